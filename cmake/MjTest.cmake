@@ -1,0 +1,18 @@
+# mj_add_qtest(NAME tst_name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [TIMEOUT s])
+# One Qt Test executable, registered with CTest. The test's own main() (MJ_TEST_MAIN)
+# gives it a private TMPDIR, XDG_CONFIG_HOME and XDG_RUNTIME_DIR, so tests run in parallel.
+function(mj_add_qtest)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE mj_testsupport Qt6::Test ${T_LIBS})
+  mj_target_warnings(${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MJ_CLIENT_BINARY=$<TARGET_FILE:client>;MJ_SOURCE_DIR=${CMAKE_SOURCE_DIR};MJ_BINARY_DIR=${CMAKE_BINARY_DIR};${T_ENV}")
+  if(T_LABELS)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()

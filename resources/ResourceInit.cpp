@@ -1,0 +1,1 @@
+// Anchors the bundles in this static library so the linker keeps them.

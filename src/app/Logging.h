@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDebug>
+#include <QString>
+#include <QtGlobal>
+
+// True for a level name or a valid regular expression.
+bool isValidMinLogLevel(const QString& option);
+
+// Applies the "minloglevel" option: a level name sets the threshold, any other text
+// becomes a filter expression. A null option changes nothing. Returns false (and
+// changes nothing) for an invalid expression.
+bool setMinLogLevel(const QString& option);
+
+// The per-user directory holding "mahjong.log" and "mahjong.log.old" (created 0700
+// under the temporary location).
+QString logDirectory();
+QString logFilePath();
+
+// Rotates "mahjong.log" to "mahjong.log.old" and opens a fresh log. Returns false when
+// no log could be opened (the session then runs without a log file).
+bool openLogFile();
+
+// The handler installed with qInstallMessageHandler right after openLogFile().
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text);
+
+// A warning stream that has already received " [INFO ] ".
+QDebug logInfo();
+
+// Writes text unchanged to the log file and flushes; nothing without a log file.
+void writeLogText(const QString& text);
+
+// Builds one log line (without locking or writing); exposed for tests.
+QByteArray formatLogLine(QtMsgType type, const QString& text, const QTime& time);
+
+// Forgets threshold, filter and log file (tests only).
+void resetLoggingForTests();

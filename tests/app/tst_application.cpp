@@ -1,0 +1,140 @@
+#include "app/DebugDialog.h"
+#include "app/Identity.h"
+#include "app/MahjongApplication.h"
+#include "ui/Errors.h"
+
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QPushButton>
+
+#include <stdexcept>
+
+class TestApplication : public QObject {
+    Q_OBJECT
+private slots:
+    void fatalTexts_data();
+    void fatalTexts();
+    void transparentWindowPalette();
+    void styleSheetIsDefaultThenCustom();
+    void hoverPathShowsDeepestWidget();
+    void uiPathEntries();
+};
+
+void TestApplication::fatalTexts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("server error") << 0 << "Invalid server data.\nRefused with message: bad tile";
+    QTest::addRow("internal error") << 1 << "Internal error";
+    QTest::addRow("runtime error") << 2 << "Unhandled Runtime Error.\nError text: boom";
+    QTest::addRow("logic error") << 3 << "Unhandled Runtime Error.\nError text: oops";
+    QTest::addRow("integer") << 4 << "Unhandled Runtime Error.";
+}
+
+void TestApplication::fatalTexts()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, expected);
+    QString text;
+    try {
+        switch (kind) {
+        case 0:
+            throw server_error("bad tile");
+        case 1:
+            throw internal_error("details");
+        case 2:
+            throw std::runtime_error("boom");
+        case 3:
+            throw std::logic_error("oops");
+        default:
+            throw 42;
+        }
+    } catch (...) {
+        text = MahjongApplication::fatalTextForCurrentException();
+    }
+    QCOMPARE(text, expected);
+}
+
+void TestApplication::transparentWindowPalette()
+{
+    for (auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled })
+        QCOMPARE(QApplication::palette().color(group, QPalette::Window), QColor(128, 128, 128, 0));
+}
+
+void TestApplication::styleSheetIsDefaultThenCustom()
+{
+    auto* app = qobject_cast<MahjongApplication*>(qApp);
+    const QString dir = mjtest::isolatedRoot() + "/skin";
+    QDir().mkpath(dir);
+    QFile custom(dir + "/customui.css");
+    QVERIFY(custom.open(QIODevice::WriteOnly));
+    custom.write("QLabel { color: red; }");
+    custom.close();
+    setupSearchPaths({ dir });
+    app->loadStyleSheet();
+    QFile standard(":/default/defaultui.css");
+    QVERIFY(standard.open(QIODevice::ReadOnly));
+    QCOMPARE(app->styleSheet(), QString::fromUtf8(standard.readAll()) + "QLabel { color: red; }");
+
+    // An edit shows after a reload (the debug dialog's button).
+    QVERIFY(custom.open(QIODevice::WriteOnly));
+    custom.write("QLabel { color: blue; }");
+    custom.close();
+    QPushButton* reload = app->debugDialog()->findChild<QPushButton*>("reloadCss");
+    QVERIFY(reload);
+    reload->click();
+    QVERIFY(app->styleSheet().endsWith("QLabel { color: blue; }"));
+    setupSearchPaths({});
+    app->loadStyleSheet();
+}
+
+void TestApplication::hoverPathShowsDeepestWidget()
+{
+    auto* app = qobject_cast<MahjongApplication*>(qApp);
+    QVERIFY(app->debugDialog());
+    QWidget top;
+    top.setObjectName("MainView");
+    auto* panel = new QFrame(&top);
+    panel->setObjectName("panel");
+    auto* button = new QPushButton(panel);
+    for (QWidget* w : { static_cast<QWidget*>(&top), static_cast<QWidget*>(panel), static_cast<QWidget*>(button) }) {
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w, &enter);
+    }
+    QTRY_COMPARE(app->debugDialog()->cssPath(), QStringLiteral("QWidget#MainView > QFrame#panel > QPushButton"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    QTRY_COMPARE(app->debugDialog()->cssPath(), QStringLiteral("QWidget#MainView > QFrame#panel"));
+}
+
+void TestApplication::uiPathEntries()
+{
+    QCOMPARE(widgetUiPath(nullptr), QStringList());
+    QWidget top;
+    auto* frame = new QFrame(&top);
+    auto* button = new QPushButton(frame);
+    button->setObjectName("ok");
+    QCOMPARE(widgetUiPath(frame), (QStringList { "QWidget", "QFrame" }));
+    QCOMPARE(widgetUiPath(button), (QStringList { "QWidget", "QFrame", "QPushButton#ok" }));
+}
+
+int main(int argc, char** argv)
+{
+    mjtest::isolateEnvironment(argv[0]);
+    int appArgc = 2;
+    char name[] = "client";
+    char debug[] = "--debug";
+    char* appArgv[] = { name, debug, nullptr };
+    setApplicationIdentity();
+    MahjongApplication app(appArgc, appArgv);
+    registerResourceBundles();
+    setupSearchPaths({});
+    TestApplication tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_application.moc"

@@ -1,0 +1,181 @@
+#include "app/ClientSettings.h"
+
+#include "support/TestEnv.h"
+
+#include "BuildConfig.h"
+
+#include <vector>
+
+namespace {
+
+CommandLineResult parse(const QStringList& args, ClientSettings& settings)
+{
+    std::vector<QByteArray> storage;
+    storage.push_back("client");
+    for (const QString& a : args)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<const char*> argv;
+    for (const QByteArray& s : storage)
+        argv.push_back(s.constData());
+    argv.push_back(nullptr);
+    return parseCommandLine(int(storage.size()), argv.data(), settings);
+}
+
+}
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void defaults();
+    void validLines_data();
+    void validLines();
+    void errors_data();
+    void errors();
+    void help();
+    void version();
+    void fields();
+    void searchPaths();
+};
+
+void TestCommandLine::defaults()
+{
+    ClientSettings s;
+    QCOMPARE(parse({}, s).kind, CommandLineResult::Ok);
+    QCOMPARE(s.host, QString::fromLatin1(build::defaultGameHost));
+    QCOMPARE(s.httpHost, QString::fromLatin1(build::defaultWebHost));
+    QCOMPARE(s.port, quint16(443));
+    QVERIFY(s.ssl);
+    QVERIFY(!s.install);
+    QVERIFY(s.language.isNull());
+    QVERIFY(s.minLogLevel.isNull());
+    QVERIFY(s.searchPaths.isEmpty());
+    QVERIFY(s.pageUrls.isEmpty());
+    QCOMPARE(s.serverInfoUrl, QStringLiteral("https://{host}/client/server_info.xml"));
+}
+
+void TestCommandLine::validLines_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("httpHost");
+    QTest::addColumn<bool>("ssl");
+
+    const QString defHost = QString::fromLatin1(build::defaultGameHost);
+    const QString defWeb = QString::fromLatin1(build::defaultWebHost);
+    QTest::addRow("host and port") << QStringList { "gamehost:8443" } << "gamehost" << 8443 << "gamehost" << true;
+    QTest::addRow("host only") << QStringList { "gamehost" } << "gamehost" << 443 << "gamehost" << true;
+    QTest::addRow("host option") << QStringList { "--host", "h2:7" } << "h2" << 7 << "h2" << true;
+    QTest::addRow("httphost wins") << QStringList { "gamehost:8443", "--httphost", "web" } << "gamehost" << 8443
+                                   << "web" << true;
+    QTest::addRow("httphost before host") << QStringList { "--httphost=web", "gamehost" } << "gamehost" << 443
+                                          << "web" << true;
+    QTest::addRow("nossl alone") << QStringList { "--nossl" } << defHost << 4123 << defWeb << false;
+    QTest::addRow("nossl short") << QStringList { "-n" } << defHost << 4123 << defWeb << false;
+    QTest::addRow("nossl explicit port") << QStringList { "--nossl", "gamehost:5000" } << "gamehost" << 5000
+                                         << "gamehost" << false;
+    QTest::addRow("nossl host without port") << QStringList { "gamehost", "-n" } << "gamehost" << 4123 << "gamehost"
+                                             << false;
+    QTest::addRow("port zero") << QStringList { "h:0" } << "h" << 0 << "h" << true;
+    QTest::addRow("port max") << QStringList { "h:65535" } << "h" << 65535 << "h" << true;
+    QTest::addRow("debug accepted") << QStringList { "-d" } << defHost << 443 << defWeb << true;
+    QTest::addRow("debug long") << QStringList { "--debug" } << defHost << 443 << defWeb << true;
+    QTest::addRow("abbreviated nossl") << QStringList { "--nos" } << defHost << 4123 << defWeb << false;
+}
+
+void TestCommandLine::validLines()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, httpHost);
+    QFETCH(bool, ssl);
+    ClientSettings s;
+    const CommandLineResult r = parse(args, s);
+    QCOMPARE(r.text, QString());
+    QCOMPARE(r.kind, CommandLineResult::Ok);
+    QCOMPARE(s.host, host);
+    QCOMPARE(int(s.port), port);
+    QCOMPARE(s.httpHost, httpHost);
+    QCOMPARE(s.ssl, ssl);
+}
+
+void TestCommandLine::errors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("error"); // empty: any library error text
+
+    QTest::addRow("empty port") << QStringList { "gamehost:" } << "invalid port \"\"";
+    QTest::addRow("port too big") << QStringList { "gamehost:65536" } << "invalid port \"65536\"";
+    QTest::addRow("port not a number") << QStringList { "gamehost:8x" } << "invalid port \"8x\"";
+    QTest::addRow("signed port") << QStringList { "gamehost:+80" } << "invalid port \"+80\"";
+    QTest::addRow("three parts") << QStringList { "a:b:c" } << "invalid host+port specification \"a:b:c\"";
+    QTest::addRow("unknown option") << QStringList { "--bogus" } << "";
+    QTest::addRow("help with unknown option") << QStringList { "--help", "--bogus" } << "";
+    QTest::addRow("missing value") << QStringList { "--user" } << "";
+    QTest::addRow("two positionals") << QStringList { "a", "b" } << "";
+    QTest::addRow("bad regexp") << QStringList { "-m", "(unbalanced" } << "Invalid regexp specified";
+}
+
+void TestCommandLine::errors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, error);
+    ClientSettings s;
+    const CommandLineResult r = parse(args, s);
+    QCOMPARE(r.kind, CommandLineResult::Error);
+    QVERIFY(!r.text.isEmpty());
+    if (!error.isEmpty())
+        QCOMPARE(r.text, error);
+}
+
+void TestCommandLine::help()
+{
+    ClientSettings s;
+    const CommandLineResult r = parse({ "-h" }, s);
+    QCOMPARE(r.kind, CommandLineResult::Help);
+    QVERIFY(r.text.startsWith("usage: client [options] [host:port]"));
+    for (const char* name : { "--help", "--host", "--httphost", "--user", "--password", "--lang", "--minloglevel",
+             "--searchpath", "--nossl", "--serverinfo", "--welcomepage", "--install" })
+        QVERIFY2(r.text.contains(QLatin1String(name)), name);
+    QVERIFY(r.text.simplified().contains("A ; separated list of directories to search for resources"));
+    QVERIFY(!r.text.contains("--debug"));
+    QVERIFY(!r.text.contains("Hidden options"));
+}
+
+void TestCommandLine::version()
+{
+    QCOMPARE(clientVersion(), QStringLiteral("1.17.1"));
+}
+
+void TestCommandLine::fields()
+{
+    ClientSettings s;
+    const CommandLineResult r = parse({ "-u", "alice", "--password=s3cret", "-l", "ja", "-m", "DEBUG", "-S",
+                                          "file:///tmp/info.xml", "-W", "https://x/welcome", "-i" },
+        s);
+    QCOMPARE(r.kind, CommandLineResult::Ok);
+    QCOMPARE(s.user, QStringLiteral("alice"));
+    QCOMPARE(s.password, QStringLiteral("s3cret"));
+    QCOMPARE(s.language, QStringLiteral("ja"));
+    QCOMPARE(s.minLogLevel, QStringLiteral("DEBUG"));
+    QCOMPARE(s.serverInfoUrl, QStringLiteral("file:///tmp/info.xml"));
+    QCOMPARE(s.pageUrls.size(), 1);
+    QCOMPARE(s.pageUrls.value(internalWelcomePageKey), QStringLiteral("https://x/welcome"));
+    QVERIFY(s.install);
+
+    ClientSettings empty;
+    QCOMPARE(parse({ "--lang", "" }, empty).kind, CommandLineResult::Ok);
+    QVERIFY(!empty.language.isNull());
+    QVERIFY(empty.language.isEmpty());
+}
+
+void TestCommandLine::searchPaths()
+{
+    ClientSettings s;
+    QCOMPARE(parse({ "-s", ";C:\\a;;D:\\b;" }, s).kind, CommandLineResult::Ok);
+    QCOMPARE(s.searchPaths, (QStringList { "C:\\a", "D:\\b" }));
+}
+
+MJ_TEST_MAIN_CORE(TestCommandLine)
+#include "tst_commandline.moc"

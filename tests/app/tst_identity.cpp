@@ -1,0 +1,137 @@
+#include "app/Identity.h"
+
+#include "support/ChildProcess.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+}
+
+class TestIdentity : public QObject {
+    Q_OBJECT
+private slots:
+    void identity();
+    void bundlesPresent();
+    void partnerBundleWins();
+    void searchPathDirectoriesComeFirst();
+    void soundsAreRelativeToWorkingDirectory();
+    void guardRefusesSecondHolder();
+};
+
+void TestIdentity::identity()
+{
+    setApplicationIdentity();
+    QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Quillorna"));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Quillorna-ferrowick"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.17.1"));
+    QSettings settings;
+    QCOMPARE(settings.applicationName(), QStringLiteral("Quillorna-ferrowick"));
+    QVERIFY(settings.fileName().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+}
+
+void TestIdentity::bundlesPresent()
+{
+    QVERIFY(QFileInfo::exists(":/default/defaultui.css"));
+    QVERIFY(QFileInfo::exists(":/ferrowick/customui.css"));
+    QVERIFY(QFileInfo::exists(":/default/translations/mahjong_en.qm"));
+}
+
+void TestIdentity::partnerBundleWins()
+{
+    setupSearchPaths({});
+    // woodbg.jpg lives in both bundles; the partner's copy must be found.
+    QFileInfo wood(QStringLiteral("resources:/woodbg.jpg"));
+    QVERIFY(wood.exists());
+    QCOMPARE(wood.absoluteFilePath(), QStringLiteral(":/ferrowick/woodbg.jpg"));
+    QCOMPARE(QFileInfo(QStringLiteral("resources:/defaultui.css")).absoluteFilePath(),
+        QStringLiteral(":/default/defaultui.css"));
+    QVERIFY(QFileInfo::exists(QStringLiteral("translations:mahjong_ja.qm")));
+}
+
+void TestIdentity::searchPathDirectoriesComeFirst()
+{
+    const QString root = mjtest::isolatedRoot();
+    const QString skins = root + "/skins";
+    const QString dev = root + "/dev";
+    writeFile(skins + "/customui.css", "skins");
+    writeFile(dev + "/customui.css", "dev");
+    writeFile(dev + "/mahjong_xx.qm", "not really");
+    writeFile(dev + "/a.png", "avatar");
+    writeFile(dev + "/click.wav", "sound");
+    setupSearchPaths({ skins, dev });
+    QCOMPARE(readAll("resources:/customui.css"), QByteArray("skins"));
+    QFile::remove(skins + "/customui.css");
+    QCOMPARE(readAll("resources:/customui.css"), QByteArray("dev"));
+    QFile::remove(dev + "/customui.css");
+    QCOMPARE(QFileInfo("resources:/customui.css").absoluteFilePath(), QStringLiteral(":/ferrowick/customui.css"));
+    QCOMPARE(QDir::searchPaths("translations").mid(0, 2), (QStringList { skins, dev }));
+    QCOMPARE(QDir::searchPaths("avatars").mid(0, 2), (QStringList { skins, dev }));
+    QCOMPARE(QDir::searchPaths("sounds").mid(0, 2), (QStringList { skins, dev }));
+    QCOMPARE(readAll("translations:mahjong_xx.qm"), QByteArray("not really"));
+    QCOMPARE(readAll("avatars:a.png"), QByteArray("avatar"));
+    QCOMPARE(readAll("sounds:click.wav"), QByteArray("sound"));
+    setupSearchPaths({});
+}
+
+void TestIdentity::soundsAreRelativeToWorkingDirectory()
+{
+    setupSearchPaths({});
+    const QString work = mjtest::isolatedRoot() + "/work";
+    writeFile(work + "/resources/external/sounds/wav/ding.wav", "wav");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work));
+    const QByteArray content = readAll("sounds:ding.wav");
+    QDir::setCurrent(before);
+    QCOMPARE(content, QByteArray("wav"));
+}
+
+void TestIdentity::guardRefusesSecondHolder()
+{
+    const QString name = SingleInstanceGuard::lockName();
+    QVERIFY(name.startsWith("QUILLORNA-"));
+    QVERIFY(!name.contains("ferrowick"));
+    QVERIFY(SingleInstanceGuard::lockFilePath().startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+
+    SingleInstanceGuard& guard = SingleInstanceGuard::instance();
+    QVERIFY(guard.acquire());
+    QVERIFY(guard.isHeld());
+
+    // Another process asks for the same guard: a shell holding a lock file would need
+    // QLockFile's format, so the check goes the other way: while we hold it, the file
+    // names our process.
+    QFile lockFile(SingleInstanceGuard::lockFilePath());
+    QVERIFY(lockFile.open(QIODevice::ReadOnly));
+    QCOMPARE(lockFile.readLine().trimmed().toLongLong(), qint64(QCoreApplication::applicationPid()));
+    lockFile.close();
+
+    QLockFile other(SingleInstanceGuard::lockFilePath());
+    QVERIFY(!other.tryLock(0));
+
+    guard.release();
+    QVERIFY(!guard.isHeld());
+    QVERIFY(!QFileInfo::exists(SingleInstanceGuard::lockFilePath()));
+    QVERIFY(guard.acquire());
+    guard.release();
+}
+
+MJ_TEST_MAIN(TestIdentity)
+#include "tst_identity.moc"

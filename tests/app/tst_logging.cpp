@@ -1,0 +1,246 @@
+#include "app/Logging.h"
+
+#include "support/FakeServices.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QStringList logLines()
+{
+    QFile file(logFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Strips the time stamp after checking its form.
+QString withoutTime(const QString& line)
+{
+    static const QRegularExpression stamp(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d"));
+    if (!stamp.match(line).hasMatch())
+        return QStringLiteral("<no time stamp> ") + line;
+    return line.mid(12);
+}
+
+struct HandlerScope {
+    explicit HandlerScope(const QString& level)
+    {
+        resetLoggingForTests();
+        setMinLogLevel(level);
+        openLogFile();
+        qInstallMessageHandler(messageHandler);
+    }
+    ~HandlerScope()
+    {
+        qInstallMessageHandler(nullptr);
+        resetLoggingForTests();
+    }
+};
+
+}
+
+class TestLogging : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void lineFormat_data();
+    void lineFormat();
+    void filtering_data();
+    void filtering();
+    void sessionLine();
+    void rotation();
+    void linkIsNotFollowed();
+    void criticalShowsBox();
+    void criticalFromWorkerThread();
+    void invalidExpressionRefused();
+};
+
+void TestLogging::initTestCase()
+{
+    // Somebody else's link sits where the log directory would go: it must not be used.
+    const QString usual = QDir::tempPath() + QStringLiteral("/quillorna-logs-%1").arg(::geteuid());
+    const QString elsewhere = QDir::tempPath() + QStringLiteral("/attacker");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QFile::link(elsewhere, usual));
+    const QString dir = logDirectory();
+    QVERIFY(!dir.isEmpty());
+    QVERIFY(dir != usual);
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(dir).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(int(st.st_mode & 0777), 0700);
+    QVERIFY(QDir(elsewhere).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+void TestLogging::lineFormat_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("debug") << int(QtDebugMsg) << "hello" << " [DEBUG] hello\n";
+    QTest::addRow("warning") << int(QtWarningMsg) << "careful" << " [WARN ] careful\n";
+    QTest::addRow("info as warning") << int(QtWarningMsg) << " [INFO ]  note" << " [INFO ]  note\n";
+    QTest::addRow("qt info") << int(QtInfoMsg) << "note" << " [INFO ] note\n";
+    QTest::addRow("critical") << int(QtCriticalMsg) << "bad" << " [CRIT ] bad\n";
+    QTest::addRow("fatal") << int(QtFatalMsg) << "worse" << " [FATAL] worse\n";
+    QTest::addRow("utf8 text") << int(QtWarningMsg) << "日本" << " [WARN ] 日本\n";
+}
+
+void TestLogging::lineFormat()
+{
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QByteArray line = formatLogLine(QtMsgType(type), text, QTime(9, 5, 7, 42));
+    QCOMPARE(QString::fromUtf8(line), QStringLiteral("09:05:07.042") + expected);
+}
+
+void TestLogging::filtering_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QStringList>("expected");
+    const QString d = " [DEBUG] debug Connect";
+    const QString w = " [WARN ] warning login";
+    const QString i = " [INFO ] info Connect";
+    const QString c = " [CRIT ] critical other";
+    QTest::addRow("default") << QString() << QStringList { w, i, c };
+    QTest::addRow("DEBUG any case") << "DEBUG" << QStringList { d, w, i, c };
+    QTest::addRow("critical") << "critical" << QStringList { c };
+    QTest::addRow("fatal") << "Fatal" << QStringList {};
+    QTest::addRow("regexp") << "Connect|login" << QStringList { w, i };
+    QTest::addRow("regexp is case-sensitive") << "connect" << QStringList {};
+}
+
+void TestLogging::filtering()
+{
+    QFETCH(QString, level);
+    QFETCH(QStringList, expected);
+    mjtest::BoxRecorder boxes;
+    {
+        HandlerScope scope(level);
+        qDebug("debug Connect");
+        qWarning("warning login");
+        qInfo("info Connect");
+        qCritical("critical other");
+    }
+    QStringList got;
+    for (const QString& line : logLines())
+        got << withoutTime(line);
+    QCOMPARE(got, expected);
+    // A critical message shows its box only when written.
+    QCOMPARE(boxes.boxes.size(), expected.contains(" [CRIT ] critical other") ? 1 : 0);
+}
+
+void TestLogging::sessionLine()
+{
+    {
+        HandlerScope scope { QString() };
+        logInfo() << "Session started at" << QStringLiteral("2026-12-12") << "abc123 2026-12-12 08:00";
+    }
+    const QStringList lines = logLines();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(withoutTime(lines[0]), QStringLiteral(" [INFO ]  Session started at \"2026-12-12\" abc123 2026-12-12 08:00"));
+}
+
+void TestLogging::rotation()
+{
+    {
+        HandlerScope first { QString() };
+        qWarning("first session");
+    }
+    {
+        HandlerScope second { QString() };
+        qWarning("second session");
+    }
+    const QStringList current = logLines();
+    QCOMPARE(current.size(), 1);
+    QVERIFY(current[0].endsWith("second session"));
+    QFile old(logDirectory() + "/mahjong.log.old");
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QString oldText = QString::fromUtf8(old.readAll());
+    QVERIFY(oldText.contains("first session"));
+    QVERIFY(!oldText.contains("second session"));
+}
+
+void TestLogging::linkIsNotFollowed()
+{
+    const QString victim = mjtest::isolatedRoot() + "/victim.txt";
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    QFile::remove(logFilePath());
+    QVERIFY(QFile::link(victim, logFilePath()));
+    {
+        HandlerScope scope { QString() };
+        qWarning("into the real log");
+    }
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("precious"));
+    QVERIFY(!QFileInfo(logFilePath()).isSymLink());
+    QCOMPARE(logLines().size(), 1);
+}
+
+void TestLogging::criticalShowsBox()
+{
+    mjtest::BoxRecorder boxes;
+    {
+        HandlerScope scope { QString() };
+        qCritical("the disk is full");
+        // Written before the box was shown, and the program goes on.
+        QCOMPARE(logLines().size(), 1);
+        qWarning("after the box");
+    }
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("the disk is full"));
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(logLines().size(), 2);
+}
+
+void TestLogging::criticalFromWorkerThread()
+{
+    mjtest::BoxRecorder boxes;
+    QThread* boxThread = nullptr;
+    mj::setMessageBoxHandler([&](const mj::MessageBoxRequest& r) {
+        boxes.boxes << r;
+        boxThread = QThread::currentThread();
+        return QMessageBox::Ok;
+    });
+    HandlerScope scope { QString() };
+    QThread* worker = QThread::create([] { qCritical("from the worker"); });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    QTRY_COMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxThread, QThread::currentThread());
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("from the worker"));
+}
+
+void TestLogging::invalidExpressionRefused()
+{
+    resetLoggingForTests();
+    QVERIFY(!isValidMinLogLevel("(unbalanced"));
+    QVERIFY(isValidMinLogLevel("Connect|login"));
+    QVERIFY(isValidMinLogLevel("FATAL"));
+    QVERIFY(isValidMinLogLevel(QString()));
+    QVERIFY(!setMinLogLevel("(unbalanced"));
+    QVERIFY(setMinLogLevel("critical"));
+    resetLoggingForTests();
+}
+
+MJ_TEST_MAIN(TestLogging)
+#include "tst_logging.moc"
