@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
     <context>
+        <name>ConnectionManager</name>
+        <message>
+            <source>Unable to establish secure connection to server</source>
+            <translation>Unable to establish secure connection to server</translation>
+        </message>
+        <message>
+            <source>Connection to port %1 on host %2 refused, retry?</source>
+            <translation>Connection to port %1 on host %2 refused, retry?</translation>
+        </message>
+        <message>
+            <source>Host %1 not found, retry?</source>
+            <translation>Host %1 not found, retry?</translation>
+        </message>
+        <message>
+            <source>Network error</source>
+            <translation>Network error</translation>
+        </message>
+    </context>
+    <context>
         <name>DebugDialog</name>
         <message>
             <source>Debug</source>
@@ -10,6 +29,133 @@
         <message>
             <source>Reload css</source>
             <translation>Reload css</translation>
+        </message>
+    </context>
+    <context>
+        <name>Mahjong</name>
+        <message>
+            <source>Concealed</source>
+            <translation>Concealed</translation>
+        </message>
+        <message>
+            <source>Green Dragon</source>
+            <translation>Green Dragon</translation>
+        </message>
+        <message>
+            <source>Red Dragon</source>
+            <translation>Red Dragon</translation>
+        </message>
+        <message>
+            <source>White Dragon</source>
+            <translation>White Dragon</translation>
+        </message>
+        <message>
+            <source>East Wind</source>
+            <translation>East Wind</translation>
+        </message>
+        <message>
+            <source>South Wind</source>
+            <translation>South Wind</translation>
+        </message>
+        <message>
+            <source>West Wind</source>
+            <translation>West Wind</translation>
+        </message>
+        <message>
+            <source>North Wind</source>
+            <translation>North Wind</translation>
+        </message>
+        <message>
+            <source>Spring</source>
+            <translation>Spring</translation>
+        </message>
+        <message>
+            <source>Summer</source>
+            <translation>Summer</translation>
+        </message>
+        <message>
+            <source>Autumn</source>
+            <translation>Autumn</translation>
+        </message>
+        <message>
+            <source>Winter</source>
+            <translation>Winter</translation>
+        </message>
+        <message>
+            <source>%1 %L2</source>
+            <comment>Season and number, e.g. Winter 2</comment>
+            <translation>%1 %L2</translation>
+        </message>
+        <message>
+            <source>Plum blossom</source>
+            <translation>Plum blossom</translation>
+        </message>
+        <message>
+            <source>Orchid</source>
+            <translation>Orchid</translation>
+        </message>
+        <message>
+            <source>Chrysanthemum</source>
+            <translation>Chrysanthemum</translation>
+        </message>
+        <message>
+            <source>Bamboo</source>
+            <comment>flower</comment>
+            <translation>Bamboo</translation>
+        </message>
+        <message>
+            <source>%1 %L2</source>
+            <comment>Flower and number, e.g. Orchid 3</comment>
+            <translation>%1 %L2</translation>
+        </message>
+        <message>
+            <source>Bamboo</source>
+            <translation>Bamboo</translation>
+        </message>
+        <message>
+            <source>Character</source>
+            <translation>Character</translation>
+        </message>
+        <message>
+            <source>Circle</source>
+            <translation>Circle</translation>
+        </message>
+        <message>
+            <source>%1 %L2</source>
+            <comment>Suit and number, e.g. Bamboo 7</comment>
+            <translation>%1 %L2</translation>
+        </message>
+        <message>
+            <source>East</source>
+            <translation>East</translation>
+        </message>
+        <message>
+            <source>South</source>
+            <translation>South</translation>
+        </message>
+        <message>
+            <source>West</source>
+            <translation>West</translation>
+        </message>
+        <message>
+            <source>North</source>
+            <translation>North</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: East</source>
+            <translation>Prevalent wind: East</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: South</source>
+            <translation>Prevalent wind: South</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: West</source>
+            <translation>Prevalent wind: West</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: North</source>
+            <translation>Prevalent wind: North</translation>
         </message>
     </context>
     <context>
@@ -106,12 +252,818 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>MahjongDialog</name>
+        <message>
+            <source>Form</source>
+            <translation>Form</translation>
+        </message>
+    </context>
+    <context>
+        <name>NewVersionDialog</name>
+        <message>
+            <source>New version available</source>
+            <translation>New version available</translation>
+        </message>
+        <message>
+            <source>A new version is available!</source>
+            <translation>A new version is available!</translation>
+        </message>
+        <message>
+            <source>Waiting for update...</source>
+            <translation>Waiting for update...</translation>
+        </message>
+        <message>
+            <source>Click here to download new version!</source>
+            <translation>Click here to download new version!</translation>
+        </message>
+        <message>
+            <source>Download error</source>
+            <translation>Download error</translation>
+        </message>
+        <message>
+            <source>Download failed: %1.</source>
+            <translation>Download failed: %1.</translation>
+        </message>
+        <message>
+            <source>the address %1 is not secure</source>
+            <translation>the address %1 is not secure</translation>
+        </message>
+        <message>
+            <source>the address %1 names no file</source>
+            <translation>the address %1 names no file</translation>
+        </message>
+        <message>
+            <source>Unable to open file %1: %2.</source>
+            <translation>Unable to open file %1: %2.</translation>
+        </message>
+        <message>
+            <source>Client download</source>
+            <translation>Client download</translation>
+        </message>
+        <message>
+            <source>Download failed: %1 %2</source>
+            <translation>Download failed: %1 %2</translation>
+        </message>
+        <message>
+            <source>received %1 of %2 bytes</source>
+            <translation>received %1 of %2 bytes</translation>
+        </message>
+        <message>
+            <source>Install error</source>
+            <translation>Install error</translation>
+        </message>
+        <message>
+            <source>Couldn't start the installer!</source>
+            <translation>Couldn't start the installer!</translation>
+        </message>
+    </context>
+    <context>
         <name>PlaceholderWindow</name>
         <message>
             <source>This build starts, logs, styles itself and holds the single-instance lock.
 The start-up sequence, the game connection and the lobby are not built yet.</source>
             <translation>This build starts, logs, styles itself and holds the single-instance lock.
 The start-up sequence, the game connection and the lobby are not built yet.</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScaffoldMainWindow</name>
+        <message>
+            <source>Game server: %1:%2 (%3)
+
+Not connected: the connection to the game server, the login and the lobby are not built yet in this version of the client.</source>
+            <translation>Game server: %1:%2 (%3)
+
+Not connected: the connection to the game server, the login and the lobby are not built yet in this version of the client.</translation>
+        </message>
+        <message>
+            <source>TLS</source>
+            <translation>TLS</translation>
+        </message>
+        <message>
+            <source>without TLS</source>
+            <translation>without TLS</translation>
+        </message>
+        <message>
+            <source>Resolution too low!</source>
+            <translation>Resolution too low!</translation>
+        </message>
+        <message>
+            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
+            <translation>You should have a resolution of at least 1024x768, you currently have %L1x%L2</translation>
+        </message>
+    </context>
+    <context>
+        <name>Scores</name>
+        <message>
+            <source>Bonus</source>
+            <translation>Bonus</translation>
+        </message>
+        <message>
+            <source>Going mahjong</source>
+            <translation>Going mahjong</translation>
+        </message>
+        <message>
+            <source>Kong of simples</source>
+            <translation>Kong of simples</translation>
+        </message>
+        <message>
+            <source>Kong of terminals</source>
+            <translation>Kong of terminals</translation>
+        </message>
+        <message>
+            <source>Kong of honors</source>
+            <translation>Kong of honors</translation>
+        </message>
+        <message>
+            <source>Concealed kong of simples</source>
+            <translation>Concealed kong of simples</translation>
+        </message>
+        <message>
+            <source>Concealed kong of terminals</source>
+            <translation>Concealed kong of terminals</translation>
+        </message>
+        <message>
+            <source>Concealed kong of honors</source>
+            <translation>Concealed kong of honors</translation>
+        </message>
+        <message>
+            <source>Pong of simples</source>
+            <translation>Pong of simples</translation>
+        </message>
+        <message>
+            <source>Pong of terminals</source>
+            <translation>Pong of terminals</translation>
+        </message>
+        <message>
+            <source>Pong of honors</source>
+            <translation>Pong of honors</translation>
+        </message>
+        <message>
+            <source>Concealed pong of simples</source>
+            <translation>Concealed pong of simples</translation>
+        </message>
+        <message>
+            <source>Concealed pong of terminals</source>
+            <translation>Concealed pong of terminals</translation>
+        </message>
+        <message>
+            <source>Concealed pong of honors</source>
+            <translation>Concealed pong of honors</translation>
+        </message>
+        <message>
+            <source>Chow</source>
+            <translation>Chow</translation>
+        </message>
+        <message>
+            <source>Pair</source>
+            <translation>Pair</translation>
+        </message>
+        <message>
+            <source>Pair of dragons</source>
+            <translation>Pair of dragons</translation>
+        </message>
+        <message>
+            <source>Pair in own and prevailing wind</source>
+            <translation>Pair in own and prevailing wind</translation>
+        </message>
+        <message>
+            <source>Pair in own wind</source>
+            <translation>Pair in own wind</translation>
+        </message>
+        <message>
+            <source>Pair in prevailing wind</source>
+            <translation>Pair in prevailing wind</translation>
+        </message>
+        <message>
+            <source>Filling only place</source>
+            <translation>Filling only place</translation>
+        </message>
+        <message>
+            <source>Last tile from wall</source>
+            <translation>Last tile from wall</translation>
+        </message>
+        <message>
+            <source>Heavens blessing</source>
+            <translation>Heavens blessing</translation>
+        </message>
+        <message>
+            <source>Earths blessing</source>
+            <translation>Earths blessing</translation>
+        </message>
+        <message>
+            <source>Catching the moon from the bottom of the sea</source>
+            <translation>Catching the moon from the bottom of the sea</translation>
+        </message>
+        <message>
+            <source>Gathering plum blossom from the roof</source>
+            <translation>Gathering plum blossom from the roof</translation>
+        </message>
+        <message>
+            <source>Kong on kong</source>
+            <translation>Kong on kong</translation>
+        </message>
+        <message>
+            <source>Thirteen unique wonders</source>
+            <translation>Thirteen unique wonders</translation>
+        </message>
+        <message>
+            <source>Wriggly snake</source>
+            <translation>Wriggly snake</translation>
+        </message>
+        <message>
+            <source>Imperial jade</source>
+            <translation>Imperial jade</translation>
+        </message>
+        <message>
+            <source>All honors</source>
+            <translation>All honors</translation>
+        </message>
+        <message>
+            <source>Fourfold plenty</source>
+            <translation>Fourfold plenty</translation>
+        </message>
+        <message>
+            <source>Heads and tails</source>
+            <translation>Heads and tails</translation>
+        </message>
+        <message>
+            <source>Four large blessings special</source>
+            <translation>Four large blessings special</translation>
+        </message>
+        <message>
+            <source>Three great scholars special</source>
+            <translation>Three great scholars special</translation>
+        </message>
+        <message>
+            <source>Gates of heaven</source>
+            <translation>Gates of heaven</translation>
+        </message>
+        <message>
+            <source>Buried treasure</source>
+            <translation>Buried treasure</translation>
+        </message>
+        <message>
+            <source>Chicken hand</source>
+            <translation>Chicken hand</translation>
+        </message>
+        <message>
+            <source>Pure double chow</source>
+            <translation>Pure double chow</translation>
+        </message>
+        <message>
+            <source>Mixed double chow</source>
+            <translation>Mixed double chow</translation>
+        </message>
+        <message>
+            <source>Short straight</source>
+            <translation>Short straight</translation>
+        </message>
+        <message>
+            <source>Two terminal chows</source>
+            <translation>Two terminal chows</translation>
+        </message>
+        <message>
+            <source>Pong of terminals or honors</source>
+            <translation>Pong of terminals or honors</translation>
+        </message>
+        <message>
+            <source>Melded kong</source>
+            <translation>Melded kong</translation>
+        </message>
+        <message>
+            <source>One voided suit</source>
+            <translation>One voided suit</translation>
+        </message>
+        <message>
+            <source>No honors</source>
+            <translation>No honors</translation>
+        </message>
+        <message>
+            <source>Flower tiles</source>
+            <translation>Flower tiles</translation>
+        </message>
+        <message>
+            <source>Edge wait</source>
+            <translation>Edge wait</translation>
+        </message>
+        <message>
+            <source>Closed wait</source>
+            <translation>Closed wait</translation>
+        </message>
+        <message>
+            <source>Single wait</source>
+            <translation>Single wait</translation>
+        </message>
+        <message>
+            <source>Self drawn</source>
+            <translation>Self drawn</translation>
+        </message>
+        <message>
+            <source>Dragon pong</source>
+            <translation>Dragon pong</translation>
+        </message>
+        <message>
+            <source>Tile hog</source>
+            <translation>Tile hog</translation>
+        </message>
+        <message>
+            <source>Seat wind</source>
+            <translation>Seat wind</translation>
+        </message>
+        <message>
+            <source>Prevalent wind</source>
+            <translation>Prevalent wind</translation>
+        </message>
+        <message>
+            <source>Concealed hand</source>
+            <translation>Concealed hand</translation>
+        </message>
+        <message>
+            <source>Double pong</source>
+            <translation>Double pong</translation>
+        </message>
+        <message>
+            <source>Two concealed pongs</source>
+            <translation>Two concealed pongs</translation>
+        </message>
+        <message>
+            <source>Concealed kong</source>
+            <translation>Concealed kong</translation>
+        </message>
+        <message>
+            <source>All simples</source>
+            <translation>All simples</translation>
+        </message>
+        <message>
+            <source>Outside hand</source>
+            <translation>Outside hand</translation>
+        </message>
+        <message>
+            <source>Fully concealed hand</source>
+            <translation>Fully concealed hand</translation>
+        </message>
+        <message>
+            <source>Two melded kongs</source>
+            <translation>Two melded kongs</translation>
+        </message>
+        <message>
+            <source>Last tile</source>
+            <translation>Last tile</translation>
+        </message>
+        <message>
+            <source>One melded one concealed kong</source>
+            <translation>One melded one concealed kong</translation>
+        </message>
+        <message>
+            <source>Two dragons</source>
+            <translation>Two dragons</translation>
+        </message>
+        <message>
+            <source>Melded hand</source>
+            <translation>Melded hand</translation>
+        </message>
+        <message>
+            <source>All types</source>
+            <translation>All types</translation>
+        </message>
+        <message>
+            <source>Mixed shifted chows</source>
+            <translation>Mixed shifted chows</translation>
+        </message>
+        <message>
+            <source>Half flush</source>
+            <translation>Half flush</translation>
+        </message>
+        <message>
+            <source>All pongs</source>
+            <translation>All pongs</translation>
+        </message>
+        <message>
+            <source>Two concealed kongs</source>
+            <translation>Two concealed kongs</translation>
+        </message>
+        <message>
+            <source>Mixed triple chow</source>
+            <translation>Mixed triple chow</translation>
+        </message>
+        <message>
+            <source>Mixed shifted pungs</source>
+            <translation>Mixed shifted pungs</translation>
+        </message>
+        <message>
+            <source>Last tile draw</source>
+            <translation>Last tile draw</translation>
+        </message>
+        <message>
+            <source>Last tile claim</source>
+            <translation>Last tile claim</translation>
+        </message>
+        <message>
+            <source>Out with replacement tile</source>
+            <translation>Out with replacement tile</translation>
+        </message>
+        <message>
+            <source>Reversible tiles</source>
+            <translation>Reversible tiles</translation>
+        </message>
+        <message>
+            <source>Mixed straight</source>
+            <translation>Mixed straight</translation>
+        </message>
+        <message>
+            <source>Big three winds</source>
+            <translation>Big three winds</translation>
+        </message>
+        <message>
+            <source>Lower four</source>
+            <translation>Lower four</translation>
+        </message>
+        <message>
+            <source>Upper four</source>
+            <translation>Upper four</translation>
+        </message>
+        <message>
+            <source>Knitted straight</source>
+            <translation>Knitted straight</translation>
+        </message>
+        <message>
+            <source>Lesser honors and knitted tiles</source>
+            <translation>Lesser honors and knitted tiles</translation>
+        </message>
+        <message>
+            <source>Pure straight</source>
+            <translation>Pure straight</translation>
+        </message>
+        <message>
+            <source>Three suited terminal chows</source>
+            <translation>Three suited terminal chows</translation>
+        </message>
+        <message>
+            <source>Pure shifted chows</source>
+            <translation>Pure shifted chows</translation>
+        </message>
+        <message>
+            <source>All fives</source>
+            <translation>All fives</translation>
+        </message>
+        <message>
+            <source>Triple pung</source>
+            <translation>Triple pung</translation>
+        </message>
+        <message>
+            <source>Three concealed pungs</source>
+            <translation>Three concealed pungs</translation>
+        </message>
+        <message>
+            <source>Seven pairs</source>
+            <translation>Seven pairs</translation>
+        </message>
+        <message>
+            <source>Greater honors and knitted tiles</source>
+            <translation>Greater honors and knitted tiles</translation>
+        </message>
+        <message>
+            <source>All even pungs</source>
+            <translation>All even pungs</translation>
+        </message>
+        <message>
+            <source>Full flush</source>
+            <translation>Full flush</translation>
+        </message>
+        <message>
+            <source>Pure triple chow</source>
+            <translation>Pure triple chow</translation>
+        </message>
+        <message>
+            <source>Pure shifted pungs</source>
+            <translation>Pure shifted pungs</translation>
+        </message>
+        <message>
+            <source>Upper tiles</source>
+            <translation>Upper tiles</translation>
+        </message>
+        <message>
+            <source>Middle tiles</source>
+            <translation>Middle tiles</translation>
+        </message>
+        <message>
+            <source>Lower tiles</source>
+            <translation>Lower tiles</translation>
+        </message>
+        <message>
+            <source>Four pure shifted chows</source>
+            <translation>Four pure shifted chows</translation>
+        </message>
+        <message>
+            <source>Three kongs</source>
+            <translation>Three kongs</translation>
+        </message>
+        <message>
+            <source>All terminals and honors</source>
+            <translation>All terminals and honors</translation>
+        </message>
+        <message>
+            <source>Quadruple chow</source>
+            <translation>Quadruple chow</translation>
+        </message>
+        <message>
+            <source>Four pure shifted pungs</source>
+            <translation>Four pure shifted pungs</translation>
+        </message>
+        <message>
+            <source>All terminals</source>
+            <translation>All terminals</translation>
+        </message>
+        <message>
+            <source>Little four winds</source>
+            <translation>Little four winds</translation>
+        </message>
+        <message>
+            <source>Little three dragons</source>
+            <translation>Little three dragons</translation>
+        </message>
+        <message>
+            <source>Four concealed pungs</source>
+            <translation>Four concealed pungs</translation>
+        </message>
+        <message>
+            <source>Pure terminal chows</source>
+            <translation>Pure terminal chows</translation>
+        </message>
+        <message>
+            <source>Big four winds</source>
+            <translation>Big four winds</translation>
+        </message>
+        <message>
+            <source>Big three dragons</source>
+            <translation>Big three dragons</translation>
+        </message>
+        <message>
+            <source>All green</source>
+            <translation>All green</translation>
+        </message>
+        <message>
+            <source>Nine gates</source>
+            <translation>Nine gates</translation>
+        </message>
+        <message>
+            <source>Four kongs</source>
+            <translation>Four kongs</translation>
+        </message>
+        <message>
+            <source>Seven shifted pairs</source>
+            <translation>Seven shifted pairs</translation>
+        </message>
+        <message>
+            <source>Thirteen orphans</source>
+            <translation>Thirteen orphans</translation>
+        </message>
+        <message>
+            <source>Blessing of heaven</source>
+            <translation>Blessing of heaven</translation>
+        </message>
+        <message>
+            <source>Blessing of earth</source>
+            <translation>Blessing of earth</translation>
+        </message>
+        <message>
+            <source>Blessing of man</source>
+            <translation>Blessing of man</translation>
+        </message>
+        <message>
+            <source>Pong of dragons</source>
+            <translation>Pong of dragons</translation>
+        </message>
+        <message>
+            <source>Kong of dragons</source>
+            <translation>Kong of dragons</translation>
+        </message>
+        <message>
+            <source>Pong in own wind</source>
+            <translation>Pong in own wind</translation>
+        </message>
+        <message>
+            <source>Kong in own wind</source>
+            <translation>Kong in own wind</translation>
+        </message>
+        <message>
+            <source>Pong in prevaling wind</source>
+            <translation>Pong in prevaling wind</translation>
+        </message>
+        <message>
+            <source>Kong in prevaling wind</source>
+            <translation>Kong in prevaling wind</translation>
+        </message>
+        <message>
+            <source>Three lesser scholars</source>
+            <translation>Three lesser scholars</translation>
+        </message>
+        <message>
+            <source>Three great scholars</source>
+            <translation>Three great scholars</translation>
+        </message>
+        <message>
+            <source>Four little joys</source>
+            <translation>Four little joys</translation>
+        </message>
+        <message>
+            <source>Four large blessings</source>
+            <translation>Four large blessings</translation>
+        </message>
+        <message>
+            <source>Bouqet of flowers</source>
+            <translation>Bouqet of flowers</translation>
+        </message>
+        <message>
+            <source>Bouqet of seasons</source>
+            <translation>Bouqet of seasons</translation>
+        </message>
+        <message>
+            <source>Bouqet of flowers and seasons</source>
+            <translation>Bouqet of flowers and seasons</translation>
+        </message>
+        <message>
+            <source>Pair of bonus tiles</source>
+            <translation>Pair of bonus tiles</translation>
+        </message>
+        <message>
+            <source>Three concealed pongs</source>
+            <translation>Three concealed pongs</translation>
+        </message>
+        <message>
+            <source>Bottom of the sea</source>
+            <translation>Bottom of the sea</translation>
+        </message>
+        <message>
+            <source>Winning on the roof</source>
+            <translation>Winning on the roof</translation>
+        </message>
+        <message>
+            <source>Bottom of the river</source>
+            <translation>Bottom of the river</translation>
+        </message>
+        <message>
+            <source>Opening a flower</source>
+            <translation>Opening a flower</translation>
+        </message>
+        <message>
+            <source>All chows</source>
+            <translation>All chows</translation>
+        </message>
+        <message>
+            <source>No chows</source>
+            <translation>No chows</translation>
+        </message>
+        <message>
+            <source>One suit only</source>
+            <translation>One suit only</translation>
+        </message>
+        <message>
+            <source>Major tiles any pair</source>
+            <translation>Major tiles any pair</translation>
+        </message>
+        <message>
+            <source>Major tiles only</source>
+            <translation>Major tiles only</translation>
+        </message>
+        <message>
+            <source>Clear suit</source>
+            <translation>Clear suit</translation>
+        </message>
+        <message>
+            <source>Robbing the kong</source>
+            <translation>Robbing the kong</translation>
+        </message>
+        <message>
+            <source>Closed ron</source>
+            <translation>Closed ron</translation>
+        </message>
+        <message>
+            <source>Pinfu</source>
+            <translation>Pinfu</translation>
+        </message>
+        <message>
+            <source>After kong</source>
+            <translation>After kong</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>Riichi</translation>
+        </message>
+        <message>
+            <source>Ippatsu</source>
+            <translation>Ippatsu</translation>
+        </message>
+        <message>
+            <source>Terminals in all sets</source>
+            <translation>Terminals in all sets</translation>
+        </message>
+        <message>
+            <source>Twice pure double chows</source>
+            <translation>Twice pure double chows</translation>
+        </message>
+        <message>
+            <source>Yakuman</source>
+            <translation>Yakuman</translation>
+        </message>
+        <message>
+            <source>Daburu riichi</source>
+            <translation>Daburu riichi</translation>
+        </message>
+        <message>
+            <source>Dora</source>
+            <translation>Dora</translation>
+        </message>
+        <message>
+            <source>Ura dora</source>
+            <translation>Ura dora</translation>
+        </message>
+        <message>
+            <source>Open pinfu</source>
+            <translation>Open pinfu</translation>
+        </message>
+        <message>
+            <source>Pong in north wind</source>
+            <translation>Pong in north wind</translation>
+        </message>
+        <message>
+            <source>No bonus tiles</source>
+            <translation>No bonus tiles</translation>
+        </message>
+        <message>
+            <source>All flowers</source>
+            <translation>All flowers</translation>
+        </message>
+        <message>
+            <source>All seasons</source>
+            <translation>All seasons</translation>
+        </message>
+        <message>
+            <source>Flower hand</source>
+            <translation>Flower hand</translation>
+        </message>
+        <message>
+            <source>Season tile</source>
+            <translation>Season tile</translation>
+        </message>
+        <message>
+            <source>Flower tile</source>
+            <translation>Flower tile</translation>
+        </message>
+        <message>
+            <source>Repeat counter</source>
+            <translation>Repeat counter</translation>
+        </message>
+        <message>
+            <source>Riichi bet</source>
+            <translation>Riichi bet</translation>
+        </message>
+        <message>
+            <source>UNKNOWN SCORE NAME</source>
+            <translation>UNKNOWN SCORE NAME</translation>
+        </message>
+        <message>
+            <source>UNKNOWN DOUBLE NAME</source>
+            <translation>UNKNOWN DOUBLE NAME</translation>
+        </message>
+        <message>
+            <source>UNKNOWN LIMIT NAME</source>
+            <translation>UNKNOWN LIMIT NAME</translation>
+        </message>
+        <message>
+            <source>UNKNOWN BONUS NAME</source>
+            <translation>UNKNOWN BONUS NAME</translation>
+        </message>
+    </context>
+    <context>
+        <name>ServerInfo</name>
+        <message>
+            <source>Server is down for maintenance</source>
+            <translation>Server is down for maintenance</translation>
+        </message>
+        <message>
+            <source>Server is down for unknown reasons</source>
+            <translation>Server is down for unknown reasons</translation>
+        </message>
+    </context>
+    <context>
+        <name>Startup</name>
+        <message>
+            <source>Initializing...</source>
+            <translation>Initializing...</translation>
+        </message>
+        <message>
+            <source>Downtime</source>
+            <translation>Downtime</translation>
+        </message>
+        <message>
+            <source>Checking for updates...</source>
+            <translation>Checking for updates...</translation>
+        </message>
+        <message>
+            <source>Starting...</source>
+            <translation>Starting...</translation>
         </message>
     </context>
     <context>

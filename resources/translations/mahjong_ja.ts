@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
     <context>
+        <name>ConnectionManager</name>
+        <message>
+            <source>Unable to establish secure connection to server</source>
+            <translation>サーバーとの安全な接続を確立できません</translation>
+        </message>
+        <message>
+            <source>Connection to port %1 on host %2 refused, retry?</source>
+            <translation>ホスト %2 のポート %1 への接続が拒否されました。再試行しますか？</translation>
+        </message>
+        <message>
+            <source>Host %1 not found, retry?</source>
+            <translation>ホスト %1 が見つかりません。再試行しますか？</translation>
+        </message>
+        <message>
+            <source>Network error</source>
+            <translation>ネットワークエラー</translation>
+        </message>
+    </context>
+    <context>
         <name>DebugDialog</name>
         <message>
             <source>Debug</source>
@@ -10,6 +29,133 @@
         <message>
             <source>Reload css</source>
             <translation>CSS を再読み込み</translation>
+        </message>
+    </context>
+    <context>
+        <name>Mahjong</name>
+        <message>
+            <source>Concealed</source>
+            <translation>伏せ牌</translation>
+        </message>
+        <message>
+            <source>Green Dragon</source>
+            <translation>發</translation>
+        </message>
+        <message>
+            <source>Red Dragon</source>
+            <translation>中</translation>
+        </message>
+        <message>
+            <source>White Dragon</source>
+            <translation>白</translation>
+        </message>
+        <message>
+            <source>East Wind</source>
+            <translation>東</translation>
+        </message>
+        <message>
+            <source>South Wind</source>
+            <translation>南</translation>
+        </message>
+        <message>
+            <source>West Wind</source>
+            <translation>西</translation>
+        </message>
+        <message>
+            <source>North Wind</source>
+            <translation>北</translation>
+        </message>
+        <message>
+            <source>Spring</source>
+            <translation>春</translation>
+        </message>
+        <message>
+            <source>Summer</source>
+            <translation>夏</translation>
+        </message>
+        <message>
+            <source>Autumn</source>
+            <translation>秋</translation>
+        </message>
+        <message>
+            <source>Winter</source>
+            <translation>冬</translation>
+        </message>
+        <message>
+            <source>%1 %L2</source>
+            <comment>Season and number, e.g. Winter 2</comment>
+            <translation>%1 %L2</translation>
+        </message>
+        <message>
+            <source>Plum blossom</source>
+            <translation>梅</translation>
+        </message>
+        <message>
+            <source>Orchid</source>
+            <translation>蘭</translation>
+        </message>
+        <message>
+            <source>Chrysanthemum</source>
+            <translation>菊</translation>
+        </message>
+        <message>
+            <source>Bamboo</source>
+            <comment>flower</comment>
+            <translation>竹</translation>
+        </message>
+        <message>
+            <source>%1 %L2</source>
+            <comment>Flower and number, e.g. Orchid 3</comment>
+            <translation>%1 %L2</translation>
+        </message>
+        <message>
+            <source>Bamboo</source>
+            <translation>索</translation>
+        </message>
+        <message>
+            <source>Character</source>
+            <translation>萬</translation>
+        </message>
+        <message>
+            <source>Circle</source>
+            <translation>筒</translation>
+        </message>
+        <message>
+            <source>%1 %L2</source>
+            <comment>Suit and number, e.g. Bamboo 7</comment>
+            <translation>%L2%1</translation>
+        </message>
+        <message>
+            <source>East</source>
+            <translation>東</translation>
+        </message>
+        <message>
+            <source>South</source>
+            <translation>南</translation>
+        </message>
+        <message>
+            <source>West</source>
+            <translation>西</translation>
+        </message>
+        <message>
+            <source>North</source>
+            <translation>北</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: East</source>
+            <translation>場風: 東</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: South</source>
+            <translation>場風: 南</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: West</source>
+            <translation>場風: 西</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: North</source>
+            <translation>場風: 北</translation>
         </message>
     </context>
     <context>
@@ -102,12 +248,818 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>MahjongDialog</name>
+        <message>
+            <source>Form</source>
+            <translation>フォーム</translation>
+        </message>
+    </context>
+    <context>
+        <name>NewVersionDialog</name>
+        <message>
+            <source>New version available</source>
+            <translation>新しいバージョンがあります</translation>
+        </message>
+        <message>
+            <source>A new version is available!</source>
+            <translation>新しいバージョンが公開されています！</translation>
+        </message>
+        <message>
+            <source>Waiting for update...</source>
+            <translation>更新を待っています...</translation>
+        </message>
+        <message>
+            <source>Click here to download new version!</source>
+            <translation>ここをクリックして新しいバージョンをダウンロード！</translation>
+        </message>
+        <message>
+            <source>Download error</source>
+            <translation>ダウンロードエラー</translation>
+        </message>
+        <message>
+            <source>Download failed: %1.</source>
+            <translation>ダウンロードに失敗しました: %1。</translation>
+        </message>
+        <message>
+            <source>the address %1 is not secure</source>
+            <translation>アドレス %1 は安全ではありません</translation>
+        </message>
+        <message>
+            <source>the address %1 names no file</source>
+            <translation>アドレス %1 はファイルを指していません</translation>
+        </message>
+        <message>
+            <source>Unable to open file %1: %2.</source>
+            <translation>ファイル %1 を開けません: %2。</translation>
+        </message>
+        <message>
+            <source>Client download</source>
+            <translation>クライアントのダウンロード</translation>
+        </message>
+        <message>
+            <source>Download failed: %1 %2</source>
+            <translation>ダウンロードに失敗しました: %1 %2</translation>
+        </message>
+        <message>
+            <source>received %1 of %2 bytes</source>
+            <translation>%2 バイト中 %1 バイトを受信</translation>
+        </message>
+        <message>
+            <source>Install error</source>
+            <translation>インストールエラー</translation>
+        </message>
+        <message>
+            <source>Couldn't start the installer!</source>
+            <translation>インストーラーを起動できませんでした！</translation>
+        </message>
+    </context>
+    <context>
         <name>PlaceholderWindow</name>
         <message>
             <source>This build starts, logs, styles itself and holds the single-instance lock.
 The start-up sequence, the game connection and the lobby are not built yet.</source>
             <translation>このビルドは起動、ログ記録、スタイル適用を行い、多重起動防止ロックを保持します。
 起動シーケンス、ゲーム接続、ロビーはまだ作られていません。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScaffoldMainWindow</name>
+        <message>
+            <source>Game server: %1:%2 (%3)
+
+Not connected: the connection to the game server, the login and the lobby are not built yet in this version of the client.</source>
+            <translation>ゲームサーバー: %1:%2 (%3)
+
+未接続: このバージョンのクライアントには、ゲームサーバーへの接続、ログイン、ロビーがまだ作られていません。</translation>
+        </message>
+        <message>
+            <source>TLS</source>
+            <translation>TLS</translation>
+        </message>
+        <message>
+            <source>without TLS</source>
+            <translation>TLS なし</translation>
+        </message>
+        <message>
+            <source>Resolution too low!</source>
+            <translation>解像度が低すぎます！</translation>
+        </message>
+        <message>
+            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
+            <translation>1024x768 以上の解像度が必要です。現在の解像度は %L1x%L2 です</translation>
+        </message>
+    </context>
+    <context>
+        <name>Scores</name>
+        <message>
+            <source>Bonus</source>
+            <translation>ボーナス</translation>
+        </message>
+        <message>
+            <source>Going mahjong</source>
+            <translation>和了</translation>
+        </message>
+        <message>
+            <source>Kong of simples</source>
+            <translation>中張牌の明槓</translation>
+        </message>
+        <message>
+            <source>Kong of terminals</source>
+            <translation>老頭牌の明槓</translation>
+        </message>
+        <message>
+            <source>Kong of honors</source>
+            <translation>字牌の明槓</translation>
+        </message>
+        <message>
+            <source>Concealed kong of simples</source>
+            <translation>中張牌の暗槓</translation>
+        </message>
+        <message>
+            <source>Concealed kong of terminals</source>
+            <translation>老頭牌の暗槓</translation>
+        </message>
+        <message>
+            <source>Concealed kong of honors</source>
+            <translation>字牌の暗槓</translation>
+        </message>
+        <message>
+            <source>Pong of simples</source>
+            <translation>中張牌の明刻</translation>
+        </message>
+        <message>
+            <source>Pong of terminals</source>
+            <translation>老頭牌の明刻</translation>
+        </message>
+        <message>
+            <source>Pong of honors</source>
+            <translation>字牌の明刻</translation>
+        </message>
+        <message>
+            <source>Concealed pong of simples</source>
+            <translation>中張牌の暗刻</translation>
+        </message>
+        <message>
+            <source>Concealed pong of terminals</source>
+            <translation>老頭牌の暗刻</translation>
+        </message>
+        <message>
+            <source>Concealed pong of honors</source>
+            <translation>字牌の暗刻</translation>
+        </message>
+        <message>
+            <source>Chow</source>
+            <translation>順子</translation>
+        </message>
+        <message>
+            <source>Pair</source>
+            <translation>雀頭</translation>
+        </message>
+        <message>
+            <source>Pair of dragons</source>
+            <translation>三元牌の雀頭</translation>
+        </message>
+        <message>
+            <source>Pair in own and prevailing wind</source>
+            <translation>連風牌の雀頭</translation>
+        </message>
+        <message>
+            <source>Pair in own wind</source>
+            <translation>自風の雀頭</translation>
+        </message>
+        <message>
+            <source>Pair in prevailing wind</source>
+            <translation>場風の雀頭</translation>
+        </message>
+        <message>
+            <source>Filling only place</source>
+            <translation>一点待ち</translation>
+        </message>
+        <message>
+            <source>Last tile from wall</source>
+            <translation>海底摸月</translation>
+        </message>
+        <message>
+            <source>Heavens blessing</source>
+            <translation>天和</translation>
+        </message>
+        <message>
+            <source>Earths blessing</source>
+            <translation>地和</translation>
+        </message>
+        <message>
+            <source>Catching the moon from the bottom of the sea</source>
+            <translation>海底撈月</translation>
+        </message>
+        <message>
+            <source>Gathering plum blossom from the roof</source>
+            <translation>嶺上梅花</translation>
+        </message>
+        <message>
+            <source>Kong on kong</source>
+            <translation>槓上槓</translation>
+        </message>
+        <message>
+            <source>Thirteen unique wonders</source>
+            <translation>国士無双</translation>
+        </message>
+        <message>
+            <source>Wriggly snake</source>
+            <translation>長蛇</translation>
+        </message>
+        <message>
+            <source>Imperial jade</source>
+            <translation>緑一色</translation>
+        </message>
+        <message>
+            <source>All honors</source>
+            <translation>字一色</translation>
+        </message>
+        <message>
+            <source>Fourfold plenty</source>
+            <translation>四槓子</translation>
+        </message>
+        <message>
+            <source>Heads and tails</source>
+            <translation>清老頭</translation>
+        </message>
+        <message>
+            <source>Four large blessings special</source>
+            <translation>大四喜（特例）</translation>
+        </message>
+        <message>
+            <source>Three great scholars special</source>
+            <translation>大三元（特例）</translation>
+        </message>
+        <message>
+            <source>Gates of heaven</source>
+            <translation>九蓮宝燈</translation>
+        </message>
+        <message>
+            <source>Buried treasure</source>
+            <translation>四暗刻</translation>
+        </message>
+        <message>
+            <source>Chicken hand</source>
+            <translation>無番和</translation>
+        </message>
+        <message>
+            <source>Pure double chow</source>
+            <translation>一般高</translation>
+        </message>
+        <message>
+            <source>Mixed double chow</source>
+            <translation>喜相逢</translation>
+        </message>
+        <message>
+            <source>Short straight</source>
+            <translation>連六</translation>
+        </message>
+        <message>
+            <source>Two terminal chows</source>
+            <translation>老少副</translation>
+        </message>
+        <message>
+            <source>Pong of terminals or honors</source>
+            <translation>幺九刻</translation>
+        </message>
+        <message>
+            <source>Melded kong</source>
+            <translation>明槓</translation>
+        </message>
+        <message>
+            <source>One voided suit</source>
+            <translation>缺一門</translation>
+        </message>
+        <message>
+            <source>No honors</source>
+            <translation>無字</translation>
+        </message>
+        <message>
+            <source>Flower tiles</source>
+            <translation>花牌</translation>
+        </message>
+        <message>
+            <source>Edge wait</source>
+            <translation>辺張</translation>
+        </message>
+        <message>
+            <source>Closed wait</source>
+            <translation>坎張</translation>
+        </message>
+        <message>
+            <source>Single wait</source>
+            <translation>単釣将</translation>
+        </message>
+        <message>
+            <source>Self drawn</source>
+            <translation>自摸</translation>
+        </message>
+        <message>
+            <source>Dragon pong</source>
+            <translation>箭刻</translation>
+        </message>
+        <message>
+            <source>Tile hog</source>
+            <translation>四帰一</translation>
+        </message>
+        <message>
+            <source>Seat wind</source>
+            <translation>門風刻</translation>
+        </message>
+        <message>
+            <source>Prevalent wind</source>
+            <translation>圏風刻</translation>
+        </message>
+        <message>
+            <source>Concealed hand</source>
+            <translation>門前清</translation>
+        </message>
+        <message>
+            <source>Double pong</source>
+            <translation>双同刻</translation>
+        </message>
+        <message>
+            <source>Two concealed pongs</source>
+            <translation>双暗刻</translation>
+        </message>
+        <message>
+            <source>Concealed kong</source>
+            <translation>暗槓</translation>
+        </message>
+        <message>
+            <source>All simples</source>
+            <translation>断幺</translation>
+        </message>
+        <message>
+            <source>Outside hand</source>
+            <translation>全帯幺</translation>
+        </message>
+        <message>
+            <source>Fully concealed hand</source>
+            <translation>不求人</translation>
+        </message>
+        <message>
+            <source>Two melded kongs</source>
+            <translation>双明槓</translation>
+        </message>
+        <message>
+            <source>Last tile</source>
+            <translation>和絶張</translation>
+        </message>
+        <message>
+            <source>One melded one concealed kong</source>
+            <translation>明暗槓</translation>
+        </message>
+        <message>
+            <source>Two dragons</source>
+            <translation>双箭刻</translation>
+        </message>
+        <message>
+            <source>Melded hand</source>
+            <translation>全求人</translation>
+        </message>
+        <message>
+            <source>All types</source>
+            <translation>五門斉</translation>
+        </message>
+        <message>
+            <source>Mixed shifted chows</source>
+            <translation>三色三歩高</translation>
+        </message>
+        <message>
+            <source>Half flush</source>
+            <translation>混一色</translation>
+        </message>
+        <message>
+            <source>All pongs</source>
+            <translation>碰碰和</translation>
+        </message>
+        <message>
+            <source>Two concealed kongs</source>
+            <translation>双暗槓</translation>
+        </message>
+        <message>
+            <source>Mixed triple chow</source>
+            <translation>三色三同順</translation>
+        </message>
+        <message>
+            <source>Mixed shifted pungs</source>
+            <translation>三色三節高</translation>
+        </message>
+        <message>
+            <source>Last tile draw</source>
+            <translation>妙手回春</translation>
+        </message>
+        <message>
+            <source>Last tile claim</source>
+            <translation>海底撈月</translation>
+        </message>
+        <message>
+            <source>Out with replacement tile</source>
+            <translation>槓上開花</translation>
+        </message>
+        <message>
+            <source>Reversible tiles</source>
+            <translation>推不倒</translation>
+        </message>
+        <message>
+            <source>Mixed straight</source>
+            <translation>花龍</translation>
+        </message>
+        <message>
+            <source>Big three winds</source>
+            <translation>三風刻</translation>
+        </message>
+        <message>
+            <source>Lower four</source>
+            <translation>小于五</translation>
+        </message>
+        <message>
+            <source>Upper four</source>
+            <translation>大于五</translation>
+        </message>
+        <message>
+            <source>Knitted straight</source>
+            <translation>組合龍</translation>
+        </message>
+        <message>
+            <source>Lesser honors and knitted tiles</source>
+            <translation>全不靠</translation>
+        </message>
+        <message>
+            <source>Pure straight</source>
+            <translation>清龍</translation>
+        </message>
+        <message>
+            <source>Three suited terminal chows</source>
+            <translation>三色双龍会</translation>
+        </message>
+        <message>
+            <source>Pure shifted chows</source>
+            <translation>一色三歩高</translation>
+        </message>
+        <message>
+            <source>All fives</source>
+            <translation>全帯五</translation>
+        </message>
+        <message>
+            <source>Triple pung</source>
+            <translation>三同刻</translation>
+        </message>
+        <message>
+            <source>Three concealed pungs</source>
+            <translation>三暗刻</translation>
+        </message>
+        <message>
+            <source>Seven pairs</source>
+            <translation>七対</translation>
+        </message>
+        <message>
+            <source>Greater honors and knitted tiles</source>
+            <translation>七星不靠</translation>
+        </message>
+        <message>
+            <source>All even pungs</source>
+            <translation>全双刻</translation>
+        </message>
+        <message>
+            <source>Full flush</source>
+            <translation>清一色</translation>
+        </message>
+        <message>
+            <source>Pure triple chow</source>
+            <translation>一色三同順</translation>
+        </message>
+        <message>
+            <source>Pure shifted pungs</source>
+            <translation>一色三節高</translation>
+        </message>
+        <message>
+            <source>Upper tiles</source>
+            <translation>全大</translation>
+        </message>
+        <message>
+            <source>Middle tiles</source>
+            <translation>全中</translation>
+        </message>
+        <message>
+            <source>Lower tiles</source>
+            <translation>全小</translation>
+        </message>
+        <message>
+            <source>Four pure shifted chows</source>
+            <translation>一色四歩高</translation>
+        </message>
+        <message>
+            <source>Three kongs</source>
+            <translation>三槓</translation>
+        </message>
+        <message>
+            <source>All terminals and honors</source>
+            <translation>混幺九</translation>
+        </message>
+        <message>
+            <source>Quadruple chow</source>
+            <translation>一色四同順</translation>
+        </message>
+        <message>
+            <source>Four pure shifted pungs</source>
+            <translation>一色四節高</translation>
+        </message>
+        <message>
+            <source>All terminals</source>
+            <translation>清幺九</translation>
+        </message>
+        <message>
+            <source>Little four winds</source>
+            <translation>小四喜</translation>
+        </message>
+        <message>
+            <source>Little three dragons</source>
+            <translation>小三元</translation>
+        </message>
+        <message>
+            <source>Four concealed pungs</source>
+            <translation>四暗刻</translation>
+        </message>
+        <message>
+            <source>Pure terminal chows</source>
+            <translation>一色双龍会</translation>
+        </message>
+        <message>
+            <source>Big four winds</source>
+            <translation>大四喜</translation>
+        </message>
+        <message>
+            <source>Big three dragons</source>
+            <translation>大三元</translation>
+        </message>
+        <message>
+            <source>All green</source>
+            <translation>緑一色</translation>
+        </message>
+        <message>
+            <source>Nine gates</source>
+            <translation>九蓮宝燈</translation>
+        </message>
+        <message>
+            <source>Four kongs</source>
+            <translation>四槓</translation>
+        </message>
+        <message>
+            <source>Seven shifted pairs</source>
+            <translation>連七対</translation>
+        </message>
+        <message>
+            <source>Thirteen orphans</source>
+            <translation>十三幺</translation>
+        </message>
+        <message>
+            <source>Blessing of heaven</source>
+            <translation>天和</translation>
+        </message>
+        <message>
+            <source>Blessing of earth</source>
+            <translation>地和</translation>
+        </message>
+        <message>
+            <source>Blessing of man</source>
+            <translation>人和</translation>
+        </message>
+        <message>
+            <source>Pong of dragons</source>
+            <translation>三元牌の刻子</translation>
+        </message>
+        <message>
+            <source>Kong of dragons</source>
+            <translation>三元牌の槓子</translation>
+        </message>
+        <message>
+            <source>Pong in own wind</source>
+            <translation>自風の刻子</translation>
+        </message>
+        <message>
+            <source>Kong in own wind</source>
+            <translation>自風の槓子</translation>
+        </message>
+        <message>
+            <source>Pong in prevaling wind</source>
+            <translation>場風の刻子</translation>
+        </message>
+        <message>
+            <source>Kong in prevaling wind</source>
+            <translation>場風の槓子</translation>
+        </message>
+        <message>
+            <source>Three lesser scholars</source>
+            <translation>小三元</translation>
+        </message>
+        <message>
+            <source>Three great scholars</source>
+            <translation>大三元</translation>
+        </message>
+        <message>
+            <source>Four little joys</source>
+            <translation>小四喜</translation>
+        </message>
+        <message>
+            <source>Four large blessings</source>
+            <translation>大四喜</translation>
+        </message>
+        <message>
+            <source>Bouqet of flowers</source>
+            <translation>四花揃い</translation>
+        </message>
+        <message>
+            <source>Bouqet of seasons</source>
+            <translation>四季揃い</translation>
+        </message>
+        <message>
+            <source>Bouqet of flowers and seasons</source>
+            <translation>花季八枚揃い</translation>
+        </message>
+        <message>
+            <source>Pair of bonus tiles</source>
+            <translation>花牌の対子</translation>
+        </message>
+        <message>
+            <source>Three concealed pongs</source>
+            <translation>三暗刻</translation>
+        </message>
+        <message>
+            <source>Bottom of the sea</source>
+            <translation>海底摸月</translation>
+        </message>
+        <message>
+            <source>Winning on the roof</source>
+            <translation>嶺上開花</translation>
+        </message>
+        <message>
+            <source>Bottom of the river</source>
+            <translation>河底撈魚</translation>
+        </message>
+        <message>
+            <source>Opening a flower</source>
+            <translation>槓上開花</translation>
+        </message>
+        <message>
+            <source>All chows</source>
+            <translation>全順子</translation>
+        </message>
+        <message>
+            <source>No chows</source>
+            <translation>対々和</translation>
+        </message>
+        <message>
+            <source>One suit only</source>
+            <translation>一色のみ</translation>
+        </message>
+        <message>
+            <source>Major tiles any pair</source>
+            <translation>幺九牌の面子（雀頭自由）</translation>
+        </message>
+        <message>
+            <source>Major tiles only</source>
+            <translation>混老頭</translation>
+        </message>
+        <message>
+            <source>Clear suit</source>
+            <translation>清一色</translation>
+        </message>
+        <message>
+            <source>Robbing the kong</source>
+            <translation>搶槓</translation>
+        </message>
+        <message>
+            <source>Closed ron</source>
+            <translation>門前ロン</translation>
+        </message>
+        <message>
+            <source>Pinfu</source>
+            <translation>平和</translation>
+        </message>
+        <message>
+            <source>After kong</source>
+            <translation>嶺上開花</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Ippatsu</source>
+            <translation>一発</translation>
+        </message>
+        <message>
+            <source>Terminals in all sets</source>
+            <translation>純全帯幺九</translation>
+        </message>
+        <message>
+            <source>Twice pure double chows</source>
+            <translation>二盃口</translation>
+        </message>
+        <message>
+            <source>Yakuman</source>
+            <translation>役満</translation>
+        </message>
+        <message>
+            <source>Daburu riichi</source>
+            <translation>ダブル立直</translation>
+        </message>
+        <message>
+            <source>Dora</source>
+            <translation>ドラ</translation>
+        </message>
+        <message>
+            <source>Ura dora</source>
+            <translation>裏ドラ</translation>
+        </message>
+        <message>
+            <source>Open pinfu</source>
+            <translation>喰い平和</translation>
+        </message>
+        <message>
+            <source>Pong in north wind</source>
+            <translation>北の刻子</translation>
+        </message>
+        <message>
+            <source>No bonus tiles</source>
+            <translation>花牌なし</translation>
+        </message>
+        <message>
+            <source>All flowers</source>
+            <translation>花牌全種</translation>
+        </message>
+        <message>
+            <source>All seasons</source>
+            <translation>季節牌全種</translation>
+        </message>
+        <message>
+            <source>Flower hand</source>
+            <translation>花和</translation>
+        </message>
+        <message>
+            <source>Season tile</source>
+            <translation>季節牌</translation>
+        </message>
+        <message>
+            <source>Flower tile</source>
+            <translation>花牌</translation>
+        </message>
+        <message>
+            <source>Repeat counter</source>
+            <translation>本場</translation>
+        </message>
+        <message>
+            <source>Riichi bet</source>
+            <translation>立直棒</translation>
+        </message>
+        <message>
+            <source>UNKNOWN SCORE NAME</source>
+            <translation>不明な得点名</translation>
+        </message>
+        <message>
+            <source>UNKNOWN DOUBLE NAME</source>
+            <translation>不明な翻名</translation>
+        </message>
+        <message>
+            <source>UNKNOWN LIMIT NAME</source>
+            <translation>不明な役満名</translation>
+        </message>
+        <message>
+            <source>UNKNOWN BONUS NAME</source>
+            <translation>不明なボーナス名</translation>
+        </message>
+    </context>
+    <context>
+        <name>ServerInfo</name>
+        <message>
+            <source>Server is down for maintenance</source>
+            <translation>サーバーはメンテナンス中です</translation>
+        </message>
+        <message>
+            <source>Server is down for unknown reasons</source>
+            <translation>サーバーは不明な理由で停止しています</translation>
+        </message>
+    </context>
+    <context>
+        <name>Startup</name>
+        <message>
+            <source>Initializing...</source>
+            <translation>初期化中...</translation>
+        </message>
+        <message>
+            <source>Downtime</source>
+            <translation>サービス停止中</translation>
+        </message>
+        <message>
+            <source>Checking for updates...</source>
+            <translation>更新を確認しています...</translation>
+        </message>
+        <message>
+            <source>Starting...</source>
+            <translation>起動中...</translation>
         </message>
     </context>
     <context>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
     <context>
+        <name>ConnectionManager</name>
+        <message>
+            <source>Unable to establish secure connection to server</source>
+            <translation>無法與伺服器建立安全連線</translation>
+        </message>
+        <message>
+            <source>Connection to port %1 on host %2 refused, retry?</source>
+            <translation>主機 %2 的連接埠 %1 拒絕連線，是否重試？</translation>
+        </message>
+        <message>
+            <source>Host %1 not found, retry?</source>
+            <translation>找不到主機 %1，是否重試？</translation>
+        </message>
+        <message>
+            <source>Network error</source>
+            <translation>網路錯誤</translation>
+        </message>
+    </context>
+    <context>
         <name>DebugDialog</name>
         <message>
             <source>Debug</source>
@@ -10,6 +29,133 @@
         <message>
             <source>Reload css</source>
             <translation>重新載入 CSS</translation>
+        </message>
+    </context>
+    <context>
+        <name>Mahjong</name>
+        <message>
+            <source>Concealed</source>
+            <translation>暗牌</translation>
+        </message>
+        <message>
+            <source>Green Dragon</source>
+            <translation>青發</translation>
+        </message>
+        <message>
+            <source>Red Dragon</source>
+            <translation>紅中</translation>
+        </message>
+        <message>
+            <source>White Dragon</source>
+            <translation>白板</translation>
+        </message>
+        <message>
+            <source>East Wind</source>
+            <translation>東風</translation>
+        </message>
+        <message>
+            <source>South Wind</source>
+            <translation>南風</translation>
+        </message>
+        <message>
+            <source>West Wind</source>
+            <translation>西風</translation>
+        </message>
+        <message>
+            <source>North Wind</source>
+            <translation>北風</translation>
+        </message>
+        <message>
+            <source>Spring</source>
+            <translation>春</translation>
+        </message>
+        <message>
+            <source>Summer</source>
+            <translation>夏</translation>
+        </message>
+        <message>
+            <source>Autumn</source>
+            <translation>秋</translation>
+        </message>
+        <message>
+            <source>Winter</source>
+            <translation>冬</translation>
+        </message>
+        <message>
+            <source>%1 %L2</source>
+            <comment>Season and number, e.g. Winter 2</comment>
+            <translation>%1 %L2</translation>
+        </message>
+        <message>
+            <source>Plum blossom</source>
+            <translation>梅</translation>
+        </message>
+        <message>
+            <source>Orchid</source>
+            <translation>蘭</translation>
+        </message>
+        <message>
+            <source>Chrysanthemum</source>
+            <translation>菊</translation>
+        </message>
+        <message>
+            <source>Bamboo</source>
+            <comment>flower</comment>
+            <translation>竹</translation>
+        </message>
+        <message>
+            <source>%1 %L2</source>
+            <comment>Flower and number, e.g. Orchid 3</comment>
+            <translation>%1 %L2</translation>
+        </message>
+        <message>
+            <source>Bamboo</source>
+            <translation>條</translation>
+        </message>
+        <message>
+            <source>Character</source>
+            <translation>萬</translation>
+        </message>
+        <message>
+            <source>Circle</source>
+            <translation>筒</translation>
+        </message>
+        <message>
+            <source>%1 %L2</source>
+            <comment>Suit and number, e.g. Bamboo 7</comment>
+            <translation>%L2%1</translation>
+        </message>
+        <message>
+            <source>East</source>
+            <translation>東</translation>
+        </message>
+        <message>
+            <source>South</source>
+            <translation>南</translation>
+        </message>
+        <message>
+            <source>West</source>
+            <translation>西</translation>
+        </message>
+        <message>
+            <source>North</source>
+            <translation>北</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: East</source>
+            <translation>圈風：東</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: South</source>
+            <translation>圈風：南</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: West</source>
+            <translation>圈風：西</translation>
+        </message>
+        <message>
+            <source>Prevalent wind: North</source>
+            <translation>圈風：北</translation>
         </message>
     </context>
     <context>
@@ -102,12 +248,818 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>MahjongDialog</name>
+        <message>
+            <source>Form</source>
+            <translation>表單</translation>
+        </message>
+    </context>
+    <context>
+        <name>NewVersionDialog</name>
+        <message>
+            <source>New version available</source>
+            <translation>有新版本可用</translation>
+        </message>
+        <message>
+            <source>A new version is available!</source>
+            <translation>發現新版本！</translation>
+        </message>
+        <message>
+            <source>Waiting for update...</source>
+            <translation>正在等待更新...</translation>
+        </message>
+        <message>
+            <source>Click here to download new version!</source>
+            <translation>按一下這裡下載新版本！</translation>
+        </message>
+        <message>
+            <source>Download error</source>
+            <translation>下載錯誤</translation>
+        </message>
+        <message>
+            <source>Download failed: %1.</source>
+            <translation>下載失敗：%1。</translation>
+        </message>
+        <message>
+            <source>the address %1 is not secure</source>
+            <translation>位址 %1 不安全</translation>
+        </message>
+        <message>
+            <source>the address %1 names no file</source>
+            <translation>位址 %1 未指向任何檔案</translation>
+        </message>
+        <message>
+            <source>Unable to open file %1: %2.</source>
+            <translation>無法開啟檔案 %1：%2。</translation>
+        </message>
+        <message>
+            <source>Client download</source>
+            <translation>用戶端下載</translation>
+        </message>
+        <message>
+            <source>Download failed: %1 %2</source>
+            <translation>下載失敗：%1 %2</translation>
+        </message>
+        <message>
+            <source>received %1 of %2 bytes</source>
+            <translation>已接收 %1 位元組，共 %2 位元組</translation>
+        </message>
+        <message>
+            <source>Install error</source>
+            <translation>安裝錯誤</translation>
+        </message>
+        <message>
+            <source>Couldn't start the installer!</source>
+            <translation>無法啟動安裝程式！</translation>
+        </message>
+    </context>
+    <context>
         <name>PlaceholderWindow</name>
         <message>
             <source>This build starts, logs, styles itself and holds the single-instance lock.
 The start-up sequence, the game connection and the lobby are not built yet.</source>
             <translation>此版本會啟動、寫入記錄、套用樣式並持有單一執行個體鎖定。
 啟動流程、遊戲連線和大廳尚未實作。</translation>
+        </message>
+    </context>
+    <context>
+        <name>ScaffoldMainWindow</name>
+        <message>
+            <source>Game server: %1:%2 (%3)
+
+Not connected: the connection to the game server, the login and the lobby are not built yet in this version of the client.</source>
+            <translation>遊戲伺服器：%1:%2（%3）
+
+未連線：此版本的用戶端尚未實作遊戲伺服器連線、登入和大廳。</translation>
+        </message>
+        <message>
+            <source>TLS</source>
+            <translation>TLS</translation>
+        </message>
+        <message>
+            <source>without TLS</source>
+            <translation>不使用 TLS</translation>
+        </message>
+        <message>
+            <source>Resolution too low!</source>
+            <translation>解析度過低！</translation>
+        </message>
+        <message>
+            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
+            <translation>解析度至少應為 1024x768，目前為 %L1x%L2</translation>
+        </message>
+    </context>
+    <context>
+        <name>Scores</name>
+        <message>
+            <source>Bonus</source>
+            <translation>獎勵分</translation>
+        </message>
+        <message>
+            <source>Going mahjong</source>
+            <translation>胡牌</translation>
+        </message>
+        <message>
+            <source>Kong of simples</source>
+            <translation>中張明槓</translation>
+        </message>
+        <message>
+            <source>Kong of terminals</source>
+            <translation>老頭明槓</translation>
+        </message>
+        <message>
+            <source>Kong of honors</source>
+            <translation>字牌明槓</translation>
+        </message>
+        <message>
+            <source>Concealed kong of simples</source>
+            <translation>中張暗槓</translation>
+        </message>
+        <message>
+            <source>Concealed kong of terminals</source>
+            <translation>老頭暗槓</translation>
+        </message>
+        <message>
+            <source>Concealed kong of honors</source>
+            <translation>字牌暗槓</translation>
+        </message>
+        <message>
+            <source>Pong of simples</source>
+            <translation>中張明刻</translation>
+        </message>
+        <message>
+            <source>Pong of terminals</source>
+            <translation>老頭明刻</translation>
+        </message>
+        <message>
+            <source>Pong of honors</source>
+            <translation>字牌明刻</translation>
+        </message>
+        <message>
+            <source>Concealed pong of simples</source>
+            <translation>中張暗刻</translation>
+        </message>
+        <message>
+            <source>Concealed pong of terminals</source>
+            <translation>老頭暗刻</translation>
+        </message>
+        <message>
+            <source>Concealed pong of honors</source>
+            <translation>字牌暗刻</translation>
+        </message>
+        <message>
+            <source>Chow</source>
+            <translation>順子</translation>
+        </message>
+        <message>
+            <source>Pair</source>
+            <translation>對子</translation>
+        </message>
+        <message>
+            <source>Pair of dragons</source>
+            <translation>箭牌對子</translation>
+        </message>
+        <message>
+            <source>Pair in own and prevailing wind</source>
+            <translation>門風兼圈風對子</translation>
+        </message>
+        <message>
+            <source>Pair in own wind</source>
+            <translation>門風對子</translation>
+        </message>
+        <message>
+            <source>Pair in prevailing wind</source>
+            <translation>圈風對子</translation>
+        </message>
+        <message>
+            <source>Filling only place</source>
+            <translation>獨聽</translation>
+        </message>
+        <message>
+            <source>Last tile from wall</source>
+            <translation>海底摸月</translation>
+        </message>
+        <message>
+            <source>Heavens blessing</source>
+            <translation>天和</translation>
+        </message>
+        <message>
+            <source>Earths blessing</source>
+            <translation>地和</translation>
+        </message>
+        <message>
+            <source>Catching the moon from the bottom of the sea</source>
+            <translation>海底撈月</translation>
+        </message>
+        <message>
+            <source>Gathering plum blossom from the roof</source>
+            <translation>槓上梅花</translation>
+        </message>
+        <message>
+            <source>Kong on kong</source>
+            <translation>槓上槓</translation>
+        </message>
+        <message>
+            <source>Thirteen unique wonders</source>
+            <translation>十三么</translation>
+        </message>
+        <message>
+            <source>Wriggly snake</source>
+            <translation>長蛇</translation>
+        </message>
+        <message>
+            <source>Imperial jade</source>
+            <translation>綠一色</translation>
+        </message>
+        <message>
+            <source>All honors</source>
+            <translation>字一色</translation>
+        </message>
+        <message>
+            <source>Fourfold plenty</source>
+            <translation>四槓</translation>
+        </message>
+        <message>
+            <source>Heads and tails</source>
+            <translation>清么九</translation>
+        </message>
+        <message>
+            <source>Four large blessings special</source>
+            <translation>大四喜（特例）</translation>
+        </message>
+        <message>
+            <source>Three great scholars special</source>
+            <translation>大三元（特例）</translation>
+        </message>
+        <message>
+            <source>Gates of heaven</source>
+            <translation>九蓮寶燈</translation>
+        </message>
+        <message>
+            <source>Buried treasure</source>
+            <translation>四暗刻</translation>
+        </message>
+        <message>
+            <source>Chicken hand</source>
+            <translation>無番和</translation>
+        </message>
+        <message>
+            <source>Pure double chow</source>
+            <translation>一般高</translation>
+        </message>
+        <message>
+            <source>Mixed double chow</source>
+            <translation>喜相逢</translation>
+        </message>
+        <message>
+            <source>Short straight</source>
+            <translation>連六</translation>
+        </message>
+        <message>
+            <source>Two terminal chows</source>
+            <translation>老少副</translation>
+        </message>
+        <message>
+            <source>Pong of terminals or honors</source>
+            <translation>么九刻</translation>
+        </message>
+        <message>
+            <source>Melded kong</source>
+            <translation>明槓</translation>
+        </message>
+        <message>
+            <source>One voided suit</source>
+            <translation>缺一門</translation>
+        </message>
+        <message>
+            <source>No honors</source>
+            <translation>無字</translation>
+        </message>
+        <message>
+            <source>Flower tiles</source>
+            <translation>花牌</translation>
+        </message>
+        <message>
+            <source>Edge wait</source>
+            <translation>邊張</translation>
+        </message>
+        <message>
+            <source>Closed wait</source>
+            <translation>坎張</translation>
+        </message>
+        <message>
+            <source>Single wait</source>
+            <translation>單釣將</translation>
+        </message>
+        <message>
+            <source>Self drawn</source>
+            <translation>自摸</translation>
+        </message>
+        <message>
+            <source>Dragon pong</source>
+            <translation>箭刻</translation>
+        </message>
+        <message>
+            <source>Tile hog</source>
+            <translation>四歸一</translation>
+        </message>
+        <message>
+            <source>Seat wind</source>
+            <translation>門風刻</translation>
+        </message>
+        <message>
+            <source>Prevalent wind</source>
+            <translation>圈風刻</translation>
+        </message>
+        <message>
+            <source>Concealed hand</source>
+            <translation>門前清</translation>
+        </message>
+        <message>
+            <source>Double pong</source>
+            <translation>雙同刻</translation>
+        </message>
+        <message>
+            <source>Two concealed pongs</source>
+            <translation>雙暗刻</translation>
+        </message>
+        <message>
+            <source>Concealed kong</source>
+            <translation>暗槓</translation>
+        </message>
+        <message>
+            <source>All simples</source>
+            <translation>斷么</translation>
+        </message>
+        <message>
+            <source>Outside hand</source>
+            <translation>全帶么</translation>
+        </message>
+        <message>
+            <source>Fully concealed hand</source>
+            <translation>不求人</translation>
+        </message>
+        <message>
+            <source>Two melded kongs</source>
+            <translation>雙明槓</translation>
+        </message>
+        <message>
+            <source>Last tile</source>
+            <translation>和絕張</translation>
+        </message>
+        <message>
+            <source>One melded one concealed kong</source>
+            <translation>明暗槓</translation>
+        </message>
+        <message>
+            <source>Two dragons</source>
+            <translation>雙箭刻</translation>
+        </message>
+        <message>
+            <source>Melded hand</source>
+            <translation>全求人</translation>
+        </message>
+        <message>
+            <source>All types</source>
+            <translation>五門齊</translation>
+        </message>
+        <message>
+            <source>Mixed shifted chows</source>
+            <translation>三色三步高</translation>
+        </message>
+        <message>
+            <source>Half flush</source>
+            <translation>混一色</translation>
+        </message>
+        <message>
+            <source>All pongs</source>
+            <translation>碰碰和</translation>
+        </message>
+        <message>
+            <source>Two concealed kongs</source>
+            <translation>雙暗槓</translation>
+        </message>
+        <message>
+            <source>Mixed triple chow</source>
+            <translation>三色三同順</translation>
+        </message>
+        <message>
+            <source>Mixed shifted pungs</source>
+            <translation>三色三節高</translation>
+        </message>
+        <message>
+            <source>Last tile draw</source>
+            <translation>妙手回春</translation>
+        </message>
+        <message>
+            <source>Last tile claim</source>
+            <translation>海底撈月</translation>
+        </message>
+        <message>
+            <source>Out with replacement tile</source>
+            <translation>槓上開花</translation>
+        </message>
+        <message>
+            <source>Reversible tiles</source>
+            <translation>推不倒</translation>
+        </message>
+        <message>
+            <source>Mixed straight</source>
+            <translation>花龍</translation>
+        </message>
+        <message>
+            <source>Big three winds</source>
+            <translation>三風刻</translation>
+        </message>
+        <message>
+            <source>Lower four</source>
+            <translation>小於五</translation>
+        </message>
+        <message>
+            <source>Upper four</source>
+            <translation>大於五</translation>
+        </message>
+        <message>
+            <source>Knitted straight</source>
+            <translation>組合龍</translation>
+        </message>
+        <message>
+            <source>Lesser honors and knitted tiles</source>
+            <translation>全不靠</translation>
+        </message>
+        <message>
+            <source>Pure straight</source>
+            <translation>清龍</translation>
+        </message>
+        <message>
+            <source>Three suited terminal chows</source>
+            <translation>三色雙龍會</translation>
+        </message>
+        <message>
+            <source>Pure shifted chows</source>
+            <translation>一色三步高</translation>
+        </message>
+        <message>
+            <source>All fives</source>
+            <translation>全帶五</translation>
+        </message>
+        <message>
+            <source>Triple pung</source>
+            <translation>三同刻</translation>
+        </message>
+        <message>
+            <source>Three concealed pungs</source>
+            <translation>三暗刻</translation>
+        </message>
+        <message>
+            <source>Seven pairs</source>
+            <translation>七對</translation>
+        </message>
+        <message>
+            <source>Greater honors and knitted tiles</source>
+            <translation>七星不靠</translation>
+        </message>
+        <message>
+            <source>All even pungs</source>
+            <translation>全雙刻</translation>
+        </message>
+        <message>
+            <source>Full flush</source>
+            <translation>清一色</translation>
+        </message>
+        <message>
+            <source>Pure triple chow</source>
+            <translation>一色三同順</translation>
+        </message>
+        <message>
+            <source>Pure shifted pungs</source>
+            <translation>一色三節高</translation>
+        </message>
+        <message>
+            <source>Upper tiles</source>
+            <translation>全大</translation>
+        </message>
+        <message>
+            <source>Middle tiles</source>
+            <translation>全中</translation>
+        </message>
+        <message>
+            <source>Lower tiles</source>
+            <translation>全小</translation>
+        </message>
+        <message>
+            <source>Four pure shifted chows</source>
+            <translation>一色四步高</translation>
+        </message>
+        <message>
+            <source>Three kongs</source>
+            <translation>三槓</translation>
+        </message>
+        <message>
+            <source>All terminals and honors</source>
+            <translation>混么九</translation>
+        </message>
+        <message>
+            <source>Quadruple chow</source>
+            <translation>一色四同順</translation>
+        </message>
+        <message>
+            <source>Four pure shifted pungs</source>
+            <translation>一色四節高</translation>
+        </message>
+        <message>
+            <source>All terminals</source>
+            <translation>清么九</translation>
+        </message>
+        <message>
+            <source>Little four winds</source>
+            <translation>小四喜</translation>
+        </message>
+        <message>
+            <source>Little three dragons</source>
+            <translation>小三元</translation>
+        </message>
+        <message>
+            <source>Four concealed pungs</source>
+            <translation>四暗刻</translation>
+        </message>
+        <message>
+            <source>Pure terminal chows</source>
+            <translation>一色雙龍會</translation>
+        </message>
+        <message>
+            <source>Big four winds</source>
+            <translation>大四喜</translation>
+        </message>
+        <message>
+            <source>Big three dragons</source>
+            <translation>大三元</translation>
+        </message>
+        <message>
+            <source>All green</source>
+            <translation>綠一色</translation>
+        </message>
+        <message>
+            <source>Nine gates</source>
+            <translation>九蓮寶燈</translation>
+        </message>
+        <message>
+            <source>Four kongs</source>
+            <translation>四槓</translation>
+        </message>
+        <message>
+            <source>Seven shifted pairs</source>
+            <translation>連七對</translation>
+        </message>
+        <message>
+            <source>Thirteen orphans</source>
+            <translation>十三么</translation>
+        </message>
+        <message>
+            <source>Blessing of heaven</source>
+            <translation>天和</translation>
+        </message>
+        <message>
+            <source>Blessing of earth</source>
+            <translation>地和</translation>
+        </message>
+        <message>
+            <source>Blessing of man</source>
+            <translation>人和</translation>
+        </message>
+        <message>
+            <source>Pong of dragons</source>
+            <translation>箭牌刻子</translation>
+        </message>
+        <message>
+            <source>Kong of dragons</source>
+            <translation>箭牌槓子</translation>
+        </message>
+        <message>
+            <source>Pong in own wind</source>
+            <translation>門風刻子</translation>
+        </message>
+        <message>
+            <source>Kong in own wind</source>
+            <translation>門風槓子</translation>
+        </message>
+        <message>
+            <source>Pong in prevaling wind</source>
+            <translation>圈風刻子</translation>
+        </message>
+        <message>
+            <source>Kong in prevaling wind</source>
+            <translation>圈風槓子</translation>
+        </message>
+        <message>
+            <source>Three lesser scholars</source>
+            <translation>小三元</translation>
+        </message>
+        <message>
+            <source>Three great scholars</source>
+            <translation>大三元</translation>
+        </message>
+        <message>
+            <source>Four little joys</source>
+            <translation>小四喜</translation>
+        </message>
+        <message>
+            <source>Four large blessings</source>
+            <translation>大四喜</translation>
+        </message>
+        <message>
+            <source>Bouqet of flowers</source>
+            <translation>四花齊全</translation>
+        </message>
+        <message>
+            <source>Bouqet of seasons</source>
+            <translation>四季齊全</translation>
+        </message>
+        <message>
+            <source>Bouqet of flowers and seasons</source>
+            <translation>花季八張齊全</translation>
+        </message>
+        <message>
+            <source>Pair of bonus tiles</source>
+            <translation>一對花牌</translation>
+        </message>
+        <message>
+            <source>Three concealed pongs</source>
+            <translation>三暗刻</translation>
+        </message>
+        <message>
+            <source>Bottom of the sea</source>
+            <translation>海底摸月</translation>
+        </message>
+        <message>
+            <source>Winning on the roof</source>
+            <translation>嶺上開花</translation>
+        </message>
+        <message>
+            <source>Bottom of the river</source>
+            <translation>河底撈魚</translation>
+        </message>
+        <message>
+            <source>Opening a flower</source>
+            <translation>槓上開花</translation>
+        </message>
+        <message>
+            <source>All chows</source>
+            <translation>平胡</translation>
+        </message>
+        <message>
+            <source>No chows</source>
+            <translation>對對胡</translation>
+        </message>
+        <message>
+            <source>One suit only</source>
+            <translation>單一花色</translation>
+        </message>
+        <message>
+            <source>Major tiles any pair</source>
+            <translation>么九面子（將不限）</translation>
+        </message>
+        <message>
+            <source>Major tiles only</source>
+            <translation>混么九</translation>
+        </message>
+        <message>
+            <source>Clear suit</source>
+            <translation>清一色</translation>
+        </message>
+        <message>
+            <source>Robbing the kong</source>
+            <translation>搶槓和</translation>
+        </message>
+        <message>
+            <source>Closed ron</source>
+            <translation>門前榮和</translation>
+        </message>
+        <message>
+            <source>Pinfu</source>
+            <translation>平和</translation>
+        </message>
+        <message>
+            <source>After kong</source>
+            <translation>嶺上開花</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Ippatsu</source>
+            <translation>一發</translation>
+        </message>
+        <message>
+            <source>Terminals in all sets</source>
+            <translation>純全帶么九</translation>
+        </message>
+        <message>
+            <source>Twice pure double chows</source>
+            <translation>二盃口</translation>
+        </message>
+        <message>
+            <source>Yakuman</source>
+            <translation>役滿</translation>
+        </message>
+        <message>
+            <source>Daburu riichi</source>
+            <translation>兩立直</translation>
+        </message>
+        <message>
+            <source>Dora</source>
+            <translation>寶牌</translation>
+        </message>
+        <message>
+            <source>Ura dora</source>
+            <translation>裏寶牌</translation>
+        </message>
+        <message>
+            <source>Open pinfu</source>
+            <translation>副露平和</translation>
+        </message>
+        <message>
+            <source>Pong in north wind</source>
+            <translation>北風刻子</translation>
+        </message>
+        <message>
+            <source>No bonus tiles</source>
+            <translation>無花</translation>
+        </message>
+        <message>
+            <source>All flowers</source>
+            <translation>全花</translation>
+        </message>
+        <message>
+            <source>All seasons</source>
+            <translation>全季</translation>
+        </message>
+        <message>
+            <source>Flower hand</source>
+            <translation>花胡</translation>
+        </message>
+        <message>
+            <source>Season tile</source>
+            <translation>季牌</translation>
+        </message>
+        <message>
+            <source>Flower tile</source>
+            <translation>花牌</translation>
+        </message>
+        <message>
+            <source>Repeat counter</source>
+            <translation>本場數</translation>
+        </message>
+        <message>
+            <source>Riichi bet</source>
+            <translation>立直棒</translation>
+        </message>
+        <message>
+            <source>UNKNOWN SCORE NAME</source>
+            <translation>未知的得分名稱</translation>
+        </message>
+        <message>
+            <source>UNKNOWN DOUBLE NAME</source>
+            <translation>未知的番種名稱</translation>
+        </message>
+        <message>
+            <source>UNKNOWN LIMIT NAME</source>
+            <translation>未知的滿貫牌型名稱</translation>
+        </message>
+        <message>
+            <source>UNKNOWN BONUS NAME</source>
+            <translation>未知的加分名稱</translation>
+        </message>
+    </context>
+    <context>
+        <name>ServerInfo</name>
+        <message>
+            <source>Server is down for maintenance</source>
+            <translation>伺服器維護中</translation>
+        </message>
+        <message>
+            <source>Server is down for unknown reasons</source>
+            <translation>伺服器因不明原因停止運作</translation>
+        </message>
+    </context>
+    <context>
+        <name>Startup</name>
+        <message>
+            <source>Initializing...</source>
+            <translation>正在初始化...</translation>
+        </message>
+        <message>
+            <source>Downtime</source>
+            <translation>停機</translation>
+        </message>
+        <message>
+            <source>Checking for updates...</source>
+            <translation>正在檢查更新...</translation>
+        </message>
+        <message>
+            <source>Starting...</source>
+            <translation>正在啟動...</translation>
         </message>
     </context>
     <context>

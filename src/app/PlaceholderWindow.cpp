@@ -1,6 +1,6 @@
 #include "app/PlaceholderWindow.h"
 
-#include "app/ClientSettings.h"
+#include "app/ScaffoldMainWindow.h"
 
 #include "BuildConfig.h"
 
@@ -19,9 +19,4 @@ PlaceholderWindow::PlaceholderWindow(QWidget* parent)
     label->setWordWrap(true);
     setCentralWidget(label);
     resize(1024, 700);
-}
-
-QString mainWindowTitle()
-{
-    return QString::fromLatin1(build::siteName) + QStringLiteral(" - ") + clientVersion();
 }

@@ -10,5 +10,3 @@ public:
     explicit PlaceholderWindow(QWidget* parent = nullptr);
 };
 
-// The build's site name, " - " and the client version.
-QString mainWindowTitle();

@@ -2,7 +2,7 @@
 #include "app/Identity.h"
 #include "app/Logging.h"
 #include "app/MahjongApplication.h"
-#include "app/PlaceholderWindow.h"
+#include "app/Startup.h"
 #include "app/TranslationsManager.h"
 #include "ui/MahjongStyle.h"
 #include "ui/MessageBoxes.h"
@@ -57,10 +57,13 @@ int main(int argc, char** argv)
     TranslationsManager translations;
     setStartLanguage(translations, settings->language);
 
-    PlaceholderWindow window;
-    window.show();
-
-    const int status = app.exec();
+    int status = 0;
+    {
+        // The sound effects and the game background are handed to the start-up here once
+        // the client has them (StartupHooks).
+        Startup startup(*settings, &translations);
+        status = app.exec();
+    }
     qInstallMessageHandler(nullptr);
     return status;
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -27,6 +28,26 @@ bool ArtOutput::save(const QString& bundle, const QString& relativePath, const Q
         writer.setQuality(quality);
         if (!writer.write(image))
             error = writer.errorString();
+    }
+    if (!error.isEmpty()) {
+        ++m_failures;
+        std::fprintf(stderr, "mj_artgen: cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    m_written.append(bundle + QLatin1Char('/') + relativePath);
+    return true;
+}
+
+bool ArtOutput::saveFile(const QString& bundle, const QString& relativePath, const QByteArray& contents)
+{
+    const QString path = m_root + QLatin1Char('/') + bundle + QLatin1Char('/') + relativePath;
+    QString error;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        error = QStringLiteral("cannot create the directory");
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
+            error = file.errorString();
     }
     if (!error.isEmpty()) {
         ++m_failures;

@@ -14,6 +14,8 @@ public:
 
     // Saves image as <root>/<bundle>/<relativePath>; the format follows the file suffix.
     bool save(const QString& bundle, const QString& relativePath, const QImage& image, int quality = -1);
+    // Saves bytes as they are (SVG documents), in the same place and with the same bookkeeping.
+    bool saveFile(const QString& bundle, const QString& relativePath, const QByteArray& contents);
 
     int failures() const { return m_failures; }
     // Bundle-relative names of everything written, in the order written.

@@ -28,6 +28,18 @@ int main(int argc, char** argv)
         artgen::generateScrollBars(out, theme);
         artgen::generateTextures(out, theme);
     }
+    // Interface art, then its contact sheet from what was just written.
+    const qsizetype firstInterfaceFile = out.written().size();
+    for (const artgen::Theme& theme : artgen::themes())
+        artgen::generateInterfaceArt(out, theme);
+    artgen::generateUiContactSheet(out, QDir(args.at(1)).absolutePath(), out.written().mid(firstInterfaceFile));
+    // Tile and table-scene art, then the tile contact sheet.
+    for (const artgen::Theme& theme : artgen::themes()) {
+        if (!artgen::generateTileArt(out, theme))
+            return 1;
+        artgen::generateTableScene(out, theme);
+    }
+    artgen::generateTileContactSheet(out, QDir(args.at(1)).absolutePath(), artgen::themes().constLast().bundle);
     if (out.failures() > 0) {
         std::fprintf(stderr, "mj_artgen: %d file(s) could not be written\n", out.failures());
         return 1;

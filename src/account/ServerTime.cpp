@@ -1,0 +1,120 @@
+#include "account/ServerTime.h"
+
+#include "ui/Clock.h"
+
+#include <exception>
+#include <limits>
+
+namespace {
+
+ServerTime* g_current = nullptr;
+
+}
+
+ServerTime::ServerTime(const mj::Clock* clock, QObject* parent)
+    : QObject(parent)
+    , m_clock(clock)
+{
+    m_timeoutTimer.setObjectName(QStringLiteral("timeoutTimer"));
+    m_timeoutTimer.setSingleShot(true);
+    m_timeoutTimer.setInterval(AnswerTimeoutMs);
+    m_nextQueryTimer.setObjectName(QStringLiteral("nextQueryTimer"));
+    m_nextQueryTimer.setSingleShot(true);
+    m_nextQueryTimer.setInterval(QueryIntervalMs);
+    connect(&m_timeoutTimer, &QTimer::timeout, this, &ServerTime::onTimeout);
+    connect(&m_nextQueryTimer, &QTimer::timeout, this, &ServerTime::pingServer);
+
+    m_localBase = this->clock().currentDateTimeUtc();
+    m_serverBase = m_localBase;
+
+    g_current = this;
+    mj::setServerNowSource([] { return g_current->currentDateTime(); });
+}
+
+ServerTime::~ServerTime()
+{
+    if (g_current == this) {
+        g_current = nullptr;
+        mj::setServerNowSource({});
+    }
+}
+
+ServerTime& ServerTime::instance()
+{
+    static ServerTime serverTime;
+    return serverTime;
+}
+
+const mj::Clock& ServerTime::clock() const
+{
+    return m_clock ? *m_clock : mj::Clock::instance();
+}
+
+void ServerTime::setQuerySender(QuerySender sender)
+{
+    m_timeoutTimer.stop();
+    m_nextQueryTimer.stop();
+    m_pendingRequestId.reset();
+    m_sender = std::move(sender);
+    if (m_sender)
+        pingServer();
+}
+
+QDateTime ServerTime::currentDateTime() const
+{
+    const QDateTime now = clock().currentDateTimeUtc();
+    return m_serverBase.addMSecs(m_localBase.msecsTo(now));
+}
+
+void ServerTime::pingServer()
+{
+    if (!m_sender)
+        return;
+    try {
+        m_pendingRequestId = m_sender();
+    } catch (const std::exception& e) {
+        qWarning("Server time query failed: %s", e.what());
+        m_pendingRequestId.reset();
+        m_timeoutTimer.stop();
+        m_nextQueryTimer.start();
+        return;
+    }
+    m_sentAtMs = clock().monotonicMs();
+    m_timeoutTimer.start();
+}
+
+void ServerTime::onTimeFromServer(qint32 requestId, const QDateTime& serverTime)
+{
+    if (!m_pendingRequestId || *m_pendingRequestId != requestId)
+        return;
+    m_pendingRequestId.reset();
+    m_timeoutTimer.stop();
+    const qint64 rtt = clock().monotonicMs() - m_sentAtMs;
+    if (rtt >= 0 || m_firstAnswerPending) {
+        m_firstAnswerPending = false;
+        m_ping = static_cast<int>(qMin<qint64>(rtt, std::numeric_limits<int>::max()));
+        // The server read its clock between our query and its answer: the true time now
+        // lies in [serverTime, serverTime + rtt].
+        const QDateTime serverUtc = serverTime.toUTC();
+        const QDateTime estimate = currentDateTime();
+        if (estimate < serverUtc || serverUtc.addMSecs(rtt) < estimate) {
+            m_serverBase = serverUtc.addMSecs(rtt / 2);
+            m_localBase = clock().currentDateTimeUtc();
+            emit updatedEstimate();
+        }
+        emit updatedPing();
+    }
+    m_nextQueryTimer.start();
+}
+
+void ServerTime::onTimeFromServerMs(qint32 requestId, qint64 serverTimeMs)
+{
+    onTimeFromServer(requestId, QDateTime::fromMSecsSinceEpoch(serverTimeMs, Qt::UTC));
+}
+
+void ServerTime::onTimeout()
+{
+    // A lost answer must not end the cycle; a late answer with the pending id still counts.
+    emit timeout();
+    m_nextQueryTimer.start();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+namespace mj {
+class Clock;
+}
+
+// The process-wide estimate of the game server's clock (UTC). It asks the server for its
+// time once a minute and corrects the estimate only when an answer proves it wrong. While
+// it exists it is the source of mj::serverNow().
+class ServerTime : public QObject {
+    Q_OBJECT
+public:
+    // Sends one server-time query and returns its request id.
+    using QuerySender = std::function<qint32()>;
+
+    static constexpr int QueryIntervalMs = 60000;
+    static constexpr int AnswerTimeoutMs = 10000;
+
+    // clock nullptr: the installed mj::Clock.
+    explicit ServerTime(const mj::Clock* clock = nullptr, QObject* parent = nullptr);
+    ~ServerTime() override;
+    ServerTime(const ServerTime&) = delete;
+    ServerTime& operator=(const ServerTime&) = delete;
+
+    static ServerTime& instance();
+
+    // Answers go to onTimeFromServer. A sender sends the first query at once; an empty one
+    // stops querying and drops answers still outstanding.
+    void setQuerySender(QuerySender sender);
+
+    QDateTime currentDateTime() const;
+    // Round trip of the last accepted answer in milliseconds; 0 before the first.
+    int ping() const { return m_ping; }
+    int lastPing() const { return m_ping; }
+
+    bool isQueryPending() const { return m_pendingRequestId.has_value(); }
+
+signals:
+    void updatedEstimate();
+    void updatedPing();
+    // An answer did not come within the time-out; the next query is scheduled.
+    void timeout();
+
+public slots:
+    void pingServer();
+    void onTimeFromServer(qint32 requestId, const QDateTime& serverTime);
+    void onTimeFromServerMs(qint32 requestId, qint64 serverTimeMs);
+    void onTimeout();
+
+private:
+    const mj::Clock& clock() const;
+
+    const mj::Clock* m_clock;
+    QuerySender m_sender;
+    std::optional<qint32> m_pendingRequestId;
+    // Monotonic, so neither midnight nor a change of the wall clock spoils the round trip.
+    qint64 m_sentAtMs = 0;
+    QTimer m_timeoutTimer { this };
+    QTimer m_nextQueryTimer { this };
+    int m_ping = 0;
+    QDateTime m_serverBase;
+    QDateTime m_localBase;
+    bool m_firstAnswerPending = true;
+};

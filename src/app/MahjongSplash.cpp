@@ -1,0 +1,57 @@
+#include "app/MahjongSplash.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+QPixmap splashPixmap()
+{
+    QPixmap pixmap(QStringLiteral("resources:/splash.png"));
+    if (pixmap.isNull()) {
+        // Without its image the splash would have no size and its status line would not show.
+        qWarning("splash image resources:/splash.png not found");
+        pixmap = QPixmap(480, 300);
+        pixmap.fill(QColor(40, 28, 20));
+    }
+    return pixmap;
+}
+
+}
+
+MahjongSplash::MahjongSplash()
+    : QSplashScreen(splashPixmap())
+{
+}
+
+void MahjongSplash::setMessage(const QString& msg)
+{
+    m_message = msg;
+    emit messageChanged(msg);
+    QWidget::repaint();
+}
+
+void MahjongSplash::drawContents(QPainter* painter)
+{
+    const QFont font(QStringLiteral("Verdana"), 10);
+    QTextDocument document;
+    document.setDefaultFont(font);
+    document.setTextWidth(width() - 10);
+    QTextCursor cursor(&document);
+    QTextBlockFormat block;
+    block.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(block);
+    QTextCharFormat chars;
+    chars.setFont(font);
+    chars.setForeground(QBrush(QColor(255, 244, 189)));
+    cursor.insertText(m_message, chars);
+
+    painter->save();
+    painter->translate(5, height() - 48);
+    document.drawContents(painter);
+    painter->restore();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "net/FrameAssembler.h"
+#include "net/MessageBuffer.h"
+
+#include <QList>
+#include <QSslCertificate>
+#include <QSslSocket>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+// The game-server socket: cuts the incoming stream into messages and writes finished
+// frames. Knows nothing of the protocol beyond the frame length.
+class Connection : public QSslSocket {
+    Q_OBJECT
+
+public:
+    explicit Connection(QObject* parent = nullptr);
+    ~Connection() override;
+
+    // Writes one finished frame. Never throws; a failed write is reported through
+    // exceptionCaught.
+    void send(const message_t& frame);
+
+    // Turns Nagle's algorithm off (or on). Returns false when the option did not take.
+    bool setNoDelay(bool on);
+
+    quint64 bytesReceived() const { return m_received; }
+    quint64 bytesSent() const { return m_sent; }
+    // Bytes of a frame that has begun to arrive but is not complete.
+    std::size_t pendingFrameBytes() const { return m_assembler.pendingBytes(); }
+
+signals:
+    // One received message: class id and fields. Emitted in arrival order, one at a time.
+    void messageReceived(std::shared_ptr<message_t> message);
+    // A failure of the stream or of a write; nothing more is delivered from this stream.
+    void exceptionCaught(std::string text);
+
+private slots:
+    void receive();
+
+private:
+    struct Pending {
+        std::shared_ptr<message_t> message;
+        QString error;
+    };
+
+    void onStateChanged(QAbstractSocket::SocketState state);
+    void deliver();
+
+    mj::FrameAssembler m_assembler;
+    std::deque<Pending> m_pending;
+    bool m_delivering = false;
+    bool m_broken = false;
+    quint64 m_received = 0;
+    quint64 m_sent = 0;
+};
+
+// The CA certificates shipped with the client, from the three fixed resource files.
+QList<QSslCertificate> loadCaCertificates();
+
+// Adds certificates to the CA list of the default TLS configuration, so that every later
+// connection trusts them.
+void addDefaultCaCertificates(const QList<QSslCertificate>& certificates);

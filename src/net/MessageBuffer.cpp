@@ -1,0 +1,240 @@
+#include "net/MessageBuffer.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t frameHeaderSize = 5;
+
+std::string sizeText(std::size_t n)
+{
+    return std::to_string(n);
+}
+
+}
+
+message_writer::message_writer(std::uint8_t classId)
+    : m_buffer { 0, 0, 0, 0, classId }
+{
+}
+
+void message_writer::write_byte(std::uint8_t v)
+{
+    m_buffer.push_back(v);
+}
+
+void message_writer::write_u16(std::uint16_t v)
+{
+    m_buffer.push_back(static_cast<std::uint8_t>(v >> 8));
+    m_buffer.push_back(static_cast<std::uint8_t>(v));
+}
+
+void message_writer::write_int32(std::int32_t v)
+{
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        m_buffer.push_back(static_cast<std::uint8_t>(u >> shift));
+}
+
+void message_writer::write_int64(std::int64_t v)
+{
+    const auto u = static_cast<std::uint64_t>(v);
+    for (int shift = 56; shift >= 0; shift -= 8)
+        m_buffer.push_back(static_cast<std::uint8_t>(u >> shift));
+}
+
+void message_writer::write_string(const std::string& s)
+{
+    if (s.size() > std::numeric_limits<std::uint16_t>::max())
+        throw malformed_message("string of " + sizeText(s.size()) + " bytes is too long to send");
+    write_u16(static_cast<std::uint16_t>(s.size()));
+    write_raw(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+}
+
+void message_writer::write_bytes(const std::vector<std::uint8_t>& bytes)
+{
+    write_count(bytes.size());
+    write_raw(bytes.data(), bytes.size());
+}
+
+void message_writer::write_count(std::size_t n)
+{
+    if (n > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw malformed_message("list of " + sizeText(n) + " elements is too long to send");
+    write_int32(static_cast<std::int32_t>(n));
+}
+
+void message_writer::write_raw(const std::uint8_t* data, std::size_t n)
+{
+    m_buffer.insert(m_buffer.end(), data, data + n);
+}
+
+void message_writer::write_int32_list(const std::vector<std::int32_t>& list)
+{
+    write_count(list.size());
+    for (auto v : list)
+        write_int32(v);
+}
+
+void message_writer::write_string_list(const std::vector<std::string>& list)
+{
+    write_count(list.size());
+    for (const auto& s : list)
+        write_string(s);
+}
+
+void message_writer::write_string_pairs(const std::vector<std::pair<std::string, std::string>>& list)
+{
+    write_count(list.size());
+    for (const auto& [key, value] : list) {
+        write_string(key);
+        write_string(value);
+    }
+}
+
+message_t message_writer::finish()
+{
+    if (m_buffer.size() > std::numeric_limits<std::uint32_t>::max())
+        throw malformed_message("frame of " + sizeText(m_buffer.size()) + " bytes is too long to send");
+    const auto n = static_cast<std::uint32_t>(m_buffer.size());
+    m_buffer[0] = static_cast<std::uint8_t>(n >> 24);
+    m_buffer[1] = static_cast<std::uint8_t>(n >> 16);
+    m_buffer[2] = static_cast<std::uint8_t>(n >> 8);
+    m_buffer[3] = static_cast<std::uint8_t>(n);
+    message_t out = std::move(m_buffer);
+    m_buffer.clear();
+    return out;
+}
+
+message_reader::message_reader(message_t received)
+    : m_bytes(std::move(received))
+{
+    m_classId = read_byte();
+}
+
+const std::uint8_t* message_reader::take(std::size_t n)
+{
+    if (n > remaining())
+        throw malformed_message("message of class " + std::to_string(m_classId) + " ends at byte "
+            + sizeText(m_bytes.size()) + ", a field of " + sizeText(n) + " bytes at " + sizeText(m_pos)
+            + " does not fit");
+    const std::uint8_t* p = m_bytes.data() + m_pos;
+    m_pos += n;
+    return p;
+}
+
+std::uint8_t message_reader::read_byte()
+{
+    return *take(1);
+}
+
+std::uint16_t message_reader::read_u16()
+{
+    const auto* p = take(2);
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+std::int32_t message_reader::read_int32()
+{
+    const auto* p = take(4);
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i)
+        u = (u << 8) | p[i];
+    return static_cast<std::int32_t>(u);
+}
+
+std::int64_t message_reader::read_int64()
+{
+    const auto* p = take(8);
+    std::uint64_t u = 0;
+    for (int i = 0; i < 8; ++i)
+        u = (u << 8) | p[i];
+    return static_cast<std::int64_t>(u);
+}
+
+std::string message_reader::read_string()
+{
+    const std::size_t n = read_u16();
+    const auto* p = take(n);
+    return std::string(reinterpret_cast<const char*>(p), n);
+}
+
+std::size_t message_reader::read_count(std::size_t minElementSize)
+{
+    const std::int32_t count = read_int32();
+    if (count < 0)
+        throw malformed_message("negative list count " + std::to_string(count));
+    const auto n = static_cast<std::size_t>(count);
+    // Elements without bytes still count as one so that a count alone never drives a large allocation.
+    const std::size_t each = std::max<std::size_t>(minElementSize, 1);
+    if (n > remaining() / each)
+        throw malformed_message(
+            "list count " + std::to_string(count) + " exceeds the " + sizeText(remaining()) + " bytes left");
+    return n;
+}
+
+std::vector<std::uint8_t> message_reader::read_bytes()
+{
+    const std::size_t n = read_count(1);
+    const auto* p = take(n);
+    return std::vector<std::uint8_t>(p, p + n);
+}
+
+std::vector<std::int32_t> message_reader::read_int32_list()
+{
+    const std::size_t n = read_count(4);
+    std::vector<std::int32_t> list;
+    list.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        list.push_back(read_int32());
+    return list;
+}
+
+std::vector<std::string> message_reader::read_string_list()
+{
+    const std::size_t n = read_count(2);
+    std::vector<std::string> list;
+    list.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        list.push_back(read_string());
+    return list;
+}
+
+std::vector<std::pair<std::string, std::string>> message_reader::read_string_pairs()
+{
+    const std::size_t n = read_count(4);
+    std::vector<std::pair<std::string, std::string>> list;
+    list.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        auto key = read_string();
+        auto value = read_string();
+        list.emplace_back(std::move(key), std::move(value));
+    }
+    return list;
+}
+
+message_t message_reader::read_inner_message()
+{
+    return open_inner_message(read_bytes());
+}
+
+message_reader::depth_guard::depth_guard(message_reader& reader)
+    : m_reader(reader)
+{
+    if (m_reader.m_depth >= max_depth)
+        throw malformed_message("records nested deeper than " + std::to_string(max_depth) + " levels");
+    ++m_reader.m_depth;
+}
+
+message_t open_inner_message(const std::vector<std::uint8_t>& block)
+{
+    if (block.size() < frameHeaderSize)
+        throw malformed_message("inner frame of " + sizeText(block.size()) + " bytes is too short");
+    const std::uint32_t length = (std::uint32_t(block[0]) << 24) | (std::uint32_t(block[1]) << 16)
+        | (std::uint32_t(block[2]) << 8) | std::uint32_t(block[3]);
+    if (length != block.size())
+        throw malformed_message(
+            "inner frame says " + std::to_string(length) + " bytes but its block holds " + sizeText(block.size()));
+    return message_t(block.begin() + 4, block.end());
+}

@@ -1,0 +1,70 @@
+// The four envelopes: writers, and the readers that hand inner messages on.
+
+#include "server/ConnectionManager.h"
+#include "server/RequestRegistry.h"
+#include "server/SessionPackets.h"
+
+#include <QDebug>
+
+void ConnectionManager::send_table_envelope(qint32 tableId, qint32 playerId, const message_t& inner)
+{
+    sendRecord(styx::table_envelope { tableId, playerId, inner });
+}
+
+void ConnectionManager::send_service_envelope(
+    qint32 sequenceNumber, const std::string& serviceId, const message_t& inner)
+{
+    sendRecord(styx::service_envelope { -1, sequenceNumber, serviceId, 1, inner });
+}
+
+void ConnectionManager::send_local_service_envelope(qint32 sequenceNumber, const message_t& inner)
+{
+    sendRecord(styx::local_service_envelope { sequenceNumber, inner });
+}
+
+void ConnectionManager::send_mtt_envelope(qint32 tournamentId, qint32 playerId, const message_t& inner)
+{
+    sendRecord(styx::mtt_envelope { tournamentId, playerId, inner });
+}
+
+qint32 ConnectionManager::sendServiceRequest(
+    const std::string& serviceId, std::uint8_t innerClassId, const message_t& inner)
+{
+    const qint32 sequenceNumber = serviceRequests().next(innerClassId);
+    send_service_envelope(sequenceNumber, serviceId, inner);
+    return sequenceNumber;
+}
+
+void ConnectionManager::handleTableEnvelope(message_reader& reader)
+{
+    const auto envelope = styx::read<styx::table_envelope>(reader);
+    message_reader inner(open_inner_message(envelope.inner));
+    qWarning().nospace() << "cm:   Game packet " << int(inner.class_id()) << " for table " << envelope.tableId
+                         << " was not handled";
+}
+
+void ConnectionManager::handleServiceEnvelope(message_reader& reader)
+{
+    const auto envelope = styx::read<styx::service_envelope>(reader);
+    message_reader inner(open_inner_message(envelope.inner));
+    // An answer nobody handles still settles its request; a number the client never
+    // used is an error.
+    if (envelope.sequenceNumber != -1)
+        serviceRequests().take(envelope.sequenceNumber);
+    qWarning().nospace() << "cm:   Service packet " << int(inner.class_id()) << " was not handled";
+}
+
+void ConnectionManager::handleLocalServiceEnvelope(message_reader& reader)
+{
+    const auto envelope = styx::read<styx::local_service_envelope>(reader);
+    message_reader inner(open_inner_message(envelope.inner));
+    qWarning().nospace() << "cm:   Local service packet " << int(inner.class_id()) << " was not handled";
+}
+
+void ConnectionManager::handleMttEnvelope(message_reader& reader)
+{
+    const auto envelope = styx::read<styx::mtt_envelope>(reader);
+    message_reader inner(open_inner_message(envelope.inner));
+    qWarning().nospace() << "cm:   MTT packet mttid: " << envelope.tournamentId << " cls: " << int(inner.class_id())
+                         << " was not handled";
+}

@@ -1,0 +1,217 @@
+// Versions, login, ping, system messages, forced logout, player names and the quit report.
+
+#include "server/ConnectionManager.h"
+#include "server/RequestRegistry.h"
+#include "server/SessionPackets.h"
+#include "server/WireRecords.h"
+
+#include "BuildConfig.h"
+
+#include <QDebug>
+
+#include <stdexcept>
+
+namespace {
+
+// The login form's "authentication failed" code, used for a user name the server could
+// never match.
+constexpr qint32 localLoginRefusal = 2;
+
+QString placeholderName(qint32 playerId)
+{
+    return QStringLiteral("player-") + QString::number(playerId);
+}
+
+QString fromServerText(const std::string& bytes)
+{
+    // Server texts end at their first zero byte.
+    const auto end = bytes.find('\0');
+    return QString::fromUtf8(bytes.data(), qsizetype(end == std::string::npos ? bytes.size() : end));
+}
+
+std::string toUtf8UpToZero(const QString& text)
+{
+    std::string bytes = text.toUtf8().toStdString();
+    const auto end = bytes.find('\0');
+    if (end != std::string::npos)
+        bytes.resize(end);
+    return bytes;
+}
+
+bool isLatin1(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0xff)
+            return false;
+    }
+    return true;
+}
+
+}
+
+void ConnectionManager::platform_version()
+{
+    sendRecord(styx::platform_version_packet {
+        styx::session::gameId, qint32(build::partnerId), styx::session::platformProtocolVersion });
+}
+
+void ConnectionManager::game_version()
+{
+    sendRecord(styx::game_version_packet {
+        styx::session::gameId, qint32(build::partnerId), styx::session::gameProtocolVersion });
+}
+
+void ConnectionManager::login(const QString& user, const QString& password)
+{
+    // The wire carries the user name as Latin-1; a character outside it would silently
+    // become "?" and log in as a different name, so such a name is refused here.
+    if (!isLatin1(user)) {
+        qWarning() << "cm:login refused: the user name has characters outside Latin-1";
+        emit loginFailed(localLoginRefusal);
+        return;
+    }
+    const QByteArray latin1 = user.toLatin1();
+    const QByteArray utf8 = password.toUtf8();
+    const styx::login_packet packet { std::string(latin1.constData(), size_t(latin1.size())),
+        std::string(utf8.constData(), size_t(utf8.size())), qint32(build::partnerId), {} };
+    if (!sendRecord(packet))
+        emit loginFailed(localLoginRefusal);
+}
+
+void ConnectionManager::logout()
+{
+    sendRecord(styx::quit_packet { 1 });
+}
+
+void ConnectionManager::handlePlatformVersion(message_reader& reader)
+{
+    const auto answer = styx::read<styx::platform_version_packet>(reader);
+    if (answer.version != styx::session::platformProtocolVersion)
+        throw std::runtime_error("platform protocol mismatch! server: " + std::to_string(answer.version)
+            + " client:" + std::to_string(styx::session::platformProtocolVersion));
+    game_version();
+}
+
+void ConnectionManager::handleGameVersion(message_reader& reader)
+{
+    const auto answer = styx::read<styx::game_version_packet>(reader);
+    if (answer.version != styx::session::gameProtocolVersion)
+        throw std::runtime_error(
+            "game protocol mismatch! server:" + answer.version + " client:" + styx::session::gameProtocolVersion);
+    emit versionCheckComplete();
+}
+
+void ConnectionManager::handleBadPacket(message_reader& reader)
+{
+    const auto packet = styx::read<styx::bad_packet>(reader);
+    qWarning().noquote() << QStringLiteral("bad_packet recieved:\n    cmd: %1\n    error: %2")
+                                .arg(int(packet.cmd))
+                                .arg(int(packet.error));
+}
+
+void ConnectionManager::handleSystemMessage(message_reader& reader)
+{
+    const auto packet = styx::read<styx::system_message_packet>(reader);
+    const QString text = fromServerText(packet.message);
+    qInfo() << "cm:system message:" << text;
+    emit systemMessage(packet.type, packet.level, text);
+}
+
+void ConnectionManager::handlePing(message_reader& reader)
+{
+    const auto ping = styx::read<styx::ping_packet>(reader);
+    qDebug() << "ping - pong";
+    sendRecord(ping);
+}
+
+void ConnectionManager::handleLoginResponse(message_reader& reader)
+{
+    const auto response = styx::read<styx::login_response_packet>(reader);
+    if (response.status == styx::session::loginOk) {
+        qInfo() << "cm:logged in as pid:" << response.playerId;
+        m_ownPlayerId = response.playerId;
+        m_loggedIn = true;
+        const QString name = fromServerText(response.screenName);
+        const std::string credentialBytes(response.credentials.begin(), response.credentials.end());
+        const QString credentials = fromServerText(credentialBytes);
+        setPlayerName(response.playerId, name);
+        emit loginSuccess(response.playerId, name, credentials, response.code == 1);
+        return;
+    }
+    qWarning().nospace() << "cm:login " << (response.status == styx::session::loginFailed ? "failed" : "denied") << "!";
+    emit loginFailed(response.code);
+}
+
+void ConnectionManager::handlePlayerInfo(message_reader& reader)
+{
+    const auto packet = styx::read<styx::player_info_packet>(reader);
+    const QString name = fromServerText(packet.nick);
+    setPlayerName(packet.playerId, name);
+    qDebug().noquote() << "app:got fb:player_info_packet" + QStringLiteral("\n  pid:        ")
+            + QString::number(packet.playerId) + QStringLiteral("\n  nick:       ") + name;
+}
+
+void ConnectionManager::handleForcedLogout(message_reader& reader)
+{
+    styx::read<styx::forced_logout_packet>(reader);
+    emit forcedLogout();
+}
+
+void ConnectionManager::handlePlayerQueryResponse(message_reader& reader)
+{
+    const auto response = styx::read<styx::player_query_response_packet>(reader);
+    const QString head = QStringLiteral("app:got fb:player_query_response_packet\n  pid:        ")
+        + QString::number(response.playerId);
+    switch (response.status) {
+    case styx::session::playerQueryOk: {
+        const QString name = fromServerText(response.nick);
+        setPlayerName(response.playerId, name);
+        qDebug().noquote() << head + QStringLiteral("\n  nick:       ") + name;
+        break;
+    }
+    case styx::session::playerQueryFailed:
+        qDebug().noquote() << head + QStringLiteral("\n  status:     FAILED (server error)");
+        break;
+    case styx::session::playerQueryDenied:
+        qDebug().noquote() << head + QStringLiteral("\n  status:     DENIED (player not found)");
+        break;
+    default:
+        break;
+    }
+}
+
+QString ConnectionManager::playerName(qint32 playerId, bool placeholder)
+{
+    const auto it = m_playerNames.find(playerId);
+    if (it != m_playerNames.end())
+        return it->second;
+    sendRecord(styx::player_info_request_packet { playerId });
+    return placeholder ? placeholderName(playerId) : QString();
+}
+
+void ConnectionManager::setPlayerName(qint32 playerId, const QString& name)
+{
+    const QString stored = name.isEmpty() ? placeholderName(playerId) : name;
+    const auto it = m_playerNames.find(playerId);
+    if (it != m_playerNames.end() && it->second == stored)
+        return;
+    m_playerNames[playerId] = stored;
+    emit playerNameUpdate(playerId, stored);
+}
+
+void ConnectionManager::sendStringMap(const QMap<QString, QString>& map)
+{
+    if (!m_loggedIn || m_connection->state() != QAbstractSocket::ConnectedState)
+        return;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        pairs.emplace_back(toUtf8UpToZero(it.key()), toUtf8UpToZero(it.value()));
+    message_t inner;
+    try {
+        inner = styx::encode(styx::system_info_map { std::move(pairs) });
+    } catch (const std::exception& e) {
+        qWarning() << "cm:quit report not sent:" << e.what();
+        return;
+    }
+    sendServiceRequest(styx::service_ids::playerDb, styx::system_info_map::class_id, inner);
+}

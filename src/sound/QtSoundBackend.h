@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sound/Sound.h"
+#include "sound/WaveFile.h"
+
+#include <QPointer>
+#include <QSoundEffect>
+
+// What QSoundEffect can decode: PCM with 8, 16 or 32 bits and a usable rate and channel count.
+bool isPlayableWaveFormat(const WaveFormat& format);
+
+// A sound over QSoundEffect. The effect object belongs to the parent given (the owner window
+// or the application), so it may be gone before this sound; then playing does nothing.
+class QtSound final : public Sound {
+public:
+    QtSound(const QString& filePath, QObject* parent);
+    ~QtSound() override;
+
+    void play(bool loop) override;
+    void stop() override;
+
+    QSoundEffect* effect() const { return m_effect; }
+
+private:
+    QPointer<QSoundEffect> m_effect;
+};
+
+// Plays through Qt Multimedia. Files are checked with our own WAVE reader first, so an
+// unplayable file leaves its effect empty at load instead of failing later.
+class QtSoundBackend final : public SoundBackend {
+public:
+    bool initialize(QWidget* owner) override;
+    std::unique_ptr<Sound> createSound(const QString& filePath) override;
+
+private:
+    QPointer<QObject> m_parent;
+};

@@ -1,0 +1,287 @@
+#include "account/ServerTime.h"
+#include "support/FakeServices.h"
+#include "support/TestEnv.h"
+#include "ui/Clock.h"
+
+#include <memory>
+
+namespace {
+
+const QDateTime noon(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
+
+// Stands in for the game connection: hands out request ids and counts the queries.
+struct FakeServer {
+    qint32 nextId = 41;
+    QList<qint32> sent;
+    ServerTime::QuerySender sender()
+    {
+        return [this] {
+            sent << ++nextId;
+            return nextId;
+        };
+    }
+};
+
+// Records the estimate and ping signals in order.
+struct SignalLog {
+    QStringList events;
+    explicit SignalLog(ServerTime& time)
+    {
+        QObject::connect(&time, &ServerTime::updatedEstimate, [this] { events << QStringLiteral("estimate"); });
+        QObject::connect(&time, &ServerTime::updatedPing, [this] { events << QStringLiteral("ping"); });
+        QObject::connect(&time, &ServerTime::timeout, [this] { events << QStringLiteral("timeout"); });
+    }
+};
+
+QTimer* timer(ServerTime& time, const char* name)
+{
+    return time.findChild<QTimer*>(QLatin1String(name));
+}
+
+void fire(QTimer* timer)
+{
+    QVERIFY(timer->isActive());
+    timer->stop();
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+}
+
+}
+
+class TestServerTime : public QObject {
+    Q_OBJECT
+
+private slots:
+    void followsLocalClockBeforeAnswer();
+    void answer_data();
+    void answer();
+    void nextQueryAfterAnswer();
+    void foreignAnswerIgnored();
+    void timeoutSchedulesNextQuery();
+    void lateAnswerAccepted();
+    void roundTripIsMonotonic_data();
+    void roundTripIsMonotonic();
+    void noSenderStopsQueries();
+    void sourceOfServerNow();
+};
+
+void TestServerTime::followsLocalClockBeforeAnswer()
+{
+    mjtest::FakeClock clock(noon);
+    ServerTime time;
+    QCOMPARE(time.currentDateTime(), noon);
+    clock.advance(1234);
+    QCOMPARE(time.currentDateTime(), noon.addMSecs(1234));
+    QCOMPARE(time.currentDateTime().timeSpec(), Qt::UTC);
+    QCOMPARE(time.ping(), 0);
+    QCOMPARE(time.lastPing(), 0);
+}
+
+void TestServerTime::answer_data()
+{
+    // The local clock reads 12:00:00.000 + rtt when the answer arrives, and so does the
+    // estimate; the server's answer is chosen to put the estimate where each row needs it.
+    QTest::addColumn<int>("rtt");
+    QTest::addColumn<QDateTime>("serverTime");
+    QTest::addColumn<QStringList>("signalsExpected");
+    QTest::addColumn<QDateTime>("estimateAfter");
+    const QDateTime server = noon;
+    QTest::addRow("inside the window") << 400 << server.addMSecs(150) << QStringList({ "ping" }) << noon.addMSecs(400);
+    QTest::addRow("at the window's start")
+        << 400 << server.addMSecs(400) << QStringList({ "ping" }) << noon.addMSecs(400);
+    QTest::addRow("at the window's end") << 400 << server << QStringList({ "ping" }) << noon.addMSecs(400);
+    QTest::addRow("estimate behind") << 400 << server.addMSecs(1400) << QStringList({ "estimate", "ping" })
+                                     << server.addMSecs(1400 + 200);
+    QTest::addRow("estimate ahead") << 400 << server.addMSecs(-1) << QStringList({ "estimate", "ping" })
+                                    << server.addMSecs(-1 + 200);
+    QTest::addRow("odd round trip truncates")
+        << 401 << server.addMSecs(5000) << QStringList({ "estimate", "ping" }) << server.addMSecs(5000 + 200);
+    QTest::addRow("next day") << 0 << server.addDays(1) << QStringList({ "estimate", "ping" }) << server.addDays(1);
+}
+
+void TestServerTime::answer()
+{
+    QFETCH(int, rtt);
+    QFETCH(QDateTime, serverTime);
+    QFETCH(QStringList, signalsExpected);
+    QFETCH(QDateTime, estimateAfter);
+    mjtest::FakeClock clock(noon);
+    FakeServer server;
+    ServerTime time;
+    SignalLog log(time);
+    time.setQuerySender(server.sender());
+    QCOMPARE(server.sent.size(), 1);
+    clock.advance(rtt);
+    time.onTimeFromServer(server.sent.last(), serverTime);
+    QCOMPARE(log.events, signalsExpected);
+    QCOMPARE(time.ping(), rtt);
+    QCOMPARE(time.lastPing(), rtt);
+    QCOMPARE(time.currentDateTime(), estimateAfter);
+    // Afterwards the estimate runs on with the local clock.
+    clock.advance(2500);
+    QCOMPARE(time.currentDateTime(), estimateAfter.addMSecs(2500));
+}
+
+void TestServerTime::nextQueryAfterAnswer()
+{
+    mjtest::FakeClock clock(noon);
+    FakeServer server;
+    ServerTime time;
+    time.setQuerySender(server.sender());
+    QTimer* timeout = timer(time, "timeoutTimer");
+    QTimer* next = timer(time, "nextQueryTimer");
+    QVERIFY(timeout->isActive());
+    QCOMPARE(timeout->interval(), 10000);
+    QVERIFY(timeout->isSingleShot());
+    QVERIFY(!next->isActive());
+
+    clock.advance(100);
+    time.onTimeFromServerMs(server.sent.last(), noon.toMSecsSinceEpoch() + 50);
+    QVERIFY(!timeout->isActive());
+    QVERIFY(next->isActive());
+    QCOMPARE(next->interval(), 60000);
+    QVERIFY(next->isSingleShot());
+    QCOMPARE(server.sent.size(), 1);
+
+    fire(next);
+    QCOMPARE(server.sent.size(), 2);
+    QVERIFY(timeout->isActive());
+
+    // The same answer twice counts once.
+    clock.advance(30);
+    SignalLog log(time);
+    time.onTimeFromServer(server.sent.last(), noon.addMSecs(100));
+    time.onTimeFromServer(server.sent.last(), noon.addMSecs(100));
+    QCOMPARE(log.events, QStringList({ "ping" }));
+    QCOMPARE(time.ping(), 30);
+}
+
+void TestServerTime::foreignAnswerIgnored()
+{
+    mjtest::FakeClock clock(noon);
+    FakeServer server;
+    ServerTime time;
+    SignalLog log(time);
+    time.setQuerySender(server.sender());
+    clock.advance(200);
+    time.onTimeFromServer(server.sent.last() - 1, noon.addSecs(3600));
+    QVERIFY(log.events.isEmpty());
+    QCOMPARE(time.ping(), 0);
+    QCOMPARE(time.currentDateTime(), noon.addMSecs(200));
+    QVERIFY(timer(time, "timeoutTimer")->isActive());
+    QVERIFY(!timer(time, "nextQueryTimer")->isActive());
+}
+
+void TestServerTime::timeoutSchedulesNextQuery()
+{
+    mjtest::FakeClock clock(noon);
+    FakeServer server;
+    ServerTime time;
+    SignalLog log(time);
+    time.setQuerySender(server.sender());
+    clock.advance(10000);
+    fire(timer(time, "timeoutTimer"));
+    QCOMPARE(log.events, QStringList({ "timeout" }));
+    QTimer* next = timer(time, "nextQueryTimer");
+    QVERIFY(next->isActive());
+    QCOMPARE(next->interval(), 60000);
+    QCOMPARE(server.sent.size(), 1);
+
+    fire(next);
+    QCOMPARE(server.sent.size(), 2);
+    clock.advance(250);
+    time.onTimeFromServer(server.sent.last(), noon.addMSecs(10000));
+    QCOMPARE(time.ping(), 250);
+    QVERIFY(timer(time, "nextQueryTimer")->isActive());
+}
+
+void TestServerTime::lateAnswerAccepted()
+{
+    mjtest::FakeClock clock(noon);
+    FakeServer server;
+    ServerTime time;
+    SignalLog log(time);
+    time.setQuerySender(server.sender());
+    clock.advance(10000);
+    fire(timer(time, "timeoutTimer"));
+    clock.advance(5000);
+    time.onTimeFromServer(server.sent.last(), noon.addMSecs(20000));
+    QCOMPARE(time.ping(), 15000);
+    QCOMPARE(log.events, QStringList({ "timeout", "estimate", "ping" }));
+    QCOMPARE(time.currentDateTime(), noon.addMSecs(20000 + 7500));
+    // One cycle only: the pause restarts from the answer.
+    QTimer* next = timer(time, "nextQueryTimer");
+    fire(next);
+    QCOMPARE(server.sent.size(), 2);
+    QVERIFY(!next->isActive());
+}
+
+void TestServerTime::roundTripIsMonotonic_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("wallAtAnswer");
+    const QDateTime beforeMidnight(QDate(2026, 1, 1), QTime(23, 59, 59, 900), Qt::UTC);
+    QTest::addRow("across midnight") << beforeMidnight << beforeMidnight.addMSecs(300);
+    QTest::addRow("wall clock set back an hour") << noon << noon.addSecs(-3600);
+    QTest::addRow("wall clock set forward a day") << noon << noon.addDays(1);
+}
+
+void TestServerTime::roundTripIsMonotonic()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, wallAtAnswer);
+    mjtest::FakeClock clock(start);
+    FakeServer server;
+    ServerTime time;
+    SignalLog log(time);
+    time.setQuerySender(server.sender());
+    clock.advance(300);
+    clock.setWallClock(wallAtAnswer);
+    // Ahead of the estimate in every row, so the answer corrects it.
+    const QDateTime serverTime = start.addMSecs(1000);
+    time.onTimeFromServer(server.sent.last(), serverTime);
+    QCOMPARE(time.ping(), 300);
+    QVERIFY(log.events.contains(QStringLiteral("ping")));
+    // Whatever the wall clock did, the estimate lands in the answer's window.
+    QCOMPARE(time.currentDateTime(), serverTime.addMSecs(150));
+}
+
+void TestServerTime::noSenderStopsQueries()
+{
+    mjtest::FakeClock clock(noon);
+    FakeServer server;
+    ServerTime time;
+    SignalLog log(time);
+    time.setQuerySender(server.sender());
+    time.setQuerySender({});
+    QVERIFY(!timer(time, "timeoutTimer")->isActive());
+    QVERIFY(!timer(time, "nextQueryTimer")->isActive());
+    QVERIFY(!time.isQueryPending());
+
+    // An answer to the abandoned query and a stray scheduled query do nothing.
+    time.onTimeFromServer(server.sent.last(), noon.addSecs(60));
+    time.pingServer();
+    QCOMPARE(server.sent.size(), 1);
+    QVERIFY(log.events.isEmpty());
+    clock.advance(700);
+    QCOMPARE(time.currentDateTime(), noon.addMSecs(700));
+}
+
+void TestServerTime::sourceOfServerNow()
+{
+    mjtest::FakeClock clock(noon);
+    {
+        FakeServer server;
+        ServerTime time;
+        time.setQuerySender(server.sender());
+        clock.advance(100);
+        time.onTimeFromServer(server.sent.last(), noon.addSecs(30));
+        QCOMPARE(mj::serverNow(), noon.addSecs(30).addMSecs(50));
+        clock.advance(1000);
+        QCOMPARE(mj::serverNow(), time.currentDateTime());
+    }
+    // Gone: the local clock stands in again.
+    QCOMPARE(mj::serverNow(), clock.currentDateTimeUtc());
+}
+
+MJ_TEST_MAIN_CORE(TestServerTime)
+#include "tst_servertime.moc"

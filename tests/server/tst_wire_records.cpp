@@ -1,0 +1,582 @@
+#include "net/WireTestUtil.h"
+#include "server/Tags.h"
+#include "support/TestEnv.h"
+#include "ui/Errors.h"
+
+#include <QtTest/QtTest>
+
+using mjtest::hex;
+using namespace styx;
+
+Q_DECLARE_METATYPE(styx::any_t)
+
+namespace styx {
+
+char* toString(const any_t& v)
+{
+    QString text;
+    QDebug(&text).nospace() << v;
+    return qstrdup(text.toUtf8().constData());
+}
+
+}
+
+namespace {
+
+// Reads one tagged value from its bytes (tag first) as a field of a message.
+any_t readTagged(const std::vector<std::uint8_t>& bytes, bool* atEnd = nullptr)
+{
+    message_t message { 0 };
+    message.insert(message.end(), bytes.begin(), bytes.end());
+    message_reader r(message);
+    any_t value;
+    readAnyValue(r, value);
+    if (atEnd)
+        *atEnd = r.at_end();
+    return value;
+}
+
+std::vector<std::uint8_t> writeTagged(const any_t& value)
+{
+    message_writer w(0);
+    writeAnyValue(w, value);
+    const message_t frame = w.finish();
+    return std::vector<std::uint8_t>(frame.begin() + 5, frame.end());
+}
+
+// A chain of lobby nodes `depth` levels deep, written field by field.
+message_t lobbyChain(int depth)
+{
+    message_t bytes { lobby_structure::class_id };
+    for (int level = 1; level <= depth; ++level) {
+        const auto node = hex(level < depth ? "00 00 00 00 00 00 01" : "00 00 00 00 00 00 00");
+        bytes.insert(bytes.end(), node.begin(), node.end());
+    }
+    return bytes;
+}
+
+start_hand sampleStartHand()
+{
+    start_hand s;
+    s.handId = 0x0102030405060708;
+    s.seating = { 1, 2, 3, 4 };
+    s.roundScores = { { 1, 100, -5 } };
+    s.deadWallPosition = -1;
+    s.doraTiles = { 4 };
+    s.newRound = true;
+    s.tableState = { 7, 1, 0, 2 };
+    s.riichiSticks = 3;
+    return s;
+}
+
+game_data sampleGameData()
+{
+    snapshot_player p;
+    p.playerId = 7;
+    p.tileCount = 13;
+    p.melds = { { 1, 0, tile(32), 2, -1 } };
+    p.bonusTiles = { 34 };
+    p.riichiDiscardIndex = -1;
+    p.wind = 2;
+    p.score = 1000;
+    p.roundScore = -10;
+    p.ready = true;
+
+    game_data g;
+    g.handId = 5;
+    g.players = { p };
+    g.gameState = 3;
+    g.currentTurn = { 7 };
+    g.start = 0x10;
+    g.end = 0x20;
+    g.snapshotValue = -1;
+    g.liveTiles = 70;
+    g.deadWallTiles = 14;
+    g.deadWallPosition = -1;
+    g.deadWallTilesDealt = 2;
+    g.doraTiles = { 5 };
+    g.tableState = { 0, 0, 1, 0 };
+    g.riichiSticks = 0;
+    return g;
+}
+
+hand_end sampleHandEnd()
+{
+    hand_result r;
+    r.playerId = 7;
+    r.handScore = 30;
+    r.currentScore = 500;
+    r.points = { { 8, 4 } };
+    r.pointsTotal = 4;
+    r.doubles = { { 51, -1 } };
+    r.doublesTotal = 1;
+    r.highlightedGroups = { { 1, { 32, 32, 32 } } };
+    r.scoreType = 2;
+    r.settlement = -3;
+    r.payment = 0x100000005;
+
+    hand_end h;
+    h.handId = 1;
+    h.results = { r };
+    h.uraDoraTiles = { 1 };
+    return h;
+}
+
+prize_configuration samplePrizeConfiguration()
+{
+    keyed_value_table first { 1, { { 1, any_share { 500000 } }, { 2, any_int32 { 3 } } }, 3 };
+    keyed_value_table second { 4, {}, 10 };
+    return { { first, second } };
+}
+
+}
+
+class TestWireRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void goldenRecords_data();
+    void goldenRecords();
+    void everyTag_data();
+    void everyTag();
+    void unknownTags_data();
+    void unknownTags();
+    void fieldsOfGoldenRecords();
+    void tileCodesAreChecked();
+    void anyAssignment();
+    void anyCopyIsDeep();
+    void visitTag();
+    void depthCap();
+    void emptyValueIsNotSent();
+};
+
+void TestWireRecords::goldenRecords_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<any_t>("expected");
+
+    QTest::addRow("tile_discarded") << "00 00 00 0A 2A 1B 00 00 00 07" << any_t(tile_discarded { tile(27), 7 });
+    QTest::addRow("kong") << "00 00 00 0B 3B 21 02 00 00 00 09" << any_t(kong { tile(33), 2, 9 });
+    QTest::addRow("tiles_from_wall") << "00 00 00 0C 1F 00 00 00 02 00 FF 01"
+                                     << any_t(tiles_from_wall { { 0, -1 }, true });
+    QTest::addRow("hidden_tiles_from_wall")
+        << "00 00 00 0B 25 FF 00 00 00 00 2A" << any_t(hidden_tiles_from_wall { -1, false, 42 });
+    QTest::addRow("waiting_for") << "00 00 00 22 23 01 00 00 00 00 00 00 05 DC 00 00 00 00 00 00 07 D0"
+                                    " 00 00 00 02 00 00 00 03 00 00 00 04"
+                                 << any_t(waiting_for { 1, 1500, 2000, { 3, 4 } });
+    QTest::addRow("concealed_meld_suggestion")
+        << "00 00 00 1D 21 00 00 00 02 01 1F 00 06 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01"
+        << any_t(concealed_meld_suggestion { { { 1, tile(31) }, { 0, tile(6) } }, 0, 1 });
+    QTest::addRow("start_hand") << "00 00 00 3C 28 01 02 03 04 05 06 07 08"
+                                   " 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04"
+                                   " 00 00 00 01 00 00 00 01 00 00 00 64 FF FF FF FB"
+                                   " FF"
+                                   " 00 00 00 01 04"
+                                   " 01"
+                                   " 00 00 00 07 01 00 02"
+                                   " 03"
+                                << any_t(sampleStartHand());
+    QTest::addRow("game_data") << "00 00 00 71 2F"
+                                  " 00 00 00 00 00 00 00 05"
+                                  " 00 00 00 01"
+                                  " 00 00 00 07"
+                                  " 0D"
+                                  " 00 00 00 01 01 00 20 00 00 00 02 FF"
+                                  " 00 00 00 01 22"
+                                  " 00 00 00 00"
+                                  " FF FF"
+                                  " 02"
+                                  " 00 00 03 E8"
+                                  " FF FF FF F6"
+                                  " 01"
+                                  " 00 00 00 00 00 00 00 00"
+                                  " 03"
+                                  " 00 00 00 01 00 00 00 07"
+                                  " 00 00 00 00 00 00 00 10"
+                                  " 00 00 00 00 00 00 00 20"
+                                  " FF FF FF FF"
+                                  " 00 46 00 0E FF FF 00 02"
+                                  " 00 00 00 01 05"
+                                  " 00 00 00 00 00 01 00"
+                                  " 00"
+                               << any_t(sampleGameData());
+    QTest::addRow("hand_end") << "00 00 00 6A 29"
+                                 " 00 00 00 00 00 00 00 01"
+                                 " 00 00 00 01"
+                                 " 00 00 00 07 00 00 00 1E 00 00 01 F4 00 00 00 00"
+                                 " 00 00 00 01 08 00 00 00 04"
+                                 " 00 00 00 04"
+                                 " 00 00 00 01 33 FF FF"
+                                 " 00 00 00 01"
+                                 " 00 00 00 00"
+                                 " 00 00 00 00"
+                                 " 00 00 00 00"
+                                 " 00 00 00 01 01 00 00 00 03 20 20 20"
+                                 " 02"
+                                 " FF FF FF FD"
+                                 " 00 00 00 01 00 00 00 05"
+                                 " 00 00 00 00"
+                                 " 00 00 00 01 01"
+                                 " 00 00 00"
+                              << any_t(sampleHandEnd());
+    QTest::addRow("error_response") << "00 00 00 13 5E 08 00 00 00 02 01 00 01 78 02 00 00 00 05"
+                                    << any_t(error_response { 8, { any_string { "x" }, any_int32 { 5 } } });
+    QTest::addRow("prize_configuration") << "00 00 00 33 4D 00 00 00 02"
+                                            " 00 00 00 01 00 00 00 02"
+                                            " 00 00 00 01 1C 00 07 A1 20"
+                                            " 00 00 00 02 02 00 00 00 03"
+                                            " 00 00 00 03"
+                                            " 00 00 00 04 00 00 00 00 00 00 00 0A"
+                                         << any_t(samplePrizeConfiguration());
+    QTest::addRow("lobby_structure") << "00 00 00 15 72 00 01 2F 01 00 00 00 01 00 01 61 00 00 00 00 00"
+                                     << any_t(lobby_structure { "/", 1, { lobby_structure { "a", 0, {} } } });
+    QTest::addRow("sub_pages") << "00 00 00 1C 65 01 00 00 00 01 00 07 64 65 70 6F 73 69 74 00 07 44 65 70 6F 73 69 74"
+                               << any_t(sub_pages { 1, { { "deposit", "Deposit" } } });
+    QTest::addRow("extended_register_response")
+        << "00 00 00 0B 4E 00 00 00 02 00 02" << any_t(extended_register_response { { 0, 2 } });
+    QTest::addRow("tournament_ranking_list")
+        << "00 00 00 22 4A 00 00 00 01 00 00 00 07 00 02 42 6F 00 00 00 0A FF FF FF FE 00 00 00 00 00 00 03 E8 01"
+        << any_t(tournament_ranking_list { { { 7, "Bo", 10, -2, 1000, 1 } } });
+    QTest::addRow("server_probe") << "00 00 00 05 1E" << any_t(server_probe {});
+    QTest::addRow("coming_events") << "00 00 00 12 6B 00 00 00 01 00 00 00 00 00 00 00 05 DC"
+                                   << any_t(coming_events { { { 0, 1500 } } });
+    QTest::addRow("private_player_data") << "00 00 00 0D 30 00 00 00 02 01 02 01 00"
+                                         << any_t(private_player_data { { 1, 2 }, true, false });
+    QTest::addRow("system_info_map") << "00 00 00 14 74 00 00 00 01 00 02 6F 73 00 05 6C 69 6E 75 78"
+                                     << any_t(system_info_map { { { "os", "linux" } } });
+    QTest::addRow("register_user_request") << "00 00 00 16 5C 00 00 00 03 00 00 00 01 75 00 01 70 00 03 65 40 78"
+                                           << any_t(register_user_request { 3, "", "u", "p", "e@x" });
+}
+
+void TestWireRecords::goldenRecords()
+{
+    QFETCH(QString, frame);
+    QFETCH(any_t, expected);
+    const message_t bytes = hex(frame.toLatin1().constData());
+    const message_t payload = mjtest::payloadOf(bytes);
+
+    QCOMPARE(decode_inner(payload), expected);
+    MJ_COMPARE_BYTES(encode_inner(expected), bytes);
+    // The same bytes as a tagged value: the tag is the class id.
+    bool atEnd = false;
+    QCOMPARE(readTagged(payload, &atEnd), expected);
+    QVERIFY(atEnd);
+
+    for (std::size_t n = 0; n < payload.size(); ++n) {
+        const message_t prefix(payload.begin(), payload.begin() + qsizetype(n));
+        QVERIFY_THROWS_EXCEPTION(malformed_message, decode_inner(prefix));
+    }
+}
+
+void TestWireRecords::everyTag_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addColumn<QString>("bytes");
+
+    const char* const rows[] = {
+        "01 00 01 61",
+        "02 FF FF FF FE",
+        "03 00 00 00 00 00 00 00 03",
+        "04 80 00 00 00 00 00 00 00",
+        "05 07 00 00 00 01 02 00 00 00 09",
+        "06 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02",
+        "07 00 00 00 01 00 00 00 02",
+        "08 05",
+        "09 05 00 00 00 06",
+        "0A 01 FF FF",
+        "0B 02 00 10",
+        "0C 03 00 00 00 04",
+        "0D 02 02 21 FF FF FF FF FF",
+        "0E 00 00 00 07 0D 00 00 00 00 00 00 00 00 00 00 00 01 03 00 05 01 00 00 00 64 00 00 00 00 00"
+        " 00 00 00 01 00 00 00 02",
+        "0F 00 00 00 01 00 00 00 02 00 00 00 03",
+        "10 00 00 00 01 00 00 00 05 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02",
+        "11 01 02",
+        "12 02 00 00 00 03 00 01 02",
+        "13 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 00 00 00 00 05 00 00 00 00 00 00 00 06"
+        " 00 00 00 01 96 00 0D 00 00 00 0D 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+        "14 00 00 00 01 00 00 00 02 00 00 00 03",
+        "15 00 00 00 07 00 02 41 6E 00 00 00 00 00 00 01 00",
+        "16 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02 04 00 00 00 00",
+        "17 00 00 00 07 00 00 00 00 00 01 00 00 00 02 00 00 00 00 00 00 00 03 00",
+        "18 00 00 00 01 00 00 00 02 00 00 00 03",
+        "19 00 01 2F 00 04 4D 61 69 6E 01",
+        "1A 00 00 00 05 01 00 00",
+        "1B 00 00 00 01 00 00 00 01 00 00 00 01 1C 00 00 00 64 00 00 00 04",
+        "1C 00 0F 42 40",
+        "1D 00 03 62 61 64",
+        "1E",
+        "1F 00 00 00 01 29 00",
+        "20 FF 01",
+        "21 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01",
+        "22 00 00 00 07 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 01",
+        "23 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+        "24",
+        "25 03 01 00 00 00 07",
+        "26 00 00 00 02 22 26 00 00 00 07",
+        "27 00 00 00 01 02 00 01",
+        "28 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 02 00 00 00 03 00 00 00 04 00 00 00 00 05 00 00 00 00 00"
+        " 00 00 00 00 00 00 00 00",
+        "29 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 08 01 00",
+        "2A 1B 00 00 00 07",
+        "2B 00 00 00 01 05 1F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+        "2C 00 00 00 01 02 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+        "2D 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02",
+        "2E",
+        "2F 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"
+        " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00",
+        "30 00 00 00 00 00 01",
+        "31 01",
+        "32 00",
+        "33 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02",
+        "34 00 00 00 00 07",
+        "35 09 00 00 00 07",
+        "36 1B 00 00 00 07",
+        "37 00 00 00 07",
+        "38 00 00 00 0C 1F",
+        "39 06 00 00 00 02",
+        "3A 20 00 00 00 02",
+        "3B 21 01 00 00 00 02",
+        "3C 20 00 00 00 02",
+        "3D 0A 00 00 00 02 00 00 03 E8",
+        "3E 22 00 00 00 02",
+        "3F 00 00 00 02 01",
+        "40",
+        "41 00 00 00 02",
+        "42",
+        "43 29",
+        "44",
+        "45",
+        "46",
+        "47",
+        "48",
+        "49 01 00 00 00 0C 00 00 00 01 00 00 00 07 00 00 00 0A FF FF FF FF",
+        "4A 00 00 00 00",
+        "4B 01",
+        "4C 00 00 00 09 01",
+        "4D 00 00 00 00",
+        "4E 00 00 00 01 00",
+        "4F",
+        "50 00 02 69 64",
+        "51 00 02 70 77",
+        "52 00 03 42 6F 62",
+        "53 00 03 42 6F 62",
+        "54 00 03 42 6F 62 00 00 00 07 00 00 00 01",
+        "55",
+        "56",
+        "57",
+        "58 01 00 00 00 03 00 02 65 6E",
+        "59 02 00 00 00 03 00 00 00 02 64 65",
+        "5A",
+        "5B 00 00 00 01 00 00 00 07 00 00 00 32",
+        "5C 00 00 00 03 00 00 00 01 75 00 01 70 00 03 65 40 78",
+        "5D",
+        "5E 08 00 00 00 00",
+        "5F 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02 00 00 00 00 00 00 00 03",
+        "60 00 00 00 01 00 00 00 07 00 01 41 00 00 00 00 00 00 00 09",
+        "61 01",
+        "62 00 00 01 8B CF E5 68 00",
+        "63 00 0C 78 6D 70 70 2E 65 78 3A 35 32 32 32 00 00 00 00 00 00",
+        "64 00 01 61 00 01 62",
+        "65 03 00 00 00 00",
+        "66 01 00 04 68 74 74 70",
+        "67 00 00 00 02 00 01 2F 00 02 2F 61",
+        "68 00 00 00 02 00 00 00 01 00 00 00 02",
+        "69",
+        "6A 00 00 00 00 00 00 00 00 00",
+        "6B 00 00 00 00",
+        "6C 00 02 64 65 00 00 00 01 00 01 2F",
+        "6D 00 02 64 65 00 00 00 01 00 01 2F 00 04 48 61 75 70 00",
+        "6E",
+        "6F 00 00 00 0A 00 00 00 01 00 00 00 07 00 00 00 03",
+        "70",
+        "71 00 00 00 00 00 00 00",
+        "72 00 01 2F 01 00 00 00 00",
+        "73 00 00 00 00",
+        "74 00 00 00 00",
+    };
+    static_assert(sizeof(rows) / sizeof(rows[0]) == 116);
+    for (int i = 0; i < 116; ++i)
+        QTest::addRow("tag %d", i + 1) << i + 1 << QString::fromLatin1(rows[i]);
+}
+
+void TestWireRecords::everyTag()
+{
+    QFETCH(int, tag);
+    QFETCH(QString, bytes);
+    const auto raw = hex(bytes.toLatin1().constData());
+    QCOMPARE(int(raw.front()), tag);
+
+    bool atEnd = false;
+    const any_t value = readTagged(raw, &atEnd);
+    QCOMPARE(value.tag(), tag);
+    QVERIFY(atEnd);
+    MJ_COMPARE_BYTES(writeTagged(value), raw);
+
+    bool found = false;
+    QVERIFY(visit_tag(tag, [&]<class R>(std::type_identity<R>) {
+        found = value.get_if<R>() != nullptr;
+        QCOMPARE(int(R::class_id), tag);
+    }));
+    QVERIFY(found);
+
+    for (std::size_t n = 0; n < raw.size(); ++n) {
+        const std::vector<std::uint8_t> prefix(raw.begin(), raw.begin() + qsizetype(n));
+        QVERIFY_THROWS_EXCEPTION(malformed_message, readTagged(prefix));
+    }
+}
+
+void TestWireRecords::unknownTags_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::addRow("0") << 0;
+    QTest::addRow("117") << 117;
+    QTest::addRow("255") << 255;
+}
+
+void TestWireRecords::unknownTags()
+{
+    QFETCH(int, tag);
+    try {
+        readTagged({ std::uint8_t(tag), 0, 0, 0, 0 });
+        QFAIL("unknown tag accepted");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString(e.what()), QString("unknown class-id for any_t"));
+    }
+    QVERIFY(!visit_tag(tag, [](auto) {}));
+    QVERIFY_THROWS_EXCEPTION(malformed_message, decode_inner({ std::uint8_t(tag) }));
+}
+
+void TestWireRecords::fieldsOfGoldenRecords()
+{
+    // Typed reads of two golden messages, checked field by field against the layouts.
+    const auto g = decode<game_data>(hex("2F 00 00 00 00 00 00 00 05 00 00 00 01 00 00 00 07 0D 00 00 00 01 01 00 20"
+                                         " 00 00 00 02 FF 00 00 00 01 22 00 00 00 00 FF FF 02 00 00 03 E8 FF FF FF F6"
+                                         " 01 00 00 00 00 00 00 00 00 03 00 00 00 01 00 00 00 07 00 00 00 00 00 00 00"
+                                         " 10 00 00 00 00 00 00 00 20 FF FF FF FF 00 46 00 0E FF FF 00 02 00 00 00 01"
+                                         " 05 00 00 00 00 00 01 00 00"));
+    QCOMPARE(g.players.size(), std::size_t(1));
+    const auto& p = g.players.front();
+    QCOMPARE(p.playerId, 7);
+    QCOMPARE(int(p.tileCount), 13);
+    QCOMPARE(p.melds.size(), std::size_t(1));
+    QCOMPARE(p.melds[0].t, tile(32));
+    QCOMPARE(p.melds[0].claimSlot, 2);
+    QCOMPARE(int(p.melds[0].claimedOffset), -1);
+    QCOMPARE(int(p.riichiDiscardIndex), -1);
+    QCOMPARE(p.roundScore, -10);
+    QCOMPARE(int(g.gameState), 3);
+    QCOMPARE(g.currentTurn, std::vector<std::int32_t> { 7 });
+    QCOMPARE(int(g.deadWallPosition), -1);
+    QCOMPARE(int(g.liveTiles), 70);
+    QCOMPARE(g.doraTiles, tile_vector { 5 });
+    QCOMPARE(int(g.tableState.secondValue), 1);
+
+    const auto h = decode<hand_end>(mjtest::payloadOf(encode(sampleHandEnd())));
+    QCOMPARE(h.results.front().payment, std::int64_t(0x100000005));
+    QCOMPARE(int(h.results.front().doubles.front().value), -1);
+}
+
+void TestWireRecords::tileCodesAreChecked()
+{
+    // A tile code beyond 41 is refused where it is read, as a server error.
+    QVERIFY_THROWS_EXCEPTION(server_error, decode_inner(hex("2A 2A 00 00 00 07")));
+    QVERIFY_THROWS_EXCEPTION(server_error, decode_inner(hex("1F 00 00 00 02 00 FE 01")));
+    QCOMPARE(decode_inner(hex("43 FF")), any_t(discard { tile(-1) }));
+}
+
+void TestWireRecords::anyAssignment()
+{
+    any_t v;
+    QCOMPARE(v.tag(), -1);
+    QVERIFY(v.empty());
+
+    v.assign(tile_discarded { tile(3), 1 });
+    const any_holder* first = v.holder();
+    v.assign(tile_discarded { tile(4), 2 });
+    QCOMPARE(v.holder(), first);
+    QCOMPARE(v.get<tile_discarded>().playerId, 2);
+
+    v.assign(any_string { "s" });
+    QCOMPARE(v.tag(), 1);
+    QCOMPARE(v.get<any_string>().value, std::string("s"));
+    QVERIFY(v.get_if<tile_discarded>() == nullptr);
+    QVERIFY_THROWS_EXCEPTION(std::bad_variant_access, v.get<tile_discarded>());
+
+    // Same payload, different tag: different values.
+    QVERIFY(any_t(any_int32 { 5 }) != any_t(any_share { 5 }));
+    QVERIFY(any_t(any_int64_3 { 5 }) != any_t(any_int64_4 { 5 }));
+
+    const any_t empty;
+    v = empty;
+    QVERIFY(v.empty());
+    QCOMPARE(v.tag(), -1);
+    v.reset();
+    QCOMPARE(v.tag(), -1);
+}
+
+void TestWireRecords::anyCopyIsDeep()
+{
+    any_t a(error_response { 1, { any_string { "x" } } });
+    any_t b = a;
+    QCOMPARE(b, a);
+    QVERIFY(b.holder() != a.holder());
+    b.get_if<error_response>()->args.front() = any_int32 { 9 };
+    QCOMPARE(a.get<error_response>().args.front().tag(), 1);
+    QVERIFY(b != a);
+    a = b;
+    QCOMPARE(a, b);
+}
+
+void TestWireRecords::visitTag()
+{
+    int seen = 0;
+    QVERIFY(visit_tag(42, [&]<class R>(std::type_identity<R>) {
+        QVERIFY((std::is_same_v<R, tile_discarded>));
+        ++seen;
+    }));
+    QCOMPARE(seen, 1);
+    QVERIFY(!visit_tag(-1, [](auto) {}));
+
+    const any_t v(kan_dora { 12, tile(31) });
+    std::int32_t table = 0;
+    QVERIFY(v.visit([&](const auto& rec) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(rec)>, kan_dora>)
+            table = rec.tableId;
+    }));
+    QCOMPARE(table, 12);
+    QVERIFY(!any_t().visit([](const auto&) {}));
+}
+
+void TestWireRecords::depthCap()
+{
+    const int cap = message_reader::max_depth;
+    QCOMPARE(decode<lobby_structure>(lobbyChain(cap)).children.size(), std::size_t(1));
+    QVERIFY_THROWS_EXCEPTION(malformed_message, decode<lobby_structure>(lobbyChain(cap + 1)));
+
+    // Tagged values nested in tagged values: each level is a value and a record.
+    auto nested = [](int levels) {
+        std::vector<std::uint8_t> bytes;
+        for (int i = 0; i < levels; ++i) {
+            const auto level = hex("05 00 00 00 00 01");
+            bytes.insert(bytes.end(), level.begin(), level.end());
+        }
+        const auto leaf = hex("02 00 00 00 01");
+        bytes.insert(bytes.end(), leaf.begin(), leaf.end());
+        return bytes;
+    };
+    QCOMPARE(readTagged(nested(cap / 2 - 1)).tag(), 5);
+    QVERIFY_THROWS_EXCEPTION(malformed_message, readTagged(nested(cap / 2)));
+    QVERIFY_THROWS_EXCEPTION(malformed_message, readTagged(nested(5000)));
+}
+
+void TestWireRecords::emptyValueIsNotSent()
+{
+    message_writer w(1);
+    QVERIFY_THROWS_EXCEPTION(malformed_message, writeAnyValue(w, any_t()));
+    QVERIFY_THROWS_EXCEPTION(malformed_message, encode_inner(any_t()));
+    QVERIFY_THROWS_EXCEPTION(malformed_message, encode(error_response { 0, { any_t() } }));
+}
+
+MJ_TEST_MAIN_CORE(TestWireRecords)
+#include "tst_wire_records.moc"
