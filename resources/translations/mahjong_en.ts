@@ -19,16 +19,139 @@
             <source>Network error</source>
             <translation>Network error</translation>
         </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>Denied</translation>
+        </message>
+        <message>
+            <source>Already Seated</source>
+            <translation>Already Seated</translation>
+        </message>
+        <message>
+            <source>Plain string</source>
+            <translation>Plain string</translation>
+        </message>
+        <message>
+            <source>Forbidden</source>
+            <translation>Forbidden</translation>
+        </message>
+        <message>
+            <source>User name already in use</source>
+            <translation>User name already in use</translation>
+        </message>
+        <message>
+            <source>User name invalid</source>
+            <translation>User name invalid</translation>
+        </message>
+        <message>
+            <source>Password invalid</source>
+            <translation>Password invalid</translation>
+        </message>
+        <message>
+            <source>Email already in use</source>
+            <translation>Email already in use</translation>
+        </message>
+        <message>
+            <source>Email invalid</source>
+            <translation>Email invalid</translation>
+        </message>
+        <message>
+            <source>Screen name already taken</source>
+            <translation>Screen name already taken</translation>
+        </message>
+        <message>
+            <source>You have already chosen a screen name</source>
+            <translation>You have already chosen a screen name</translation>
+        </message>
+        <message>
+            <source>Invalid screen name</source>
+            <translation>Invalid screen name</translation>
+        </message>
+        <message>
+            <source>Too long or too short screen name</source>
+            <translation>Too long or too short screen name</translation>
+        </message>
+        <message>
+            <source>Screen name not found</source>
+            <translation>Screen name not found</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Not registered</source>
+            <translation>Not registered</translation>
+        </message>
+        <message>
+            <source>Tournament finished</source>
+            <translation>Tournament finished</translation>
+        </message>
+        <message>
+            <source>Registration not closed</source>
+            <translation>Registration not closed</translation>
+        </message>
+        <message>
+            <source>Invalid state</source>
+            <translation>Invalid state</translation>
+        </message>
     </context>
     <context>
         <name>DebugDialog</name>
         <message>
-            <source>Debug</source>
-            <translation>Debug</translation>
-        </message>
-        <message>
             <source>Reload css</source>
             <translation>Reload css</translation>
+        </message>
+        <message>
+            <source>Debug info</source>
+            <translation>Debug info</translation>
+        </message>
+        <message>
+            <source>Ping</source>
+            <translation>Ping</translation>
+        </message>
+        <message>
+            <source>Network</source>
+            <translation>Network</translation>
+        </message>
+        <message>
+            <source>Game:</source>
+            <translation>Game:</translation>
+        </message>
+        <message>
+            <source>Css</source>
+            <translation>Css</translation>
+        </message>
+        <message>
+            <source>rx: %1 b/s</source>
+            <translation>rx: %1 b/s</translation>
+        </message>
+        <message>
+            <source>tx: %1 b/s</source>
+            <translation>tx: %1 b/s</translation>
+        </message>
+        <message>
+            <source>%1ms (min %2, max %3, mean %4)</source>
+            <translation>%1ms (min %2, max %3, mean %4)</translation>
+        </message>
+    </context>
+    <context>
+        <name>EmbeddedBrowser</name>
+        <message>
+            <source>Secure connection</source>
+            <translation>Secure connection</translation>
+        </message>
+        <message>
+            <source>Insecure connection</source>
+            <translation>Insecure connection</translation>
         </message>
     </context>
     <context>
@@ -318,24 +441,7 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
-        <name>PlaceholderWindow</name>
-        <message>
-            <source>This build starts, logs, styles itself and holds the single-instance lock.
-The start-up sequence, the game connection and the lobby are not built yet.</source>
-            <translation>This build starts, logs, styles itself and holds the single-instance lock.
-The start-up sequence, the game connection and the lobby are not built yet.</translation>
-        </message>
-    </context>
-    <context>
         <name>ScaffoldMainWindow</name>
-        <message>
-            <source>Game server: %1:%2 (%3)
-
-Not connected: the connection to the game server, the login and the lobby are not built yet in this version of the client.</source>
-            <translation>Game server: %1:%2 (%3)
-
-Not connected: the connection to the game server, the login and the lobby are not built yet in this version of the client.</translation>
-        </message>
         <message>
             <source>TLS</source>
             <translation>TLS</translation>
@@ -351,6 +457,82 @@ Not connected: the connection to the game server, the login and the lobby are no
         <message>
             <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
             <translation>You should have a resolution of at least 1024x768, you currently have %L1x%L2</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>Connecting to the game server...</source>
+            <translation>Connecting to the game server...</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>User name</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>Login</source>
+            <translation>Login</translation>
+        </message>
+        <message>
+            <source>Game server: %1:%2 (%3)</source>
+            <translation>Game server: %1:%2 (%3)</translation>
+        </message>
+        <message>
+            <source>Connected; checking versions...</source>
+            <translation>Connected; checking versions...</translation>
+        </message>
+        <message>
+            <source>Please log in.</source>
+            <translation>Please log in.</translation>
+        </message>
+        <message>
+            <source>Logging in...</source>
+            <translation>Logging in...</translation>
+        </message>
+        <message>
+            <source>Logged in as %1 (player %2). The lobby is not built yet in this version of the client.</source>
+            <translation>Logged in as %1 (player %2). The lobby is not built yet in this version of the client.</translation>
+        </message>
+        <message>
+            <source>You are not allowed to login, please contact support.</source>
+            <translation>You are not allowed to login, please contact support.</translation>
+        </message>
+        <message>
+            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
+            <translation>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</translation>
+        </message>
+        <message>
+            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
+            <translation>You have excluded yourself from playing. Contact support if this is incorrect.</translation>
+        </message>
+        <message>
+            <source>You have made 6 wrong login attempts. Your account is inactive for 10 minutes.</source>
+            <translation>You have made 6 wrong login attempts. Your account is inactive for 10 minutes.</translation>
+        </message>
+        <message>
+            <source>Your IP address is blacklisted, please contact support.</source>
+            <translation>Your IP address is blacklisted, please contact support.</translation>
+        </message>
+        <message>
+            <source>Login failed</source>
+            <translation>Login failed</translation>
+        </message>
+        <message>
+            <source>The server closed the connection</source>
+            <translation>The server closed the connection</translation>
+        </message>
+        <message>
+            <source>Forced logout</source>
+            <translation>Forced logout</translation>
+        </message>
+        <message>
+            <source>You were forcefully logged out!</source>
+            <translation>You were forcefully logged out!</translation>
         </message>
     </context>
     <context>
@@ -1064,6 +1246,148 @@ Not connected: the connection to the game server, the login and the lobby are no
         <message>
             <source>Starting...</source>
             <translation>Starting...</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableInfo</name>
+        <message>
+            <source>Single hand</source>
+            <translation>Single hand</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>Tournament</translation>
+        </message>
+        <message>
+            <source>Full game</source>
+            <translation>Full game</translation>
+        </message>
+        <message>
+            <source>East only</source>
+            <translation>East only</translation>
+        </message>
+        <message>
+            <source> single hand</source>
+            <translation> single hand</translation>
+        </message>
+        <message>
+            <source> tournament</source>
+            <translation> tournament</translation>
+        </message>
+        <message>
+            <source> full game</source>
+            <translation> full game</translation>
+        </message>
+        <message>
+            <source> east only</source>
+            <translation> east only</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>Classic</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>EMA Riichi</source>
+            <translation>EMA Riichi</translation>
+        </message>
+        <message>
+            <source>Japanese Riichi</source>
+            <translation>Japanese Riichi</translation>
+        </message>
+        <message>
+            <source>Kansai Riichi</source>
+            <translation>Kansai Riichi</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>Hong Kong</translation>
+        </message>
+        <message>
+            <source>&lt;undefined&gt;</source>
+            <translation>&lt;undefined&gt;</translation>
+        </message>
+        <message numerus="yes">
+            <source>%1-%n fan(s)</source>
+            <translation>
+                <numerusform>%1-%n fan</numerusform>
+                <numerusform>%1-%n fans</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 (%2)</source>
+            <translation>%1 (%2)</translation>
+        </message>
+        <message>
+            <source>%1/Chinese Official/International</source>
+            <translation>%1/Chinese Official/International</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableValue</name>
+        <message>
+            <source>bet: %1</source>
+            <translation>bet: %1</translation>
+        </message>
+        <message>
+            <source>max win: %1</source>
+            <translation>max win: %1</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentInfo</name>
+        <message>
+            <source>Open</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <source>Closed</source>
+            <translation>Closed</translation>
+        </message>
+        <message>
+            <source>Seating</source>
+            <translation>Seating</translation>
+        </message>
+        <message>
+            <source>Playing</source>
+            <translation>Playing</translation>
+        </message>
+        <message>
+            <source>Paused</source>
+            <translation>Paused</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>Done</translation>
+        </message>
+        <message>
+            <source>Cancelled</source>
+            <translation>Cancelled</translation>
+        </message>
+        <message>
+            <source>Aborted</source>
+            <translation>Aborted</translation>
+        </message>
+        <message>
+            <source>&lt;undefined&gt;</source>
+            <translation>&lt;undefined&gt;</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <comment>%1 is number of registered players, %2 is max number of players in tournament</comment>
+            <translation>%1/%2</translation>
+        </message>
+        <message>
+            <source>%1x%2</source>
+            <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
+            <translation>%1x%2</translation>
         </message>
     </context>
     <context>

@@ -19,16 +19,139 @@
             <source>Network error</source>
             <translation>ネットワークエラー</translation>
         </message>
+        <message>
+            <source>OK</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>失敗</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>拒否されました</translation>
+        </message>
+        <message>
+            <source>Already Seated</source>
+            <translation>すでに着席しています</translation>
+        </message>
+        <message>
+            <source>Plain string</source>
+            <translation>プレーンテキスト</translation>
+        </message>
+        <message>
+            <source>Forbidden</source>
+            <translation>禁止されています</translation>
+        </message>
+        <message>
+            <source>User name already in use</source>
+            <translation>このユーザー名は既に使用されています</translation>
+        </message>
+        <message>
+            <source>User name invalid</source>
+            <translation>ユーザー名が無効です</translation>
+        </message>
+        <message>
+            <source>Password invalid</source>
+            <translation>パスワードが無効です</translation>
+        </message>
+        <message>
+            <source>Email already in use</source>
+            <translation>このメールアドレスは既に使用されています</translation>
+        </message>
+        <message>
+            <source>Email invalid</source>
+            <translation>メールアドレスが無効です</translation>
+        </message>
+        <message>
+            <source>Screen name already taken</source>
+            <translation>このスクリーンネームは既に使われています</translation>
+        </message>
+        <message>
+            <source>You have already chosen a screen name</source>
+            <translation>スクリーンネームは既に選択済みです</translation>
+        </message>
+        <message>
+            <source>Invalid screen name</source>
+            <translation>スクリーンネームが無効です</translation>
+        </message>
+        <message>
+            <source>Too long or too short screen name</source>
+            <translation>スクリーンネームが長すぎるか短すぎます</translation>
+        </message>
+        <message>
+            <source>Screen name not found</source>
+            <translation>スクリーンネームが見つかりません</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Not registered</source>
+            <translation>登録されていません</translation>
+        </message>
+        <message>
+            <source>Tournament finished</source>
+            <translation>トーナメントは終了しました</translation>
+        </message>
+        <message>
+            <source>Registration not closed</source>
+            <translation>登録受付はまだ締め切られていません</translation>
+        </message>
+        <message>
+            <source>Invalid state</source>
+            <translation>無効な状態です</translation>
+        </message>
     </context>
     <context>
         <name>DebugDialog</name>
         <message>
-            <source>Debug</source>
-            <translation>デバッグ</translation>
-        </message>
-        <message>
             <source>Reload css</source>
             <translation>CSS を再読み込み</translation>
+        </message>
+        <message>
+            <source>Debug info</source>
+            <translation>デバッグ情報</translation>
+        </message>
+        <message>
+            <source>Ping</source>
+            <translation>Ping</translation>
+        </message>
+        <message>
+            <source>Network</source>
+            <translation>ネットワーク</translation>
+        </message>
+        <message>
+            <source>Game:</source>
+            <translation>ゲーム:</translation>
+        </message>
+        <message>
+            <source>Css</source>
+            <translation>CSS</translation>
+        </message>
+        <message>
+            <source>rx: %1 b/s</source>
+            <translation>受信: %1 b/s</translation>
+        </message>
+        <message>
+            <source>tx: %1 b/s</source>
+            <translation>送信: %1 b/s</translation>
+        </message>
+        <message>
+            <source>%1ms (min %2, max %3, mean %4)</source>
+            <translation>%1 ms（最小 %2、最大 %3、平均 %4）</translation>
+        </message>
+    </context>
+    <context>
+        <name>EmbeddedBrowser</name>
+        <message>
+            <source>Secure connection</source>
+            <translation>安全な接続</translation>
+        </message>
+        <message>
+            <source>Insecure connection</source>
+            <translation>安全でない接続</translation>
         </message>
     </context>
     <context>
@@ -314,24 +437,7 @@ Error text: %1</source>
         </message>
     </context>
     <context>
-        <name>PlaceholderWindow</name>
-        <message>
-            <source>This build starts, logs, styles itself and holds the single-instance lock.
-The start-up sequence, the game connection and the lobby are not built yet.</source>
-            <translation>このビルドは起動、ログ記録、スタイル適用を行い、多重起動防止ロックを保持します。
-起動シーケンス、ゲーム接続、ロビーはまだ作られていません。</translation>
-        </message>
-    </context>
-    <context>
         <name>ScaffoldMainWindow</name>
-        <message>
-            <source>Game server: %1:%2 (%3)
-
-Not connected: the connection to the game server, the login and the lobby are not built yet in this version of the client.</source>
-            <translation>ゲームサーバー: %1:%2 (%3)
-
-未接続: このバージョンのクライアントには、ゲームサーバーへの接続、ログイン、ロビーがまだ作られていません。</translation>
-        </message>
         <message>
             <source>TLS</source>
             <translation>TLS</translation>
@@ -347,6 +453,82 @@ Not connected: the connection to the game server, the login and the lobby are no
         <message>
             <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
             <translation>1024x768 以上の解像度が必要です。現在の解像度は %L1x%L2 です</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>エラー</translation>
+        </message>
+        <message>
+            <source>Connecting to the game server...</source>
+            <translation>ゲームサーバーに接続しています...</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>ユーザー名</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>パスワード</translation>
+        </message>
+        <message>
+            <source>Login</source>
+            <translation>ログイン</translation>
+        </message>
+        <message>
+            <source>Game server: %1:%2 (%3)</source>
+            <translation>ゲームサーバー: %1:%2 (%3)</translation>
+        </message>
+        <message>
+            <source>Connected; checking versions...</source>
+            <translation>接続しました。バージョンを確認しています...</translation>
+        </message>
+        <message>
+            <source>Please log in.</source>
+            <translation>ログインしてください。</translation>
+        </message>
+        <message>
+            <source>Logging in...</source>
+            <translation>ログインしています...</translation>
+        </message>
+        <message>
+            <source>Logged in as %1 (player %2). The lobby is not built yet in this version of the client.</source>
+            <translation>%1 (プレイヤー %2) としてログインしました。このバージョンのクライアントにはまだロビーがありません。</translation>
+        </message>
+        <message>
+            <source>You are not allowed to login, please contact support.</source>
+            <translation>ログインが許可されていません。サポートにお問い合わせください。</translation>
+        </message>
+        <message>
+            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
+            <translation>まずメールアドレスの確認が必要です。受信トレイの確認メールをご覧ください。問題が続く場合はサポートにお問い合わせください。</translation>
+        </message>
+        <message>
+            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
+            <translation>あなたはプレイの自己除外を設定しています。誤りの場合はサポートにお問い合わせください。</translation>
+        </message>
+        <message>
+            <source>You have made 6 wrong login attempts. Your account is inactive for 10 minutes.</source>
+            <translation>ログインに 6 回失敗しました。アカウントは 10 分間使用できません。</translation>
+        </message>
+        <message>
+            <source>Your IP address is blacklisted, please contact support.</source>
+            <translation>お使いの IP アドレスはブロックされています。サポートにお問い合わせください。</translation>
+        </message>
+        <message>
+            <source>Login failed</source>
+            <translation>ログインに失敗しました</translation>
+        </message>
+        <message>
+            <source>The server closed the connection</source>
+            <translation>サーバーが接続を切断しました</translation>
+        </message>
+        <message>
+            <source>Forced logout</source>
+            <translation>強制ログアウト</translation>
+        </message>
+        <message>
+            <source>You were forcefully logged out!</source>
+            <translation>強制的にログアウトされました！</translation>
         </message>
     </context>
     <context>
@@ -1060,6 +1242,147 @@ Not connected: the connection to the game server, the login and the lobby are no
         <message>
             <source>Starting...</source>
             <translation>起動中...</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableInfo</name>
+        <message>
+            <source>Single hand</source>
+            <translation>一局</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>トーナメント</translation>
+        </message>
+        <message>
+            <source>Full game</source>
+            <translation>全荘</translation>
+        </message>
+        <message>
+            <source>East only</source>
+            <translation>東風戦</translation>
+        </message>
+        <message>
+            <source> single hand</source>
+            <translation> 一局</translation>
+        </message>
+        <message>
+            <source> tournament</source>
+            <translation> トーナメント</translation>
+        </message>
+        <message>
+            <source> full game</source>
+            <translation> 全荘</translation>
+        </message>
+        <message>
+            <source> east only</source>
+            <translation> 東風戦</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>クラシック</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>EMA Riichi</source>
+            <translation>EMA リーチ</translation>
+        </message>
+        <message>
+            <source>Japanese Riichi</source>
+            <translation>日本式リーチ</translation>
+        </message>
+        <message>
+            <source>Kansai Riichi</source>
+            <translation>関西リーチ</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港式</translation>
+        </message>
+        <message>
+            <source>&lt;undefined&gt;</source>
+            <translation>&lt;未定義&gt;</translation>
+        </message>
+        <message numerus="yes">
+            <source>%1-%n fan(s)</source>
+            <translation>
+                <numerusform>%1-%n 翻</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 (%2)</source>
+            <translation>%1 (%2)</translation>
+        </message>
+        <message>
+            <source>%1/Chinese Official/International</source>
+            <translation>%1/中国公式/インターナショナル</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableValue</name>
+        <message>
+            <source>bet: %1</source>
+            <translation>賭け金: %1</translation>
+        </message>
+        <message>
+            <source>max win: %1</source>
+            <translation>最大獲得: %1</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentInfo</name>
+        <message>
+            <source>Open</source>
+            <translation>受付中</translation>
+        </message>
+        <message>
+            <source>Closed</source>
+            <translation>締切</translation>
+        </message>
+        <message>
+            <source>Seating</source>
+            <translation>着席中</translation>
+        </message>
+        <message>
+            <source>Playing</source>
+            <translation>対局中</translation>
+        </message>
+        <message>
+            <source>Paused</source>
+            <translation>一時停止</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>終了</translation>
+        </message>
+        <message>
+            <source>Cancelled</source>
+            <translation>中止</translation>
+        </message>
+        <message>
+            <source>Aborted</source>
+            <translation>打ち切り</translation>
+        </message>
+        <message>
+            <source>&lt;undefined&gt;</source>
+            <translation>&lt;未定義&gt;</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <comment>%1 is number of registered players, %2 is max number of players in tournament</comment>
+            <translation>%1/%2</translation>
+        </message>
+        <message>
+            <source>%1x%2</source>
+            <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
+            <translation>%1×%2</translation>
         </message>
     </context>
     <context>

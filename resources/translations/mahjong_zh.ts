@@ -19,16 +19,139 @@
             <source>Network error</source>
             <translation>网络错误</translation>
         </message>
+        <message>
+            <source>OK</source>
+            <translation>成功</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>失败</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>被拒绝</translation>
+        </message>
+        <message>
+            <source>Already Seated</source>
+            <translation>已入座</translation>
+        </message>
+        <message>
+            <source>Plain string</source>
+            <translation>纯文本</translation>
+        </message>
+        <message>
+            <source>Forbidden</source>
+            <translation>禁止访问</translation>
+        </message>
+        <message>
+            <source>User name already in use</source>
+            <translation>用户名已被使用</translation>
+        </message>
+        <message>
+            <source>User name invalid</source>
+            <translation>用户名无效</translation>
+        </message>
+        <message>
+            <source>Password invalid</source>
+            <translation>密码无效</translation>
+        </message>
+        <message>
+            <source>Email already in use</source>
+            <translation>电子邮件地址已被使用</translation>
+        </message>
+        <message>
+            <source>Email invalid</source>
+            <translation>电子邮件地址无效</translation>
+        </message>
+        <message>
+            <source>Screen name already taken</source>
+            <translation>昵称已被占用</translation>
+        </message>
+        <message>
+            <source>You have already chosen a screen name</source>
+            <translation>您已经选择了昵称</translation>
+        </message>
+        <message>
+            <source>Invalid screen name</source>
+            <translation>昵称无效</translation>
+        </message>
+        <message>
+            <source>Too long or too short screen name</source>
+            <translation>昵称过长或过短</translation>
+        </message>
+        <message>
+            <source>Screen name not found</source>
+            <translation>未找到该昵称</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>成功</translation>
+        </message>
+        <message>
+            <source>Not registered</source>
+            <translation>未报名</translation>
+        </message>
+        <message>
+            <source>Tournament finished</source>
+            <translation>锦标赛已结束</translation>
+        </message>
+        <message>
+            <source>Registration not closed</source>
+            <translation>报名尚未截止</translation>
+        </message>
+        <message>
+            <source>Invalid state</source>
+            <translation>状态无效</translation>
+        </message>
     </context>
     <context>
         <name>DebugDialog</name>
         <message>
-            <source>Debug</source>
-            <translation>调试</translation>
-        </message>
-        <message>
             <source>Reload css</source>
             <translation>重新加载 CSS</translation>
+        </message>
+        <message>
+            <source>Debug info</source>
+            <translation>调试信息</translation>
+        </message>
+        <message>
+            <source>Ping</source>
+            <translation>Ping</translation>
+        </message>
+        <message>
+            <source>Network</source>
+            <translation>网络</translation>
+        </message>
+        <message>
+            <source>Game:</source>
+            <translation>游戏：</translation>
+        </message>
+        <message>
+            <source>Css</source>
+            <translation>CSS</translation>
+        </message>
+        <message>
+            <source>rx: %1 b/s</source>
+            <translation>接收：%1 b/s</translation>
+        </message>
+        <message>
+            <source>tx: %1 b/s</source>
+            <translation>发送：%1 b/s</translation>
+        </message>
+        <message>
+            <source>%1ms (min %2, max %3, mean %4)</source>
+            <translation>%1 毫秒（最小 %2，最大 %3，平均 %4）</translation>
+        </message>
+    </context>
+    <context>
+        <name>EmbeddedBrowser</name>
+        <message>
+            <source>Secure connection</source>
+            <translation>安全连接</translation>
+        </message>
+        <message>
+            <source>Insecure connection</source>
+            <translation>不安全的连接</translation>
         </message>
     </context>
     <context>
@@ -314,24 +437,7 @@ Error text: %1</source>
         </message>
     </context>
     <context>
-        <name>PlaceholderWindow</name>
-        <message>
-            <source>This build starts, logs, styles itself and holds the single-instance lock.
-The start-up sequence, the game connection and the lobby are not built yet.</source>
-            <translation>此版本会启动、记录日志、应用样式并持有单实例锁。
-启动流程、游戏连接和大厅尚未实现。</translation>
-        </message>
-    </context>
-    <context>
         <name>ScaffoldMainWindow</name>
-        <message>
-            <source>Game server: %1:%2 (%3)
-
-Not connected: the connection to the game server, the login and the lobby are not built yet in this version of the client.</source>
-            <translation>游戏服务器：%1:%2（%3）
-
-未连接：此版本的客户端尚未实现游戏服务器连接、登录和大厅。</translation>
-        </message>
         <message>
             <source>TLS</source>
             <translation>TLS</translation>
@@ -347,6 +453,82 @@ Not connected: the connection to the game server, the login and the lobby are no
         <message>
             <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
             <translation>分辨率至少应为 1024x768，当前为 %L1x%L2</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>错误</translation>
+        </message>
+        <message>
+            <source>Connecting to the game server...</source>
+            <translation>正在连接游戏服务器...</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>用户名</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密码</translation>
+        </message>
+        <message>
+            <source>Login</source>
+            <translation>登录</translation>
+        </message>
+        <message>
+            <source>Game server: %1:%2 (%3)</source>
+            <translation>游戏服务器：%1:%2（%3）</translation>
+        </message>
+        <message>
+            <source>Connected; checking versions...</source>
+            <translation>已连接；正在检查版本...</translation>
+        </message>
+        <message>
+            <source>Please log in.</source>
+            <translation>请登录。</translation>
+        </message>
+        <message>
+            <source>Logging in...</source>
+            <translation>正在登录...</translation>
+        </message>
+        <message>
+            <source>Logged in as %1 (player %2). The lobby is not built yet in this version of the client.</source>
+            <translation>已以 %1（玩家 %2）身份登录。此版本的客户端尚未提供大厅。</translation>
+        </message>
+        <message>
+            <source>You are not allowed to login, please contact support.</source>
+            <translation>您不被允许登录，请联系客服。</translation>
+        </message>
+        <message>
+            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
+            <translation>您需要先验证电子邮件地址！请查看收件箱中的验证邮件。如果问题仍然存在，请联系客服。</translation>
+        </message>
+        <message>
+            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
+            <translation>您已设置自我禁玩。如有错误，请联系客服。</translation>
+        </message>
+        <message>
+            <source>You have made 6 wrong login attempts. Your account is inactive for 10 minutes.</source>
+            <translation>您已登录失败 6 次。您的账户将被停用 10 分钟。</translation>
+        </message>
+        <message>
+            <source>Your IP address is blacklisted, please contact support.</source>
+            <translation>您的 IP 地址已被列入黑名单，请联系客服。</translation>
+        </message>
+        <message>
+            <source>Login failed</source>
+            <translation>登录失败</translation>
+        </message>
+        <message>
+            <source>The server closed the connection</source>
+            <translation>服务器关闭了连接</translation>
+        </message>
+        <message>
+            <source>Forced logout</source>
+            <translation>强制登出</translation>
+        </message>
+        <message>
+            <source>You were forcefully logged out!</source>
+            <translation>您已被强制登出！</translation>
         </message>
     </context>
     <context>
@@ -1060,6 +1242,147 @@ Not connected: the connection to the game server, the login and the lobby are no
         <message>
             <source>Starting...</source>
             <translation>正在启动...</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableInfo</name>
+        <message>
+            <source>Single hand</source>
+            <translation>单局</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>锦标赛</translation>
+        </message>
+        <message>
+            <source>Full game</source>
+            <translation>全庄</translation>
+        </message>
+        <message>
+            <source>East only</source>
+            <translation>东风战</translation>
+        </message>
+        <message>
+            <source> single hand</source>
+            <translation> 单局</translation>
+        </message>
+        <message>
+            <source> tournament</source>
+            <translation> 锦标赛</translation>
+        </message>
+        <message>
+            <source> full game</source>
+            <translation> 全庄</translation>
+        </message>
+        <message>
+            <source> east only</source>
+            <translation> 东风战</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>经典</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>国标麻将</translation>
+        </message>
+        <message>
+            <source>EMA Riichi</source>
+            <translation>EMA 立直</translation>
+        </message>
+        <message>
+            <source>Japanese Riichi</source>
+            <translation>日本立直</translation>
+        </message>
+        <message>
+            <source>Kansai Riichi</source>
+            <translation>关西立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻将</translation>
+        </message>
+        <message>
+            <source>&lt;undefined&gt;</source>
+            <translation>&lt;未定义&gt;</translation>
+        </message>
+        <message numerus="yes">
+            <source>%1-%n fan(s)</source>
+            <translation>
+                <numerusform>%1-%n 番</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 (%2)</source>
+            <translation>%1（%2）</translation>
+        </message>
+        <message>
+            <source>%1/Chinese Official/International</source>
+            <translation>%1/国标/国际</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableValue</name>
+        <message>
+            <source>bet: %1</source>
+            <translation>底注：%1</translation>
+        </message>
+        <message>
+            <source>max win: %1</source>
+            <translation>最高赢额：%1</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentInfo</name>
+        <message>
+            <source>Open</source>
+            <translation>开放报名</translation>
+        </message>
+        <message>
+            <source>Closed</source>
+            <translation>已截止</translation>
+        </message>
+        <message>
+            <source>Seating</source>
+            <translation>入座中</translation>
+        </message>
+        <message>
+            <source>Playing</source>
+            <translation>进行中</translation>
+        </message>
+        <message>
+            <source>Paused</source>
+            <translation>已暂停</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>已结束</translation>
+        </message>
+        <message>
+            <source>Cancelled</source>
+            <translation>已取消</translation>
+        </message>
+        <message>
+            <source>Aborted</source>
+            <translation>已中断</translation>
+        </message>
+        <message>
+            <source>&lt;undefined&gt;</source>
+            <translation>&lt;未定义&gt;</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <comment>%1 is number of registered players, %2 is max number of players in tournament</comment>
+            <translation>%1/%2</translation>
+        </message>
+        <message>
+            <source>%1x%2</source>
+            <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
+            <translation>%1×%2</translation>
         </message>
     </context>
     <context>

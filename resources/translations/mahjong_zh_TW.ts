@@ -19,16 +19,139 @@
             <source>Network error</source>
             <translation>網路錯誤</translation>
         </message>
+        <message>
+            <source>OK</source>
+            <translation>成功</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>失敗</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>被拒絕</translation>
+        </message>
+        <message>
+            <source>Already Seated</source>
+            <translation>已入座</translation>
+        </message>
+        <message>
+            <source>Plain string</source>
+            <translation>純文字</translation>
+        </message>
+        <message>
+            <source>Forbidden</source>
+            <translation>禁止存取</translation>
+        </message>
+        <message>
+            <source>User name already in use</source>
+            <translation>使用者名稱已被使用</translation>
+        </message>
+        <message>
+            <source>User name invalid</source>
+            <translation>使用者名稱無效</translation>
+        </message>
+        <message>
+            <source>Password invalid</source>
+            <translation>密碼無效</translation>
+        </message>
+        <message>
+            <source>Email already in use</source>
+            <translation>電子郵件地址已被使用</translation>
+        </message>
+        <message>
+            <source>Email invalid</source>
+            <translation>電子郵件地址無效</translation>
+        </message>
+        <message>
+            <source>Screen name already taken</source>
+            <translation>暱稱已被使用</translation>
+        </message>
+        <message>
+            <source>You have already chosen a screen name</source>
+            <translation>您已經選擇了暱稱</translation>
+        </message>
+        <message>
+            <source>Invalid screen name</source>
+            <translation>暱稱無效</translation>
+        </message>
+        <message>
+            <source>Too long or too short screen name</source>
+            <translation>暱稱過長或過短</translation>
+        </message>
+        <message>
+            <source>Screen name not found</source>
+            <translation>找不到該暱稱</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>成功</translation>
+        </message>
+        <message>
+            <source>Not registered</source>
+            <translation>未報名</translation>
+        </message>
+        <message>
+            <source>Tournament finished</source>
+            <translation>錦標賽已結束</translation>
+        </message>
+        <message>
+            <source>Registration not closed</source>
+            <translation>報名尚未截止</translation>
+        </message>
+        <message>
+            <source>Invalid state</source>
+            <translation>狀態無效</translation>
+        </message>
     </context>
     <context>
         <name>DebugDialog</name>
         <message>
-            <source>Debug</source>
-            <translation>偵錯</translation>
-        </message>
-        <message>
             <source>Reload css</source>
             <translation>重新載入 CSS</translation>
+        </message>
+        <message>
+            <source>Debug info</source>
+            <translation>偵錯資訊</translation>
+        </message>
+        <message>
+            <source>Ping</source>
+            <translation>Ping</translation>
+        </message>
+        <message>
+            <source>Network</source>
+            <translation>網路</translation>
+        </message>
+        <message>
+            <source>Game:</source>
+            <translation>遊戲：</translation>
+        </message>
+        <message>
+            <source>Css</source>
+            <translation>CSS</translation>
+        </message>
+        <message>
+            <source>rx: %1 b/s</source>
+            <translation>接收：%1 b/s</translation>
+        </message>
+        <message>
+            <source>tx: %1 b/s</source>
+            <translation>傳送：%1 b/s</translation>
+        </message>
+        <message>
+            <source>%1ms (min %2, max %3, mean %4)</source>
+            <translation>%1 毫秒（最小 %2，最大 %3，平均 %4）</translation>
+        </message>
+    </context>
+    <context>
+        <name>EmbeddedBrowser</name>
+        <message>
+            <source>Secure connection</source>
+            <translation>安全連線</translation>
+        </message>
+        <message>
+            <source>Insecure connection</source>
+            <translation>不安全的連線</translation>
         </message>
     </context>
     <context>
@@ -314,24 +437,7 @@ Error text: %1</source>
         </message>
     </context>
     <context>
-        <name>PlaceholderWindow</name>
-        <message>
-            <source>This build starts, logs, styles itself and holds the single-instance lock.
-The start-up sequence, the game connection and the lobby are not built yet.</source>
-            <translation>此版本會啟動、寫入記錄、套用樣式並持有單一執行個體鎖定。
-啟動流程、遊戲連線和大廳尚未實作。</translation>
-        </message>
-    </context>
-    <context>
         <name>ScaffoldMainWindow</name>
-        <message>
-            <source>Game server: %1:%2 (%3)
-
-Not connected: the connection to the game server, the login and the lobby are not built yet in this version of the client.</source>
-            <translation>遊戲伺服器：%1:%2（%3）
-
-未連線：此版本的用戶端尚未實作遊戲伺服器連線、登入和大廳。</translation>
-        </message>
         <message>
             <source>TLS</source>
             <translation>TLS</translation>
@@ -347,6 +453,82 @@ Not connected: the connection to the game server, the login and the lobby are no
         <message>
             <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
             <translation>解析度至少應為 1024x768，目前為 %L1x%L2</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>錯誤</translation>
+        </message>
+        <message>
+            <source>Connecting to the game server...</source>
+            <translation>正在連線至遊戲伺服器...</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>使用者名稱</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密碼</translation>
+        </message>
+        <message>
+            <source>Login</source>
+            <translation>登入</translation>
+        </message>
+        <message>
+            <source>Game server: %1:%2 (%3)</source>
+            <translation>遊戲伺服器：%1:%2（%3）</translation>
+        </message>
+        <message>
+            <source>Connected; checking versions...</source>
+            <translation>已連線；正在檢查版本...</translation>
+        </message>
+        <message>
+            <source>Please log in.</source>
+            <translation>請登入。</translation>
+        </message>
+        <message>
+            <source>Logging in...</source>
+            <translation>正在登入...</translation>
+        </message>
+        <message>
+            <source>Logged in as %1 (player %2). The lobby is not built yet in this version of the client.</source>
+            <translation>已以 %1（玩家 %2）身分登入。此版本的用戶端尚未提供大廳。</translation>
+        </message>
+        <message>
+            <source>You are not allowed to login, please contact support.</source>
+            <translation>您不被允許登入，請聯絡客服。</translation>
+        </message>
+        <message>
+            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
+            <translation>您需要先驗證電子郵件地址！請查看收件匣中的驗證郵件。如果問題持續，請聯絡客服。</translation>
+        </message>
+        <message>
+            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
+            <translation>您已設定自我禁玩。如有錯誤，請聯絡客服。</translation>
+        </message>
+        <message>
+            <source>You have made 6 wrong login attempts. Your account is inactive for 10 minutes.</source>
+            <translation>您已登入失敗 6 次。您的帳戶將停用 10 分鐘。</translation>
+        </message>
+        <message>
+            <source>Your IP address is blacklisted, please contact support.</source>
+            <translation>您的 IP 位址已被列入黑名單，請聯絡客服。</translation>
+        </message>
+        <message>
+            <source>Login failed</source>
+            <translation>登入失敗</translation>
+        </message>
+        <message>
+            <source>The server closed the connection</source>
+            <translation>伺服器關閉了連線</translation>
+        </message>
+        <message>
+            <source>Forced logout</source>
+            <translation>強制登出</translation>
+        </message>
+        <message>
+            <source>You were forcefully logged out!</source>
+            <translation>您已被強制登出！</translation>
         </message>
     </context>
     <context>
@@ -1060,6 +1242,147 @@ Not connected: the connection to the game server, the login and the lobby are no
         <message>
             <source>Starting...</source>
             <translation>正在啟動...</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableInfo</name>
+        <message>
+            <source>Single hand</source>
+            <translation>單局</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>錦標賽</translation>
+        </message>
+        <message>
+            <source>Full game</source>
+            <translation>全莊</translation>
+        </message>
+        <message>
+            <source>East only</source>
+            <translation>東風戰</translation>
+        </message>
+        <message>
+            <source> single hand</source>
+            <translation> 單局</translation>
+        </message>
+        <message>
+            <source> tournament</source>
+            <translation> 錦標賽</translation>
+        </message>
+        <message>
+            <source> full game</source>
+            <translation> 全莊</translation>
+        </message>
+        <message>
+            <source> east only</source>
+            <translation> 東風戰</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>經典</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>國標麻將</translation>
+        </message>
+        <message>
+            <source>EMA Riichi</source>
+            <translation>EMA 立直</translation>
+        </message>
+        <message>
+            <source>Japanese Riichi</source>
+            <translation>日本立直</translation>
+        </message>
+        <message>
+            <source>Kansai Riichi</source>
+            <translation>關西立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻將</translation>
+        </message>
+        <message>
+            <source>&lt;undefined&gt;</source>
+            <translation>&lt;未定義&gt;</translation>
+        </message>
+        <message numerus="yes">
+            <source>%1-%n fan(s)</source>
+            <translation>
+                <numerusform>%1-%n 番</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 (%2)</source>
+            <translation>%1（%2）</translation>
+        </message>
+        <message>
+            <source>%1/Chinese Official/International</source>
+            <translation>%1/國標/國際</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableValue</name>
+        <message>
+            <source>bet: %1</source>
+            <translation>底注：%1</translation>
+        </message>
+        <message>
+            <source>max win: %1</source>
+            <translation>最高贏額：%1</translation>
+        </message>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentInfo</name>
+        <message>
+            <source>Open</source>
+            <translation>開放報名</translation>
+        </message>
+        <message>
+            <source>Closed</source>
+            <translation>已截止</translation>
+        </message>
+        <message>
+            <source>Seating</source>
+            <translation>入座中</translation>
+        </message>
+        <message>
+            <source>Playing</source>
+            <translation>進行中</translation>
+        </message>
+        <message>
+            <source>Paused</source>
+            <translation>已暫停</translation>
+        </message>
+        <message>
+            <source>Done</source>
+            <translation>已結束</translation>
+        </message>
+        <message>
+            <source>Cancelled</source>
+            <translation>已取消</translation>
+        </message>
+        <message>
+            <source>Aborted</source>
+            <translation>已中斷</translation>
+        </message>
+        <message>
+            <source>&lt;undefined&gt;</source>
+            <translation>&lt;未定義&gt;</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <comment>%1 is number of registered players, %2 is max number of players in tournament</comment>
+            <translation>%1/%2</translation>
+        </message>
+        <message>
+            <source>%1x%2</source>
+            <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
+            <translation>%1×%2</translation>
         </message>
     </context>
     <context>

@@ -134,8 +134,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, ClientSett
         if (vm.count("serverinfo"))
             s.serverInfoUrl = fromStd(vm["serverinfo"].as<std::string>());
         if (vm.count("searchpath")) {
-            s.searchPaths
-                += fromStd(vm["searchpath"].as<std::string>()).split(u';', Qt::SkipEmptyParts);
+            s.searchPaths += fromStd(vm["searchpath"].as<std::string>()).split(u';', Qt::SkipEmptyParts);
         }
         if (vm.count("minloglevel")) {
             s.minLogLevel = fromStd(vm["minloglevel"].as<std::string>());

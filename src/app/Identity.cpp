@@ -29,8 +29,10 @@ void registerResourceBundles()
 void setupSearchPaths(const QStringList& directories)
 {
     const QString partner = QStringLiteral(":/%1/").arg(QLatin1String(build::sku));
-    QDir::setSearchPaths(QStringLiteral("resources"), directories + QStringList { partner, QStringLiteral(":/default/") });
-    QDir::setSearchPaths(QStringLiteral("translations"), directories + QStringList { QStringLiteral("resources:/translations") });
+    QDir::setSearchPaths(
+        QStringLiteral("resources"), directories + QStringList { partner, QStringLiteral(":/default/") });
+    QDir::setSearchPaths(
+        QStringLiteral("translations"), directories + QStringList { QStringLiteral("resources:/translations") });
     QDir::setSearchPaths(QStringLiteral("avatars"), directories + QStringList { QStringLiteral("resources:avatars") });
     QDir::setSearchPaths(QStringLiteral("sounds"),
         directories

@@ -42,7 +42,7 @@ int levelOf(const QString& option)
 // Our own 0700 directory; refuses links and directories of other users.
 bool isPrivateDirectory(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(path.constData(), &st) != 0)
         return false;
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0;
@@ -136,7 +136,7 @@ bool openLogFile()
         return false;
     const QByteArray current = QFile::encodeName(logFilePath());
     const QByteArray old = QFile::encodeName(dir + QStringLiteral("/mahjong.log.old"));
-    struct stat st {};
+    struct stat st { };
     if (::lstat(current.constData(), &st) == 0)
         ::rename(current.constData(), old.constData());
     const int fd = ::open(current.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -208,8 +208,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& te
     if (type == QtFatalMsg) {
         QString boxText = text;
         if (logFd >= 0) {
-            boxText = QCoreApplication::translate("MahjongApplication",
-                "%1\nPlease send the log file '%2' to %3 with a description of what happened.")
+            boxText = QCoreApplication::translate(
+                "MahjongApplication", "%1\nPlease send the log file '%2' to %3 with a description of what happened.")
                           .arg(text, QDir::toNativeSeparators(logFilePath()), QLatin1String(build::supportEmail));
             ::close(logFd);
             logFd = -1;

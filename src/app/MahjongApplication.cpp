@@ -92,7 +92,7 @@ bool MahjongApplication::eventFilter(QObject* object, QEvent* event)
     return QApplication::eventFilter(object, event);
 }
 
-void MahjongApplication::setConnectionManager(QObject* connectionManager)
+void MahjongApplication::setConnectionManager(ConnectionManager* connectionManager)
 {
     if (m_debugDialog)
         m_debugDialog->setConnectionManager(connectionManager);

@@ -6,6 +6,7 @@
 
 #include <set>
 
+class ConnectionManager;
 class DebugDialog;
 class QWidget;
 
@@ -19,7 +20,7 @@ public:
     bool eventFilter(QObject* object, QEvent* event) override;
 
     // Forwards the game connection to the debug dialog when one is open.
-    void setConnectionManager(QObject* connectionManager);
+    void setConnectionManager(ConnectionManager* connectionManager);
 
     DebugDialog* debugDialog() const { return m_debugDialog; }
 

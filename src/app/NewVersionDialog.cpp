@@ -195,13 +195,15 @@ void NewVersionDialog::downloadClicked()
     // The installer is run unchecked, so it must come from the host the address names.
     if (m_url.scheme() != QLatin1String("https")) {
         qWarning().noquote() << "client download refused, not over https:" << m_url.toDisplayString();
-        showDownloadError(tr("Download failed: %1.").arg(tr("the address %1 is not secure").arg(m_url.toDisplayString())));
+        showDownloadError(
+            tr("Download failed: %1.").arg(tr("the address %1 is not secure").arg(m_url.toDisplayString())));
         return;
     }
     const QString pattern = downloadFilePattern(m_url);
     if (pattern.isEmpty()) {
         qWarning().noquote() << "client download refused, no file name in" << m_url.toDisplayString();
-        showDownloadError(tr("Download failed: %1.").arg(tr("the address %1 names no file").arg(m_url.toDisplayString())));
+        showDownloadError(
+            tr("Download failed: %1.").arg(tr("the address %1 names no file").arg(m_url.toDisplayString())));
         return;
     }
 
@@ -360,9 +362,10 @@ void NewVersionDialog::startInstaller(const QString& file)
         QThread::msleep(ulong(m_installerDelayMs));
 
     const InstallerCommand command = installerCommand(m_platform, file);
-    const InstallerLauncher launch = m_launcher ? m_launcher : [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
+    const InstallerLauncher launch
+        = m_launcher ? m_launcher : [](const QString& program, const QStringList& arguments) {
+              return QProcess::startDetached(program, arguments);
+          };
     while (!launch(command.program, command.arguments)) {
         qWarning().noquote() << "installer not started:" << command.program << command.arguments.join(QLatin1Char(' '));
         mj::MessageBoxRequest request;

@@ -1,25 +1,34 @@
 #include "app/ScaffoldMainWindow.h"
 
 #include "app/ClientSettings.h"
+#include "app/MahjongApplication.h"
+#include "ui/MessageBoxes.h"
 #include "ui/ModelessMsgBox.h"
+#include "ui/ProcessControl.h"
 
 #include "BuildConfig.h"
 
 #include <QDebug>
 #include <QEvent>
+#include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QVBoxLayout>
 
 namespace {
 const char windowSizeKey[] = "game/windowSize";
+const char userNameKey[] = "login/userName";
+ScaffoldMainWindow::ConnectionStarter connectionStarter;
 const QSize minimumScreen(1024, 768);
 }
 
-ScaffoldMainWindow::ScaffoldMainWindow(const QString& host, quint16 port, const QString& user,
-    const QString& password, bool ssl, const QString& httpHost, const QMap<int, QString>& pageUrls,
-    TranslationsManager* translations, QWidget* parent)
+ScaffoldMainWindow::ScaffoldMainWindow(const QString& host, quint16 port, const QString& user, const QString& password,
+    bool ssl, const QString& httpHost, const QMap<int, QString>& pageUrls, TranslationsManager* translations,
+    QWidget* parent)
     : QMainWindow(parent)
     , m_host(host)
     , m_port(port)
@@ -29,13 +38,61 @@ ScaffoldMainWindow::ScaffoldMainWindow(const QString& host, quint16 port, const 
     , m_httpHost(httpHost)
     , m_pageUrls(pageUrls)
     , m_translations(translations)
+    , m_connection(ssl)
 {
     setObjectName(QStringLiteral("MainView"));
-    m_text = new QLabel(this);
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    m_text = new QLabel(central);
     m_text->setObjectName(QStringLiteral("scaffoldText"));
     m_text->setAlignment(Qt::AlignCenter);
     m_text->setWordWrap(true);
-    setCentralWidget(m_text);
+    layout->addStretch();
+    layout->addWidget(m_text);
+
+    m_loginForm = new QWidget(central);
+    m_loginForm->setObjectName(QStringLiteral("loginForm"));
+    auto* form = new QFormLayout(m_loginForm);
+    m_userEdit = new QLineEdit(m_loginForm);
+    m_userEdit->setObjectName(QStringLiteral("userName"));
+    m_userEdit->setText(m_user.isEmpty() ? QSettings().value(QString::fromLatin1(userNameKey)).toString() : m_user);
+    m_passwordEdit = new QLineEdit(m_loginForm);
+    m_passwordEdit->setObjectName(QStringLiteral("password"));
+    m_passwordEdit->setEchoMode(QLineEdit::Password);
+    m_passwordEdit->setText(m_password);
+    m_loginButton = new QPushButton(m_loginForm);
+    m_loginButton->setObjectName(QStringLiteral("loginButton"));
+    m_loginButton->setEnabled(false);
+    form->addRow(QString(), m_userEdit);
+    form->addRow(QString(), m_passwordEdit);
+    form->addRow(QString(), m_loginButton);
+    layout->addWidget(m_loginForm, 0, Qt::AlignHCenter);
+    layout->addStretch();
+    setCentralWidget(central);
+
+    connect(m_loginButton, &QPushButton::clicked, this, [this] { login(m_userEdit->text(), m_passwordEdit->text()); });
+    connect(m_passwordEdit, &QLineEdit::returnPressed, m_loginButton, &QPushButton::click);
+
+    connect(&m_connection, &ConnectionManager::connected, this, &ScaffoldMainWindow::onConnected);
+    connect(&m_connection, &ConnectionManager::versionCheckComplete, this, &ScaffoldMainWindow::onVersionCheckComplete);
+    connect(&m_connection, &ConnectionManager::loginSuccess, this, &ScaffoldMainWindow::onLoginSuccess);
+    connect(&m_connection, &ConnectionManager::loginFailed, this, &ScaffoldMainWindow::onLoginFailed);
+    connect(&m_connection, &ConnectionManager::disconnected, this, &ScaffoldMainWindow::onDisconnected);
+    connect(&m_connection, &ConnectionManager::forcedLogout, this, &ScaffoldMainWindow::onForcedLogout);
+    connect(&m_connection, &ConnectionManager::exceptionCaught, this, &ScaffoldMainWindow::onExceptionCaught);
+    if (QCoreApplication::instance()) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ScaffoldMainWindow::onAboutToQuit);
+    }
+    m_connection.setRetryQuestion([this](const QString& text) {
+        mj::MessageBoxRequest request;
+        request.icon = QMessageBox::Critical;
+        request.parent = this;
+        request.title = tr("Error");
+        request.text = text;
+        request.buttons = QMessageBox::Retry | QMessageBox::Abort;
+        return mj::execMessageBox(request) == QMessageBox::Retry;
+    });
+    m_status = tr("Connecting to the game server...");
     retranslateUi();
 }
 
@@ -54,12 +111,120 @@ void ScaffoldMainWindow::changeEvent(QEvent* event)
 void ScaffoldMainWindow::retranslateUi()
 {
     setWindowTitle(mainWindowTitle());
-    m_text->setText(tr("Game server: %1:%2 (%3)\n\n"
-                       "Not connected: the connection to the game server, the login and the lobby "
-                       "are not built yet in this version of the client.")
-                        .arg(m_host)
-                        .arg(m_port)
-                        .arg(m_ssl ? tr("TLS") : tr("without TLS")));
+    m_userEdit->setPlaceholderText(tr("User name"));
+    m_passwordEdit->setPlaceholderText(tr("Password"));
+    m_loginButton->setText(tr("Login"));
+    m_text->setText(tr("Game server: %1:%2 (%3)").arg(m_host).arg(m_port).arg(m_ssl ? tr("TLS") : tr("without TLS"))
+        + QStringLiteral("\n\n") + m_status);
+}
+
+void ScaffoldMainWindow::showStatus(const QString& text)
+{
+    m_status = text;
+    retranslateUi();
+}
+
+QString ScaffoldMainWindow::statusText() const
+{
+    return m_status;
+}
+
+void ScaffoldMainWindow::onConnected()
+{
+    qDebug() << "connected to host";
+    if (auto* app = qobject_cast<MahjongApplication*>(QCoreApplication::instance()))
+        app->setConnectionManager(&m_connection);
+    showStatus(tr("Connected; checking versions..."));
+}
+
+void ScaffoldMainWindow::onVersionCheckComplete()
+{
+    qDebug() << "version check complete";
+    m_loginButton->setEnabled(true);
+    showStatus(tr("Please log in."));
+    // Both given on the command line: log in at once.
+    if (!m_user.isEmpty() && !m_password.isEmpty())
+        login(m_user, m_password);
+}
+
+void ScaffoldMainWindow::login(const QString& user, const QString& password)
+{
+    QSettings().setValue(QString::fromLatin1(userNameKey), user);
+    m_loginButton->setEnabled(false);
+    showStatus(tr("Logging in..."));
+    m_connection.login(user, password);
+}
+
+void ScaffoldMainWindow::onLoginSuccess(qint32 pid, const QString& name, const QString&, bool)
+{
+    m_loginForm->hide();
+    showStatus(tr("Logged in as %1 (player %2). The lobby is not built yet in this version of the client.")
+                   .arg(name.toHtmlEscaped())
+                   .arg(pid));
+}
+
+void ScaffoldMainWindow::onLoginFailed(qint32 code)
+{
+    QString reason;
+    switch (code) {
+    case 2:
+        qWarning() << "Authentication failed!";
+        break;
+    case 3:
+        qWarning() << "Login disallowed!";
+        reason = tr("You are not allowed to login, please contact support.");
+        break;
+    case 4:
+        qWarning() << "Server error!";
+        break;
+    case 5:
+        qWarning() << "Email not verified!";
+        reason = tr("You need to verify your email first! Please check your inbox for verification email. "
+                    "Contact support if problem persists.");
+        break;
+    case 6:
+        qWarning() << "User self excluded!";
+        reason = tr("You have excluded yourself from playing. Contact support if this is incorrect.");
+        break;
+    case 7:
+        qWarning() << "Temporary denied!";
+        reason = tr("You have made 6 wrong login attempts. Your account is inactive for 10 minutes.");
+        break;
+    case 8:
+        qWarning() << "IP blacklisted!";
+        reason = tr("Your IP address is blacklisted, please contact support.");
+        break;
+    default:
+        qWarning() << "Unknown login failure!";
+        break;
+    }
+    m_loginButton->setEnabled(true);
+    showStatus(reason.isEmpty() ? tr("Login failed") : reason);
+}
+
+void ScaffoldMainWindow::onDisconnected()
+{
+    qDebug() << "disconnected";
+    mj::criticalBox(this, tr("Error"), tr("The server closed the connection"));
+    mj::exitEventLoop(1);
+}
+
+void ScaffoldMainWindow::onForcedLogout()
+{
+    m_connection.setDisconnectReported(true);
+    mj::criticalBox(this, tr("Forced logout"), tr("You were forcefully logged out!"));
+    mj::exitEventLoop(1);
+}
+
+void ScaffoldMainWindow::onExceptionCaught(const std::string& text)
+{
+    mj::criticalBox(this, tr("Error"), QString::fromStdString(text));
+    mj::exitEventLoop(1);
+}
+
+void ScaffoldMainWindow::onAboutToQuit()
+{
+    m_connection.prepareToQuit();
 }
 
 QSize ScaffoldMainWindow::screenSize() const
@@ -74,7 +239,10 @@ void ScaffoldMainWindow::onStartupFinished(bool success)
 {
     if (!success)
         return;
-    qWarning().noquote() << "game connection is not built yet; not connecting to" << m_host << m_port;
+    if (connectionStarter)
+        connectionStarter(m_connection, m_host, m_port);
+    else
+        m_connection.connectToHost(m_host, m_port);
     const QSize screen = screenSize();
     if (screen.width() < minimumScreen.width() || screen.height() < minimumScreen.height()) {
         ModelessMsgBox::warning(this, tr("Resolution too low!"),
@@ -98,6 +266,11 @@ void ScaffoldMainWindow::saveWindowMode()
     if (!m_windowModeRestored || isFullScreen())
         return;
     QSettings().setValue(QString::fromLatin1(windowSizeKey), size());
+}
+
+void ScaffoldMainWindow::setConnectionStarter(ConnectionStarter starter)
+{
+    connectionStarter = std::move(starter);
 }
 
 QString mainWindowTitle()

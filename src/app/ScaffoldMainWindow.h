@@ -1,16 +1,21 @@
 #pragma once
 
+#include "server/ConnectionManager.h"
+
 #include <QMainWindow>
 #include <QMap>
 #include <QSize>
 #include <QString>
 
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class TranslationsManager;
 
-// Scaffold of the main window until the lobby, the login and the game connection exist: it
-// takes what the start-up sequence hands over, checks the screen, restores the window size
-// and says plainly on screen that the connection to the game server is not built yet.
+// Scaffold of the main window until the lobby exists: it takes what the start-up sequence
+// hands over, checks the screen, restores the window size, opens the game connection and
+// offers a plain login form; after a login it says that the lobby is not built yet.
+// Connection failures end the program as the real main window does.
 class ScaffoldMainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -28,6 +33,14 @@ public:
     QMap<int, QString> pageUrls() const { return m_pageUrls; }
     TranslationsManager* translations() const { return m_translations; }
 
+    ConnectionManager& connectionManager() { return m_connection; }
+
+    // How a started window opens its game connection; tests of the start-up sequence put a
+    // recorder here so that no real host is contacted. An empty function restores the default.
+    using ConnectionStarter = std::function<void(ConnectionManager&, const QString& host, quint16 port)>;
+    static void setConnectionStarter(ConnectionStarter starter);
+    QString statusText() const;
+
     // The screen size the resolution check uses; an invalid size means the primary screen.
     void setScreenSizeOverride(QSize size) { m_screenSizeOverride = size; }
 
@@ -35,6 +48,16 @@ public slots:
     // With true: checks the screen (warning without blocking when it is below 1024x768,
     // otherwise restores the saved size) and shows the window.
     void onStartupFinished(bool success);
+
+    void onConnected();
+    void onVersionCheckComplete();
+    void login(const QString& user, const QString& password);
+    void onLoginSuccess(qint32 pid, const QString& name, const QString& credentials, bool fullyRegistered);
+    void onLoginFailed(qint32 code);
+    void onDisconnected();
+    void onForcedLogout();
+    void onExceptionCaught(const std::string& text);
+    void onAboutToQuit();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -53,7 +76,15 @@ private:
     QString m_httpHost;
     QMap<int, QString> m_pageUrls;
     TranslationsManager* m_translations;
+    void showStatus(const QString& text);
+
+    ConnectionManager m_connection;
     QLabel* m_text = nullptr;
+    QLineEdit* m_userEdit = nullptr;
+    QLineEdit* m_passwordEdit = nullptr;
+    QPushButton* m_loginButton = nullptr;
+    QWidget* m_loginForm = nullptr;
+    QString m_status;
     QSize m_screenSizeOverride;
     // Only a size that was restored at start is written back.
     bool m_windowModeRestored = false;

@@ -51,8 +51,8 @@ void Startup::setSplashMessage(const QString& message)
 void Startup::startServerInfoCheck()
 {
     m_serverInfo = std::make_unique<ServerInfo>();
-    const QString url
-        = expandUrlTemplate(UrlTemplateContext(m_translations, m_settings.httpHost), m_settings.serverInfoUrl, QString());
+    const QString url = expandUrlTemplate(
+        UrlTemplateContext(m_translations, m_settings.httpHost), m_settings.serverInfoUrl, QString());
     m_serverInfo->setUrl(QUrl(url), FileLoader::UrlSource::CommandLine);
     // Answered from the event loop, after the loader has returned.
     connect(m_serverInfo.get(), &ServerInfo::loadFinished, this, &Startup::onServerInfoFinished, Qt::QueuedConnection);

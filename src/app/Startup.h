@@ -68,8 +68,8 @@ public slots:
     void startServerInfoCheck();
     void onServerInfoFinished(bool error);
     void startClientVersionCheck();
-    void onClientVersionCheckFinished(VersionCheckerResult result, const QString& description, const QUrl& link,
-        bool required);
+    void onClientVersionCheckFinished(
+        VersionCheckerResult result, const QString& description, const QUrl& link, bool required);
     void onTimerFinished();
     void onPreloadGameBackground();
     void displayMainWindow();

@@ -4,8 +4,11 @@
 #include "app/MahjongApplication.h"
 #include "app/Startup.h"
 #include "app/TranslationsManager.h"
+#include "net/Connection.h"
+#include "sound/SoundEffects.h"
 #include "ui/MahjongStyle.h"
 #include "ui/MessageBoxes.h"
+#include "web/WebSchemes.h"
 
 #include "BuildConfig.h"
 
@@ -26,6 +29,7 @@ void applyStyle(MahjongApplication& app)
 int main(int argc, char** argv)
 {
     setApplicationIdentity();
+    registerWebSchemes();
     MahjongApplication app(argc, argv);
     auto settings = std::make_unique<ClientSettings>(argc, argv);
 
@@ -57,11 +61,15 @@ int main(int argc, char** argv)
     TranslationsManager translations;
     setStartLanguage(translations, settings->language);
 
+    // Every later TLS connection trusts the bundled CA certificates besides the system's.
+    addDefaultCaCertificates(loadCaCertificates());
+
     int status = 0;
     {
-        // The sound effects and the game background are handed to the start-up here once
-        // the client has them (StartupHooks).
-        Startup startup(*settings, &translations);
+        // The game background joins the hooks once the game table exists.
+        StartupHooks hooks;
+        hooks.loadSoundEffects = [](QWidget* owner) { SoundEffects::instance().load(owner); };
+        Startup startup(*settings, &translations, hooks);
         status = app.exec();
     }
     qInstallMessageHandler(nullptr);

@@ -148,7 +148,7 @@ void ConnectionManager::prepareToQuit()
     qInfo() << "cm:preparing to quit";
     m_disconnectReported = true;
     if (m_loggedIn && m_connection->state() == QAbstractSocket::ConnectedState) {
-        m_connection->send(styx::encode(styx::quit_packet { 1 }));
+        sendFrame(styx::encode(styx::quit_packet { 1 }));
         m_connection->flush();
         for (int i = 0; i < 10 && m_connection->bytesToWrite() > 0; ++i)
             m_connection->waitForBytesWritten(50);
@@ -161,9 +161,20 @@ void ConnectionManager::onConnectionException(const std::string& text)
     failDispatch(text);
 }
 
+void ConnectionManager::sendFrame(const message_t& frame)
+{
+    m_connection->send(frame);
+    // The failure is reported already; what the handler would still do must not follow it.
+    if (m_failed && m_dispatching)
+        throw DispatchStopped {};
+}
+
 void ConnectionManager::failDispatch(const std::string& text)
 {
-    // The program ends after this report; a close of the connection meanwhile is part of it.
+    // One report only: the program ends after it, and whatever fails meanwhile is part of it.
+    if (m_failed)
+        return;
+    // A close of the connection meanwhile is part of this report too.
     m_failed = true;
     m_incoming.clear();
     m_disconnectReported = true;
@@ -190,30 +201,52 @@ void ConnectionManager::onMessage(std::shared_ptr<message_t> message)
             dispatch(reader);
         }
         m_dispatching = false;
+    } catch (const DispatchStopped&) {
+        m_dispatching = false;
     } catch (const std::exception& e) {
+        m_dispatching = false;
         failDispatch(e.what());
     } catch (...) {
+        m_dispatching = false;
         failDispatch("unknown exception");
     }
 }
 
 const std::map<std::uint8_t, ConnectionManager::Handler>& ConnectionManager::dispatchTable()
 {
-    static const std::map<std::uint8_t, Handler> table {
-        { 0, &ConnectionManager::handlePlatformVersion },
-        { 1, &ConnectionManager::handleGameVersion },
-        { 3, &ConnectionManager::handleBadPacket },
-        { 4, &ConnectionManager::handleSystemMessage },
-        { 7, &ConnectionManager::handlePing },
-        { 11, &ConnectionManager::handleLoginResponse },
-        { 13, &ConnectionManager::handlePlayerInfo },
-        { 14, &ConnectionManager::handleForcedLogout },
-        { 17, &ConnectionManager::handlePlayerQueryResponse },
-        { 100, &ConnectionManager::handleTableEnvelope },
-        { 101, &ConnectionManager::handleServiceEnvelope },
-        { 103, &ConnectionManager::handleLocalServiceEnvelope },
-        { 104, &ConnectionManager::handleMttEnvelope },
-    };
+    static const std::map<std::uint8_t, Handler> table = [] {
+        std::map<std::uint8_t, Handler> t {
+            { 0, &ConnectionManager::handlePlatformVersion },
+            { 1, &ConnectionManager::handleGameVersion },
+            { 3, &ConnectionManager::handleBadPacket },
+            { 4, &ConnectionManager::handleSystemMessage },
+            { 7, &ConnectionManager::handlePing },
+            { 11, &ConnectionManager::handleLoginResponse },
+            { 13, &ConnectionManager::handlePlayerInfo },
+            { 14, &ConnectionManager::handleForcedLogout },
+            { 17, &ConnectionManager::handlePlayerQueryResponse },
+            // --- requests and game events ---
+            { 15, &ConnectionManager::handleSeatInfo },
+            { 31, &ConnectionManager::handleJoinResponse },
+            { 33, &ConnectionManager::handleWatchResponse },
+            { 35, &ConnectionManager::handleUnwatchResponse },
+            { 37, &ConnectionManager::handleLeaveResponse },
+            { 39, &ConnectionManager::handleTableSeatedResponse },
+            { 43, &ConnectionManager::handleInvited },
+            { 60, &ConnectionManager::handlePlayerJoined },
+            { 61, &ConnectionManager::handlePlayerLeft },
+            { 62, &ConnectionManager::handleNotifySeated },
+            { 63, &ConnectionManager::handleNotifyWatching },
+            { 64, &ConnectionManager::handleKicked },
+            // --- end of requests and game events ---
+            { 100, &ConnectionManager::handleTableEnvelope },
+            { 101, &ConnectionManager::handleServiceEnvelope },
+            { 103, &ConnectionManager::handleLocalServiceEnvelope },
+            { 104, &ConnectionManager::handleMttEnvelope },
+        };
+        addLobbyHandlers(t); // lobby, tournaments, services
+        return t;
+    }();
     return table;
 }
 

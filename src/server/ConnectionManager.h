@@ -3,6 +3,12 @@
 #include "net/Connection.h"
 #include "net/MessageBuffer.h"
 #include "net/Record.h"
+#include "server/GameTypes.h"
+#include "server/ServerTypes.h"
+#include "server/SessionPackets.h"
+#include "server/TableInfo.h"
+#include "server/TournamentInfo.h"
+#include "server/WireRecords.h"
 
 #include <QAbstractSocket>
 #include <QDebug>
@@ -19,6 +25,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace styx {
+struct table_snapshot_entry;
+struct table_update_entry;
+struct tournament_snapshot_entry;
+struct tournament_update_entry;
+}
 
 // The client's one link to the game server: opens the connection, reports its state and
 // failures, queues incoming messages and dispatches them by class id, and turns the
@@ -92,6 +106,168 @@ signals:
     void systemMessage(qint32 type, qint32 level, QString message);
     void playerNameUpdate(qint32 pid, QString nick);
 
+    // --- requests and game events ---
+public slots:
+    // Table membership; join, watch, unwatch and leave are dropped while the same request
+    // for the table is younger than three seconds and unanswered.
+    void join_table(qint32 tableId, qint8 seat = -1);
+    void watch_table(qint32 tableId);
+    void unwatch_table(qint32 tableId);
+    void leave_table(qint32 tableId);
+    void query_table_seated(qint32 tableId);
+    void invite_players(qint32 tableId, const std::vector<qint32>& invitees);
+    void reactivate_table(qint32 tableId);
+
+    // Game actions at a table, sent for (table, player).
+    void discard_tile(qint32 tableId, qint32 playerId, tile t);
+    void call_pass(qint32 tableId, qint32 playerId, bool autopass = false);
+    void call_chow(qint32 tableId, qint32 playerId, tile t);
+    void call_pong(qint32 tableId, qint32 playerId, tile t);
+    void call_pong_to_kong(qint32 tableId, qint32 playerId, tile t);
+    void call_kong(qint32 tableId, qint32 playerId, tile t);
+    void call_riichi(qint32 tableId, qint32 playerId, tile t);
+    void call_bonus(qint32 tableId, qint32 playerId, tile t);
+    void call_mahjong(qint32 tableId, qint32 playerId);
+    void ready(qint32 tableId, qint32 playerId);
+
+    // Lobby. The subscriptions take "<game id>/<path>" and throw std::runtime_error for a
+    // path of another form (nothing is sent then).
+    void lobby_table_query(const char* path);
+    void lobby_table_subscribe(const QString& path);
+    void lobby_table_unsubscribe(const QString& path);
+    // Returns the sequence number that the answers carry.
+    int filter_join(const QString& address);
+    // Throws std::runtime_error while the join itself is still unanswered.
+    void cancel_filter_join(int seq);
+
+    // Tournaments.
+    void register_tournament_request(qint32 tournamentId);
+    void unregister_tournament_request(qint32 tournamentId);
+    void leave_tournament(qint32 tournamentId);
+    void get_tournament_ranking_list(int tournamentId);
+    void query_tournament_prize_configuration(qint32 tournamentId);
+    void query_extended_tournament_registration_response(qint32 tournamentId);
+
+    // Returns the sequence number that the answer playersOnline carries; -1: no maximum.
+    int query_players_online(int maxPlayers = -1, const std::vector<qint32>& exclude = {});
+
+public:
+    // The lobby subscription packets with an explicit kind and game id (the lobby paths
+    // that the server announces are subscribed with kind 1).
+    void send_lobby_subscribe(std::uint8_t kind, qint32 gameId, const std::string& path);
+    void send_lobby_unsubscribe(std::uint8_t kind, qint32 gameId, const std::string& path);
+
+signals:
+    // Table membership.
+    void watchSuccessful(qint32 tableId);
+    void watchFailed(qint32 tableId, QString reason);
+    void alreadySeated(qint32 tableId);
+    void joinSuccessful(qint32 tableId);
+    void joinFailed(qint32 tableId, join_failed_reason::enum_t reason);
+    void leaveSuccessful(qint32 tableId);
+    void leaveFailed(qint32 tableId, QString reason);
+    void unwatchSuccessful(qint32 tableId);
+    void unwatchFailed(qint32 tableId);
+    void playerJoined(qint32 tableId, PlayerData player);
+    void playerLeft(qint32 tableId, qint32 pid);
+    void notifyWatching(qint32 tableId);
+    void notifySeated(qint32 tableId, qint32 seat, qint32 tournamentId);
+    void notifyInvited(qint32 tableId, qint32 playerId, int seat);
+    void kickPlayer(qint32 tableId, kick_reason::enum_t reason);
+    void seatInfo(qint32 tableId, qint8 seat, qint8 status);
+    void tableSeated(qint32 tableId, std::vector<qint32> pids);
+
+    // Game events; every signal carries the table the packet came for.
+    void startHand(qint32 tableId, qint64 handId, Seating seating, round_score_vector roundScores, bool newRound,
+        TableState tableState, WallState wallState);
+    void gameData(qint32 tableId, qint64 handId, server_game_state::enum_t gameState, std::vector<PlayerData> players,
+        TableState tableState, WallState wallState);
+    void privatePlayerData(qint32 tableId, PrivatePlayerData privateData);
+    void tileDiscarded(qint32 tableId, qint32 playerId, tile t);
+    void riichiDeclared(qint32 tableId, qint32 playerId, tile t, qint32 score_in_round);
+    // Comes before the meldDeclared of a claim, so that the tile leaves the pond first.
+    void tileClaimed(qint32 tableId, qint32 clamingPlayer);
+    void hiddenTilesFromWall(qint32 tableid, qint32 playerId, qint32 count, bool fromDeadWall);
+    void meldDeclared(qint32 tableId, qint32 playerId, meld_tuple m);
+    void tilesFromWall(qint32 tableId, tile_vector tiles, bool fromDeadWall);
+    void meldSuggestion(qint32 tableId, TimeSpan timeout, meld_offer_vector offers);
+    void concealedMeldSuggestion(qint32 tableId, TimeSpan timeout, meld_offer_vector offers);
+    void robTheKongSuggestion(qint32 tableId, TimeSpan timeout, meld_offer_vector offers);
+    void replacementMeldSuggestion(qint32 tableId, TimeSpan timeout, meld_offer_vector offers);
+    void playerShouldAct(qint32 tableId, TimeSpan timeout, qint32 playerId);
+    void waitingFor(qint32 tableId, WaitCondition::enum_t condition, TimeSpan timeout, std::vector<qint32> players);
+    void waitingOver(qint32 tableId);
+    void declareBonus(qint32 tableId, qint32 playerId, tile_vector tiles);
+    void handEnd(qint32 tableId, EndHand endHand);
+    void areYouReady(qint32 tableId, TimeSpan timeout);
+    // Declared for the game table; no packet carries it.
+    void endOfRound(qint32 tableId, MonetaryRoundScores scores);
+    void timeoutOccured(qint32 tableId);
+    void someoneDeclaredMahjong(qint32 tableId, qint32 pid);
+    void playerIsReady(qint32 tableId, qint32 pid);
+    void someoneDeclaredMeld(qint32 tableId, qint32 pid, meld m, tile t);
+    void kanDora(qint32 tableId, tile t);
+    void furitenChanged(qint32 tableId, bool furiten);
+    void activeChanged(qint32 tableId, bool active);
+
+private:
+    template <class Inner> void sendGamePacket(qint32 tableId, qint32 playerId, const Inner& packet);
+    template <class Inner> void sendTournamentPacket(qint32 tournamentId, const Inner& packet);
+    bool throttleAllows(qint32 tableId, std::int32_t requestClass);
+
+    // Table membership packets.
+    void handleSeatInfo(message_reader& reader);
+    void handleJoinResponse(message_reader& reader);
+    void handleWatchResponse(message_reader& reader);
+    void handleUnwatchResponse(message_reader& reader);
+    void handleLeaveResponse(message_reader& reader);
+    void handleTableSeatedResponse(message_reader& reader);
+    void handleInvited(message_reader& reader);
+    void handlePlayerJoined(message_reader& reader);
+    void handlePlayerLeft(message_reader& reader);
+    void handleNotifySeated(message_reader& reader);
+    void handleNotifyWatching(message_reader& reader);
+    void handleKicked(message_reader& reader);
+
+    // Game packets inside a table envelope.
+    void dispatchGamePacket(const styx::table_envelope& envelope, message_reader& inner);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::record_15& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::client_error& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::server_probe& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::tiles_from_wall& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::tile_from_wall& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::concealed_meld_suggestion& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::player_should_act& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::waiting_for& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::waiting_over& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::hidden_tiles_from_wall& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::declare_bonus& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::start_hand& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::hand_end& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::tile_discarded& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::meld_suggestion& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::rob_the_kong_suggestion& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::replacement_meld_suggestion& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::timeout_occurred& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::game_data& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::private_player_data& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::furiten& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::active& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::are_you_ready& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_chow& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_pong& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_kong& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::mahjong_declared& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::kan_dora& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::chow& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::pong& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::kong& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::pong_to_kong& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::riichi& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::pass& packet);
+    void onGamePacket(const styx::table_envelope& envelope, const styx::ready& packet);
+    // --- end of requests and game events ---
+
 private:
     using Handler = void (ConnectionManager::*)(message_reader&);
 
@@ -101,6 +277,9 @@ private:
 
     void onConnectionException(const std::string& text);
     void failDispatch(const std::string& text);
+    // Sends one frame; a write that fails while a message is handled ends that handler too.
+    void sendFrame(const message_t& frame);
+    struct DispatchStopped { };
     void askRetry(const QString& text);
     void dispatch(message_reader& reader);
     static const std::map<std::uint8_t, Handler>& dispatchTable();
@@ -135,6 +314,124 @@ private:
     // Set once a message could not be handled: nothing more is handled from then on.
     bool m_failed = false;
     RetryQuestion m_retryQuestion;
+
+    // --- lobby, tournaments, services ---
+public:
+    // Texts of the server's message codes and of the tournament leave answer (context
+    // "ConnectionManager"); a code outside the table gives "<undefined>".
+    static QString messageCodeText(int code);
+    static QString leaveStatusText(int status);
+
+public slots:
+    int filter_join(int min_players, int type, int speed, int ruleset);
+    void tournaments_lobby_subscribe();
+    void register_user(
+        const QString& username, const QString& password, const QString& email, const QString& affiliate_code);
+    void change_password(const QString& password);
+    void set_screenname(const QString& screenname);
+    qint32 query_user_by_screenname(const QString& screenname);
+    void get_highscore_list(qint32 playerId);
+    void query_account_balance();
+    void log_client_uuid(const std::string& uuid);
+    qint32 query_current_time();
+    void query_client_config();
+    void query_coming_events();
+    void query_lobby_summary();
+    void query_lobby_structure();
+    void query_sub_pages_available(WebPageRequest::enum_t page, const QString& locale);
+    void query_web_page(WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint);
+    void query_localized_table_names(const QString& locale, const std::vector<QString>& lobbyPaths);
+
+signals:
+    void tableInfoUpdate(const TableInfo& info);
+    void tableInfoUpdate(qint32 tableId, int seated, const TableInfoUpdates& updates);
+    void tableRemoved(qint32 tableId);
+    void seating();
+    void waitingList(int seq);
+    void filterJoinFailed();
+    void waitingListCancelled(int seq);
+    void waitingListCancelFailed(bool denied);
+
+    void tournamentInfoUpdate(const TournamentInfo& info);
+    void tournamentInfoUpdate(qint32 tournamentId, const TournamentInfoUpdates& updates);
+    void tournamentRemoved(qint32 tournamentId);
+
+    void tournamentRankings(qint32 tournamentId, const TournamentRankings& list);
+    void tournamentPrizeConfiguration(qint32 tournamentId, const tournament_prize_configuration_t& configuration);
+    void tournamentExtendedRegisterResponse(qint32 tournamentId, const extended_tournament_register_response& ext);
+    void tournamentRegisterSuccess(qint32 tournamentId);
+    void tournamentRegisterFailed(qint32 tournamentId, tmnt_register_failed_reason::enum_t reason);
+    void tournamentUnregisterSuccess(qint32 tournamentId);
+    void tournamentUnregisterFailed(qint32 tournamentId, tmnt_register_failed_reason::enum_t reason);
+    void tournamentLeaveSuccess(qint32 tournamentId);
+    void tournamentLeaveFailed(qint32 tournamentId, const QString& reason);
+    void tournamentSeated(qint32 tournamentId, qint32 tableId);
+    void tournamentPickedUp(qint32 tournamentId, qint32 tableId, bool keepWatching);
+    void endOfTournamentRound(qint32 tournamentId, qint32 tableId, bool lastRound, const TournamentRoundScores& scores);
+    void notifyRegistered(const std::vector<qint32>& tournamentIds);
+    void playerDiscardedFromTournament(qint32 tournamentId, MttDiscardedReason::enum_t reason);
+
+    void registerUserOk(bool active);
+    void registerUserFailed(const QString& reason);
+    void changePasswordOk();
+    void changePasswordFailed(const QString& reason);
+    void setScreennameOk();
+    void setScreennameFailed(const QString& reason, bool needsScreenname);
+    void queryScreennameOk(qint32 requestId, const QString& screenname, qint32 pid, qint32 userFlags);
+    void queryScreennameFailed(qint32 requestId, const QString& reason);
+    void highscoreList(const HighscoreList& list);
+    void timeFromServer(qint32 requestId, const QDateTime& serverTime);
+    void clientConfig(const ClientConfig& config);
+    void subPagesAvailable(WebPageRequest::enum_t request, const QList<QPair<QString, QString>>& sub_page_hints);
+    void webPage(WebPageRequest::enum_t request, const QString& url);
+    void comingEvents(const ComingEvents& events);
+    void localizedTableNames(const QString& locale, const std::vector<LocalizedTableName>& tableNames);
+    void lobbySummary(const lobby_summary_t& summary);
+    void lobbyStructure(const LobbyStructure& structure);
+    void playersOnline(int seqId, const std::vector<qint32>& pids);
+    void currentAccountBalance(qint64 account_balance, qint64 reserved, qint64 counter);
+    void playerMessage(const QString& message);
+
+private:
+    // The lobby's top-level handlers, added to the dispatch table.
+    static void addLobbyHandlers(std::map<std::uint8_t, Handler>& table);
+
+    // Takes the next number of the service (or local service) registry for the request's
+    // class, sends it and returns the number; -1 when the request could not be encoded.
+    template <class Request> qint32 sendServiceRecord(const char* serviceId, const Request& request);
+    template <class Request> qint32 sendLocalServiceRecord(const Request& request);
+
+    void on_table_snapshot(const styx::table_snapshot_entry& entry);
+    void on_table_update(const styx::table_update_entry& entry);
+    void on_tournament_snapshot(const styx::tournament_snapshot_entry& entry);
+    void on_tournament_update(const styx::tournament_update_entry& entry);
+
+    void handleTableSnapshot(message_reader& reader);
+    void handleTableSnapshotList(message_reader& reader);
+    void handleTableUpdate(message_reader& reader);
+    void handleTableUpdateList(message_reader& reader);
+    void handleTableRemoved(message_reader& reader);
+    void handleTournamentSnapshot(message_reader& reader);
+    void handleTournamentSnapshotList(message_reader& reader);
+    void handleTournamentUpdate(message_reader& reader);
+    void handleTournamentUpdateList(message_reader& reader);
+    void handleTournamentRemoved(message_reader& reader);
+    void on_filtered_join_response(message_reader& reader);
+    void on_join_cancel_response(message_reader& reader);
+    void on_filtered_join_table_available(message_reader& reader);
+    void on_tournament_register_response(message_reader& reader);
+    void on_tournament_unregister_response(message_reader& reader);
+    void on_tournament_seated(message_reader& reader);
+    void on_tournament_picked_up(message_reader& reader);
+    void on_notify_registered(message_reader& reader);
+
+    // Inner messages of the service, local service and tournament envelopes.
+    void on_service_message(qint32 sequenceNumber, message_reader& inner);
+    void on_service_ok(qint32 sequenceNumber);
+    void on_service_error(qint32 sequenceNumber, message_reader& inner);
+    void on_local_service_message(qint32 sequenceNumber, message_reader& inner);
+    void on_mtt_message(qint32 tournamentId, message_reader& inner);
+    // --- end of lobby, tournaments, services ---
 };
 
 template <class Record> bool ConnectionManager::sendRecord(const Record& record)
@@ -146,6 +443,6 @@ template <class Record> bool ConnectionManager::sendRecord(const Record& record)
         qWarning() << "cm:not sent:" << Record::wire_name << e.what();
         return false;
     }
-    m_connection->send(frame);
+    sendFrame(frame);
     return true;
 }

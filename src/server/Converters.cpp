@@ -455,7 +455,8 @@ HandScore toHandScore(const styx::hand_result& result)
     s.doublesTotal = result.doublesTotal;
     s.limitValue = result.limitValue;
     s.settlement = result.settlement;
-    s.payment = static_cast<qint32>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(result.payment)));
+    // Cents in 64 bits: large pots must not wrap.
+    s.payment = result.payment;
     s.scoreType = toScoreType(result.scoreType);
     s.points = toScoreLines(result.points, QT_TRANSLATE_NOOP("Scores", "UNKNOWN SCORE NAME"));
     s.doubles = toScoreLines(result.doubles, QT_TRANSLATE_NOOP("Scores", "UNKNOWN DOUBLE NAME"));

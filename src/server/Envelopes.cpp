@@ -39,32 +39,26 @@ void ConnectionManager::handleTableEnvelope(message_reader& reader)
 {
     const auto envelope = styx::read<styx::table_envelope>(reader);
     message_reader inner(open_inner_message(envelope.inner));
-    qWarning().nospace() << "cm:   Game packet " << int(inner.class_id()) << " for table " << envelope.tableId
-                         << " was not handled";
+    dispatchGamePacket(envelope, inner);
 }
 
 void ConnectionManager::handleServiceEnvelope(message_reader& reader)
 {
     const auto envelope = styx::read<styx::service_envelope>(reader);
     message_reader inner(open_inner_message(envelope.inner));
-    // An answer nobody handles still settles its request; a number the client never
-    // used is an error.
-    if (envelope.sequenceNumber != -1)
-        serviceRequests().take(envelope.sequenceNumber);
-    qWarning().nospace() << "cm:   Service packet " << int(inner.class_id()) << " was not handled";
+    on_service_message(envelope.sequenceNumber, inner);
 }
 
 void ConnectionManager::handleLocalServiceEnvelope(message_reader& reader)
 {
     const auto envelope = styx::read<styx::local_service_envelope>(reader);
     message_reader inner(open_inner_message(envelope.inner));
-    qWarning().nospace() << "cm:   Local service packet " << int(inner.class_id()) << " was not handled";
+    on_local_service_message(envelope.sequenceNumber, inner);
 }
 
 void ConnectionManager::handleMttEnvelope(message_reader& reader)
 {
     const auto envelope = styx::read<styx::mtt_envelope>(reader);
     message_reader inner(open_inner_message(envelope.inner));
-    qWarning().nospace() << "cm:   MTT packet mttid: " << envelope.tournamentId << " cls: " << int(inner.class_id())
-                         << " was not handled";
+    on_mtt_message(envelope.tournamentId, inner);
 }

@@ -3,6 +3,7 @@
 // Value types of lobby table columns and coming events.
 
 #include <QDateTime>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,14 @@ struct ValueColumnType {
             placeBonuses[i] = bonuses[i];
     }
     void clearPlaceBonuses() { placeBonuses = {}; }
+
+    // The pot after the rake, and the most one player can win; 0 without money rules.
+    int pot() const;
+    int maxWin() const;
+    static int hongKongPot(int stake, int players);
+    // "bet: ..." and, when there is a pot, "max win: ..." (context "TableValue"); empty
+    // for a table without money rules.
+    QString summaryText() const;
 
     friend bool operator==(const ValueColumnType&, const ValueColumnType&) = default;
 };
@@ -69,4 +78,19 @@ struct ComingEvent {
     }
 
     friend bool operator==(const ComingEvent&, const ComingEvent&) = default;
+    // By time; at equal times the smaller kind first.
+    friend bool operator<(const ComingEvent& a, const ComingEvent& b)
+    {
+        if (a.time != b.time)
+            return a.time < b.time;
+        return a.kind < b.kind;
+    }
 };
+
+// Money texts; amounts in cents, shown as dollars.
+QString formatMoney(qint64 amount, bool forceCents = false);
+// "-" (context "TableValue") for 0, else the money text.
+QString winAmountText(int amount);
+QString betAmountText(int amount);
+// One amount alone when the other is 0, else "a + b".
+QString amountPairText(int a, int b);

@@ -58,6 +58,18 @@ filter_param make_filter_param(const std::string& name, std::uint8_t code, std::
 
 // Debug texts: "int32(5)", "string(x)", "NAME => int32(5)", "[NAME => int32(5),]".
 std::string paramValueText(const param_value& v);
+
+// The value as the one alternative a parameter of that name must hold; the other raises
+// std::bad_variant_access, which the record setters catch.
+inline std::int32_t intOf(const param_value& v)
+{
+    return std::get<std::int32_t>(v);
+}
+
+inline const std::string& textOf(const param_value& v)
+{
+    return std::get<std::string>(v);
+}
 std::string paramEntryText(const param_entry& e);
 std::string paramListText(const param_list& list);
 

@@ -128,7 +128,7 @@ struct HandScore {
     qint32 handScore = 0;
     qint32 settlement = 0;
     qint32 currentScore = 0;
-    qint32 payment = 0;
+    qint64 payment = 0; // cents
     std::vector<HighlightedTiles> highlightedGroups;
 
     friend bool operator==(const HandScore&, const HandScore&) = default;

@@ -100,12 +100,13 @@ QString tile::text() const
         static const char* const names[]
             = { QT_TRANSLATE_NOOP("Mahjong", "Spring"), QT_TRANSLATE_NOOP("Mahjong", "Summer"),
                   QT_TRANSLATE_NOOP("Mahjong", "Autumn"), QT_TRANSLATE_NOOP("Mahjong", "Winter") };
-        return QCoreApplication::translate("Mahjong", "%1 %L2", "Season and number, e.g. Winter 2").arg(tr(names[n - 1])).arg(n);
+        return QCoreApplication::translate("Mahjong", "%1 %L2", "Season and number, e.g. Winter 2")
+            .arg(tr(names[n - 1]))
+            .arg(n);
     }
     case Flower: {
-        static const char* const names[]
-            = { QT_TRANSLATE_NOOP("Mahjong", "Plum blossom"), QT_TRANSLATE_NOOP("Mahjong", "Orchid"),
-                  QT_TRANSLATE_NOOP("Mahjong", "Chrysanthemum"), nullptr };
+        static const char* const names[] = { QT_TRANSLATE_NOOP("Mahjong", "Plum blossom"),
+            QT_TRANSLATE_NOOP("Mahjong", "Orchid"), QT_TRANSLATE_NOOP("Mahjong", "Chrysanthemum"), nullptr };
         // The fourth flower shares its English name with the suit but not its translation.
         const QString name = n == 4 ? QCoreApplication::translate("Mahjong", "Bamboo", "flower") : tr(names[n - 1]);
         return QCoreApplication::translate("Mahjong", "%1 %L2", "Flower and number, e.g. Orchid 3").arg(name).arg(n);
@@ -115,7 +116,9 @@ QString tile::text() const
     case Circle: {
         static const char* const names[] = { QT_TRANSLATE_NOOP("Mahjong", "Bamboo"),
             QT_TRANSLATE_NOOP("Mahjong", "Character"), QT_TRANSLATE_NOOP("Mahjong", "Circle") };
-        return QCoreApplication::translate("Mahjong", "%1 %L2", "Suit and number, e.g. Bamboo 7").arg(tr(names[kind()])).arg(n);
+        return QCoreApplication::translate("Mahjong", "%1 %L2", "Suit and number, e.g. Bamboo 7")
+            .arg(tr(names[kind()]))
+            .arg(n);
     }
     default:
         // Codes outside the data model have no name to show.

@@ -95,6 +95,11 @@ void TestApplication::hoverPathShowsDeepestWidget()
 {
     auto* app = qobject_cast<MahjongApplication*>(qApp);
     QVERIFY(app->debugDialog());
+    // The offscreen pointer starts on the debug dialog, shown at the origin: let its enter
+    // arrive, then leave it as the pointer would, so that only the widgets below are hovered.
+    QCoreApplication::processEvents();
+    QEvent leaveDialog(QEvent::Leave);
+    QCoreApplication::sendEvent(app->debugDialog(), &leaveDialog);
     QWidget top;
     top.setObjectName("MainView");
     auto* panel = new QFrame(&top);

@@ -53,13 +53,20 @@ void TestClientProcess::commandLineEndsEarly_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
-    QTest::addRow("help") << QStringList { "--help" } << 0 << "usage: client [options] [host:port]" << "";
-    QTest::addRow("short help") << QStringList { "-h" } << 0 << "usage: client [options] [host:port]" << "";
-    QTest::addRow("unknown option") << QStringList { "--frobnicate" } << 1 << "" << "frobnicate";
-    QTest::addRow("help after error") << QStringList { "--help", "--frobnicate" } << 1 << "" << "frobnicate";
-    QTest::addRow("empty port") << QStringList { "host:" } << 1 << "" << "invalid port \"\"";
-    QTest::addRow("three parts") << QStringList { "a:b:c" } << 1 << "" << "invalid host+port specification \"a:b:c\"";
-    QTest::addRow("bad regexp") << QStringList { "-m", "(x" } << 1 << "" << "Invalid regexp specified";
+    QTest::addRow("help") << QStringList { "--help" } << 0 << "usage: client [options] [host:port]"
+                          << "";
+    QTest::addRow("short help") << QStringList { "-h" } << 0 << "usage: client [options] [host:port]"
+                                << "";
+    QTest::addRow("unknown option") << QStringList { "--frobnicate" } << 1 << ""
+                                    << "frobnicate";
+    QTest::addRow("help after error") << QStringList { "--help", "--frobnicate" } << 1 << ""
+                                      << "frobnicate";
+    QTest::addRow("empty port") << QStringList { "host:" } << 1 << ""
+                                << "invalid port \"\"";
+    QTest::addRow("three parts") << QStringList { "a:b:c" } << 1 << ""
+                                 << "invalid host+port specification \"a:b:c\"";
+    QTest::addRow("bad regexp") << QStringList { "-m", "(x" } << 1 << ""
+                                << "Invalid regexp specified";
 }
 
 void TestClientProcess::commandLineEndsEarly()
@@ -112,8 +119,7 @@ void TestClientProcess::secondCopyIsRefused()
     const mjtest::ChildResult second = mjtest::runChild(mjtest::clientBinary(), {});
     QVERIFY(second.finished);
     QCOMPARE(second.exitCode, 1);
-    QVERIFY2(second.err.contains(
-                 "box: Application Started: The application is already started in another window!"),
+    QVERIFY2(second.err.contains("box: Application Started: The application is already started in another window!"),
         second.err.constData());
 
     QCOMPARE(first.state(), QProcess::Running);
@@ -141,11 +147,16 @@ void TestClientProcess::fatalEndsWithBox_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("text");
-    QTest::addRow("fatal message") << "fatal" << "probe fatal";
-    QTest::addRow("server error") << "throw-server" << "Invalid server data.\nRefused with message: tile 99";
-    QTest::addRow("runtime error") << "throw-runtime" << "Unhandled Runtime Error.\nError text: disk gone";
-    QTest::addRow("internal error") << "throw-internal" << "Internal error";
-    QTest::addRow("integer") << "throw-int" << "Unhandled Runtime Error.";
+    QTest::addRow("fatal message") << "fatal"
+                                   << "probe fatal";
+    QTest::addRow("server error") << "throw-server"
+                                  << "Invalid server data.\nRefused with message: tile 99";
+    QTest::addRow("runtime error") << "throw-runtime"
+                                   << "Unhandled Runtime Error.\nError text: disk gone";
+    QTest::addRow("internal error") << "throw-internal"
+                                    << "Internal error";
+    QTest::addRow("integer") << "throw-int"
+                             << "Unhandled Runtime Error.";
 }
 
 void TestClientProcess::fatalEndsWithBox()

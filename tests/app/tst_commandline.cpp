@@ -68,14 +68,14 @@ void TestCommandLine::validLines_data()
     QTest::addRow("host option") << QStringList { "--host", "h2:7" } << "h2" << 7 << "h2" << true;
     QTest::addRow("httphost wins") << QStringList { "gamehost:8443", "--httphost", "web" } << "gamehost" << 8443
                                    << "web" << true;
-    QTest::addRow("httphost before host") << QStringList { "--httphost=web", "gamehost" } << "gamehost" << 443
-                                          << "web" << true;
+    QTest::addRow("httphost before host")
+        << QStringList { "--httphost=web", "gamehost" } << "gamehost" << 443 << "web" << true;
     QTest::addRow("nossl alone") << QStringList { "--nossl" } << defHost << 4123 << defWeb << false;
     QTest::addRow("nossl short") << QStringList { "-n" } << defHost << 4123 << defWeb << false;
     QTest::addRow("nossl explicit port") << QStringList { "--nossl", "gamehost:5000" } << "gamehost" << 5000
                                          << "gamehost" << false;
-    QTest::addRow("nossl host without port") << QStringList { "gamehost", "-n" } << "gamehost" << 4123 << "gamehost"
-                                             << false;
+    QTest::addRow("nossl host without port")
+        << QStringList { "gamehost", "-n" } << "gamehost" << 4123 << "gamehost" << false;
     QTest::addRow("port zero") << QStringList { "h:0" } << "h" << 0 << "h" << true;
     QTest::addRow("port max") << QStringList { "h:65535" } << "h" << 65535 << "h" << true;
     QTest::addRow("debug accepted") << QStringList { "-d" } << defHost << 443 << defWeb << true;

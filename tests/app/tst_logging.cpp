@@ -76,7 +76,7 @@ void TestLogging::initTestCase()
     const QString dir = logDirectory();
     QVERIFY(!dir.isEmpty());
     QVERIFY(dir != usual);
-    struct stat st {};
+    struct stat st { };
     QCOMPARE(::lstat(QFile::encodeName(dir).constData(), &st), 0);
     QVERIFY(S_ISDIR(st.st_mode));
     QCOMPARE(int(st.st_mode & 0777), 0700);
@@ -88,13 +88,20 @@ void TestLogging::lineFormat_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::addRow("debug") << int(QtDebugMsg) << "hello" << " [DEBUG] hello\n";
-    QTest::addRow("warning") << int(QtWarningMsg) << "careful" << " [WARN ] careful\n";
-    QTest::addRow("info as warning") << int(QtWarningMsg) << " [INFO ]  note" << " [INFO ]  note\n";
-    QTest::addRow("qt info") << int(QtInfoMsg) << "note" << " [INFO ] note\n";
-    QTest::addRow("critical") << int(QtCriticalMsg) << "bad" << " [CRIT ] bad\n";
-    QTest::addRow("fatal") << int(QtFatalMsg) << "worse" << " [FATAL] worse\n";
-    QTest::addRow("utf8 text") << int(QtWarningMsg) << "日本" << " [WARN ] 日本\n";
+    QTest::addRow("debug") << int(QtDebugMsg) << "hello"
+                           << " [DEBUG] hello\n";
+    QTest::addRow("warning") << int(QtWarningMsg) << "careful"
+                             << " [WARN ] careful\n";
+    QTest::addRow("info as warning") << int(QtWarningMsg) << " [INFO ]  note"
+                                     << " [INFO ]  note\n";
+    QTest::addRow("qt info") << int(QtInfoMsg) << "note"
+                             << " [INFO ] note\n";
+    QTest::addRow("critical") << int(QtCriticalMsg) << "bad"
+                              << " [CRIT ] bad\n";
+    QTest::addRow("fatal") << int(QtFatalMsg) << "worse"
+                           << " [FATAL] worse\n";
+    QTest::addRow("utf8 text") << int(QtWarningMsg) << "日本"
+                               << " [WARN ] 日本\n";
 }
 
 void TestLogging::lineFormat()
@@ -150,7 +157,8 @@ void TestLogging::sessionLine()
     }
     const QStringList lines = logLines();
     QCOMPARE(lines.size(), 1);
-    QCOMPARE(withoutTime(lines[0]), QStringLiteral(" [INFO ]  Session started at \"2026-12-12\" abc123 2026-12-12 08:00"));
+    QCOMPARE(
+        withoutTime(lines[0]), QStringLiteral(" [INFO ]  Session started at \"2026-12-12\" abc123 2026-12-12 08:00"));
 }
 
 void TestLogging::rotation()

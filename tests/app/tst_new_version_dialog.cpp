@@ -161,13 +161,20 @@ void TestNewVersionDialog::filePattern_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("name");
-    QTest::addRow("dotted version") << "https://h/client/Setup-1.18.0.exe" << "Setup-1XXXXXX.exe";
-    QTest::addRow("no dot") << "https://h/client/setup" << "setupXXXXXX.setup";
-    QTest::addRow("trailing slash") << "https://h/client/setup.exe/" << "setupXXXXXX.exe";
-    QTest::addRow("query ignored") << "https://h/setup.dmg?x=1.2" << "setupXXXXXX.dmg";
-    QTest::addRow("unsafe characters") << "https://h/a:b%5C..%5Cc.exe" << "a_b_XXXXXX.exe";
-    QTest::addRow("no segment") << "https://h/" << "";
-    QTest::addRow("no path") << "https://h" << "";
+    QTest::addRow("dotted version") << "https://h/client/Setup-1.18.0.exe"
+                                    << "Setup-1XXXXXX.exe";
+    QTest::addRow("no dot") << "https://h/client/setup"
+                            << "setupXXXXXX.setup";
+    QTest::addRow("trailing slash") << "https://h/client/setup.exe/"
+                                    << "setupXXXXXX.exe";
+    QTest::addRow("query ignored") << "https://h/setup.dmg?x=1.2"
+                                   << "setupXXXXXX.dmg";
+    QTest::addRow("unsafe characters") << "https://h/a:b%5C..%5Cc.exe"
+                                       << "a_b_XXXXXX.exe";
+    QTest::addRow("no segment") << "https://h/"
+                                << "";
+    QTest::addRow("no path") << "https://h"
+                             << "";
 }
 
 void TestNewVersionDialog::filePattern()

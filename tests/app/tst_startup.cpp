@@ -107,10 +107,15 @@ private slots:
 
 private:
     mjtest::TestCa m_ca;
+    QStringList m_connectionStarts;
 };
 
 void TestStartup::initTestCase()
 {
+    // The main window's game connection is tested on its own; here it only records.
+    ScaffoldMainWindow::setConnectionStarter([this](ConnectionManager&, const QString& host, quint16 port) {
+        m_connectionStarts << QStringLiteral("%1:%2").arg(host).arg(port);
+    });
     const QString error = m_ca.create(mjtest::isolatedRoot() + "/ca");
     if (!error.isEmpty())
         QSKIP(qPrintable("no test certificates: " + error));
@@ -197,7 +202,8 @@ void TestStartup::serverInfoSetsGameServer_data()
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
-    QTest::addRow("host and port") << QByteArray("<info><servers><game-server address=\"gamehost:4000\"/></servers></info>")
+    QTest::addRow("host and port") << QByteArray(
+        "<info><servers><game-server address=\"gamehost:4000\"/></servers></info>")
                                    << true << "gamehost" << 4000;
     QTest::addRow("host only") << QByteArray("<info><servers><game-server address=\"gamehost\"/></servers></info>")
                                << true << "gamehost" << 2345;
@@ -215,7 +221,8 @@ void TestStartup::serverInfoSetsGameServer()
     QFETCH(bool, exists);
     QFETCH(QString, host);
     QFETCH(int, port);
-    const QString url = exists ? serverInfoFile(xml) : QUrl::fromLocalFile(mjtest::isolatedRoot() + "/none.xml").toString();
+    const QString url
+        = exists ? serverInfoFile(xml) : QUrl::fromLocalFile(mjtest::isolatedRoot() + "/none.xml").toString();
     HookLog log;
     mjtest::BoxRecorder boxes;
     Startup startup(commandLine(url), nullptr, log.hooks(), quick());
@@ -224,6 +231,9 @@ void TestStartup::serverInfoSetsGameServer()
     QCOMPARE(int(startup.mainWindow()->port()), port);
     QCOMPARE(startup.settings().host, host);
     QCOMPARE(boxes.boxes.size(), 0);
+    // The main window opens its game connection to that address.
+    QVERIFY(!m_connectionStarts.isEmpty());
+    QCOMPARE(m_connectionStarts.last(), QStringLiteral("%1:%2").arg(host).arg(port));
 }
 
 void TestStartup::downtimeEndsWithoutMainWindow_data()
@@ -329,8 +339,8 @@ void TestStartup::versionCheckUrl()
     setSystemInfoProvider([] { return system_info_t {}; });
     StartupTimings timings = quick();
     timings.minimumSplashTime = -1;
-    Startup startup(commandLine(serverInfoFile("<info><servers>" + versionCheck + "</servers></info>")), nullptr, {},
-        timings);
+    Startup startup(
+        commandLine(serverInfoFile("<info><servers>" + versionCheck + "</servers></info>")), nullptr, {}, timings);
     QTRY_VERIFY(startup.isVersionChecked());
     QVERIFY(startup.versionChecker());
     QCOMPARE(startup.versionChecker()->url().toString(), url);
@@ -454,10 +464,10 @@ void TestStartup::mainWindowChecksResolution()
     } else {
         QCOMPARE(window.size(), size);
     }
-    // The window says that it does not connect.
+    // The window says where it connects.
     auto* text = window.findChild<QLabel*>("scaffoldText");
     QVERIFY(text->text().contains("gamehost:4000"));
-    QVERIFY(text->text().contains("not built yet"));
+    QVERIFY(text->text().contains("Connecting to the game server..."));
 }
 
 void TestStartup::mainWindowIgnoresFailedStart()

@@ -120,7 +120,8 @@ void TestTranslationsComplete::languageFile()
     QStringList problems = have.problems;
     for (const Entry& e : wanted.all) {
         if (!have.all.contains(e))
-            problems << "missing: " + e.context + " / " + e.source + (e.comment.isEmpty() ? "" : " (" + e.comment + ")");
+            problems << "missing: " + e.context + " / " + e.source
+                    + (e.comment.isEmpty() ? "" : " (" + e.comment + ")");
     }
     for (const Entry& e : have.all) {
         // The language name is read from the file by the language list, not through tr().

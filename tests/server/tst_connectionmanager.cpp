@@ -284,16 +284,16 @@ void TestConnectionManager::serviceAnswerSettlesItsRequest()
     ConnectionManager cm(true);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     const std::int32_t seq = serviceRequests().next(styx::system_info_map::class_id);
-    QTest::ignoreMessage(QtWarningMsg, "cm:   Service packet 93 was not handled");
-    cm.onMessage(received(
-        styx::service_envelope { -1, seq, styx::service_ids::playerDb, 1, styx::encode(styx::ok_response {}) }));
+    QTest::ignoreMessage(QtWarningMsg, "cm:   Service packet 100 was not handled");
+    cm.onMessage(received(styx::service_envelope {
+        -1, seq, styx::service_ids::playerDb, 1, styx::encode(styx::record_100 { "a", "b" }) }));
     QVERIFY(!serviceRequests().contains(seq));
 
     // A pushed message (no number) leaves the registry alone.
     const std::size_t before = serviceRequests().size();
-    QTest::ignoreMessage(QtWarningMsg, "cm:   Service packet 93 was not handled");
-    cm.onMessage(received(
-        styx::service_envelope { -1, -1, styx::service_ids::serverInfo, 1, styx::encode(styx::ok_response {}) }));
+    QTest::ignoreMessage(QtWarningMsg, "cm:   Service packet 100 was not handled");
+    cm.onMessage(received(styx::service_envelope {
+        -1, -1, styx::service_ids::serverInfo, 1, styx::encode(styx::record_100 { "a", "b" }) }));
     QCOMPARE(serviceRequests().size(), before);
     QCOMPARE(failures.count(), 0);
 }

@@ -323,7 +323,7 @@ void TestConverters::handScore()
     QCOMPARE(s.doublesTotal, 1);
     QCOMPARE(s.limitValue, 13);
     QCOMPARE(s.settlement, -3);
-    QCOMPARE(s.payment, 5);
+    QCOMPARE(s.payment, qint64(0x100000005));
     QCOMPARE(s.scoreType, 2);
     QCOMPARE(s.points, (score_line_list { { "Pong of simples", 4 }, { "UNKNOWN SCORE NAME", 2 } }));
     QCOMPARE(s.doubles, (score_line_list { { "Dragon pong", -1 }, { "UNKNOWN DOUBLE NAME", 1 } }));
@@ -335,7 +335,9 @@ void TestConverters::handScore()
     QCOMPARE(scoreName(165, "x"), QString("Riichi bet"));
 
     r.payment = 0xFFFFFFFF;
-    QCOMPARE(toHandScore(r).payment, -1);
+    QCOMPARE(toHandScore(r).payment, qint64(0xFFFFFFFF));
+    r.payment = -0x100000005;
+    QCOMPARE(toHandScore(r).payment, qint64(-0x100000005));
     r.scoreType = 3;
     QCOMPARE(errorOf([&] { toHandScore(r); }), QString("Server error in score"));
     r.scoreType = 0;

@@ -2,6 +2,7 @@
 // for the test.
 
 #include "fakeserver/ScriptedServer.h"
+#include "fakeserver/SessionScript.h"
 #include "fakeserver/TestPki.h"
 #include "net/Connection.h"
 #include "server/ConnectionManager.h"
@@ -20,35 +21,13 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+using fakeserver::acceptVersions;
 using fakeserver::ScriptedServer;
 using Frames = std::vector<message_t>;
 
 namespace {
 
 const QString loopback = QStringLiteral("127.0.0.1");
-
-// The client's version exchange, answered with matching versions.
-void acceptVersions(ScriptedServer& server)
-{
-    server.expectRecord<styx::platform_version_packet>(
-        [](const styx::platform_version_packet& p) {
-            if (p.gameId != 101 || p.partnerId != build::partnerId || p.version != 6523)
-                return QStringLiteral("unexpected platform version packet %1").arg(styx::debugText(p));
-            return QString();
-        },
-        [](const styx::platform_version_packet& p) {
-            return Frames { styx::encode(styx::platform_version_packet { p.gameId, p.partnerId, 6523 }) };
-        });
-    server.expectRecord<styx::game_version_packet>(
-        [](const styx::game_version_packet& p) {
-            if (p.gameId != 101 || p.partnerId != build::partnerId || p.version != "3204")
-                return QStringLiteral("unexpected game version packet %1").arg(styx::debugText(p));
-            return QString();
-        },
-        [](const styx::game_version_packet& p) {
-            return Frames { styx::encode(styx::game_version_packet { p.gameId, p.partnerId, "3204" }) };
-        });
-}
 
 // A port nobody listens on (for a moment).
 quint16 freePort()

@@ -1,29 +1,19 @@
 #pragma once
 
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QString>
+#include "fakeserver/TestPki.h"
 
 namespace mjtest {
 
 // Keys and certificates made at test time with the openssl command line: a certificate
 // authority and a server certificate for 127.0.0.1 and localhost signed by it, or a lone
 // self-signed server certificate that no test trusts.
-struct TestCa {
-    QString caCertificateFile; // empty for a self-signed set
-    QString caKeyFile;
-    QString serverCertificateFile;
-    QString serverKeyFile;
-    QSslCertificate caCertificate;
-    QSslCertificate serverCertificate;
-    QSslKey serverKey;
-
+struct TestCa : fakeserver::TestPki {
     // Writes the CA and the server certificate under dir (created when missing). Returns an
     // empty text on success, else what went wrong.
-    QString create(const QString& dir);
+    QString create(const QString& dir) { return fakeserver::makeTestPki(dir, *this); }
 
     // Writes a self-signed server certificate for the same names under dir.
-    QString createSelfSigned(const QString& dir);
+    QString createSelfSigned(const QString& dir) { return fakeserver::makeSelfSignedPki(dir, *this); }
 
     // Adds the CA to the default TLS configuration's CA list, as the client does with the
     // certificates it ships.

@@ -41,6 +41,9 @@ void isolateEnvironment(const char* argv0)
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // A modal box nobody answers would hang the test: boxes a test does not intercept are
+    // written to the error stream and take their default button.
+    ::setenv("QUILLORNA_TEST_BOXES", "stderr", 0);
     std::atexit(removeRoot);
 }
 

@@ -67,6 +67,9 @@ public:
     // responder such messages wait for the next expect step.
     void setResponder(Reply responder) { m_responder = std::move(responder); }
 
+    // Sends a frame to the present client at once, outside the script (demo mode).
+    void push(const message_t& frame) { write(frame); }
+
     // Closes the present client's connection, if any.
     void closeClient()
     {

@@ -9,14 +9,20 @@ namespace fakeserver {
 // A certificate authority and a server certificate for 127.0.0.1 and localhost signed by
 // it, made on the spot with the openssl command line.
 struct TestPki {
-    QString caCertificateFile;
+    QString caCertificateFile; // empty for a self-signed set
+    QString caKeyFile;
+    QString serverCertificateFile;
+    QString serverKeyFile;
     QSslCertificate caCertificate;
     QSslCertificate serverCertificate;
     QSslKey serverKey;
 };
 
-// Writes the keys and certificates under dir (which must exist). Returns an empty text on
-// success, else what went wrong.
+// Writes the keys and certificates under dir (created when missing). Returns an empty text
+// on success, else what went wrong.
 QString makeTestPki(const QString& dir, TestPki& pki);
+
+// A lone self-signed server certificate for the same names, which nobody trusts.
+QString makeSelfSignedPki(const QString& dir, TestPki& pki);
 
 }

@@ -1,6 +1,8 @@
 // A stand-in game server for trying the client by hand: it accepts the version exchange
-// and any login, and answers player-name requests.
+// and any login, answers player-name requests, serves a lobby and plays a small demo table.
 
+#include "fakeserver/DemoLobby.h"
+#include "fakeserver/GamePackets.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/TestPki.h"
 #include "server/SessionPackets.h"
@@ -86,6 +88,17 @@ int main(int argc, char** argv)
         }
     }
 
+    // The lobby: tables, tournaments, the services asked for after a login, and a seat
+    // taken or freed every few seconds.
+    fakeserver::DemoLobby lobby;
+    lobby.setPush([&server](const message_t& frame) { server.push(frame); });
+    QObject::connect(&server, &fakeserver::ScriptedServer::clientConnected, &lobby, [&lobby] {
+        lobby.reset();
+        lobby.startSeatChanges(3000);
+    });
+    QObject::connect(
+        &server, &fakeserver::ScriptedServer::clientDisconnected, &lobby, [&lobby] { lobby.stopSeatChanges(); });
+
     qint32 nextPlayerId = 1000;
     server.setResponder([&](const message_t& m) -> std::vector<message_t> {
         const std::uint8_t classId = m.empty() ? 0 : m.front();
@@ -116,8 +129,13 @@ int main(int argc, char** argv)
         case styx::quit_packet::class_id:
             QTimer::singleShot(0, &server, &fakeserver::ScriptedServer::closeClient);
             return {};
-        default:
-            return {};
+        default: {
+            std::vector<message_t> answers = lobby.answer(m);
+            if (!answers.empty())
+                return answers;
+            // The last login is the player at the demo table.
+            return fakeserver::demoTableReply(m, nextPlayerId - 1);
+        }
         }
     });
 

@@ -1,0 +1,490 @@
+// Table membership packets and the game packets of the table envelope: each is read,
+// converted and emitted as one or more typed signals carrying the table id.
+
+#include "server/ConnectionManager.h"
+#include "server/Converters.h"
+#include "server/RequestRegistry.h"
+#include "server/TablePackets.h"
+#include "server/Tags.h"
+#include "ui/Errors.h"
+#include "ui/Utils.h"
+
+#include <QDebug>
+#include <QStringList>
+
+#include <sstream>
+
+namespace {
+
+// Server texts end at their first zero byte.
+QString fromServerText(const std::string& bytes)
+{
+    const auto end = bytes.find('\0');
+    return QString::fromUtf8(bytes.data(), qsizetype(end == std::string::npos ? bytes.size() : end));
+}
+
+QString statusText(const QStringList& texts, int status)
+{
+    return status >= 0 && status < texts.size() ? texts.at(status) : Utils::undefinedText();
+}
+
+QString watchStatusText(int status)
+{
+    static const QStringList texts { ConnectionManager::tr("OK"), ConnectionManager::tr("Failed"),
+        ConnectionManager::tr("Denied"), ConnectionManager::tr("Already Seated") };
+    return statusText(texts, status);
+}
+
+QString tableLeaveStatusText(int status)
+{
+    static const QStringList texts { ConnectionManager::tr("OK"), ConnectionManager::tr("Failed"),
+        ConnectionManager::tr("Denied") };
+    return statusText(texts, status);
+}
+
+const char* gameStateName(int state)
+{
+    static const char* const names[] = { "INITIAL_STATE", "START_HAND_STATE", "DECLARING_BONUS_TILES_STATE",
+        "TILE_CLAIMED_STATE", "TILE_DISCARDED_STATE", "ROBBING_THE_KONG_STATE", "HAND_ENDED_STATE" };
+    return state >= 0 && state < 7 ? names[state] : "unknown";
+}
+
+QString tileListText(const tile_vector& tiles)
+{
+    std::ostringstream os;
+    printTileList(os, tiles);
+    return QString::fromStdString(os.str());
+}
+
+QString tilesText(const tile_vector& tiles)
+{
+    std::ostringstream os;
+    printTiles(os, tiles);
+    return QString::fromStdString(os.str());
+}
+
+QString meldsText(const meld_tuple_vector& melds)
+{
+    std::ostringstream os;
+    printMelds(os, melds);
+    return QString::fromStdString(os.str());
+}
+
+constexpr std::uint8_t wireTileClaimedState = 3;
+
+}
+
+// --- table membership ---
+
+void ConnectionManager::handleSeatInfo(message_reader& reader)
+{
+    const auto packet = styx::read<styx::seat_info_packet>(reader);
+    const styx::seat_entry& e = packet.entry;
+    emit seatInfo(e.tableId, e.seat, qint8(e.status));
+    // The seat's player record is a player information packet of its own.
+    const QString name = fromServerText(e.name);
+    setPlayerName(e.playerId, name);
+    qDebug().noquote() << "app:got fb:player_info_packet" + QStringLiteral("\n  pid:        ")
+            + QString::number(e.playerId) + QStringLiteral("\n  nick:       ") + name;
+}
+
+void ConnectionManager::handleJoinResponse(message_reader& reader)
+{
+    const auto r = styx::read<styx::join_response_packet>(reader);
+    qDebug().noquote() << QStringLiteral("app:got fb:join_response_packet\n  tableid: %1\n  seat:    %2\n  status:  "
+                                         "%3\n  code:    %4")
+                              .arg(r.tableId)
+                              .arg(int(r.seat))
+                              .arg(int(r.status))
+                              .arg(r.code);
+    tableRequestThrottle().clear(r.tableId, styx::table_request::join);
+    if (r.status == 0) {
+        emit joinSuccessful(r.tableId);
+        return;
+    }
+    if (r.code == 0)
+        throw server_error("received JOIN_ALLOWED when response status was " + std::to_string(int(r.status)));
+    emit joinFailed(r.tableId, toJoinFailedReason(r.code));
+}
+
+void ConnectionManager::handleWatchResponse(message_reader& reader)
+{
+    const auto r = styx::read<styx::watch_response_packet>(reader);
+    qDebug().noquote()
+        << QStringLiteral("cm:got fb:watch_response\n  table_id: %1\n  status:  %2").arg(r.tableId).arg(int(r.status));
+    tableRequestThrottle().clear(r.tableId, styx::table_request::watch);
+    switch (r.status) {
+    case 0:
+        emit watchSuccessful(r.tableId);
+        break;
+    case 3:
+        emit alreadySeated(r.tableId);
+        break;
+    default: {
+        const QString reason = watchStatusText(r.status);
+        qWarning().noquote() << "app:watch table" << reason;
+        emit watchFailed(r.tableId, reason);
+        break;
+    }
+    }
+}
+
+void ConnectionManager::handleUnwatchResponse(message_reader& reader)
+{
+    const auto r = styx::read<styx::unwatch_response_packet>(reader);
+    tableRequestThrottle().clear(r.tableId, styx::table_request::unwatch);
+    if (r.status == 0)
+        emit unwatchSuccessful(r.tableId);
+    else
+        emit unwatchFailed(r.tableId);
+}
+
+void ConnectionManager::handleLeaveResponse(message_reader& reader)
+{
+    const auto r = styx::read<styx::leave_response_packet>(reader);
+    tableRequestThrottle().clear(r.tableId, styx::table_request::leave);
+    if (r.status == 0)
+        emit leaveSuccessful(r.tableId);
+    else
+        emit leaveFailed(r.tableId, tableLeaveStatusText(r.status));
+}
+
+void ConnectionManager::handleTableSeatedResponse(message_reader& reader)
+{
+    const auto r = styx::read<styx::table_seated_response_packet>(reader);
+    if (r.status != 0)
+        return;
+    std::vector<qint32> pids;
+    pids.reserve(r.seats.size());
+    for (const styx::seat_entry& e : r.seats)
+        pids.push_back(e.playerId);
+    emit tableSeated(r.tableId, pids);
+}
+
+void ConnectionManager::handleInvited(message_reader& reader)
+{
+    const auto r = styx::read<styx::invited_packet>(reader);
+    emit notifyInvited(r.tableId, r.playerId, r.seat);
+}
+
+void ConnectionManager::handlePlayerJoined(message_reader& reader)
+{
+    const auto r = styx::read<styx::player_joined_packet>(reader);
+    const PlayerData player(r.playerId, fromServerText(r.name));
+    setPlayerName(player.id(), player.name());
+    qDebug() << "notify join:" << player.id() << player.name();
+    emit playerJoined(r.tableId, player);
+}
+
+void ConnectionManager::handlePlayerLeft(message_reader& reader)
+{
+    const auto r = styx::read<styx::player_left_packet>(reader);
+    emit playerLeft(r.tableId, r.playerId);
+}
+
+void ConnectionManager::handleNotifySeated(message_reader& reader)
+{
+    const auto r = styx::read<styx::notify_seated_packet>(reader);
+    // The lobby learns the table first, so that the seat refers to a known table.
+    on_table_snapshot(r.table);
+    emit notifySeated(r.tableId, r.seat, r.tournamentId);
+}
+
+void ConnectionManager::handleNotifyWatching(message_reader& reader)
+{
+    const auto r = styx::read<styx::notify_watching_packet>(reader);
+    emit notifyWatching(r.tableId);
+}
+
+void ConnectionManager::handleKicked(message_reader& reader)
+{
+    const auto r = styx::read<styx::kicked_packet>(reader);
+    qDebug() << "kicked from table:" << r.tableId << " reason:" << r.reason;
+    emit kickPlayer(r.tableId, toKickReason(r.reason));
+}
+
+// --- game packets ---
+
+void ConnectionManager::dispatchGamePacket(const styx::table_envelope& envelope, message_reader& inner)
+{
+    const int classId = inner.class_id();
+    bool handled = false;
+    // Records without a handler here (among them the client's own requests) are dropped.
+    styx::visit_tag(classId, [&]<class R>(std::type_identity<R>) {
+        if constexpr (requires(const R& packet) { onGamePacket(envelope, packet); }) {
+            handled = true;
+            onGamePacket(envelope, styx::read<R>(inner));
+        }
+    });
+    if (!handled)
+        qWarning().nospace() << "cm:   Game packet " << classId << " was not handled";
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope&, const styx::record_15&)
+{
+    // Its meaning is not known; read so that nothing is left unchecked.
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope&, const styx::client_error& packet)
+{
+    qWarning().noquote() << "Client error from server: " + fromServerText(packet.text);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::server_probe&)
+{
+    send_table_envelope(envelope.tableId, envelope.playerId, styx::encode(styx::probe_reply {}));
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::tiles_from_wall& packet)
+{
+    emit tilesFromWall(envelope.tableId, toTiles(packet.tiles), packet.fromDeadWall);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::tile_from_wall& packet)
+{
+    // One path for draws in the game table: a single tile is a list of one.
+    emit tilesFromWall(envelope.tableId, tile_vector { packet.t }, packet.fromDeadWall);
+}
+
+void ConnectionManager::onGamePacket(
+    const styx::table_envelope& envelope, const styx::concealed_meld_suggestion& packet)
+{
+    const meld_offer_vector offers = toMeldOffers(packet.offers);
+    emit concealedMeldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::player_should_act& packet)
+{
+    emit playerShouldAct(envelope.tableId, toTimeSpan(packet.start, packet.end), packet.playerId);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::waiting_for& packet)
+{
+    const WaitCondition::enum_t condition = toWaitCondition(packet.condition);
+    emit waitingFor(envelope.tableId, condition, toTimeSpan(packet.start, packet.end), packet.players);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::waiting_over&)
+{
+    emit waitingOver(envelope.tableId);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::hidden_tiles_from_wall& packet)
+{
+    emit hiddenTilesFromWall(envelope.tableId, packet.playerId, packet.count, packet.fromDeadWall);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::declare_bonus& packet)
+{
+    emit declareBonus(envelope.tableId, packet.playerId, toTiles(packet.tiles));
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::start_hand& packet)
+{
+    qDebug().noquote() << "start_hand: dora tiles from protocol -" << tileListText(packet.doraTiles);
+    Seating seating;
+    for (int w = 0; w < 4; ++w)
+        seating[w] = packet.seating.at(std::size_t(w));
+    const TableState tableState { packet.tableState.firstValue, toWind(packet.tableState.prevalentWind),
+        packet.tableState.secondValue, -1, packet.riichiSticks, packet.tableState.repeatCounter };
+    const WallState wallState { packet.deadWallPosition, toTiles(packet.doraTiles), 0, 0, 0 };
+    qDebug().noquote() << "start_hand: dora tiles before emit -" << tilesText(wallState.doraTiles);
+    emit startHand(envelope.tableId, packet.handId, seating, toRoundScores(packet.roundScores), packet.newRound,
+        tableState, wallState);
+    qDebug().noquote() << "start_hand: dora tiles after emit -" << tilesText(wallState.doraTiles);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::hand_end& packet)
+{
+    EndHand endHand;
+    endHand.gameOver = packet.gameOver;
+    endHand.endType = toEndHandType(packet.endType);
+    for (const styx::hand_result& result : packet.results) {
+        HandScore score = toHandScore(result);
+        score.playerId = result.playerId;
+        score.name = playerName(result.playerId);
+        endHand.scores[result.playerId] = std::move(score);
+    }
+    endHand.doraTiles = toTiles(packet.doraTiles);
+    endHand.uraDoraTiles = toTiles(packet.uraDoraTiles);
+    emit handEnd(envelope.tableId, endHand);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::tile_discarded& packet)
+{
+    emit tileDiscarded(envelope.tableId, packet.playerId, packet.t);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::meld_suggestion& packet)
+{
+    const meld_offer_vector offers = toMeldOffers(packet.offers);
+    emit meldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::rob_the_kong_suggestion& packet)
+{
+    const meld_offer_vector offers = toMeldOffers(packet.offers);
+    emit robTheKongSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+}
+
+void ConnectionManager::onGamePacket(
+    const styx::table_envelope& envelope, const styx::replacement_meld_suggestion& packet)
+{
+    const meld_offer_vector offers = toMeldOffers(packet.offers);
+    emit replacementMeldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::timeout_occurred&)
+{
+    emit timeoutOccured(envelope.tableId);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::game_data& packet)
+{
+    QString log = QStringLiteral("app:got mj:game_data");
+    log += QStringLiteral("\n  table_id:      ") + QString::number(envelope.tableId);
+    log += QStringLiteral("\n  hand_id:      ") + QString::number(packet.handId);
+    log += QStringLiteral("\n  game_state:    ") + QLatin1String(gameStateName(packet.gameState));
+    log += QStringLiteral("\n  time_to_act, start:   ") + QString::number(packet.start);
+    log += QStringLiteral("\n  time_to_act, end:   ") + QString::number(packet.end);
+    log += QStringLiteral("\n  live tiles:    ") + QString::number(packet.liveTiles);
+    log += QStringLiteral("\n  dead wall tls: ") + QString::number(packet.deadWallTiles);
+    log += QStringLiteral("\n  dead wall pos: ") + QString::number(packet.deadWallPosition);
+    log += QStringLiteral("\n  dead wall tiles dealt: ") + QString::number(packet.deadWallTilesDealt);
+    log += QStringLiteral("\n  current_turn:  ");
+    for (qint32 pid : packet.currentTurn)
+        log += QStringLiteral("\n    pid: ") + QString::number(pid);
+    log += QStringLiteral("\n  players:       ") + QString::number(packet.players.size());
+    qDebug().noquote() << log;
+
+    std::vector<PlayerData> players;
+    players.reserve(packet.players.size());
+    for (const styx::snapshot_player& p : packet.players) {
+        PlayerData player(p.playerId, QString());
+        player.setName(playerName(p.playerId));
+        player.setMelds(toMeldTuples(p.melds));
+        player.setBonusTiles(toTiles(p.bonusTiles));
+        player.setDiscards(toTiles(p.discards), p.riichiDiscardIndex);
+        player.setTileCount(p.tileCount);
+        player.setWind(toWind(p.wind));
+        player.setScore(p.score);
+        player.setRoundScore(p.roundScore);
+        player.setReady(p.ready);
+        qDebug().noquote() << QStringLiteral("   pid: %1 name: \"%2\"\n     ready: %3\n     wind: %4\n     tiles: %5"
+                                             "\n     melds: %6\n     bonus: %7\n     roundScore: %8\n     discards: %9")
+                                  .arg(p.playerId)
+                                  .arg(player.name())
+                                  .arg(int(p.ready))
+                                  .arg(player.wind())
+                                  .arg(int(p.tileCount))
+                                  .arg(meldsText(player.melds()), tilesText(player.bonusTiles()))
+                                  .arg(p.roundScore)
+                                  .arg(tilesText(player.discards()));
+        players.push_back(std::move(player));
+    }
+    const TableState tableState { packet.tableState.firstValue, toWind(packet.tableState.prevalentWind),
+        packet.tableState.secondValue, packet.snapshotValue, packet.riichiSticks, packet.tableState.repeatCounter };
+    const WallState wallState { packet.deadWallPosition, toTiles(packet.doraTiles), packet.liveTiles,
+        packet.deadWallTiles, packet.deadWallTilesDealt };
+    const server_game_state::enum_t state = toGameState(packet.gameState);
+    emit gameData(envelope.tableId, packet.handId, state, players, tableState, wallState);
+
+    if (packet.gameState == wireTileClaimedState) {
+        // The claimer must act; the snapshot names exactly that one player.
+        if (packet.currentTurn.size() != 1)
+            throw server_error(
+                "in TILE_CLAIMED_STATE and server sent " + std::to_string(packet.currentTurn.size()) + " pids");
+        emit playerShouldAct(envelope.tableId, toTimeSpan(packet.start, packet.end), packet.currentTurn.front());
+    }
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::private_player_data& packet)
+{
+    emit privatePlayerData(
+        envelope.tableId, PrivatePlayerData { toTiles(packet.tiles), packet.active, packet.furiten });
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::furiten& packet)
+{
+    emit furitenChanged(envelope.tableId, packet.flag);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::active& packet)
+{
+    emit activeChanged(envelope.tableId, packet.flag);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::are_you_ready& packet)
+{
+    emit areYouReady(envelope.tableId, toTimeSpan(packet.start, packet.end));
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_chow& packet)
+{
+    emit someoneDeclaredMeld(envelope.tableId, packet.playerId, CHOW, packet.t);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_pong& packet)
+{
+    emit someoneDeclaredMeld(envelope.tableId, packet.playerId, PONG, packet.t);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_kong& packet)
+{
+    emit someoneDeclaredMeld(envelope.tableId, packet.playerId, KONG, packet.t);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::mahjong_declared& packet)
+{
+    emit someoneDeclaredMahjong(envelope.tableId, packet.playerId);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::kan_dora& packet)
+{
+    // The packet's own number is not a reliable table id; the envelope names the table as
+    // for every other game packet.
+    if (packet.tableId != envelope.tableId)
+        qDebug() << "cm:kan_dora for table" << envelope.tableId << "carries" << packet.tableId;
+    emit kanDora(envelope.tableId, packet.t);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::chow& packet)
+{
+    emit tileClaimed(envelope.tableId, packet.playerId);
+    emit meldDeclared(envelope.tableId, packet.playerId, meld_tuple { CHOW, 0, packet.t, -1, -1 });
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::pong& packet)
+{
+    emit tileClaimed(envelope.tableId, packet.playerId);
+    emit meldDeclared(envelope.tableId, packet.playerId, meld_tuple { PONG, 0, packet.t, -1, -1 });
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::kong& packet)
+{
+    const auto visibility = toMeldVisibility(packet.visibility);
+    if (visibility == game_protocol::meld_visibility::EXPOSED)
+        emit tileClaimed(envelope.tableId, packet.playerId);
+    emit meldDeclared(envelope.tableId, packet.playerId, meld_tuple { KONG, visibility, packet.t, -1, -1 });
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::pong_to_kong& packet)
+{
+    emit meldDeclared(envelope.tableId, packet.playerId,
+        meld_tuple { PONG_TO_KONG, game_protocol::meld_visibility::EXTENDED, packet.t, -1, -1 });
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::riichi& packet)
+{
+    emit riichiDeclared(envelope.tableId, packet.playerId, packet.t, packet.score);
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope&, const styx::pass&)
+{
+    // The shape of the client's own pass; from the server it means nothing.
+}
+
+void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::ready& packet)
+{
+    emit playerIsReady(envelope.tableId, packet.playerId);
+}

@@ -1,0 +1,215 @@
+#include "server/TableInfo.h"
+
+#include "server/Converters.h"
+#include "server/LobbyPackets.h"
+#include "server/RulesetInfo.h"
+#include "ui/Utils.h"
+
+#include <QDebug>
+
+#include <variant>
+
+using styx::intOf;
+using styx::textOf;
+
+namespace {
+
+// Runs a value's converter at once, so that a value the client cannot take fails while
+// the packet is handled, not later in a receiver applying the list.
+void checkParam(const std::string& key, const styx::param_value& v)
+{
+    const auto* number = std::get_if<std::int32_t>(&v);
+    const auto* text = std::get_if<std::string>(&v);
+    if (key == "GAME_TYPE" && number)
+        static_cast<void>(toGameType(*number));
+    else if (key == "SETTLEMENT" && number)
+        static_cast<void>(toSettlement(*number));
+    else if (key == "BONUS_TABLE" && text)
+        static_cast<void>(parseBonusTable(*text));
+    else if (key == "RULESET" && number)
+        static_cast<void>(toRuleset(*number));
+}
+
+int stakeTypeOfGameType(int gameType)
+{
+    switch (gameType) {
+    case 0:
+        return 1;
+    case 2:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+}
+
+TableInfo::TableInfo()
+    : name(Utils::notAvailableText())
+{
+}
+
+void TableInfo::setParam(const std::string& key, const styx::param_value& v)
+{
+    try {
+        if (key == "NUMBER_OF_BOTS") {
+            capacity.bots = intOf(v);
+        } else if (key == "GAME_TYPE") {
+            gameType = toGameType(intOf(v));
+        } else if (key == "SETTLEMENT") {
+            value.stakeType = toSettlement(intOf(v));
+        } else if (key == "SPEED") {
+            speed = intOf(v);
+        } else if (key == "BET") {
+            value.stake = intOf(v);
+        } else if (key == "FEE") {
+            value.reserved = intOf(v);
+        } else if (key == "RAKE") {
+            // The rake comes as text the client does not use.
+            static_cast<void>(textOf(v));
+        } else if (key == "BONUS_TABLE") {
+            value.setPlaceBonuses(parseBonusTable(textOf(v)));
+        } else if (key == "MTT_ID") {
+            tournamentId = intOf(v);
+        } else if (key == "RULESET") {
+            const int r = toRuleset(intOf(v));
+            ruleset = r;
+            value.subKind = r;
+        } else if (key == "ABORTED") {
+            aborted = intOf(v) != 0;
+        } else if (key == "WIND_ROUNDS") {
+            windRounds = intOf(v);
+        } else if (key == "MIN_DOUBLES") {
+            minDoubles = intOf(v);
+        } else if (key == "MAX_DOUBLES") {
+            maxDoubles = intOf(v);
+        } else if (key == "PC_INDEX") {
+            pcIndex = intOf(v);
+        } else if (key == "MIN_SCORE") {
+            minScore = intOf(v);
+        } else if (key == "START_SCORE") {
+            startScore = intOf(v);
+        } else if (key == "MIN_PLAYERS" || key == "SCORE_LIMIT" || key == "SCORE_VALUE") {
+            // known, not used by the client
+        } else {
+            qDebug().noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
+                                         << QString::fromStdString(styx::paramValueText(v));
+        }
+    } catch (const std::bad_variant_access&) {
+        qCritical().noquote().nospace() << "bad param: \"" << QString::fromStdString(key) << "\" type:" << v.index();
+    }
+}
+
+void TableInfo::resetParam(const std::string& key, const TableInfo& defaults)
+{
+    if (key == "NUMBER_OF_BOTS") {
+        capacity.bots = defaults.capacity.bots;
+    } else if (key == "GAME_TYPE") {
+        gameType = defaults.gameType;
+        value.stakeType = stakeTypeOfGameType(gameType);
+    } else if (key == "SPEED") {
+        speed = defaults.speed;
+    } else if (key == "BET") {
+        value.stake = defaults.value.stake;
+    } else if (key == "FEE") {
+        value.reserved = defaults.value.reserved;
+    } else if (key == "RAKE") {
+        value.rakePercent = defaults.value.rakePercent;
+    } else if (key == "BONUS_TABLE") {
+        value.clearPlaceBonuses();
+    } else if (key == "MTT_ID") {
+        tournamentId = defaults.tournamentId;
+    } else if (key == "RULESET") {
+        // The money block keeps its ruleset.
+        ruleset = defaults.ruleset;
+    } else if (key == "ABORTED") {
+        aborted = defaults.aborted;
+    } else if (key == "MIN_DOUBLES") {
+        minDoubles = defaults.minDoubles;
+    } else if (key == "MAX_DOUBLES") {
+        maxDoubles = defaults.maxDoubles;
+    } else if (key == "MIN_PLAYERS" || key == "SCORE_LIMIT" || key == "SCORE_VALUE" || key == "MIN_SCORE") {
+        // nothing to reset
+    } else {
+        qDebug().noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);
+    }
+}
+
+void TableInfo::applyUpdates(const TableInfoUpdates& updates)
+{
+    for (const auto& update : updates)
+        update(*this);
+}
+
+const RulesetInfo& TableInfo::rulesetInfo() const
+{
+    return ::rulesetInfo(ruleset);
+}
+
+int TableInfo::deadWallSize() const
+{
+    return rulesetInfo().deadWallSize();
+}
+
+int TableInfo::liveWallSize() const
+{
+    return rulesetInfo().liveWallSize();
+}
+
+int TableInfo::wallSize() const
+{
+    const RulesetInfo& info = rulesetInfo();
+    return info.deadWallSize() + info.liveWallSize();
+}
+
+int TableInfo::wallStacksPerSide() const
+{
+    return rulesetInfo().wallStacksPerSide();
+}
+
+QDebug operator<<(QDebug d, const TableInfo& info)
+{
+    const QDebugStateSaver saver(d);
+    d.nospace() << "TableInfo{id: " << info.id << ", name: " << info.name << ", address: " << info.address
+                << ", ruleset: " << info.ruleset << ", seats: " << info.capacity.seats
+                << ", seated: " << info.capacity.seated << ", bots: " << info.capacity.bots
+                << ", gameType: " << info.gameType << ", speed: " << info.speed
+                << ", settlement: " << info.value.stakeType << ", stake: " << info.value.stake
+                << ", fee: " << info.value.reserved << ", tournamentId: " << info.tournamentId
+                << ", aborted: " << info.aborted << ", windRounds: " << info.windRounds << ", fan: " << info.minDoubles
+                << '-' << info.maxDoubles << '}';
+    return d;
+}
+
+const TableInfo& defaultTableInfo()
+{
+    static const TableInfo defaults;
+    return defaults;
+}
+
+TableInfoUpdates make_table_info_updates(const styx::param_list& changed, const std::vector<std::string>& removed)
+{
+    TableInfoUpdates updates;
+    updates.reserve(changed.size() + removed.size());
+    for (const styx::param_entry& entry : changed) {
+        const styx::param_value value = styx::decode_param_value(entry);
+        checkParam(entry.name, value);
+        updates.push_back([key = entry.name, value](TableInfo& info) { info.setParam(key, value); });
+    }
+    for (const std::string& key : removed)
+        updates.push_back([key](TableInfo& info) { info.resetParam(key, defaultTableInfo()); });
+    return updates;
+}
+
+TableInfo tableInfoFromSnapshot(const styx::table_snapshot_entry& entry)
+{
+    TableInfo info;
+    info.id = entry.tableId;
+    info.address = QString::fromStdString(entry.address);
+    info.name = QString::fromStdString(entry.name);
+    info.capacity.seats = entry.capacity;
+    info.capacity.seated = entry.seated;
+    info.value.players = entry.capacity;
+    info.applyUpdates(make_table_info_updates(entry.params, {}));
+    return info;
+}

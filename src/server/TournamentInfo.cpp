@@ -1,0 +1,227 @@
+#include "server/TournamentInfo.h"
+
+#include "server/Converters.h"
+#include "server/LobbyPackets.h"
+#include "ui/Utils.h"
+
+#include <QDebug>
+
+#include <variant>
+
+using styx::intOf;
+using styx::textOf;
+
+namespace {
+
+// Runs a value's converter at once, so that a value the client cannot take fails while
+// the packet is handled, not later in a receiver applying the list.
+void checkParam(const std::string& key, const styx::param_value& v)
+{
+    const auto* number = std::get_if<std::int32_t>(&v);
+    if (key == "STATUS" && number)
+        static_cast<void>(toTournamentStatus(*number));
+    else if (key == "RULESET" && number)
+        static_cast<void>(toRuleset(*number));
+}
+
+// The parts between commas, empty ones kept.
+QStringList commaParts(const std::string& text)
+{
+    return QString::fromStdString(text).split(QLatin1Char(','), Qt::KeepEmptyParts);
+}
+
+}
+
+QDateTime tournamentTime(std::int64_t secondsSince1970)
+{
+    // UTC like every other server time; a local-time record would shift the schedule
+    // against the server clock by the user's offset.
+    return QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::UTC);
+}
+
+QList<QDateTime> parse_rounds_start(const std::string& text)
+{
+    QList<QDateTime> starts;
+    for (const QString& part : commaParts(text)) {
+        // A part that is not a number counts as 0 (toLongLong gives 0 then).
+        const qint64 seconds = part.toLongLong();
+        starts.append(tournamentTime(static_cast<qint32>(seconds)));
+    }
+    return starts;
+}
+
+QList<int> parse_rounds_length(const std::string& text)
+{
+    QList<int> lengths;
+    for (const QString& part : commaParts(text))
+        lengths.append(static_cast<qint32>(part.toLongLong()));
+    return lengths;
+}
+
+QUrl make_info_url(const std::string& text)
+{
+    if (text.empty())
+        return QUrl();
+    QString url = QString::fromStdString(text);
+    if (!url.startsWith(QLatin1String("http://"), Qt::CaseSensitive))
+        url.prepend(QLatin1String("http://"));
+    return QUrl(url);
+}
+
+TournamentInfo::TournamentInfo()
+    : name(Utils::notAvailableText())
+{
+}
+
+void TournamentInfo::setParam(const std::string& key, const styx::param_value& v)
+{
+    try {
+        if (key == "REGISTERED") {
+            registered = intOf(v);
+        } else if (key == "ACTIVE_PLAYERS") {
+            activePlayers = intOf(v);
+        } else if (key == "NAME") {
+            name = QString::fromStdString(textOf(v));
+        } else if (key == "CAPACITY") {
+            capacity = intOf(v);
+        } else if (key == "MIN_PLAYERS") {
+            minPlayers = intOf(v);
+        } else if (key == "MAX_PLAYERS") {
+            maxPlayers = intOf(v);
+        } else if (key == "SHORT_INFO_URL") {
+            shortInfoUrl = make_info_url(textOf(v));
+        } else if (key == "INFO_URL") {
+            infoUrl = make_info_url(textOf(v));
+        } else if (key == "NUMBER_OF_ROUNDS") {
+            numberOfRounds = intOf(v);
+        } else if (key == "BET") {
+            cost.bet = intOf(v);
+        } else if (key == "FEE") {
+            cost.fee = intOf(v);
+        } else if (key == "START") {
+            start = tournamentTime(intOf(v));
+        } else if (key == "END") {
+            end = tournamentTime(intOf(v));
+        } else if (key == "STATUS") {
+            status = static_cast<status_t>(toTournamentStatus(intOf(v)));
+        } else if (key == "CLOSE_REGISTER") {
+            closeRegister = tournamentTime(intOf(v));
+        } else if (key == "CURRENT_ROUND") {
+            currentRound = intOf(v);
+        } else if (key == "ROUNDS_START") {
+            roundsStart = parse_rounds_start(textOf(v));
+        } else if (key == "ROUNDS_LENGTH") {
+            roundsLength = parse_rounds_length(textOf(v));
+        } else if (key == "RULESET") {
+            ruleset = toRuleset(intOf(v));
+        } else if (key == "ADDITIONAL_PAYOUT_AMOUNT") {
+            additionalPayout = intOf(v);
+        } else if (key == "TOURNAMENT_ID") {
+            // the id travels in the packet itself
+        } else if (key == "PERSISTENT_ID") {
+            persistentId = intOf(v);
+        } else if (key == "MIN_DOUBLES") {
+            minDoubles = intOf(v);
+        } else if (key == "MAX_DOUBLES") {
+            maxDoubles = intOf(v);
+        } else {
+            qDebug().noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
+                                         << QString::fromStdString(styx::paramValueText(v));
+        }
+    } catch (const std::bad_variant_access&) {
+        qCritical().noquote().nospace() << "bad param: \"" << QString::fromStdString(key) << "\" type:" << v.index();
+    }
+}
+
+void TournamentInfo::resetParam(const std::string& key, const TournamentInfo& d)
+{
+    if (key == "REGISTERED") {
+        registered = d.registered;
+    } else if (key == "ACTIVE_PLAYERS") {
+        activePlayers = d.activePlayers;
+    } else if (key == "NAME") {
+        name = d.name;
+    } else if (key == "CAPACITY") {
+        capacity = d.capacity;
+    } else if (key == "MIN_PLAYERS") {
+        minPlayers = d.minPlayers;
+    } else if (key == "MAX_PLAYERS") {
+        maxPlayers = d.maxPlayers;
+    } else if (key == "SHORT_INFO_URL") {
+        shortInfoUrl = d.shortInfoUrl;
+    } else if (key == "INFO_URL") {
+        infoUrl = d.infoUrl;
+    } else if (key == "NUMBER_OF_ROUNDS") {
+        numberOfRounds = d.numberOfRounds;
+    } else if (key == "BET") {
+        cost.bet = d.cost.bet;
+    } else if (key == "FEE") {
+        cost.fee = d.cost.fee;
+    } else if (key == "START") {
+        start = d.start;
+    } else if (key == "END") {
+        end = d.end;
+    } else if (key == "STATUS") {
+        status = d.status;
+    } else if (key == "CLOSE_REGISTER") {
+        closeRegister = d.closeRegister;
+    } else if (key == "CURRENT_ROUND") {
+        currentRound = d.currentRound;
+    } else if (key == "ROUNDS_START") {
+        roundsStart = d.roundsStart;
+    } else if (key == "ROUNDS_LENGTH") {
+        roundsLength = d.roundsLength;
+    } else if (key == "ADDITIONAL_PAYOUT_AMOUNT") {
+        additionalPayout = d.additionalPayout;
+    } else if (key == "TOURNAMENT_ID" || key == "PERSISTENT_ID") {
+        // not reset
+    } else {
+        qDebug().noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);
+    }
+}
+
+void TournamentInfo::applyUpdates(const TournamentInfoUpdates& updates)
+{
+    for (const auto& update : updates)
+        update(*this);
+}
+
+QDebug operator<<(QDebug d, const TournamentInfo& info)
+{
+    const QDebugStateSaver saver(d);
+    d.nospace() << "TournamentInfo{id: " << info.id << ", persistentId: " << info.persistentId
+                << ", status: " << int(info.status) << ", name: " << info.name << ", registered: " << info.registered
+                << '/' << info.capacity << ", start: " << info.start.toString(Qt::ISODate)
+                << ", rounds: " << info.numberOfRounds << ", currentRound: " << info.currentRound
+                << ", ruleset: " << info.ruleset << ", bet: " << info.cost.bet << ", fee: " << info.cost.fee << '}';
+    return d;
+}
+
+const TournamentInfo& defaultTournamentInfo()
+{
+    static const TournamentInfo defaults;
+    return defaults;
+}
+
+TournamentInfoUpdates make_tournament_info_updates(
+    const styx::param_list& changed, const std::vector<std::string>& removed)
+{
+    TournamentInfoUpdates updates;
+    updates.reserve(changed.size() + removed.size());
+    for (const styx::param_entry& entry : changed) {
+        const styx::param_value value = styx::decode_param_value(entry);
+        checkParam(entry.name, value);
+        updates.push_back([key = entry.name, value](TournamentInfo& info) { info.setParam(key, value); });
+    }
+    for (const std::string& key : removed)
+        updates.push_back([key](TournamentInfo& info) { info.resetParam(key, defaultTournamentInfo()); });
+    return updates;
+}
+
+TournamentInfo tournamentInfoFromSnapshot(const styx::tournament_snapshot_entry& entry)
+{
+    TournamentInfo info;
+    info.id = entry.tournamentId;
+    info.applyUpdates(make_tournament_info_updates(entry.params, {}));
+    return info;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "server/ServerTypes.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+class ConnectionManager;
+class TranslationsManager;
+
+// The one place where the client's web pages are asked for and opened: asks the game server
+// for the address of a page kind, replaces it by a configured address where there is one,
+// fills in placeholders and fallbacks, and tells the main window where to show it. Also
+// resolves the links that pages, labels and windows activate ("http(s)://" and "client://").
+class UrlHandler : public QObject {
+    Q_OBJECT
+public:
+    UrlHandler(ConnectionManager* connection, const QMap<int, QString>& pageUrls, TranslationsManager* translations,
+        const QString& httpHost, QObject* parent = nullptr);
+
+    // Before a login the answer is an empty list, always from the event loop.
+    void requestAccountPages();
+    bool isLoggedIn() const { return m_loggedIn; }
+
+    // The account sub-page hint for what follows "client://my-account".
+    static QString accountSubPageHint(const QString& rest);
+    // Where the main window opens a launchBrowser URL: a "_Target" of "internal" or
+    // "external" decides, else the flag (true: the system's browser).
+    static bool opensInEmbeddedBrowser(const QUrl& url, bool defaultExternalTarget);
+
+public slots:
+    void setLoggedIn();
+    void openWebPage(WebPageRequest::enum_t page, const QString& subPageHint = QString());
+    void openUrl(const QString& url);
+
+signals:
+    void webPageRequested(WebPageRequest::enum_t page);
+    void webPageReceived(WebPageRequest::enum_t page);
+    void launchBrowser(const QUrl& url, bool defaultExternalTarget = true);
+    void internalPage(WebPageRequest::enum_t page, const QUrl& url);
+    void accountPagesAvailable(const QList<QPair<QString, QString>>& available);
+
+private slots:
+    void onSubPagesAvailable(WebPageRequest::enum_t request, const QList<QPair<QString, QString>>& subPageHints);
+    void onWebPage(WebPageRequest::enum_t page, const QString& url);
+    void fakeAccountPagesAvailable();
+
+private:
+    QString language() const;
+    QUrl expandPageUrl(const QString& text, const QString& fallback) const;
+
+    ConnectionManager* m_connection;
+    QMap<int, QString> m_pageUrls;
+    TranslationsManager* m_translations;
+    QString m_httpHost;
+    bool m_loggedIn = false;
+};

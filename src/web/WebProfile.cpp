@@ -1,0 +1,20 @@
+#include "web/WebProfile.h"
+
+#include "web/WebSchemes.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWebEngineProfile>
+
+QWebEngineProfile* sharedWebProfile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        // No storage name: nothing of the session is written to disk.
+        profile = new QWebEngineProfile(QCoreApplication::instance());
+        auto* handler = new LocalSchemeHandler(profile);
+        for (const QString& scheme : localWebSchemes())
+            profile->installUrlSchemeHandler(scheme.toLatin1(), handler);
+    }
+    return profile;
+}

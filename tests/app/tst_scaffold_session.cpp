@@ -1,0 +1,196 @@
+// The main window scaffold's game session against the scripted game server over plain TCP:
+// login and every way the session can end.
+#include "app/ScaffoldMainWindow.h"
+#include "fakeserver/ScriptedServer.h"
+#include "fakeserver/SessionScript.h"
+#include "server/SessionPackets.h"
+
+#include "support/FakeServices.h"
+#include "support/TestEnv.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+
+using fakeserver::ScriptedServer;
+using Frames = std::vector<message_t>;
+
+namespace {
+
+// Answers the login with the given status and code.
+void answerLogin(ScriptedServer& server, std::uint8_t status, std::int32_t code)
+{
+    server.expectRecord<styx::login_packet>({}, [status, code](const styx::login_packet&) {
+        return Frames { styx::encode(styx::login_response_packet { "Alice", 42, status, code, "", {} }) };
+    });
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+}
+
+class TestScaffoldSession : public QObject {
+    Q_OBJECT
+private slots:
+    void loginFromCommandLine();
+    void loginFromForm();
+    void loginFailureReasons_data();
+    void loginFailureReasons();
+    void sessionEnds_data();
+    void sessionEnds();
+    void refusedAsksToRetry();
+};
+
+void TestScaffoldSession::loginFromCommandLine()
+{
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    server.expectRecord<styx::login_packet>(
+        [](const styx::login_packet& p) {
+            return p.user == "alice" && p.password == "secret" ? QString() : QStringLiteral("wrong credentials");
+        },
+        [](const styx::login_packet&) {
+            return Frames { styx::encode(
+                styx::login_response_packet { "Alice", 42, styx::session::loginOk, 1, "", {} }) };
+        });
+    QVERIFY(server.start());
+    mjtest::BoxRecorder boxes;
+    mjtest::ExitRecorder exits;
+    ScaffoldMainWindow window("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr);
+    window.setScreenSizeOverride(QSize(1280, 1024));
+    window.onStartupFinished(true);
+    QTRY_VERIFY(window.statusText().contains("Logged in as Alice (player 42)"));
+    QVERIFY(server.scriptDone());
+    QCOMPARE(QSettings().value("login/userName").toString(), QStringLiteral("alice"));
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(exits.statuses, QList<int> {});
+}
+
+void TestScaffoldSession::loginFromForm()
+{
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    server.expectRecord<styx::login_packet>(
+        [](const styx::login_packet& p) { return p.user == "bob" ? QString() : QStringLiteral("wrong user"); },
+        [](const styx::login_packet&) {
+            return Frames { styx::encode(styx::login_response_packet { "Bob", 7, styx::session::loginOk, 0, "", {} }) };
+        });
+    QVERIFY(server.start());
+    ScaffoldMainWindow window("127.0.0.1", server.port(), QString(), QString(), false, "web", {}, nullptr);
+    window.setScreenSizeOverride(QSize(1280, 1024));
+    auto* button = window.findChild<QPushButton*>("loginButton");
+    QVERIFY(button);
+    QVERIFY(!button->isEnabled());
+    window.onStartupFinished(true);
+    // Enabled once the versions are agreed.
+    QTRY_VERIFY(button->isEnabled());
+    window.findChild<QLineEdit*>("userName")->setText("bob");
+    window.findChild<QLineEdit*>("password")->setText("pw");
+    button->click();
+    QTRY_VERIFY(window.statusText().contains("Logged in as Bob"));
+}
+
+void TestScaffoldSession::loginFailureReasons_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::addRow("authentication") << 2 << "Login failed";
+    QTest::addRow("disallowed") << 3 << "You are not allowed to login, please contact support.";
+    QTest::addRow("server error") << 4 << "Login failed";
+    QTest::addRow("not verified") << 5
+                                  << "You need to verify your email first! Please check your inbox for verification "
+                                     "email. Contact support if problem persists.";
+    QTest::addRow("self excluded") << 6
+                                   << "You have excluded yourself from playing. Contact support if this is incorrect.";
+    QTest::addRow("temporarily denied")
+        << 7 << "You have made 6 wrong login attempts. Your account is inactive for 10 minutes.";
+    QTest::addRow("blacklisted") << 8 << "Your IP address is blacklisted, please contact support.";
+    QTest::addRow("unknown") << 99 << "Login failed";
+}
+
+void TestScaffoldSession::loginFailureReasons()
+{
+    QFETCH(int, code);
+    QFETCH(QString, shown);
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    answerLogin(server, styx::session::loginFailed, code);
+    QVERIFY(server.start());
+    ScaffoldMainWindow window("127.0.0.1", server.port(), "alice", "wrong", false, "web", {}, nullptr);
+    window.setScreenSizeOverride(QSize(1280, 1024));
+    window.onStartupFinished(true);
+    QTRY_COMPARE(window.statusText(), shown);
+    // The form stays usable for another try.
+    QVERIFY(window.findChild<QPushButton*>("loginButton")->isEnabled());
+}
+
+void TestScaffoldSession::sessionEnds_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("server closes") << 0 << "Error"
+                                   << "The server closed the connection";
+    QTest::addRow("forced logout") << 1 << "Forced logout"
+                                   << "You were forcefully logged out!";
+    QTest::addRow("version mismatch") << 2 << "Error"
+                                      << "";
+}
+
+void TestScaffoldSession::sessionEnds()
+{
+    QFETCH(int, how);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    ScriptedServer server;
+    if (how == 2) {
+        server.expectRecord<styx::platform_version_packet>({}, [](const styx::platform_version_packet& p) {
+            return Frames { styx::encode(styx::platform_version_packet { p.gameId, p.partnerId, 1 }) };
+        });
+    } else {
+        fakeserver::acceptVersions(server);
+        answerLogin(server, styx::session::loginOk, 0);
+        if (how == 0)
+            server.closeConnection();
+        else
+            server.sendRecord(styx::forced_logout_packet { 0, "bye" });
+    }
+    QVERIFY(server.start());
+    mjtest::BoxRecorder boxes;
+    mjtest::ExitRecorder exits;
+    ScaffoldMainWindow window("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr);
+    window.setScreenSizeOverride(QSize(1280, 1024));
+    window.onStartupFinished(true);
+    QTRY_COMPARE(exits.statuses, QList<int> { 1 });
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, title);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    if (!text.isEmpty())
+        QCOMPARE(boxes.boxes[0].text, text);
+    else
+        QVERIFY(!boxes.boxes[0].text.isEmpty());
+    // One end, one box: the close that follows a failure is not reported again.
+    QTest::qWait(100);
+    QCOMPARE(boxes.boxes.size(), 1);
+}
+
+void TestScaffoldSession::refusedAsksToRetry()
+{
+    mjtest::BoxRecorder boxes(QMessageBox::Abort);
+    mjtest::ExitRecorder exits;
+    ScaffoldMainWindow window("127.0.0.1", freePort(), "alice", "secret", false, "web", {}, nullptr);
+    window.setScreenSizeOverride(QSize(1280, 1024));
+    window.onStartupFinished(true);
+    QTRY_COMPARE(exits.statuses, QList<int> { 1 });
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].buttons, QMessageBox::Retry | QMessageBox::Abort);
+    QVERIFY(boxes.boxes[0].text.contains("refused"));
+}
+
+MJ_TEST_MAIN(TestScaffoldSession)
+#include "tst_scaffold_session.moc"

@@ -1,0 +1,343 @@
+// The client's request packets, byte for byte, as the manager writes them to a real
+// socket; and the table request throttle as the slots and the responses use it.
+
+#include "WireTap.h"
+#include "net/WireTestUtil.h"
+#include "server/ConnectionManager.h"
+#include "server/RequestRegistry.h"
+#include "server/SessionPackets.h"
+#include "support/TestEnv.h"
+
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <functional>
+#include <stdexcept>
+
+using mjtest::hex;
+using Call = std::function<void(ConnectionManager&)>;
+
+namespace {
+
+// Sent after the request under test: everything before it is what the request wrote.
+const char* const markerHex = "00 00 00 09 26 7F FF FF FF";
+
+void sendMarker(ConnectionManager& cm)
+{
+    cm.query_table_seated(0x7FFFFFFF);
+}
+
+std::shared_ptr<message_t> received(const std::vector<std::uint8_t>& frame)
+{
+    return std::make_shared<message_t>(mjtest::payloadOf(frame));
+}
+
+void logIn(ConnectionManager& cm, qint32 playerId)
+{
+    cm.onMessage(received(styx::encode(styx::login_response_packet { "Me", playerId, 0, 1, "", {} })));
+}
+
+QString errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+std::vector<std::uint8_t> concat(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}
+
+class TestRequests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void requestBytes_data();
+    void requestBytes();
+    void malformedLobbyPaths_data();
+    void malformedLobbyPaths();
+    void throttledUntilAnswered_data();
+    void throttledUntilAnswered();
+    void throttleKeepsClassesApart();
+    void filterJoinAndCancel();
+    void playersOnlineQuery();
+};
+
+void TestRequests::requestBytes_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QString>("bytes");
+
+    // Table membership (each throttled request on a table of its own).
+    QTest::addRow("join, any seat") << Call([](ConnectionManager& cm) { cm.join_table(1001); })
+                                    << "00 00 00 0E 1E 00 00 03 E9 FF 00 00 00 00";
+    QTest::addRow("join, seat 2") << Call([](ConnectionManager& cm) { cm.join_table(1002, 2); })
+                                  << "00 00 00 0E 1E 00 00 03 EA 02 00 00 00 00";
+    QTest::addRow("watch") << Call([](ConnectionManager& cm) { cm.watch_table(1003); }) << "00 00 00 09 20 00 00 03 EB";
+    QTest::addRow("unwatch") << Call([](ConnectionManager& cm) { cm.unwatch_table(1004); })
+                             << "00 00 00 09 22 00 00 03 EC";
+    QTest::addRow("leave") << Call([](ConnectionManager& cm) { cm.leave_table(1005); }) << "00 00 00 09 24 00 00 03 ED";
+    QTest::addRow("seated query") << Call([](ConnectionManager& cm) { cm.query_table_seated(7); })
+                                  << "00 00 00 09 26 00 00 00 07";
+    QTest::addRow("invite nobody") << Call([](ConnectionManager& cm) { cm.invite_players(7, {}); })
+                                   << "00 00 00 0D 2A 00 00 00 07 00 00 00 00";
+    QTest::addRow("invite two") << Call([](ConnectionManager& cm) {
+        cm.invite_players(7, { 3, 258 });
+    }) << "00 00 00 15 2A 00 00 00 07 00 00 00 02 00 00 00 03 00 00 01 02";
+
+    // Lobby.
+    QTest::addRow("table query") << Call([](ConnectionManager& cm) { cm.lobby_table_query("Regular"); })
+                                 << "00 00 00 13 8E 00 00 00 65 00 07 52 65 67 75 6C 61 72 00";
+    QTest::addRow("subscribe") << Call([](ConnectionManager& cm) { cm.lobby_table_subscribe("101/Regular"); })
+                               << "00 00 00 13 91 00 00 00 00 65 00 07 52 65 67 75 6C 61 72";
+    QTest::addRow("subscribe, slashes after the first")
+        << Call([](ConnectionManager& cm) { cm.lobby_table_subscribe("101/mtt/42"); })
+        << "00 00 00 12 91 00 00 00 00 65 00 06 6D 74 74 2F 34 32";
+    QTest::addRow("subscribe, empty path") << Call([](ConnectionManager& cm) { cm.lobby_table_subscribe("101/"); })
+                                           << "00 00 00 0C 91 00 00 00 00 65 00 00";
+    QTest::addRow("subscribe, Latin-1 path")
+        << Call([](ConnectionManager& cm) { cm.lobby_table_subscribe(QStringLiteral("101/Café✓")); })
+        << "00 00 00 11 91 00 00 00 00 65 00 05 43 61 66 E9 3F";
+    QTest::addRow("unsubscribe") << Call([](ConnectionManager& cm) { cm.lobby_table_unsubscribe("102/Regular"); })
+                                 << "00 00 00 13 92 00 00 00 00 66 00 07 52 65 67 75 6C 61 72";
+
+    // Tournaments; the envelope carries the own player id (42).
+    QTest::addRow("register") << Call([](ConnectionManager& cm) { cm.register_tournament_request(300); })
+                              << "00 00 00 0D CD 00 00 01 2C 00 00 00 00";
+    QTest::addRow("unregister") << Call([](ConnectionManager& cm) { cm.unregister_tournament_request(300); })
+                                << "00 00 00 09 CF 00 00 01 2C";
+    QTest::addRow("ranking list") << Call([](ConnectionManager& cm) { cm.get_tournament_ranking_list(300); })
+                                  << "00 00 00 16 68 00 00 01 2C 00 00 00 2A 00 00 00 05 00 00 00 05 45";
+    QTest::addRow("leave tournament") << Call([](ConnectionManager& cm) { cm.leave_tournament(300); })
+                                      << "00 00 00 16 68 00 00 01 2C 00 00 00 2A 00 00 00 05 00 00 00 05 46";
+    QTest::addRow("prize configuration") << Call([](ConnectionManager& cm) {
+        cm.query_tournament_prize_configuration(300);
+    }) << "00 00 00 16 68 00 00 01 2C 00 00 00 2A 00 00 00 05 00 00 00 05 47";
+    QTest::addRow("extended registration")
+        << Call([](ConnectionManager& cm) { cm.query_extended_tournament_registration_response(300); })
+        << "00 00 00 16 68 00 00 01 2C 00 00 00 2A 00 00 00 05 00 00 00 05 48";
+
+    // Game actions in a table envelope {table 7, player 42}.
+    QTest::addRow("discard") << Call([](ConnectionManager& cm) { cm.discard_tile(7, 42, tile(5)); })
+                             << "00 00 00 17 64 00 00 00 07 00 00 00 2A 00 00 00 06 00 00 00 06 43 05";
+    QTest::addRow("pass") << Call([](ConnectionManager& cm) { cm.call_pass(7, 42); })
+                          << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3F 00 00 00 2A 00";
+    QTest::addRow("autopass") << Call([](ConnectionManager& cm) { cm.call_pass(7, 42, true); })
+                              << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3F 00 00 00 2A 01";
+    QTest::addRow("chow") << Call([](ConnectionManager& cm) { cm.call_chow(7, 42, tile(3)); })
+                          << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 39 03 00 00 00 2A";
+    QTest::addRow("pong") << Call([](ConnectionManager& cm) { cm.call_pong(7, 42, tile(31)); })
+                          << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3A 1F 00 00 00 2A";
+    QTest::addRow("kong") << Call([](ConnectionManager& cm) { cm.call_kong(7, 42, tile(27)); })
+                          << "00 00 00 1C 64 00 00 00 07 00 00 00 2A 00 00 00 0B 00 00 00 0B 3B 1B 00 00 00 00 2A";
+    QTest::addRow("pong to kong") << Call([](ConnectionManager& cm) { cm.call_pong_to_kong(7, 42, tile(9)); })
+                                  << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3C 09 00 00 00 2A";
+    QTest::addRow("riichi") << Call([](ConnectionManager& cm) {
+        cm.call_riichi(7, 42, tile(5));
+    }) << "00 00 00 1F 64 00 00 00 07 00 00 00 2A 00 00 00 0E 00 00 00 0E 3D 05 00 00 00 2A 00 00 00 00";
+    QTest::addRow("bonus") << Call([](ConnectionManager& cm) { cm.call_bonus(7, 42, tile(34)); })
+                           << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3E 22 00 00 00 2A";
+    QTest::addRow("mahjong") << Call([](ConnectionManager& cm) { cm.call_mahjong(7, 42); })
+                             << "00 00 00 16 64 00 00 00 07 00 00 00 2A 00 00 00 05 00 00 00 05 44";
+    QTest::addRow("ready") << Call([](ConnectionManager& cm) { cm.ready(7, 42); })
+                           << "00 00 00 1A 64 00 00 00 07 00 00 00 2A 00 00 00 09 00 00 00 09 41 00 00 00 2A";
+    QTest::addRow("reactivate, no player") << Call([](ConnectionManager& cm) { cm.reactivate_table(7); })
+                                           << "00 00 00 16 64 00 00 00 07 FF FF FF FF 00 00 00 05 00 00 00 05 40";
+    QTest::addRow("another table and player")
+        << Call([](ConnectionManager& cm) { cm.discard_tile(0x01020304, 9, tile(41)); })
+        << "00 00 00 17 64 01 02 03 04 00 00 00 09 00 00 00 06 00 00 00 06 43 29";
+}
+
+void TestRequests::requestBytes()
+{
+    QFETCH(Call, call);
+    QFETCH(QString, bytes);
+
+    ConnectionManager cm(false);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(cm));
+    logIn(cm, 42);
+    call(cm);
+    sendMarker(cm);
+    QVERIFY(tap.waitForTail(hex(markerHex)));
+    MJ_COMPARE_BYTES(tap.bytes(), concat(hex(bytes.toLatin1().constData()), hex(markerHex)));
+}
+
+void TestRequests::malformedLobbyPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("subscribe");
+    QTest::addColumn<QString>("error");
+
+    QTest::addRow("no slash, subscribe") << "Regular" << true << "invalid path in subscribe";
+    QTest::addRow("no slash, unsubscribe") << "Regular" << false << "invalid path in unsubscribe";
+    QTest::addRow("letters, subscribe") << "abc/Regular" << true << "path game-id part not an integer in subscribe";
+    QTest::addRow("empty game id") << "/Regular" << true << "path game-id part not an integer in subscribe";
+    QTest::addRow("number and letters, unsubscribe")
+        << "1x/Regular" << false << "path game-id part not an integer in unsubscribe";
+}
+
+void TestRequests::malformedLobbyPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, subscribe);
+    QFETCH(QString, error);
+
+    ConnectionManager cm(false);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(cm));
+    QCOMPARE(errorOf([&] {
+        if (subscribe)
+            cm.lobby_table_subscribe(path);
+        else
+            cm.lobby_table_unsubscribe(path);
+    }),
+        error);
+    sendMarker(cm);
+    QVERIFY(tap.waitForTail(hex(markerHex)));
+    MJ_COMPARE_BYTES(tap.bytes(), hex(markerHex));
+}
+
+void TestRequests::throttledUntilAnswered_data()
+{
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("response");
+
+    QTest::addRow("watch, accepted") << Call([](ConnectionManager& cm) { cm.watch_table(2001); })
+                                     << "00 00 00 09 20 00 00 07 D1"
+                                     << "00 00 00 0A 21 00 00 07 D1 00";
+    QTest::addRow("watch, denied") << Call([](ConnectionManager& cm) { cm.watch_table(2002); })
+                                   << "00 00 00 09 20 00 00 07 D2"
+                                   << "00 00 00 0A 21 00 00 07 D2 02";
+    QTest::addRow("join, accepted") << Call([](ConnectionManager& cm) { cm.join_table(2003); })
+                                    << "00 00 00 0E 1E 00 00 07 D3 FF 00 00 00 00"
+                                    << "00 00 00 0F 1F 00 00 07 D3 01 00 00 00 00 00";
+    QTest::addRow("join, failed") << Call([](ConnectionManager& cm) { cm.join_table(2004); })
+                                  << "00 00 00 0E 1E 00 00 07 D4 FF 00 00 00 00"
+                                  << "00 00 00 0F 1F 00 00 07 D4 FF 01 00 00 00 02";
+    QTest::addRow("leave, failed") << Call([](ConnectionManager& cm) { cm.leave_table(2005); })
+                                   << "00 00 00 09 24 00 00 07 D5"
+                                   << "00 00 00 0E 25 00 00 07 D5 01 00 00 00 00";
+    QTest::addRow("unwatch, failed") << Call([](ConnectionManager& cm) { cm.unwatch_table(2006); })
+                                     << "00 00 00 09 22 00 00 07 D6"
+                                     << "00 00 00 0A 23 00 00 07 D6 01";
+}
+
+void TestRequests::throttledUntilAnswered()
+{
+    QFETCH(Call, call);
+    QFETCH(QString, request);
+    QFETCH(QString, response);
+
+    ConnectionManager cm(false);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(cm));
+    const auto requestBytes = hex(request.toLatin1().constData());
+
+    // A repeat before the answer is dropped.
+    call(cm);
+    call(cm);
+    sendMarker(cm);
+    QVERIFY(tap.waitForTail(hex(markerHex)));
+    MJ_COMPARE_BYTES(tap.bytes(), concat(requestBytes, hex(markerHex)));
+
+    // The answer, whatever it says, frees the request at once.
+    tap.clear();
+    cm.onMessage(received(hex(response.toLatin1().constData())));
+    call(cm);
+    sendMarker(cm);
+    QVERIFY(tap.waitForTail(hex(markerHex)));
+    MJ_COMPARE_BYTES(tap.bytes(), concat(requestBytes, hex(markerHex)));
+    QCOMPARE(failures.count(), 0);
+}
+
+void TestRequests::throttleKeepsClassesApart()
+{
+    ConnectionManager cm(false);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(cm));
+    cm.watch_table(2100);
+    cm.join_table(2100);
+    cm.watch_table(2101);
+    // An answer for another table frees nothing.
+    cm.onMessage(received(hex("00 00 00 0A 21 00 00 08 35 00")));
+    cm.watch_table(2100);
+    sendMarker(cm);
+    QVERIFY(tap.waitForTail(hex(markerHex)));
+    MJ_COMPARE_BYTES(tap.bytes(),
+        hex("00 00 00 09 20 00 00 08 34"
+            "00 00 00 0E 1E 00 00 08 34 FF 00 00 00 00"
+            "00 00 00 09 20 00 00 08 35"
+            "00 00 00 09 26 7F FF FF FF"));
+}
+
+void TestRequests::filterJoinAndCancel()
+{
+    ConnectionManager cm(false);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(cm));
+
+    // The first number of the registry in this process.
+    const int seq = cm.filter_join(QStringLiteral("/"));
+    QCOMPARE(seq, 1);
+    QVERIFY(filterJoinRequests().contains(1));
+
+    // A cancel before the join's answer is refused and sends nothing.
+    QCOMPARE(errorOf([&] { cm.cancel_filter_join(seq); }),
+        QStringLiteral("outstanding request with seq 1 already present (\"filter_join_requests\")"));
+
+    // Once the answer has taken the join's number, the cancel goes out under it.
+    QCOMPARE(filterJoinRequests().take(seq), 170);
+    cm.cancel_filter_join(seq);
+    QCOMPARE(filterJoinRequests().take(seq), 172);
+
+    QCOMPARE(cm.filter_join(QStringLiteral("101/Regular/Café")), 2);
+    QCOMPARE(filterJoinRequests().take(2), 170);
+
+    sendMarker(cm);
+    QVERIFY(tap.waitForTail(hex(markerHex)));
+    MJ_COMPARE_BYTES(tap.bytes(),
+        hex("00 00 00 14 AA 00 00 00 01 00 00 00 65 00 01 2F 00 00 00 00"
+            "00 00 00 09 AC 00 00 00 01"
+            "00 00 00 23 AA 00 00 00 02 00 00 00 65 00 10 31 30 31 2F 52 65 67 75 6C 61 72 2F 43 61 66 E9"
+            " 00 00 00 00"
+            "00 00 00 09 26 7F FF FF FF"));
+}
+
+void TestRequests::playersOnlineQuery()
+{
+    ConnectionManager cm(false);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(cm));
+
+    QCOMPARE(cm.query_players_online(10, { 5 }), 1);
+    QCOMPARE(cm.query_players_online(10), 2);
+    QCOMPARE(cm.query_players_online(), 3);
+    for (int seq = 1; seq <= 3; ++seq)
+        QCOMPARE(serviceRequests().take(seq), 91);
+
+    const char* const serviceId = "00 32 63 6F 6D 2E 50 65 6C 6F 72 76 61 6E 65 2E 6D 61 68 6A 6F 6E 67 2E 73 65 72"
+                                  " 76 65 72 69 6E 66 6F 2E 53 65 72 76 65 72 49 6E 66 6F 53 65 72 76 69 63 65";
+    const QString expected = QStringLiteral("00 00 00 57 65 FF FF FF FF 00 00 00 01 %1 01 00 00 00 11"
+                                            " 00 00 00 11 5B 00 00 00 01 00 00 00 05 00 00 00 0A"
+                                            "00 00 00 53 65 FF FF FF FF 00 00 00 02 %1 01 00 00 00 0D"
+                                            " 00 00 00 0D 5B 00 00 00 00 00 00 00 0A"
+                                            "00 00 00 53 65 FF FF FF FF 00 00 00 03 %1 01 00 00 00 0D"
+                                            " 00 00 00 0D 5B 00 00 00 00 FF FF FF FF")
+                                 .arg(QLatin1String(serviceId));
+    sendMarker(cm);
+    QVERIFY(tap.waitForTail(hex(markerHex)));
+    MJ_COMPARE_BYTES(tap.bytes(), concat(hex(expected.toLatin1().constData()), hex(markerHex)));
+}
+
+MJ_TEST_MAIN_CORE(TestRequests)
+#include "tst_requests.moc"

@@ -1,0 +1,161 @@
+#include "web/WebTestSupport.h"
+
+#include "app/Identity.h"
+#include "net/MessageBuffer.h"
+#include "server/SessionPackets.h"
+#include "web/WebSchemes.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <algorithm>
+#include <optional>
+
+namespace mjtest {
+
+namespace {
+
+// The inner message of a received envelope, or nothing for other classes.
+std::optional<std::pair<bool, message_t>> innerOf(const message_t& message)
+{
+    if (message.empty())
+        return std::nullopt;
+    if (message.front() == styx::service_envelope::class_id)
+        return std::make_pair(false, open_inner_message(styx::decode<styx::service_envelope>(message).inner));
+    if (message.front() == styx::local_service_envelope::class_id)
+        return std::make_pair(true, open_inner_message(styx::decode<styx::local_service_envelope>(message).inner));
+    return std::nullopt;
+}
+
+}
+
+FakeGameServer::FakeGameServer()
+    : m_server(std::make_unique<fakeserver::ScriptedServer>())
+    , m_connection(std::make_unique<ConnectionManager>(false))
+{
+    m_server->setResponder([this](const message_t& received) -> std::vector<message_t> {
+        const auto inner = innerOf(received);
+        if (!inner || inner->second.empty() || inner->second.front() != styx::web_page_request::class_id || !m_answer)
+            return {};
+        const auto request = styx::decode<styx::web_page_request>(inner->second);
+        const QString url = m_answer(request.page, QString::fromLatin1(request.subPage.c_str()));
+        const message_t answer = styx::encode(styx::web_page { request.page, url.toStdString() });
+        if (inner->first) {
+            const auto envelope = styx::decode<styx::local_service_envelope>(received);
+            return { styx::encode(styx::local_service_envelope { envelope.sequenceNumber, answer }) };
+        }
+        const auto envelope = styx::decode<styx::service_envelope>(received);
+        return { styx::encode(
+            styx::service_envelope { -1, envelope.sequenceNumber, styx::service_ids::playerDb, 1, answer }) };
+    });
+}
+
+FakeGameServer::~FakeGameServer()
+{
+    m_connection->prepareToQuit();
+    m_connection.reset();
+    m_server.reset();
+}
+
+bool FakeGameServer::start()
+{
+    if (!m_server->start())
+        return false;
+    QSignalSpy connected(m_connection.get(), &ConnectionManager::connected);
+    m_connection->connectToHost(QStringLiteral("127.0.0.1"), m_server->port());
+    return connected.wait(10000) || connected.count() > 0;
+}
+
+std::vector<SentPageRequest> FakeGameServer::pageRequests() const
+{
+    std::vector<SentPageRequest> requests;
+    for (const fakeserver::Received& received : m_server->received()) {
+        const auto inner = innerOf(received.message);
+        if (inner && !inner->second.empty() && inner->second.front() == styx::web_page_request::class_id)
+            requests.push_back({ inner->first, styx::decode<styx::web_page_request>(inner->second) });
+    }
+    return requests;
+}
+
+std::vector<int> FakeGameServer::serviceClasses() const
+{
+    std::vector<int> classes;
+    for (const fakeserver::Received& received : m_server->received()) {
+        const auto inner = innerOf(received.message);
+        if (inner && !inner->second.empty())
+            classes.push_back(inner->second.front());
+    }
+    return classes;
+}
+
+QVariant evaluate(QWebEnginePage* page, const QString& script)
+{
+    // The answer may come after a time-out, when this frame is gone.
+    struct State {
+        QVariant result;
+        bool done = false;
+        QEventLoop loop;
+    };
+    auto state = std::make_shared<State>();
+    page->runJavaScript(script, [state](const QVariant& value) {
+        state->result = value;
+        state->done = true;
+        state->loop.quit();
+    });
+    if (!state->done) {
+        QTimer::singleShot(10000, &state->loop, &QEventLoop::quit);
+        state->loop.exec();
+    }
+    return state->result;
+}
+
+namespace {
+LogCapture* g_capture = nullptr;
+}
+
+LogCapture::LogCapture()
+{
+    g_capture = this;
+    m_previous = qInstallMessageHandler(&LogCapture::handler);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(m_previous);
+    g_capture = nullptr;
+}
+
+int LogCapture::count(const QString& prefix) const
+{
+    return int(
+        std::count_if(m_lines.begin(), m_lines.end(), [&](const QString& line) { return line.startsWith(prefix); }));
+}
+
+void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (!g_capture)
+        return;
+    g_capture->m_lines << message;
+    if (g_capture->m_previous)
+        g_capture->m_previous(type, context, message);
+}
+
+void prepareWebTest()
+{
+    registerWebSchemes();
+}
+
+void setupWebSearchPaths(const QString& language)
+{
+    setupSearchPaths({});
+    QStringList www;
+    if (!language.isEmpty())
+        www << QStringLiteral("resources:/www/") + language;
+    www << QStringLiteral("resources:/www");
+    QDir::setSearchPaths(QStringLiteral("localwww"), www);
+}
+
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "fakeserver/ScriptedServer.h"
+#include "server/ConnectionManager.h"
+#include "server/WireRecords.h"
+#include "support/TestEnv.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWebEnginePage;
+
+namespace mjtest {
+
+// A web-page request as the game server received it.
+struct SentPageRequest {
+    bool local = false; // in the local-service envelope
+    styx::web_page_request request;
+};
+
+// A connection manager talking plain TCP to a scripted game server on the loopback, which
+// answers web-page requests through a function of the page kind and hint.
+class FakeGameServer {
+public:
+    using PageAnswer = std::function<QString(int page, const QString& subPage)>;
+
+    FakeGameServer();
+    ~FakeGameServer();
+
+    // Listens and connects; false when either failed.
+    bool start();
+    void answerPages(PageAnswer answer) { m_answer = std::move(answer); }
+
+    ConnectionManager& connection() { return *m_connection; }
+    fakeserver::ScriptedServer& server() { return *m_server; }
+    std::vector<SentPageRequest> pageRequests() const;
+    // Inner class ids of every service and local-service request received, in order.
+    std::vector<int> serviceClasses() const;
+
+private:
+    std::unique_ptr<fakeserver::ScriptedServer> m_server;
+    std::unique_ptr<ConnectionManager> m_connection;
+    PageAnswer m_answer;
+};
+
+// Collects the log lines written while it exists (and passes them on as before).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    // Lines that begin with prefix.
+    int count(const QString& prefix) const;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    QStringList m_lines;
+    QtMessageHandler m_previous;
+};
+
+// Runs a script in the page's main world and waits for its result (an invalid value after
+// ten seconds without one).
+QVariant evaluate(QWebEnginePage* page, const QString& script);
+
+// Registers the local schemes; before the application object exists.
+void prepareWebTest();
+// The program's search paths, and the local pages in language (empty: the common folder only).
+void setupWebSearchPaths(const QString& language = QString());
+
+}
+
+// Test main for tests with web views: the local schemes are registered before the application
+// object exists, and the resource search paths are set up as the program does.
+#define MJ_WEB_TEST_MAIN(TestObject)                                                                                   \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        mjtest::isolateEnvironment(argv[0]);                                                                           \
+        mjtest::prepareWebTest();                                                                                      \
+        QApplication app(argc, argv);                                                                                  \
+        mjtest::setupWebSearchPaths();                                                                                 \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }

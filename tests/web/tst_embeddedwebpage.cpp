@@ -1,0 +1,265 @@
+// Embedded pages with the script object "client": what trusted pages can do from their first
+// script on, what strangers cannot, and the fall-back to the error page.
+#include "support/TestCa.h"
+#include "support/TestWebHost.h"
+#include "web/EmbeddedBrowser.h"
+#include "web/EmbeddedWebPage.h"
+#include "web/EmbeddedWebView.h"
+#include "web/TrustedOrigins.h"
+#include "web/UrlHandler.h"
+#include "web/WebTestSupport.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
+#include <QtTest/QtTest>
+
+namespace {
+
+const QByteArray firstPage = "<!DOCTYPE html>\n"
+                             "<html><head><title>First</title><script>\n"
+                             "window.seen = [typeof client, String(client.isDebug), client.mahjongHost];\n"
+                             "client.mahjongHost = 'elsewhere.example';\n"
+                             "window.seen.push(client.mahjongHost);\n"
+                             "client.displayTab('lobby');\n"
+                             "client.joinTable('/Practice/Riichi/4/');\n"
+                             "client.launchBrowser('client://my-account/withdraw');\n"
+                             "client.displayTournament(42);\n"
+                             "</script></head>\n"
+                             "<body><a id='next' href='/second.html'>next</a></body></html>";
+
+const QByteArray secondPage = "<!DOCTYPE html>\n"
+                              "<html><head><title>Second</title><script>\n"
+                              "window.seen = [typeof client, client.mahjongHost];\n"
+                              "client.displayTab('friends');\n"
+                              "</script></head><body>second</body></html>";
+
+const QByteArray strangerPage = "<!DOCTYPE html>\n"
+                                "<html><head><title>Stranger</title><script>\n"
+                                "window.seen = typeof client;\n"
+                                "</script></head><body>advertisement</body></html>";
+
+QStringList firstArguments(const QSignalSpy& spy)
+{
+    QStringList values;
+    for (const QList<QVariant>& arguments : spy)
+        values << arguments.value(0).toString();
+    return values;
+}
+
+// Everything the test CA and the web host need, made in each test.
+struct SecureHost {
+    QTemporaryDir dir;
+    mjtest::TestCa ca;
+    std::unique_ptr<mjtest::TestWebHost> host;
+
+    QString make(bool trusted)
+    {
+        const QString error = trusted ? ca.create(dir.path()) : ca.createSelfSigned(dir.path());
+        if (!error.isEmpty())
+            return error;
+        if (trusted)
+            ca.trustInDefaultConfiguration();
+        host = std::make_unique<mjtest::TestWebHost>(ca.serverCertificate, ca.serverKey);
+        return host->start() ? QString() : QStringLiteral("web host did not start");
+    }
+};
+
+}
+
+class TestEmbeddedWebPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void trustedPageUsesClientFromItsFirstScript();
+    void strangerGetsNoClientAndItsCallsAreIgnored();
+    void badCertificateShowsTheErrorPage();
+    void failingErrorPageIsNotRetried();
+    void ownerTextsArePlain();
+};
+
+void TestEmbeddedWebPage::init()
+{
+    setTrustedOrigins(TrustedOrigins::forHosts({ QStringLiteral("127.0.0.1") }));
+}
+
+void TestEmbeddedWebPage::trustedPageUsesClientFromItsFirstScript()
+{
+    SecureHost web;
+    QCOMPARE(web.make(true), QString());
+    web.host->serve("/first.html", firstPage, "text/html");
+    web.host->serve("/second.html", secondPage, "text/html");
+    web.host->serve(
+        "/account.html", "<html><head><title>Account</title></head><body>account</body></html>", "text/html");
+    mjtest::FakeGameServer game;
+    game.answerPages([&](int page, const QString&) {
+        return page == WebPageRequest::ACCOUNT ? web.host->url(QStringLiteral("/account.html")).toString() : QString();
+    });
+    QVERIFY(game.start());
+
+    QWidget owner;
+    owner.resize(1024, 768);
+    UrlHandler handler(&game.connection(), {}, nullptr, QStringLiteral("web.example"));
+    auto* page = new EmbeddedWebPage(&owner);
+    page->setMahjongHost(QStringLiteral("game.example"));
+    connect(page, &EmbeddedWebPage::launchBrowser, &handler, &UrlHandler::openUrl);
+    connect(&handler, &UrlHandler::launchBrowser, &owner, [&](const QUrl& url, bool defaultExternal) {
+        if (UrlHandler::opensInEmbeddedBrowser(url, defaultExternal))
+            EmbeddedBrowser::showUrl(&owner, url);
+    });
+    QSignalSpy tabs(page, &EmbeddedWebPage::displayTab);
+    QSignalSpy joins(page, &EmbeddedWebPage::joinTable);
+    QSignalSpy tournaments(page, &EmbeddedWebPage::displayTournament);
+    QSignalSpy loads(page->webView(), &QWebEngineView::loadFinished);
+    owner.show();
+
+    page->setUrl(web.host->url(QStringLiteral("/first.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(tabs.count(), 1, 10000);
+    QCOMPARE(tabs.at(0).at(0).toString(), QStringLiteral("lobby"));
+    QTRY_COMPARE(joins.count(), 1);
+    QCOMPARE(joins.at(0).at(0).toString(), QStringLiteral("/Practice/Riichi/4/"));
+    QTRY_COMPARE(tournaments.count(), 1);
+    QCOMPARE(tournaments.at(0).at(0).toInt(), 42);
+
+    // Read at once, before the channel was up, and unchanged by the assignment.
+    QCOMPARE(mjtest::evaluate(page->webView()->page(), QStringLiteral("window.seen")).toStringList(),
+        (QStringList { QStringLiteral("object"), QStringLiteral("false"), QStringLiteral("game.example"),
+            QStringLiteral("game.example") }));
+
+    // The link went to the server as the withdraw page of the account, and its answer opened
+    // in the owner's browser window.
+    QTRY_COMPARE(game.pageRequests().size(), std::size_t(1));
+    const mjtest::SentPageRequest sent = game.pageRequests().front();
+    QCOMPARE(int(sent.request.page), int(WebPageRequest::ACCOUNT));
+    QCOMPARE(QString::fromStdString(sent.request.subPage), QStringLiteral("TFM"));
+    QCOMPARE(QString::fromStdString(sent.request.locale), QStringLiteral("en"));
+    QVERIFY(!sent.local);
+    QTRY_VERIFY(owner.findChild<EmbeddedBrowser*>());
+    EmbeddedBrowser* browser = owner.findChild<EmbeddedBrowser*>();
+    QTRY_COMPARE_WITH_TIMEOUT(browser->windowTitle(), QStringLiteral("Account"), 10000);
+    QCOMPARE(browser->webView()->url(), web.host->url(QStringLiteral("/account.html")));
+    QVERIFY(browser->isVisible());
+
+    // The page's own navigation: the next document has "client" again.
+    QTRY_VERIFY_WITH_TIMEOUT(!loads.isEmpty(), 10000);
+    mjtest::evaluate(page->webView()->page(), QStringLiteral("document.getElementById('next').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(tabs.count(), 2, 10000);
+    QCOMPARE(firstArguments(tabs), (QStringList { QStringLiteral("lobby"), QStringLiteral("friends") }));
+    QCOMPARE(mjtest::evaluate(page->webView()->page(), QStringLiteral("window.seen")).toStringList(),
+        (QStringList { QStringLiteral("object"), QStringLiteral("game.example") }));
+}
+
+void TestEmbeddedWebPage::strangerGetsNoClientAndItsCallsAreIgnored()
+{
+    SecureHost web;
+    QCOMPARE(web.make(true), QString());
+    web.host->serve("/stranger.html", strangerPage, "text/html");
+
+    EmbeddedWebPage page;
+    QSignalSpy tabs(&page, &EmbeddedWebPage::displayTab);
+    QSignalSpy joins(&page, &EmbeddedWebPage::joinTable);
+    QSignalSpy loads(page.webView(), &QWebEngineView::loadFinished);
+    page.show();
+    // The same server under another name: not one of the service's hosts.
+    page.setUrl(QUrl(QStringLiteral("https://localhost:%1/stranger.html").arg(web.host->serverPort())));
+    QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, 10000);
+    QCOMPARE(loads.at(0).at(0).toBool(), true);
+    QCOMPARE(mjtest::evaluate(page.webView()->page(), QStringLiteral("window.seen")).toString(),
+        QStringLiteral("undefined"));
+    QCOMPARE(mjtest::evaluate(page.webView()->page(), QStringLiteral("typeof client")).toString(),
+        QStringLiteral("undefined"));
+
+    // A stranger that speaks to the channel itself reaches the application, which ignores it.
+    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QVERIFY(library.open(QIODevice::ReadOnly));
+    const QString attack = QString::fromUtf8(library.readAll())
+        + QStringLiteral("window.answered = 0; "
+                         "new QWebChannel(qt.webChannelTransport, function (channel) { "
+                         "channel.objects.client.joinTable('/Regular/Money/4/', function () { ++window.answered; }); "
+                         "channel.objects.client.displayTab('lobby', function () { ++window.answered; }); "
+                         "}); "
+                         "0; ");
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^ignored client\\.joinTable from https://localhost:")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^ignored client\\.displayTab from https://localhost:")));
+    mjtest::evaluate(page.webView()->page(), attack);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        mjtest::evaluate(page.webView()->page(), QStringLiteral("window.answered")).toInt(), 2, 10000);
+    QCOMPARE(joins.count(), 0);
+    QCOMPARE(tabs.count(), 0);
+
+    // Nor can it lead the view to a local page, where "client" would be.
+    mjtest::LogCapture log;
+    mjtest::evaluate(page.webView()->page(), QStringLiteral("location.href = 'localwww:/welcome.html'; 0"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        log.count(QStringLiteral("page console error: Not allowed to load local resource: localwww:/welcome.html")), 1,
+        10000);
+    QCOMPARE(page.webView()->url().path(), QStringLiteral("/stranger.html"));
+}
+
+void TestEmbeddedWebPage::badCertificateShowsTheErrorPage()
+{
+    SecureHost web;
+    QCOMPARE(web.make(false), QString());
+    web.host->serve("/page.html", "<html><head><title>Remote</title></head></html>", "text/html");
+
+    EmbeddedWebPage page;
+    page.setErrorUrl(QUrl(QStringLiteral("localwww:/welcome.html")));
+    QSignalSpy titles(page.webView(), &QWebEngineView::titleChanged);
+    page.show();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Https error: ")));
+    page.setUrl(web.host->url(QStringLiteral("/page.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(page.webView()->url(), QUrl(QStringLiteral("localwww:/welcome.html")), 10000);
+    QTRY_COMPARE(page.webView()->title(), QStringLiteral("Welcome"));
+    QVERIFY(web.host->requests().isEmpty());
+    // The local page has the client too.
+    QCOMPARE(
+        mjtest::evaluate(page.webView()->page(), QStringLiteral("typeof client")).toString(), QStringLiteral("object"));
+}
+
+void TestEmbeddedWebPage::failingErrorPageIsNotRetried()
+{
+    EmbeddedWebPage page;
+    QStringList started;
+    QStringList failed;
+    connect(page.webView()->page(), &QWebEnginePage::loadingChanged, this, [&](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            started << info.url().toString();
+        else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            failed << info.url().toString();
+    });
+    page.setErrorUrl(QUrl(QStringLiteral("localwww:/missing.html")));
+    page.show();
+    QTest::ignoreMessage(QtWarningMsg, "local page not found: \"localwww:/missing.html\"");
+    // Nothing listens on port 1.
+    page.setUrl(QUrl(QStringLiteral("https://127.0.0.1:1/")));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 2, 10000);
+    QCOMPARE(failed.last(), QStringLiteral("localwww:/missing.html"));
+
+    // A later load of the owner's goes ahead; the failed error page was not tried again.
+    page.setUrl(QUrl(QStringLiteral("localwww:/howto.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(page.webView()->title(), QStringLiteral("Game guide"), 10000);
+    QCOMPARE(started,
+        (QStringList { QStringLiteral("https://127.0.0.1:1/"), QStringLiteral("localwww:/missing.html"),
+            QStringLiteral("localwww:/howto.html") }));
+}
+
+void TestEmbeddedWebPage::ownerTextsArePlain()
+{
+    EmbeddedWebPage page;
+    QCOMPARE(page.titleLabel()->text(), QStringLiteral("TextLabel"));
+    QCOMPARE(page.titleLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(page.subTitleLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(page.webView()->page()->backgroundColor(), QColor(Qt::transparent));
+    page.setTitleHidden(true);
+    QVERIFY(page.findChild<QFrame*>(QStringLiteral("embeddedTopFrame"))->isHidden());
+    QCOMPARE(page.objectName(), QStringLiteral("EmbeddedView"));
+}
+
+MJ_WEB_TEST_MAIN(TestEmbeddedWebPage)
+#include "tst_embeddedwebpage.moc"

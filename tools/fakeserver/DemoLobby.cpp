@@ -1,0 +1,400 @@
+#include "fakeserver/DemoLobby.h"
+
+#include "server/LobbyPackets.h"
+#include "server/SessionPackets.h"
+#include "server/WireRecords.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <utility>
+
+namespace fakeserver {
+
+namespace {
+
+using styx::make_int32_param;
+using styx::make_string_param;
+
+// Server codes of the table parameters.
+enum Ruleset { Classic = 0, Mcr = 1, Ema = 2, Japanese = 3, Kansai = 4, HongKong = 5 };
+enum GameType { SingleHand = 0, FullGame = 2 };
+// SETTLEMENT as the server sends it: 0 winner takes all with a feeding penalty, 1 winner
+// takes all, 2 pot by final score with place bonuses, 3 no money, 4 and 5 Hong Kong charts.
+enum Settlement { Feeding = 0, WinnerTakesAll = 1, PlaceBonus = 2, NoMoney = 3, ChartMoney = 4, ChartPoints = 5 };
+
+struct TableRules {
+    int ruleset = 0;
+    int gameType = 0;
+    int windRounds = 0;
+    int speedMs = 0;
+    int settlement = 0;
+    int bet = 0; // cents
+    int fee = 0; // cents
+    std::string bonusTable {}; // empty: none
+    int minFan = -1;
+    int maxFan = -1;
+    int startScore = -1;
+    int bots = 0;
+};
+
+styx::param_list paramsOf(const TableRules& r)
+{
+    styx::param_list p {
+        make_int32_param("RULESET", r.ruleset),
+        make_int32_param("GAME_TYPE", r.gameType),
+        make_int32_param("SPEED", r.speedMs),
+        make_int32_param("SETTLEMENT", r.settlement),
+        make_int32_param("BET", r.bet),
+        make_int32_param("FEE", r.fee),
+        make_int32_param("NUMBER_OF_BOTS", r.bots),
+        make_string_param("RAKE", "0"),
+        make_int32_param("ABORTED", 0),
+    };
+    if (r.gameType == FullGame)
+        p.push_back(make_int32_param("WIND_ROUNDS", r.windRounds));
+    if (!r.bonusTable.empty())
+        p.push_back(make_string_param("BONUS_TABLE", r.bonusTable));
+    if (r.minFan >= 0) {
+        p.push_back(make_int32_param("MIN_DOUBLES", r.minFan));
+        p.push_back(make_int32_param("MAX_DOUBLES", r.maxFan));
+    }
+    if (r.startScore >= 0) {
+        p.push_back(make_int32_param("START_SCORE", r.startScore));
+        p.push_back(make_int32_param("MIN_SCORE", 0));
+    }
+    return p;
+}
+
+std::vector<DemoTable> makeTables()
+{
+    struct Row {
+        std::int32_t id;
+        const char* address;
+        std::int16_t seats;
+        std::int16_t seated;
+        TableRules rules;
+        const char* english;
+        const char* german;
+    };
+    const Row rows[] = {
+        // Free practice tables, one per family of rules.
+        { 1001, "101/Practice/Classic", 4, 2, { Classic, FullGame, 4, 15000, NoMoney, 0, 0, {}, -1, -1, -1, 2 },
+            "Practice Classic {tableId}", "Übung Klassisch {tableId}" },
+        { 1002, "101/Practice/MCR", 4, 0, { Mcr, SingleHand, -1, 20000, NoMoney, 0, 0, {}, 8, 88 },
+            "Practice MCR {tableId}", "Übung MCR {tableId}" },
+        { 1003, "101/Practice/Riichi", 4, 3, { Japanese, FullGame, 1, 15000, NoMoney, 0, 0, {}, -1, -1, 25000, 1 },
+            "Practice Riichi {tableId}", "Übung Riichi {tableId}" },
+        { 1004, "101/Practice/HongKong", 4, 2, { HongKong, SingleHand, -1, 15000, NoMoney, 0, 0, {}, 3, 8 },
+            "Practice Hong Kong {tableId}", "Übung Hongkong {tableId}" },
+        // Money tables.
+        { 2001, "101/Regular/Classic/Low", 4, 2, { Classic, SingleHand, -1, 15000, Feeding, 100, 10 },
+            "Classic low stakes {tableId}", "Klassisch niedrig {tableId}" },
+        { 2002, "101/Regular/Classic/High", 4, 3,
+            { Classic, FullGame, 2, 20000, PlaceBonus, 1000, 50, "[3000,1000,-1000,-3000]" },
+            "Classic high stakes {tableId}", "Klassisch hoch {tableId}" },
+        { 2003, "101/Regular/MCR/Standard", 4, 1, { Mcr, FullGame, 4, 20000, WinnerTakesAll, 500, 25, {}, 8, 88 },
+            "MCR {tableId}", "MCR {tableId}" },
+        { 2004, "101/Regular/EMA/Standard", 4, 0,
+            { Ema, FullGame, 2, 15000, PlaceBonus, 200, 10, "[600,200,-200,-600]", -1, -1, 30000 }, "EMA {tableId}",
+            "EMA {tableId}" },
+        { 2005, "101/Regular/Japanese/Tonpuusen", 4, 3,
+            { Japanese, FullGame, 1, 10000, PlaceBonus, 300, 15, "[900,300,-300,-900]", -1, -1, 25000 },
+            "East only {tableId}", "Nur Ost {tableId}" },
+        { 2006, "101/Regular/Japanese/Hanchan", 4, 2,
+            { Japanese, FullGame, 2, 15000, PlaceBonus, 500, 25, "[1500,500,-500,-1500]", -1, -1, 25000 },
+            "Half game {tableId}", "Halbes Spiel {tableId}" },
+        { 2007, "101/Regular/Kansai/Sanma", 3, 1, { Kansai, FullGame, 1, 10000, WinnerTakesAll, 200, 10 },
+            "Three players {tableId}", "Drei Spieler {tableId}" },
+        { 2008, "101/Regular/HongKong/Money", 4, 2, { HongKong, FullGame, 1, 15000, ChartMoney, 100, 5, {}, 3, 8 },
+            "Hong Kong {tableId}", "Hongkong {tableId}" },
+        { 2009, "101/Regular/HongKong/Points", 4, 0, { HongKong, FullGame, 4, 20000, ChartPoints, 200, 10, {}, 3, 10 },
+            "Hong Kong points {tableId}", "Hongkong Punkte {tableId}" },
+    };
+    std::vector<DemoTable> tables;
+    for (const Row& row : rows) {
+        DemoTable t;
+        t.id = row.id;
+        t.address = row.address;
+        t.name = "Table " + std::to_string(row.id);
+        t.seats = row.seats;
+        t.seated = row.seated;
+        t.bots = std::int16_t(row.rules.bots);
+        t.params = paramsOf(row.rules);
+        t.englishName = row.english;
+        t.germanName = row.german;
+        tables.push_back(std::move(t));
+    }
+    return tables;
+}
+
+bool covers(const std::string& path, const std::string& address)
+{
+    return address == path
+        || (address.size() > path.size() && address.compare(0, path.size(), path) == 0 && address[path.size()] == '/');
+}
+
+std::string joinNumbers(const std::vector<qint64>& numbers)
+{
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        text += (i ? "," : "") + std::to_string(numbers[i]);
+    return text;
+}
+
+styx::tournament_snapshot_entry tournament(std::int32_t id, const std::string& name, int status, qint64 start,
+    int rounds, int currentRound, int registered, int ruleset, int bet, int fee)
+{
+    std::vector<qint64> starts;
+    std::vector<qint64> lengths;
+    for (int i = 0; i < rounds; ++i) {
+        starts.push_back(start + i * 1800); // 20 minutes of play, 10 of rest
+        lengths.push_back(1200);
+    }
+    return { id, "101/mtt/" + std::to_string(id),
+        {
+            make_string_param("NAME", name),
+            make_int32_param("PERSISTENT_ID", 5000 + id),
+            make_int32_param("STATUS", status),
+            make_int32_param("CAPACITY", 64),
+            make_int32_param("REGISTERED", registered),
+            make_int32_param("ACTIVE_PLAYERS", status == 3 ? registered : 0),
+            make_int32_param("MIN_PLAYERS", 8),
+            make_int32_param("MAX_PLAYERS", 64),
+            make_int32_param("START", std::int32_t(start)),
+            make_int32_param("CLOSE_REGISTER", std::int32_t(start - 300)),
+            make_int32_param("END", std::int32_t(start + rounds * 1800)),
+            make_int32_param("NUMBER_OF_ROUNDS", rounds),
+            make_int32_param("CURRENT_ROUND", currentRound),
+            make_string_param("ROUNDS_START", joinNumbers(starts)),
+            make_string_param("ROUNDS_LENGTH", joinNumbers(lengths)),
+            make_int32_param("RULESET", ruleset),
+            make_int32_param("BET", bet),
+            make_int32_param("FEE", fee),
+            make_int32_param("ADDITIONAL_PAYOUT_AMOUNT", 5000),
+            make_string_param("INFO_URL", "127.0.0.1/tournaments/" + std::to_string(id)),
+        } };
+}
+
+styx::lobby_structure node(const char* name, std::vector<styx::lobby_structure> children = {})
+{
+    return { name, 0, std::move(children) };
+}
+
+template <class R> message_t serviceAnswer(std::int32_t seq, const std::string& serviceId, const R& record)
+{
+    return styx::encode(styx::service_envelope { -1, seq, serviceId, 1, styx::encode(record) });
+}
+
+}
+
+DemoLobby::DemoLobby(QObject* parent)
+    : QObject(parent)
+    , m_tables(makeTables())
+{
+    connect(&m_seatTimer, &QTimer::timeout, this, &DemoLobby::changeASeat);
+}
+
+void DemoLobby::startSeatChanges(int intervalMs)
+{
+    m_seatTimer.start(intervalMs);
+}
+
+void DemoLobby::stopSeatChanges()
+{
+    m_seatTimer.stop();
+}
+
+void DemoLobby::reset()
+{
+    m_subscriptions.clear();
+}
+
+std::string DemoLobby::serverPath(const std::string& address)
+{
+    // The localization service leaves out the root "101" and ends paths with "/".
+    const std::string root = "101";
+    std::string path = address.compare(0, root.size(), root) == 0 ? address.substr(root.size()) : address;
+    return path + "/";
+}
+
+std::vector<const DemoTable*> DemoLobby::tablesUnder(const std::string& path) const
+{
+    std::vector<const DemoTable*> out;
+    for (const DemoTable& t : m_tables) {
+        if (covers(path, t.address))
+            out.push_back(&t);
+    }
+    return out;
+}
+
+bool DemoLobby::subscribed(const DemoTable& table) const
+{
+    return std::any_of(m_subscriptions.begin(), m_subscriptions.end(),
+        [&](const std::string& path) { return covers(path, table.address); });
+}
+
+void DemoLobby::changeASeat()
+{
+    std::vector<DemoTable*> candidates;
+    for (DemoTable& t : m_tables) {
+        if (subscribed(t))
+            candidates.push_back(&t);
+    }
+    if (candidates.empty() || !m_push)
+        return;
+    DemoTable& table = *candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(m_random)];
+    const bool take = table.seated <= table.bots || (table.seated < table.seats && m_random() % 2 == 0);
+    table.seated = std::int16_t(table.seated + (take ? 1 : -1));
+    m_push(styx::encode(styx::table_update_packet { { table.id, table.seated, {}, {} } }));
+}
+
+std::vector<message_t> DemoLobby::answer(const message_t& received)
+{
+    if (received.empty())
+        return {};
+    switch (received.front()) {
+    case styx::lobby_subscribe_packet::class_id: {
+        const auto request = styx::decode<styx::lobby_subscribe_packet>(received);
+        const std::string path = std::to_string(request.gameId) + "/" + request.path;
+        m_subscriptions.insert(path);
+        styx::table_snapshot_list_packet list;
+        for (const DemoTable* t : tablesUnder(path))
+            list.entries.push_back({ t->id, t->address, t->name, t->seats, t->seated, t->params });
+        return { styx::encode(list) };
+    }
+    case styx::lobby_unsubscribe_packet::class_id: {
+        const auto request = styx::decode<styx::lobby_unsubscribe_packet>(received);
+        m_subscriptions.erase(std::to_string(request.gameId) + "/" + request.path);
+        return {};
+    }
+    case styx::filtered_join_packet::class_id: {
+        // No table is ever free enough: the request waits until it is cancelled.
+        const auto request = styx::decode<styx::filtered_join_packet>(received);
+        return { styx::encode(styx::filtered_join_response_packet { request.sequenceNumber, 0, {}, 4 }) };
+    }
+    case styx::cancel_filtered_join_packet::class_id: {
+        const auto request = styx::decode<styx::cancel_filtered_join_packet>(received);
+        return { styx::encode(styx::join_cancel_response_packet { request.sequenceNumber, 0 }) };
+    }
+    case styx::tournament_register_packet::class_id: {
+        const auto request = styx::decode<styx::tournament_register_packet>(received);
+        return { styx::encode(styx::tournament_register_response_packet { request.tournamentId, 0 }) };
+    }
+    case styx::tournament_unregister_packet::class_id: {
+        const auto request = styx::decode<styx::tournament_unregister_packet>(received);
+        return { styx::encode(styx::tournament_unregister_response_packet { request.tournamentId, 0 }) };
+    }
+    case styx::service_envelope::class_id: {
+        const auto envelope = styx::decode<styx::service_envelope>(received);
+        return answerService(envelope.sequenceNumber, envelope.serviceId, open_inner_message(envelope.inner));
+    }
+    case styx::local_service_envelope::class_id: {
+        const auto envelope = styx::decode<styx::local_service_envelope>(received);
+        return answerLocalService(envelope.sequenceNumber, open_inner_message(envelope.inner));
+    }
+    default:
+        return {};
+    }
+}
+
+std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::string& serviceId, const message_t& inner)
+{
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    switch (inner.empty() ? 0 : inner.front()) {
+    case styx::account_balance_request::class_id:
+        return { serviceAnswer(seq, serviceId, styx::account_balance { 250000, 0, ++m_balanceCounter }) };
+    case styx::client_uuid::class_id:
+    case styx::change_password_request::class_id:
+    case styx::set_screenname_request::class_id:
+        return { serviceAnswer(seq, serviceId, styx::ok_response {}) };
+    case styx::lobby_summary_request::class_id: {
+        std::int32_t inPlay = 0;
+        for (const DemoTable& t : m_tables)
+            inPlay += t.seated == t.seats ? 1 : 0;
+        return { serviceAnswer(seq, serviceId, styx::lobby_summary { 57, { 1001, 1002, 1003 }, inPlay }) };
+    }
+    case styx::localized_table_names_request::class_id: {
+        const auto request = styx::decode<styx::localized_table_names_request>(inner);
+        const bool german = request.locale.compare(0, 2, "de") == 0;
+        styx::localized_table_names answer { request.locale, {} };
+        for (const DemoTable& t : m_tables) {
+            const std::string path = serverPath(t.address);
+            // An empty list asks for every name of the language.
+            if (!request.paths.empty()
+                && std::find(request.paths.begin(), request.paths.end(), path) == request.paths.end())
+                continue;
+            answer.names.push_back({ path, german ? t.germanName : t.englishName, 0 });
+        }
+        return { serviceAnswer(seq, serviceId, answer) };
+    }
+    case styx::current_time_request::class_id:
+        return { serviceAnswer(seq, serviceId, styx::current_time { nowMs }) };
+    case styx::coming_events_request::class_id: {
+        // A maintenance three days ahead, on the hour.
+        const qint64 hourMs = 3600 * 1000;
+        const qint64 maintenance = (nowMs / hourMs + 72) * hourMs;
+        return { serviceAnswer(seq, serviceId, styx::coming_events { { { 0, maintenance } } }) };
+    }
+    case styx::client_config_request::class_id:
+        return { serviceAnswer(seq, serviceId,
+            styx::client_config {
+                "127.0.0.1:5222", "conference.localhost", "lobby@conference.localhost", "search.localhost" }) };
+    case styx::lobby_structure_request::class_id:
+        return { serviceAnswer(seq, serviceId,
+            node("",
+                { node("Practice", { node("Classic"), node("MCR"), node("Riichi"), node("HongKong") }),
+                    node("Regular",
+                        { node("Classic"), node("MCR"), node("EMA"), node("Japanese"), node("Kansai"),
+                            node("HongKong") }) })) };
+    case styx::highscore_request::class_id:
+        return { serviceAnswer(seq, serviceId,
+            styx::highscore_list { { { 1001, "Mei", 98200 }, { 1002, "Jun", 87450 }, { 1003, "Ana", 65010 } } }) };
+    case styx::query_screenname_request::class_id: {
+        const auto request = styx::decode<styx::query_screenname_request>(inner);
+        if (request.screenName.empty())
+            return { serviceAnswer(seq, serviceId, styx::error_response { 11, {} }) };
+        return { serviceAnswer(seq, serviceId, styx::query_screenname_response { request.screenName, 1001, 0 }) };
+    }
+    case styx::players_online_request::class_id:
+        return { serviceAnswer(seq, serviceId, styx::players_online { { 1001, 1002, 1003 } }) };
+    case styx::sub_pages_request::class_id: {
+        const auto request = styx::decode<styx::sub_pages_request>(inner);
+        return { serviceAnswer(seq, serviceId, styx::sub_pages { request.page, {} }) };
+    }
+    case styx::web_page_request::class_id: {
+        const auto request = styx::decode<styx::web_page_request>(inner);
+        return { serviceAnswer(seq, serviceId, styx::web_page { request.page, "about:blank" }) };
+    }
+    case styx::tournaments_lobby_subscribe_request::class_id: {
+        // The subscription is not answered; the tournaments come as lobby packets.
+        const qint64 nowSecs = nowMs / 1000;
+        const qint64 nextHour = (nowSecs / 3600 + 1) * 3600;
+        return { styx::encode(styx::tournament_snapshot_list_packet { {
+            tournament(301, "Sunday Classic", 0, nextHour + 2 * 86400, 4, -1, 12, Classic, 500, 50),
+            tournament(302, "Riichi Express", 3, nextHour - 3600, 3, 1, 16, Japanese, 200, 20),
+        } }) };
+    }
+    default:
+        // The quit report and anything unknown go unanswered.
+        return {};
+    }
+}
+
+std::vector<message_t> DemoLobby::answerLocalService(std::int32_t seq, const message_t& inner)
+{
+    switch (inner.empty() ? 0 : inner.front()) {
+    case styx::register_user_request::class_id:
+        return { styx::encode(
+            styx::local_service_envelope { seq, styx::encode(styx::new_player_registered { true }) }) };
+    case styx::web_page_request::class_id: {
+        const auto request = styx::decode<styx::web_page_request>(inner);
+        return { styx::encode(
+            styx::local_service_envelope { seq, styx::encode(styx::web_page { request.page, "about:blank" }) }) };
+    }
+    default:
+        return {};
+    }
+}
+
+}
