@@ -16,15 +16,17 @@ namespace {
 
 bool parsePort(const QString& text, quint16& port)
 {
-    if (text.isEmpty() || text.size() > 5)
+    // Digits only: no sign, no blanks; leading zeros are still a decimal number.
+    if (text.isEmpty())
         return false;
+    uint value = 0;
     for (QChar c : text) {
         if (c < u'0' || c > u'9')
             return false;
+        value = value * 10 + uint(c.unicode() - u'0');
+        if (value > 65535)
+            return false;
     }
-    const int value = text.toInt();
-    if (value > 65535)
-        return false;
     port = quint16(value);
     return true;
 }

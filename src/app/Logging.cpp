@@ -169,6 +169,10 @@ QByteArray formatLogLine(QtMsgType type, const QString& text, const QTime& time)
     case QtFatalMsg:
         line += " [FATAL] ";
         break;
+    default:
+        // A type this handler does not know is still logged, never thrown for.
+        line += " [WARN ] ";
+        break;
     }
     line += text.toUtf8();
     line += '\n';

@@ -34,6 +34,8 @@ private slots:
     void help();
     void version();
     void fields();
+    void optionNames_data();
+    void optionNames();
     void searchPaths();
 };
 
@@ -78,6 +80,7 @@ void TestCommandLine::validLines_data()
         << QStringList { "gamehost", "-n" } << "gamehost" << 4123 << "gamehost" << false;
     QTest::addRow("port zero") << QStringList { "h:0" } << "h" << 0 << "h" << true;
     QTest::addRow("port max") << QStringList { "h:65535" } << "h" << 65535 << "h" << true;
+    QTest::addRow("port with leading zeros") << QStringList { "h:000080" } << "h" << 80 << "h" << true;
     QTest::addRow("debug accepted") << QStringList { "-d" } << defHost << 443 << defWeb << true;
     QTest::addRow("debug long") << QStringList { "--debug" } << defHost << 443 << defWeb << true;
     QTest::addRow("abbreviated nossl") << QStringList { "--nos" } << defHost << 4123 << defWeb << false;
@@ -108,12 +111,15 @@ void TestCommandLine::errors_data()
     QTest::addRow("empty port") << QStringList { "gamehost:" } << "invalid port \"\"";
     QTest::addRow("port too big") << QStringList { "gamehost:65536" } << "invalid port \"65536\"";
     QTest::addRow("port not a number") << QStringList { "gamehost:8x" } << "invalid port \"8x\"";
+    QTest::addRow("port far too big") << QStringList { "gamehost:99999999999" } << "invalid port \"99999999999\"";
+    QTest::addRow("port with blank") << QStringList { "gamehost: 80" } << "invalid port \" 80\"";
     QTest::addRow("signed port") << QStringList { "gamehost:+80" } << "invalid port \"+80\"";
     QTest::addRow("three parts") << QStringList { "a:b:c" } << "invalid host+port specification \"a:b:c\"";
     QTest::addRow("unknown option") << QStringList { "--bogus" } << "";
     QTest::addRow("help with unknown option") << QStringList { "--help", "--bogus" } << "";
     QTest::addRow("missing value") << QStringList { "--user" } << "";
     QTest::addRow("two positionals") << QStringList { "a", "b" } << "";
+    QTest::addRow("option given twice") << QStringList { "-s", "/a", "-s", "/b" } << "";
     QTest::addRow("bad regexp") << QStringList { "-m", "(unbalanced" } << "Invalid regexp specified";
 }
 
@@ -168,6 +174,90 @@ void TestCommandLine::fields()
     QCOMPARE(parse({ "--lang", "" }, empty).kind, CommandLineResult::Ok);
     QVERIFY(!empty.language.isNull());
     QVERIFY(empty.language.isEmpty());
+}
+
+void TestCommandLine::optionNames_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+
+    QTest::addRow("-u") << QStringList { "-u", "bob" } << "user" << "bob";
+    QTest::addRow("-u attached") << QStringList { "-ubob" } << "user" << "bob";
+    QTest::addRow("--user") << QStringList { "--user", "bob" } << "user" << "bob";
+    QTest::addRow("--user=") << QStringList { "--user=bob" } << "user" << "bob";
+    QTest::addRow("-p") << QStringList { "-p", "pw" } << "password" << "pw";
+    QTest::addRow("--password") << QStringList { "--password", "pw" } << "password" << "pw";
+    QTest::addRow("-l") << QStringList { "-l", "zh_TW" } << "language" << "zh_TW";
+    QTest::addRow("--lang") << QStringList { "--lang=ja" } << "language" << "ja";
+    QTest::addRow("-m") << QStringList { "-m", "critical" } << "minLogLevel" << "critical";
+    QTest::addRow("--minloglevel") << QStringList { "--minloglevel", "Connect|login" } << "minLogLevel"
+                                   << "Connect|login";
+    QTest::addRow("-m empty is a filter") << QStringList { "-m", "" } << "minLogLevel" << "";
+    QTest::addRow("-s") << QStringList { "-s", "/a" } << "searchPaths" << "/a";
+    QTest::addRow("--searchpath") << QStringList { "--searchpath", "/a;/b" } << "searchPaths"
+                                  << "/a;/b";
+    QTest::addRow("-S") << QStringList { "-S", "https://x/i.xml" } << "serverInfoUrl"
+                        << "https://x/i.xml";
+    QTest::addRow("--serverinfo") << QStringList { "--serverinfo", "https://x/i.xml" } << "serverInfoUrl"
+                                  << "https://x/i.xml";
+    QTest::addRow("-W") << QStringList { "-W", "https://x/w" } << "welcomePage"
+                        << "https://x/w";
+    QTest::addRow("--welcomepage") << QStringList { "--welcomepage", "https://x/w" } << "welcomePage"
+                                   << "https://x/w";
+    QTest::addRow("-i") << QStringList { "-i" } << "install"
+                        << "true";
+    QTest::addRow("--install") << QStringList { "--install" } << "install"
+                               << "true";
+    QTest::addRow("--httphost") << QStringList { "--httphost", "web" } << "httpHost"
+                                << "web";
+    QTest::addRow("-d changes nothing") << QStringList { "-d" } << "nothing" << "";
+}
+
+void TestCommandLine::optionNames()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    ClientSettings s;
+    const CommandLineResult r = parse(args, s);
+    QCOMPARE(r.text, QString());
+    QCOMPARE(r.kind, CommandLineResult::Ok);
+
+    // Every other field keeps its default.
+    ClientSettings expected;
+    if (field == "user")
+        expected.user = value;
+    else if (field == "password")
+        expected.password = value;
+    else if (field == "language")
+        expected.language = value;
+    else if (field == "minLogLevel")
+        expected.minLogLevel = value;
+    else if (field == "searchPaths")
+        expected.searchPaths = value.split(u';');
+    else if (field == "serverInfoUrl")
+        expected.serverInfoUrl = value;
+    else if (field == "welcomePage")
+        expected.pageUrls[internalWelcomePageKey] = value;
+    else if (field == "install")
+        expected.install = true;
+    else if (field == "httpHost")
+        expected.httpHost = value;
+    QCOMPARE(s.host, expected.host);
+    QCOMPARE(s.port, expected.port);
+    QCOMPARE(s.httpHost, expected.httpHost);
+    QCOMPARE(s.serverInfoUrl, expected.serverInfoUrl);
+    QCOMPARE(s.user, expected.user);
+    QCOMPARE(s.password, expected.password);
+    QCOMPARE(s.language, expected.language);
+    QCOMPARE(s.language.isNull(), expected.language.isNull());
+    QCOMPARE(s.ssl, expected.ssl);
+    QCOMPARE(s.install, expected.install);
+    QCOMPARE(s.searchPaths, expected.searchPaths);
+    QCOMPARE(s.pageUrls, expected.pageUrls);
+    QCOMPARE(s.minLogLevel, expected.minLogLevel);
+    QCOMPARE(s.minLogLevel.isNull(), expected.minLogLevel.isNull());
 }
 
 void TestCommandLine::searchPaths()

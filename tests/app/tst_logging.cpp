@@ -64,6 +64,7 @@ private slots:
     void criticalShowsBox();
     void criticalFromWorkerThread();
     void invalidExpressionRefused();
+    void unknownTypeIsLoggedWithoutThrowing();
 };
 
 void TestLogging::initTestCase()
@@ -100,6 +101,8 @@ void TestLogging::lineFormat_data()
                               << " [CRIT ] bad\n";
     QTest::addRow("fatal") << int(QtFatalMsg) << "worse"
                            << " [FATAL] worse\n";
+    QTest::addRow("unknown type") << 42 << "odd"
+                                  << " [WARN ] odd\n";
     QTest::addRow("utf8 text") << int(QtWarningMsg) << "日本"
                                << " [WARN ] 日本\n";
 }
@@ -248,6 +251,25 @@ void TestLogging::invalidExpressionRefused()
     QVERIFY(!setMinLogLevel("(unbalanced"));
     QVERIFY(setMinLogLevel("critical"));
     resetLoggingForTests();
+}
+
+void TestLogging::unknownTypeIsLoggedWithoutThrowing()
+{
+    mjtest::BoxRecorder boxes;
+    {
+        HandlerScope scope { QString() };
+        try {
+            messageHandler(QtMsgType(42), QMessageLogContext(), QStringLiteral("odd type"));
+        } catch (...) {
+            QFAIL("the handler threw");
+        }
+        qWarning("still logging");
+    }
+    QStringList got;
+    for (const QString& line : logLines())
+        got << withoutTime(line);
+    QCOMPARE(got, (QStringList { " [WARN ] odd type", " [WARN ] still logging" }));
+    QCOMPARE(boxes.boxes.size(), 0);
 }
 
 MJ_TEST_MAIN(TestLogging)
