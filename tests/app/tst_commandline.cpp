@@ -147,6 +147,12 @@ void TestCommandLine::help()
     QVERIFY(r.text.simplified().contains("A ; separated list of directories to search for resources"));
     QVERIFY(!r.text.contains("--debug"));
     QVERIFY(!r.text.contains("Hidden options"));
+
+    // Help is looked at after parsing but before the host and the log level are checked.
+    for (const QStringList& args : { QStringList { "--help", "a:b:c" }, QStringList { "-h", "-m", "(x" } }) {
+        ClientSettings other;
+        QCOMPARE(parse(args, other).kind, CommandLineResult::Help);
+    }
 }
 
 void TestCommandLine::version()
@@ -182,19 +188,30 @@ void TestCommandLine::optionNames_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
 
-    QTest::addRow("-u") << QStringList { "-u", "bob" } << "user" << "bob";
-    QTest::addRow("-u attached") << QStringList { "-ubob" } << "user" << "bob";
-    QTest::addRow("--user") << QStringList { "--user", "bob" } << "user" << "bob";
-    QTest::addRow("--user=") << QStringList { "--user=bob" } << "user" << "bob";
-    QTest::addRow("-p") << QStringList { "-p", "pw" } << "password" << "pw";
-    QTest::addRow("--password") << QStringList { "--password", "pw" } << "password" << "pw";
-    QTest::addRow("-l") << QStringList { "-l", "zh_TW" } << "language" << "zh_TW";
-    QTest::addRow("--lang") << QStringList { "--lang=ja" } << "language" << "ja";
-    QTest::addRow("-m") << QStringList { "-m", "critical" } << "minLogLevel" << "critical";
+    QTest::addRow("-u") << QStringList { "-u", "bob" } << "user"
+                        << "bob";
+    QTest::addRow("-u attached") << QStringList { "-ubob" } << "user"
+                                 << "bob";
+    QTest::addRow("--user") << QStringList { "--user", "bob" } << "user"
+                            << "bob";
+    QTest::addRow("--user=") << QStringList { "--user=bob" } << "user"
+                             << "bob";
+    QTest::addRow("-p") << QStringList { "-p", "pw" } << "password"
+                        << "pw";
+    QTest::addRow("--password") << QStringList { "--password", "pw" } << "password"
+                                << "pw";
+    QTest::addRow("-l") << QStringList { "-l", "zh_TW" } << "language"
+                        << "zh_TW";
+    QTest::addRow("--lang") << QStringList { "--lang=ja" } << "language"
+                            << "ja";
+    QTest::addRow("-m") << QStringList { "-m", "critical" } << "minLogLevel"
+                        << "critical";
     QTest::addRow("--minloglevel") << QStringList { "--minloglevel", "Connect|login" } << "minLogLevel"
                                    << "Connect|login";
-    QTest::addRow("-m empty is a filter") << QStringList { "-m", "" } << "minLogLevel" << "";
-    QTest::addRow("-s") << QStringList { "-s", "/a" } << "searchPaths" << "/a";
+    QTest::addRow("-m empty is a filter") << QStringList { "-m", "" } << "minLogLevel"
+                                          << "";
+    QTest::addRow("-s") << QStringList { "-s", "/a" } << "searchPaths"
+                        << "/a";
     QTest::addRow("--searchpath") << QStringList { "--searchpath", "/a;/b" } << "searchPaths"
                                   << "/a;/b";
     QTest::addRow("-S") << QStringList { "-S", "https://x/i.xml" } << "serverInfoUrl"
@@ -211,7 +228,8 @@ void TestCommandLine::optionNames_data()
                                << "true";
     QTest::addRow("--httphost") << QStringList { "--httphost", "web" } << "httpHost"
                                 << "web";
-    QTest::addRow("-d changes nothing") << QStringList { "-d" } << "nothing" << "";
+    QTest::addRow("-d changes nothing") << QStringList { "-d" } << "nothing"
+                                        << "";
 }
 
 void TestCommandLine::optionNames()
