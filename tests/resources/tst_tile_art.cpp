@@ -245,8 +245,8 @@ private slots:
                 continue;
             const QStringView name = xml.name();
             // Shapes only: no text (glyphs are outlines), styles, filters, masks or references.
-            static const QSet<QString> tinyElements = { "svg", "defs", "g", "rect", "path", "circle", "ellipse",
-                "line", "polyline", "polygon", "linearGradient", "radialGradient", "stop", "title", "desc" };
+            static const QSet<QString> tinyElements = { "svg", "defs", "g", "rect", "path", "circle", "ellipse", "line",
+                "polyline", "polygon", "linearGradient", "radialGradient", "stop", "title", "desc" };
             QVERIFY2(tinyElements.contains(name.toString()), qPrintable(name.toString()));
             const QXmlStreamAttributes a = xml.attributes();
             if (name == QLatin1String("svg")) {

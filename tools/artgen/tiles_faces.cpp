@@ -794,8 +794,8 @@ Drawing flowerOrSeason(int index, const FaceStyle& st)
                   QStringLiteral("春"), QStringLiteral("夏"), QStringLiteral("秋"), QStringLiteral("冬") };
         // Without the number the name is what tells the seat, so it is drawn larger.
         const double size = st.indexFlowers ? 36 : 48;
-        d << filled(glyphAt(names[std::size_t(index)], st.cjk, QPointF(st.indexFlowers ? 154 : 146, 34), size),
-            numberColour);
+        d << filled(
+            glyphAt(names[std::size_t(index)], st.cjk, QPointF(st.indexFlowers ? 154 : 146, 34), size), numberColour);
     }
     return d;
 }
