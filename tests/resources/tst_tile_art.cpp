@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
@@ -178,6 +179,46 @@ private slots:
         QCOMPARE(looks.size(), 42);
     }
 
+    void cornerIndex_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<int>>("indexed"); // tile codes whose face carries a corner index
+        QList<int> all;
+        QList<int> charactersWindsFlowers;
+        QList<int> flowers;
+        for (int t = 0; t < 42; ++t) {
+            if (t < 31 || t >= 34)
+                all << t;
+            if ((t >= 9 && t < 18) || (t >= 27 && t < 31) || t >= 34)
+                charactersWindsFlowers << t;
+            if (t >= 34)
+                flowers << t;
+        }
+        QTest::addRow("numbered") << common + faceFiles.at(0) << all;
+        QTest::addRow("mixed numbered") << common + faceFiles.at(1) << charactersWindsFlowers;
+        QTest::addRow("without numbers") << common + faceFiles.at(2) << QList<int>();
+        QTest::addRow("simple") << common + faceFiles.at(3) << flowers;
+    }
+
+    // The designs differ as their names say: the numbered ones print the number (or wind letter)
+    // in the top-left corner, the design without numbers prints none, not even on flowers.
+    void cornerIndex()
+    {
+        QFETCH(QString, file);
+        QFETCH(QList<int>, indexed);
+        QSvgRenderer renderer(file);
+        QVERIFY(renderer.isValid());
+        const QStringList ids = faceIds();
+        QStringList wrong;
+        for (int t = 0; t < ids.size(); ++t) {
+            const QImage face = renderElement(renderer, ids.at(t), QSize(192, 220));
+            const bool hasIndex = opaquePixels(face, QRect(8, 10, 16, 16)) > 30;
+            if (hasIndex != indexed.contains(t))
+                wrong << ids.at(t);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u", ")));
+    }
+
     void svgSubset_data()
     {
         QTest::addColumn<QString>("file");
@@ -187,8 +228,8 @@ private slots:
         QTest::addRow("game-bg-image.svg") << partner + "game-bg-image.svg";
     }
 
-    // Only what QtSvg draws: no text, styles, filters or masks, and no transforms, so that the
-    // bounds of every id are the invisible rectangle it starts with.
+    // Only what QtSvg draws (SVG Tiny 1.2), and no transforms, so that the bounds of every id are
+    // the invisible rectangle it starts with.
     void svgSubset()
     {
         QFETCH(QString, file);
@@ -203,10 +244,15 @@ private slots:
             if (!xml.isStartElement())
                 continue;
             const QStringView name = xml.name();
-            for (const char* banned :
-                { "text", "style", "filter", "mask", "clipPath", "image", "use", "foreignObject" })
-                QVERIFY2(name != QLatin1String(banned), qPrintable(name.toString()));
+            // Shapes only: no text (glyphs are outlines), styles, filters, masks or references.
+            static const QSet<QString> tinyElements = { "svg", "defs", "g", "rect", "path", "circle", "ellipse", "line",
+                "polyline", "polygon", "linearGradient", "radialGradient", "stop", "title", "desc" };
+            QVERIFY2(tinyElements.contains(name.toString()), qPrintable(name.toString()));
             const QXmlStreamAttributes a = xml.attributes();
+            if (name == QLatin1String("svg")) {
+                QCOMPARE(a.value("version").toString(), QStringLiteral("1.2"));
+                QCOMPARE(a.value("baseProfile").toString(), QStringLiteral("tiny"));
+            }
             QVERIFY(!a.hasAttribute(QStringLiteral("transform")));
             QVERIFY(!a.hasAttribute(QStringLiteral("class")));
             QVERIFY(!a.hasAttribute(QStringLiteral("style")));
@@ -360,6 +406,23 @@ private slots:
         QVERIFY2(!image.isNull(), qPrintable(file));
         QVERIFY(image.width() >= minimum.width() && image.height() >= minimum.height());
         QVERIFY(image.width() <= maximum.width() && image.height() <= maximum.height());
+    }
+
+    // The build leaves the contact sheet beside the art it shows, drawn in the same run.
+    void contactSheetIsBuilt()
+    {
+        const QString art = qEnvironmentVariable("MJ_BINARY_DIR") + QStringLiteral("/resources/art/");
+        if (!art.startsWith(u'/'))
+            QSKIP("not run by CTest");
+        const QFileInfo sheet(art + QStringLiteral("contact-tiles.png"));
+        QVERIFY2(sheet.exists(), qPrintable(sheet.filePath()));
+        const QImage image(sheet.filePath());
+        QVERIFY(!image.isNull());
+        // 25 design pairs at two scales, the poses, the table scene and four folders of text images.
+        QVERIFY(image.width() >= 1000 && image.height() >= 25 * 200);
+        const QFileInfo faces(art + QStringLiteral("default/tiles-fg.svg"));
+        QVERIFY(faces.exists());
+        QVERIFY(sheet.lastModified() >= faces.lastModified());
     }
 
     // Multiplied over the whole scene: light (white changes nothing) and seamless when tiled.

@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QImage>
 
+class QPainter;
+class QRect;
+
 namespace artgen {
 
 // A transparent ARGB canvas of the given size.
@@ -14,5 +17,8 @@ QColor mix(const QColor& a, const QColor& b, double t);
 // Mirrors an image across its main diagonal: column x becomes row x. Turns vertical
 // scroll-bar art into horizontal art with the light still falling from the same corner.
 QImage transposed(const QImage& image);
+
+// Fills rect with a grey checkerboard, so that transparent parts of art laid over it show.
+void checkerboard(QPainter& p, const QRect& rect);
 
 }

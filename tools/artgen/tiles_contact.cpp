@@ -7,6 +7,7 @@
 #include "Paint.h"
 #include "TileArt.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -284,6 +285,38 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The text images of the common folder and of each language folder, a labelled block per folder
+// on a checkerboard so their transparency shows. Returns the y below the last block; with no
+// painter it only measures.
+int drawTextImages(QPainter* p, const QString& textImagesDir, int y)
+{
+    for (const QString& language : { QString(), QStringLiteral("ja"), QStringLiteral("zh"), QStringLiteral("zh_TW") }) {
+        const QDir folder(language.isEmpty() ? textImagesDir : textImagesDir + QLatin1Char('/') + language);
+        if (p)
+            label(*p, QPoint(margin, y),
+                QStringLiteral("Text images: %1").arg(language.isEmpty() ? QStringLiteral("common (en)") : language));
+        y += 20;
+        int x = margin;
+        int rowHeight = 0;
+        for (const QString& name : folder.entryList({ QStringLiteral("*.png") }, QDir::Files, QDir::Name)) {
+            const QImage image(folder.filePath(name));
+            if (x > margin && x + image.width() > sheetWidth - margin) {
+                x = margin;
+                y += rowHeight + 8;
+                rowHeight = 0;
+            }
+            if (p) {
+                checkerboard(*p, QRect(QPoint(x, y), image.size()));
+                p->drawImage(QPoint(x, y), image);
+            }
+            x += image.width() + 8;
+            rowHeight = std::max(rowHeight, image.height());
+        }
+        y += rowHeight + 14;
+    }
+    return y;
+}
+
 const QStringList blankNames = { QStringLiteral("Bamboo"), QStringLiteral("Green 1"), QStringLiteral("Red"),
     QStringLiteral("Green 2"), QStringLiteral("Dark wood") };
 const QStringList faceNames = { QStringLiteral("Numbered"), QStringLiteral("Mixed numbered"),
@@ -334,8 +367,10 @@ void generateTileContactSheet(ArtOutput& out, const QString& root, const QString
     const int blockHeight = 18 + 51 + 2 * 96;
     const int posesHeight = 5 * 340 + 24;
     const int sceneHeight = 520;
-    QImage sheet(
-        sheetWidth, margin + 25 * blockHeight + posesHeight + sceneHeight, QImage::Format_ARGB32_Premultiplied);
+    const QString textImagesDir = dir + QStringLiteral("text-images");
+    const int textImagesHeight = drawTextImages(nullptr, textImagesDir, 0);
+    QImage sheet(sheetWidth, margin + 25 * blockHeight + posesHeight + sceneHeight + textImagesHeight,
+        QImage::Format_ARGB32_Premultiplied);
     sheet.fill(tableColour);
     QPainter p(&sheet);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -476,6 +511,8 @@ void generateTileContactSheet(ArtOutput& out, const QString& root, const QString
             p.drawImage(QPoint(area.right() + 20 + (i % 2) * 100, area.top() + (i / 2) * 100), pattern,
                 QRect(i % 2 ? 0 : 156, i / 2 ? 0 : 156, 100, 100));
     }
+    y += sceneHeight;
+    drawTextImages(&p, textImagesDir, y);
     p.end();
     out.save(QStringLiteral("."), QStringLiteral("contact-tiles.png"), sheet);
 }

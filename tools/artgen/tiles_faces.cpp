@@ -42,6 +42,7 @@ struct FaceStyle {
     bool indexCircles = false;
     bool indexCharacters = false;
     bool indexWinds = false;
+    bool indexFlowers = true; // a flower's or season's number, which tells its seat
     bool flowerNames = true; // the Chinese name beside a flower's or season's number
     FaceColours c;
 };
@@ -66,6 +67,8 @@ FaceStyle styleFor(FaceDesign design)
         s.indexCharacters = s.indexWinds = true;
         break;
     case FaceDesign::NoMarks:
+        // The seat of a flower or season still reads from its name: 梅蘭菊竹, 春夏秋冬.
+        s.indexFlowers = false;
         break;
     case FaceDesign::Simple:
         s.flat = true;
@@ -743,6 +746,12 @@ Drawing snowWinter(const FaceStyle& st)
     return d;
 }
 
+// The small corner index of the indexed designs.
+void addIndex(Drawing& d, const QString& text, const QColor& colour)
+{
+    d << filled(glyphAt(text, Lettering::Latin, QPointF(21, 27), 40), colour);
+}
+
 Drawing flowerOrSeason(int index, const FaceStyle& st)
 {
     const bool season = index >= 4;
@@ -777,20 +786,18 @@ Drawing flowerOrSeason(int index, const FaceStyle& st)
     }
     d << transformed(picture, fitBox(QRectF(0, 0, 100, 100), QRectF(22, 52, 148, 148)));
     const QColor numberColour = season ? st.c.blue : st.c.red;
-    d << filled(glyphAt(QString::number(n + 1), Lettering::Latin, QPointF(30, 34), 44), numberColour);
+    if (st.indexFlowers)
+        addIndex(d, QString::number(n + 1), numberColour);
     if (st.flowerNames) {
         static const std::array<QString, 8> names
             = { QStringLiteral("梅"), QStringLiteral("蘭"), QStringLiteral("菊"), QStringLiteral("竹"),
                   QStringLiteral("春"), QStringLiteral("夏"), QStringLiteral("秋"), QStringLiteral("冬") };
-        d << filled(glyphAt(names[std::size_t(index)], st.cjk, QPointF(154, 36), 36), numberColour);
+        // Without the number the name is what tells the seat, so it is drawn larger.
+        const double size = st.indexFlowers ? 36 : 48;
+        d << filled(
+            glyphAt(names[std::size_t(index)], st.cjk, QPointF(st.indexFlowers ? 154 : 146, 34), size), numberColour);
     }
     return d;
-}
-
-// The small corner index of the indexed designs.
-void addIndex(Drawing& d, const QString& text, const QColor& colour)
-{
-    d << filled(glyphAt(text, Lettering::Latin, QPointF(21, 27), 40), colour);
 }
 
 }

@@ -51,20 +51,6 @@ struct Item {
     QImage picture; // as shown
 };
 
-void checkerboard(QPainter& p, const QRect& rect)
-{
-    constexpr int cell = 8;
-    p.save();
-    p.setClipRect(rect);
-    for (int y = rect.top(); y < rect.bottom(); y += cell) {
-        for (int x = rect.left(); x < rect.right(); x += cell) {
-            const bool dark = ((x - rect.left()) / cell + (y - rect.top()) / cell) % 2 == 0;
-            p.fillRect(QRect(x, y, cell, cell), dark ? QColor(0x58, 0x58, 0x5c) : QColor(0x70, 0x70, 0x74));
-        }
-    }
-    p.restore();
-}
-
 QList<Item> itemsOf(const QString& root, const QStringList& files, QStringList& problems)
 {
     QList<Item> items;
