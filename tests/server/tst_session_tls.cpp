@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -66,6 +67,7 @@ private slots:
     void unreachableServerAnsweredWithAbort_data();
     void unreachableServerAnsweredWithAbort();
     void untrustedCertificate();
+    void peerWithoutTlsIsANetworkError();
     void serverClosesTheConnection();
     void closeInTheMiddleOfAFrameThenReconnect();
     void forcedLogout();
@@ -308,6 +310,29 @@ void TestSessionTls::untrustedCertificate()
     QCOMPARE(disconnects.count(), 0);
     QCOMPARE(connected.count(), 0);
     QVERIFY(server.received().empty());
+}
+
+void TestSessionTls::peerWithoutTlsIsANetworkError()
+{
+    // A peer that answers the handshake with plain text and keeps the line open.
+    QTcpServer peer;
+    QVERIFY(peer.listen(QHostAddress::LocalHost));
+    connect(&peer, &QTcpServer::newConnection, this, [&] {
+        QTcpSocket* socket = peer.nextPendingConnection();
+        socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+    });
+
+    ConnectionManager cm(true);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    QSignalSpy disconnects(&cm, &ConnectionManager::disconnected);
+    QSignalSpy connected(&cm, &ConnectionManager::connected);
+    cm.connectToHost(loopback, peer.serverPort());
+    QTRY_COMPARE(failures.count(), 1);
+    QCOMPARE(text(failures), std::string("Network error"));
+    QTRY_COMPARE(cm.connection().state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(disconnects.count(), 0);
+    QCOMPARE(connected.count(), 0);
 }
 
 void TestSessionTls::serverClosesTheConnection()
