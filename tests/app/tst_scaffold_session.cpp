@@ -3,6 +3,7 @@
 #include "app/ScaffoldMainWindow.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/SessionScript.h"
+#include "fakeserver/TestPki.h"
 #include "server/SessionPackets.h"
 
 #include "support/FakeServices.h"
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 
 using fakeserver::ScriptedServer;
 using Frames = std::vector<message_t>;
@@ -140,6 +143,14 @@ void TestScaffoldSession::sessionEnds_data()
                                    << "You were forcefully logged out!";
     QTest::addRow("version mismatch") << 2 << "Error"
                                       << "";
+    QTest::addRow("close in the middle of a frame") << 3 << "Error"
+                                                    << "The server closed the connection";
+    QTest::addRow("malformed frame") << 4 << "Error"
+                                     << "malformed frame: length 3 is below 5";
+    QTest::addRow("untrusted certificate") << 5 << "Error"
+                                           << "Unable to establish secure connection to server";
+    QTest::addRow("peer without TLS") << 6 << "Error"
+                                      << "Network error";
 }
 
 void TestScaffoldSession::sessionEnds()
@@ -148,22 +159,44 @@ void TestScaffoldSession::sessionEnds()
     QFETCH(QString, title);
     QFETCH(QString, text);
     ScriptedServer server;
-    if (how == 2) {
+    // A peer that answers the TLS handshake with plain text and keeps the line open.
+    QTcpServer plainPeer;
+    connect(&plainPeer, &QTcpServer::newConnection, this,
+        [&] { plainPeer.nextPendingConnection()->write("HTTP/1.1 400 Bad Request\r\n\r\n"); });
+    QTemporaryDir pkiDir;
+    const bool tls = how >= 5;
+    if (how == 5) {
+        fakeserver::TestPki pki;
+        QCOMPARE(fakeserver::makeSelfSignedPki(pkiDir.path(), pki), QString());
+        server.useTls(pki.serverCertificate, pki.serverKey);
+        fakeserver::acceptVersions(server);
+    } else if (how == 2) {
         server.expectRecord<styx::platform_version_packet>({}, [](const styx::platform_version_packet& p) {
             return Frames { styx::encode(styx::platform_version_packet { p.gameId, p.partnerId, 1 }) };
         });
-    } else {
+    } else if (how != 6) {
         fakeserver::acceptVersions(server);
         answerLogin(server, styx::session::loginOk, 0);
         if (how == 0)
             server.closeConnection();
-        else
+        else if (how == 1)
             server.sendRecord(styx::forced_logout_packet { 0, "bye" });
+        else if (how == 3)
+            server.sendPartialAndClose(styx::encode(styx::system_message_packet { 1, 1, "cut", {} }), 9);
+        else
+            server.sendRaw(QByteArray::fromHex("00000003616263"));
     }
-    QVERIFY(server.start());
+    quint16 port = 0;
+    if (how == 6) {
+        QVERIFY(plainPeer.listen(QHostAddress::LocalHost));
+        port = plainPeer.serverPort();
+    } else {
+        QVERIFY(server.start());
+        port = server.port();
+    }
     mjtest::BoxRecorder boxes;
     mjtest::ExitRecorder exits;
-    ScaffoldMainWindow window("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr);
+    ScaffoldMainWindow window("127.0.0.1", port, "alice", "secret", tls, "web", {}, nullptr);
     window.setScreenSizeOverride(QSize(1280, 1024));
     window.onStartupFinished(true);
     QTRY_COMPARE(exits.statuses, QList<int> { 1 });

@@ -42,6 +42,9 @@ private slots:
     void unknownClassIsLoggedAndSkipped();
     void failingHandlerStopsDispatching_data();
     void failingHandlerStopsDispatching();
+    void failingReceiverIsReported_data();
+    void failingReceiverIsReported();
+    void refusedLowDelayOptionIsOnlyAWarning();
     void loginResponses_data();
     void loginResponses();
     void userNameOutsideLatin1IsRefusedLocally();
@@ -135,6 +138,47 @@ void TestConnectionManager::failingHandlerStopsDispatching()
     QCOMPARE(messages.count(), 0);
     QCOMPARE(disconnects.count(), 0);
     QCOMPARE(failures.count(), 1);
+}
+
+void TestConnectionManager::failingReceiverIsReported_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("std::runtime_error") << true << QStringLiteral("receiver failed");
+    QTest::addRow("not a std::exception") << false << QStringLiteral("unknown exception");
+}
+
+void TestConnectionManager::failingReceiverIsReported()
+{
+    QFETCH(bool, standard);
+    QFETCH(QString, error);
+
+    ConnectionManager cm(true);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    int handled = 0;
+    // A receiver further up that fails while the message is handled.
+    connect(&cm, &ConnectionManager::systemMessage, this, [&] {
+        ++handled;
+        if (standard)
+            throw std::runtime_error("receiver failed");
+        throw 42;
+    });
+    cm.onMessage(systemMessage("first"));
+    cm.onMessage(systemMessage("second"));
+    QCOMPARE(handled, 1);
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(QString::fromStdString(text(failures)), error);
+}
+
+void TestConnectionManager::refusedLowDelayOptionIsOnlyAWarning()
+{
+    // An unconnected socket refuses the option; the handshake slot warns and carries on.
+    ConnectionManager cm(true);
+    QSignalSpy connected(&cm, &ConnectionManager::connected);
+    QTest::ignoreMessage(QtWarningMsg, "cm:could not turn off Nagle's algorithm; going on without");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("device not open")));
+    cm.onEncrypted();
+    QCOMPARE(connected.count(), 1);
 }
 
 void TestConnectionManager::loginResponses_data()

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -65,7 +66,8 @@ private slots:
     void refusedConnectionRetried();
     void unreachableServerAnsweredWithAbort_data();
     void unreachableServerAnsweredWithAbort();
-    void untrustedCertificate();
+    void failedHandshake_data();
+    void failedHandshake();
     void serverClosesTheConnection();
     void closeInTheMiddleOfAFrameThenReconnect();
     void forcedLogout();
@@ -288,20 +290,35 @@ void TestSessionTls::unreachableServerAnsweredWithAbort()
     QCOMPARE(connecting.count(), host == loopback ? 1 : 0);
 }
 
-void TestSessionTls::untrustedCertificate()
+void TestSessionTls::failedHandshake_data()
 {
+    QTest::addColumn<bool>("speaksTls");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("untrusted certificate") << true << QStringLiteral("Unable to establish secure connection to server");
+    // Answers the handshake with plain text and keeps the line open.
+    QTest::addRow("peer without TLS") << false << QStringLiteral("Network error");
+}
+
+void TestSessionTls::failedHandshake()
+{
+    QFETCH(bool, speaksTls);
+    QFETCH(QString, error);
+
     ScriptedServer server;
     server.useTls(m_untrusted.serverCertificate, m_untrusted.serverKey);
     acceptVersions(server);
-    QVERIFY(server.start());
+    QTcpServer plainPeer;
+    connect(&plainPeer, &QTcpServer::newConnection, this,
+        [&] { plainPeer.nextPendingConnection()->write("HTTP/1.1 400 Bad Request\r\n\r\n"); });
+    QVERIFY(speaksTls ? server.start() : plainPeer.listen(QHostAddress::LocalHost));
 
     ConnectionManager cm(true);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     QSignalSpy disconnects(&cm, &ConnectionManager::disconnected);
     QSignalSpy connected(&cm, &ConnectionManager::connected);
-    cm.connectToHost(loopback, server.port());
+    cm.connectToHost(loopback, speaksTls ? server.port() : plainPeer.serverPort());
     QTRY_COMPARE(failures.count(), 1);
-    QCOMPARE(text(failures), std::string("Unable to establish secure connection to server"));
+    QCOMPARE(QString::fromStdString(text(failures)), error);
     QTRY_COMPARE(cm.connection().state(), QAbstractSocket::UnconnectedState);
     // The failed handshake is one report, and nothing was sent in the clear.
     QCOMPARE(failures.count(), 1);

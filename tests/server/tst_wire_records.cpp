@@ -1,4 +1,5 @@
 #include "net/WireTestUtil.h"
+#include "server/SessionPackets.h"
 #include "server/Tags.h"
 #include "support/TestEnv.h"
 #include "ui/Errors.h"
@@ -8,7 +9,11 @@
 using mjtest::hex;
 using namespace styx;
 
+// Checks one top-level record against its frame: both directions and every cut.
+using frame_check = std::function<void(const message_t& frame)>;
+
 Q_DECLARE_METATYPE(styx::any_t)
+Q_DECLARE_METATYPE(frame_check)
 
 namespace styx {
 
@@ -122,6 +127,19 @@ hand_end sampleHandEnd()
     return h;
 }
 
+template <class R> frame_check matches(const R& expected)
+{
+    return [expected](const message_t& frame) {
+        MJ_COMPARE_BYTES(encode(expected), frame);
+        const message_t payload = mjtest::payloadOf(frame);
+        QCOMPARE(decode<R>(payload), expected);
+        for (std::size_t n = 0; n < payload.size(); ++n) {
+            const message_t prefix(payload.begin(), payload.begin() + qsizetype(n));
+            QVERIFY_THROWS_EXCEPTION(malformed_message, decode<R>(prefix));
+        }
+    };
+}
+
 prize_configuration samplePrizeConfiguration()
 {
     keyed_value_table first { 1, { { 1, any_share { 500000 } }, { 2, any_int32 { 3 } } }, 3 };
@@ -137,6 +155,8 @@ class TestWireRecords : public QObject {
 private slots:
     void goldenRecords_data();
     void goldenRecords();
+    void goldenTopLevelFrames_data();
+    void goldenTopLevelFrames();
     void everyTag_data();
     void everyTag();
     void unknownTags_data();
@@ -266,6 +286,56 @@ void TestWireRecords::goldenRecords()
         const message_t prefix(payload.begin(), payload.begin() + qsizetype(n));
         QVERIFY_THROWS_EXCEPTION(malformed_message, decode_inner(prefix));
     }
+}
+
+void TestWireRecords::goldenTopLevelFrames_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<frame_check>("check");
+
+    // Session packets, written from their field tables.
+    QTest::addRow("platform version") << "00 00 00 11 00 00 00 00 65 00 00 00 03 00 00 19 7B"
+                                      << matches(platform_version_packet { 101, 3, 6523 });
+    QTest::addRow("game version") << "00 00 00 13 01 00 00 00 65 00 00 00 03 00 04 33 32 30 34"
+                                  << matches(game_version_packet { 101, 3, "3204" });
+    QTest::addRow("bad packet") << "00 00 00 07 03 FD 07" << matches(bad_packet { -3, 7 });
+    QTest::addRow("system message") << "00 00 00 19 04 00 00 00 02 00 00 00 01 00 02 68 69 00 00 00 01 00 00 00 09"
+                                    << matches(system_message_packet { 2, 1, "hi", { 9 } });
+    QTest::addRow("ping") << "00 00 00 09 07 00 00 00 4D" << matches(ping_packet { 77 });
+    QTest::addRow("login") << "00 00 00 17 0A 00 03 5A 6F EB 00 03 70 C3 A4 00 00 00 03 00 00 00 00"
+                           << matches(login_packet { "Zo\xeb", "p\xc3\xa4", 3, {} });
+    QTest::addRow("login response") << "00 00 00 1A 0B 00 02 41 6C 00 00 00 2A 00 00 00 00 01 00 00 00 00 00 02 74 6B"
+                                    << matches(login_response_packet { "Al", 42, 0, 1, "", { 't', 'k' } });
+    QTest::addRow("quit") << "00 00 00 06 0C 01" << matches(quit_packet { 1 });
+    QTest::addRow("player info") << "00 00 00 2B 0D 00 00 00 05 00 02 42 6F 00 00 00 02"
+                                    " 00 05 53 50 45 45 44 01 00 00 00 04 00 00 00 05"
+                                    " 00 01 4E 00 00 00 00 02 00 00"
+                                 << matches(player_info_packet {
+                                        5, "Bo", { make_int32_param("SPEED", 5), make_string_param("N", "") } });
+    QTest::addRow("forced logout") << "00 00 00 0E 0E 00 00 00 00 00 03 62 79 65"
+                                   << matches(forced_logout_packet { 0, "bye" });
+    QTest::addRow("player information request")
+        << "00 00 00 09 10 00 00 00 09" << matches(player_info_request_packet { 9 });
+    QTest::addRow("player query response") << "00 00 00 14 11 00 00 00 08 00 04 44 61 76 65 02 00 00 00 00"
+                                           << matches(player_query_response_packet { 8, "Dave", 2, {} });
+
+    // The four envelopes, each around a whole inner frame.
+    QTest::addRow("table envelope") << "00 00 00 16 64 00 00 00 07 FF FF FF FF 00 00 00 05 00 00 00 05 1E"
+                                    << matches(table_envelope { 7, -1, hex("00 00 00 05 1E") });
+    QTest::addRow("service envelope")
+        << "00 00 00 1B 65 FF FF FF FF 00 00 00 03 00 02 61 62 01 00 00 00 05 00 00 00 05 5D"
+        << matches(service_envelope { -1, 3, "ab", 1, hex("00 00 00 05 5D") });
+    QTest::addRow("local service envelope") << "00 00 00 13 67 00 00 00 04 00 00 00 06 00 00 00 06 61 01"
+                                            << matches(local_service_envelope { 4, hex("00 00 00 06 61 01") });
+    QTest::addRow("tournament envelope") << "00 00 00 17 68 00 00 00 0C 00 00 00 2A 00 00 00 06 00 00 00 06 4B 00"
+                                         << matches(mtt_envelope { 12, 42, hex("00 00 00 06 4B 00") });
+}
+
+void TestWireRecords::goldenTopLevelFrames()
+{
+    QFETCH(QString, frame);
+    QFETCH(frame_check, check);
+    check(hex(frame.toLatin1().constData()));
 }
 
 void TestWireRecords::everyTag_data()
