@@ -77,6 +77,7 @@ private slots:
     void init();
     void trustedPageUsesClientFromItsFirstScript();
     void strangerGetsNoClientAndItsCallsAreIgnored();
+    void strangerFrameInTrustedPageCannotCall();
     void badCertificateShowsTheErrorPage();
     void failingErrorPageIsNotRetried();
     void ownerTextsArePlain();
@@ -200,6 +201,44 @@ void TestEmbeddedWebPage::strangerGetsNoClientAndItsCallsAreIgnored()
         log.count(QStringLiteral("page console error: Not allowed to load local resource: localwww:/welcome.html")), 1,
         10000);
     QCOMPARE(page.webView()->url().path(), QStringLiteral("/stranger.html"));
+}
+
+void TestEmbeddedWebPage::strangerFrameInTrustedPageCannotCall()
+{
+    SecureHost web;
+    QCOMPARE(web.make(true), QString());
+    // An advertiser's frame inside a trusted page: it tries the channel the page has.
+    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QVERIFY(library.open(QIODevice::ReadOnly));
+    const QByteArray frame = "<html><head><script>" + library.readAll()
+        + "\nvar report = function (text) { parent.postMessage(text, '*'); };\n"
+          "if (typeof client !== 'undefined') report('client');\n"
+          "else if (typeof qt === 'undefined' || !qt.webChannelTransport) report('no transport');\n"
+          "else new QWebChannel(qt.webChannelTransport, function (channel) {\n"
+          "  channel.objects.client.joinTable('/Regular/Money/4/', function () { report('called'); });\n"
+          "});\n"
+          "</script></head><body>ad</body></html>";
+    web.host->serve("/frame.html", frame, "text/html");
+    const QByteArray top = "<html><head><script>window.reports = [];\n"
+                           "window.addEventListener('message', function (e) { window.reports.push(e.data); });\n"
+                           "</script></head><body><iframe src='https://localhost:"
+        + QByteArray::number(web.host->serverPort()) + "/frame.html'></iframe></body></html>";
+    web.host->serve("/top.html", top, "text/html");
+
+    EmbeddedWebPage page;
+    QSignalSpy joins(&page, &EmbeddedWebPage::joinTable);
+    page.show();
+    page.setUrl(web.host->url(QStringLiteral("/top.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        mjtest::evaluate(page.webView()->page(), QStringLiteral("window.reports.length")).toInt(), 1, 10000);
+    const QString report = mjtest::evaluate(page.webView()->page(), QStringLiteral("window.reports[0]")).toString();
+    QVERIFY2(report == QStringLiteral("no transport") || report == QStringLiteral("called"), qPrintable(report));
+    QCOMPARE(joins.count(), 0);
+
+    // The page itself still reaches the client.
+    mjtest::evaluate(page.webView()->page(), QStringLiteral("client.joinTable('/Practice/Riichi/4/')"));
+    QTRY_COMPARE(joins.count(), 1);
+    QCOMPARE(joins.at(0).at(0).toString(), QStringLiteral("/Practice/Riichi/4/"));
 }
 
 void TestEmbeddedWebPage::badCertificateShowsTheErrorPage()
