@@ -130,15 +130,21 @@ LogCapture::~LogCapture()
 
 int LogCapture::count(const QString& prefix) const
 {
-    return int(
-        std::count_if(m_lines.begin(), m_lines.end(), [&](const QString& line) { return line.startsWith(prefix); }));
+    return int(std::count_if(
+        m_lines.begin(), m_lines.end(), [&](const auto& line) { return line.second.startsWith(prefix); }));
+}
+
+int LogCapture::count(const QString& prefix, QtMsgType type) const
+{
+    return int(std::count_if(m_lines.begin(), m_lines.end(),
+        [&](const auto& line) { return line.first == type && line.second.startsWith(prefix); }));
 }
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (!g_capture)
         return;
-    g_capture->m_lines << message;
+    g_capture->m_lines.append({ type, message });
     if (g_capture->m_previous)
         g_capture->m_previous(type, context, message);
 }

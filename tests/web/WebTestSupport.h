@@ -5,6 +5,8 @@
 #include "server/WireRecords.h"
 #include "support/TestEnv.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -56,12 +58,13 @@ public:
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
-    // Lines that begin with prefix.
+    // Lines that begin with prefix, of any level or of that level only.
     int count(const QString& prefix) const;
+    int count(const QString& prefix, QtMsgType type) const;
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
-    QStringList m_lines;
+    QList<QPair<QtMsgType, QString>> m_lines;
     QtMessageHandler m_previous;
 };
 

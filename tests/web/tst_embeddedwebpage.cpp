@@ -201,6 +201,10 @@ void TestEmbeddedWebPage::strangerGetsNoClientAndItsCallsAreIgnored()
         log.count(QStringLiteral("page console error: Not allowed to load local resource: localwww:/welcome.html")), 1,
         10000);
     QCOMPARE(page.webView()->url().path(), QStringLiteral("/stranger.html"));
+    // A page's complaints are logged as information, never as an error the user would see.
+    mjtest::evaluate(page.webView()->page(), QStringLiteral("console.error('<b>broken</b>'); 0"));
+    QTRY_COMPARE(log.count(QStringLiteral("page console error: <b>broken</b>"), QtInfoMsg), 1);
+    QCOMPARE(log.count(QString(), QtCriticalMsg) + log.count(QString(), QtFatalMsg), 0);
 }
 
 void TestEmbeddedWebPage::strangerFrameInTrustedPageCannotCall()
