@@ -70,8 +70,7 @@ int main(int argc, char** argv)
         // The game background joins the hooks once the game table exists.
         StartupHooks hooks;
         hooks.loadSoundEffects = [](QWidget* owner) { SoundEffects::instance().load(owner); };
-        hooks.serviceHostsKnown
-            = [](const QStringList& hosts) { setTrustedOrigins(TrustedOrigins::forHosts(hosts)); };
+        hooks.serviceHostsKnown = [](const QStringList& hosts) { setTrustedOrigins(TrustedOrigins::forHosts(hosts)); };
         Startup startup(*settings, &translations, hooks);
         status = app.exec();
     }

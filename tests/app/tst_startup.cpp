@@ -72,9 +72,8 @@ struct HookLog {
     {
         StartupHooks h;
         h.loadSoundEffects = [this](QWidget* owner) { soundOwners << owner; };
-        h.serviceHostsKnown = [this](const QStringList& hosts) {
-            serviceHosts << qMakePair(hosts, startup && startup->mainWindow());
-        };
+        h.serviceHostsKnown
+            = [this](const QStringList& hosts) { serviceHosts << qMakePair(hosts, startup && startup->mainWindow()); };
         h.preloadGameBackground = [this] { ++backgrounds; };
         return h;
     }

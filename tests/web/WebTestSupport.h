@@ -4,6 +4,7 @@
 #include "server/ConnectionManager.h"
 #include "server/WireRecords.h"
 #include "support/TestEnv.h"
+#include "web/TrustedOrigins.h"
 
 #include <QList>
 #include <QPair>
@@ -67,6 +68,16 @@ private:
     QList<QPair<QtMsgType, QString>> m_lines;
     QtMessageHandler m_previous;
 };
+
+// Addresses and whether trustCaseOrigins() trusts them, for both the application's and the
+// page script's check.
+struct TrustCase {
+    const char* name;
+    QString url;
+    bool trusted;
+};
+TrustedOrigins trustCaseOrigins();
+QList<TrustCase> trustCases();
 
 // Runs a script in the page's main world and waits for its result (an invalid value after
 // ten seconds without one).

@@ -10,6 +10,8 @@
 #include "web/WebTestSupport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -78,6 +80,7 @@ private slots:
     void trustedPageUsesClientFromItsFirstScript();
     void strangerGetsNoClientAndItsCallsAreIgnored();
     void strangerFrameInTrustedPageCannotCall();
+    void pageScriptAgreesOnTrust();
     void badCertificateShowsTheErrorPage();
     void failingErrorPageIsNotRetried();
     void ownerTextsArePlain();
@@ -243,6 +246,30 @@ void TestEmbeddedWebPage::strangerFrameInTrustedPageCannotCall()
     mjtest::evaluate(page.webView()->page(), QStringLiteral("client.joinTable('/Practice/Riichi/4/')"));
     QTRY_COMPARE(joins.count(), 1);
     QCOMPARE(joins.at(0).at(0).toString(), QStringLiteral("/Practice/Riichi/4/"));
+}
+
+void TestEmbeddedWebPage::pageScriptAgreesOnTrust()
+{
+    // The check that decides whether a document gets "client" runs in the page: it must give
+    // the application's answer for every address.
+    QWebEnginePage page;
+    QSignalSpy loads(&page, &QWebEnginePage::loadFinished);
+    page.setHtml(QStringLiteral("<html><body></body></html>"));
+    QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, 10000);
+    QStringList urls;
+    QStringList expected;
+    for (const mjtest::TrustCase& row : mjtest::trustCases()) {
+        urls << row.url;
+        expected << QStringLiteral("%1 %2").arg(row.url, row.trusted ? "trusted" : "stranger");
+    }
+    const QString script = QStringLiteral("(function (isTrusted, urls) {"
+                                          "  return urls.map(function (url) {"
+                                          "    return url + (isTrusted(new URL(url)) ? ' trusted' : ' stranger');"
+                                          "  });"
+                                          "})(%1, %2)")
+                               .arg(mjtest::trustCaseOrigins().scriptFunction(),
+                                   QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(urls)).toJson()));
+    QCOMPARE(mjtest::evaluate(&page, script).toStringList(), expected);
 }
 
 void TestEmbeddedWebPage::badCertificateShowsTheErrorPage()
