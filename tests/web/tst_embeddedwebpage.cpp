@@ -81,6 +81,7 @@ private slots:
     void strangerGetsNoClientAndItsCallsAreIgnored();
     void strangerFrameInTrustedPageCannotCall();
     void pageScriptAgreesOnTrust();
+    void newHostReachesOpenAndLaterDocuments();
     void badCertificateShowsTheErrorPage();
     void failingErrorPageIsNotRetried();
     void ownerTextsArePlain();
@@ -270,6 +271,25 @@ void TestEmbeddedWebPage::pageScriptAgreesOnTrust()
                                .arg(mjtest::trustCaseOrigins().scriptFunction(),
                                    QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(urls)).toJson()));
     QCOMPARE(mjtest::evaluate(&page, script).toStringList(), expected);
+}
+
+void TestEmbeddedWebPage::newHostReachesOpenAndLaterDocuments()
+{
+    EmbeddedWebPage page;
+    page.setMahjongHost(QStringLiteral("first.example"));
+    QSignalSpy loads(page.webView(), &QWebEngineView::loadFinished);
+    page.show();
+    page.setUrl(QUrl(QStringLiteral("localwww:/welcome.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, 10000);
+    QWebEnginePage* web = page.webView()->page();
+    QCOMPARE(mjtest::evaluate(web, QStringLiteral("client.mahjongHost")).toString(), QStringLiteral("first.example"));
+
+    page.setMahjongHost(QStringLiteral("second.example"));
+    QTRY_COMPARE_WITH_TIMEOUT(mjtest::evaluate(web, QStringLiteral("client.mahjongHost")).toString(),
+        QStringLiteral("second.example"), 10000);
+    page.setUrl(QUrl(QStringLiteral("localwww:/howto.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 2, 10000);
+    QCOMPARE(mjtest::evaluate(web, QStringLiteral("client.mahjongHost")).toString(), QStringLiteral("second.example"));
 }
 
 void TestEmbeddedWebPage::badCertificateShowsTheErrorPage()
