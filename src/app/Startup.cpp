@@ -153,11 +153,26 @@ void Startup::join()
     arm(m_timings.mainWindowDelay, &Startup::displayMainWindow);
 }
 
+QStringList Startup::serviceHosts() const
+{
+    QStringList hosts { m_settings.httpHost, m_settings.host };
+    // A page address given on the command line is the user's own choice, not a stranger's.
+    const UrlTemplateContext context(m_translations, m_settings.httpHost);
+    for (const QString& page : m_settings.pageUrls) {
+        const QString host = QUrl(expandUrlTemplate(context, page, QString())).host();
+        if (!host.isEmpty() && !hosts.contains(host))
+            hosts << host;
+    }
+    return hosts;
+}
+
 void Startup::displayMainWindow()
 {
     setSplashMessage(tr("Starting..."));
     m_versionChecker.reset();
     m_mainWindow.reset();
+    if (m_hooks.serviceHostsKnown)
+        m_hooks.serviceHostsKnown(serviceHosts());
     m_mainWindow = std::make_unique<ScaffoldMainWindow>(m_settings.host, m_settings.port, m_settings.user,
         m_settings.password, m_settings.ssl, m_settings.httpHost, m_settings.pageUrls, m_translations);
     if (m_hooks.loadSoundEffects)

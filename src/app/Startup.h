@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>
@@ -38,6 +39,10 @@ struct StartupHooks {
     // Builds the game background early, so that its images are loaded before the first
     // table opens. Empty while the client has no game background.
     std::function<void()> preloadGameBackground;
+    // Tells the embedded pages which sites are the service's own, once the game host is final:
+    // the web host, the game host and the hosts of configured page addresses. Called before
+    // the main window exists.
+    std::function<void(const QStringList& hosts)> serviceHostsKnown;
 };
 
 // Drives the start: splash, server information, client-version check, update offer, image
@@ -59,6 +64,9 @@ public:
     bool isVersionChecked() const { return m_versionChecked; }
     bool isBackgroundPreloaded() const { return m_backgroundPreloaded; }
     const QList<QPixmap>& scorePixmaps() const { return m_scorePixmaps; }
+
+    // The web host, the game host and the hosts of the configured page addresses.
+    QStringList serviceHosts() const;
 
     // The client-versions address used when the server information names none.
     static QString defaultVersionCheckUrl();

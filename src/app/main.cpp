@@ -8,6 +8,7 @@
 #include "sound/SoundEffects.h"
 #include "ui/MahjongStyle.h"
 #include "ui/MessageBoxes.h"
+#include "web/TrustedOrigins.h"
 #include "web/WebSchemes.h"
 
 #include "BuildConfig.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
         // The game background joins the hooks once the game table exists.
         StartupHooks hooks;
         hooks.loadSoundEffects = [](QWidget* owner) { SoundEffects::instance().load(owner); };
+        hooks.serviceHostsKnown = [](const QStringList& hosts) { setTrustedOrigins(TrustedOrigins::forHosts(hosts)); };
         Startup startup(*settings, &translations, hooks);
         status = app.exec();
     }

@@ -65,10 +65,15 @@ StartupTimings quick()
 struct HookLog {
     QList<QWidget*> soundOwners;
     int backgrounds = 0;
+    // Each list of service hosts, with whether a main window existed when it came.
+    QList<QPair<QStringList, bool>> serviceHosts;
+    const Startup* startup = nullptr;
     StartupHooks hooks()
     {
         StartupHooks h;
         h.loadSoundEffects = [this](QWidget* owner) { soundOwners << owner; };
+        h.serviceHostsKnown
+            = [this](const QStringList& hosts) { serviceHosts << qMakePair(hosts, startup && startup->mainWindow()); };
         h.preloadGameBackground = [this] { ++backgrounds; };
         return h;
     }
@@ -226,8 +231,12 @@ void TestStartup::serverInfoSetsGameServer()
     HookLog log;
     mjtest::BoxRecorder boxes;
     Startup startup(commandLine(url), nullptr, log.hooks(), quick());
+    log.startup = &startup;
     QTRY_VERIFY(startup.mainWindow());
     QCOMPARE(startup.mainWindow()->host(), host);
+    // The embedded pages learn the final game host before the main window makes any page.
+    const QStringList serviceHosts { "127.0.0.1:1", host, "pages.example" };
+    QCOMPARE(log.serviceHosts, (QList<QPair<QStringList, bool>> { { serviceHosts, false } }));
     QCOMPARE(int(startup.mainWindow()->port()), port);
     QCOMPARE(startup.settings().host, host);
     QCOMPARE(boxes.boxes.size(), 0);

@@ -91,6 +91,36 @@ std::vector<int> FakeGameServer::serviceClasses() const
     return classes;
 }
 
+TrustedOrigins trustCaseOrigins()
+{
+    return TrustedOrigins::forHosts({ "https://www.ferrowick.example:8443", "play.games.test", "127.0.0.1", "" });
+}
+
+QList<TrustCase> trustCases()
+{
+    return {
+        { "local page", "localwww:/welcome.html", true },
+        { "resource", "resources:/safe.png", true },
+        { "web host", "https://www.ferrowick.example/account", true },
+        { "web host over http", "http://www.ferrowick.example/", true },
+        { "web host in capitals", "https://WWW.Ferrowick.Example/", true },
+        { "another port", "https://www.ferrowick.example:9443/", true },
+        { "service domain", "https://ferrowick.example/", true },
+        { "sibling of the web host", "https://cashier.ferrowick.example/", true },
+        { "domain as a prefix of a stranger", "https://ferrowick.example.evil.test/", false },
+        { "name ending like the domain", "https://evilferrowick.example/", false },
+        { "game host domain", "https://lobby.games.test/", true },
+        { "address", "https://127.0.0.1:8443/x", true },
+        { "other address", "https://127.0.0.2/", false },
+        { "advertiser", "https://ads.example.net/banner", false },
+        { "other scheme on the web host", "ftp://www.ferrowick.example/", false },
+        { "file", "file:///etc/passwd", false },
+        { "data", "data:text/html,hello", false },
+        { "blank", "about:blank", false },
+        { "no host", "https:///path", false },
+    };
+}
+
 QVariant evaluate(QWebEnginePage* page, const QString& script)
 {
     // The answer may come after a time-out, when this frame is gone.
@@ -130,15 +160,21 @@ LogCapture::~LogCapture()
 
 int LogCapture::count(const QString& prefix) const
 {
-    return int(
-        std::count_if(m_lines.begin(), m_lines.end(), [&](const QString& line) { return line.startsWith(prefix); }));
+    return int(std::count_if(
+        m_lines.begin(), m_lines.end(), [&](const auto& line) { return line.second.startsWith(prefix); }));
+}
+
+int LogCapture::count(const QString& prefix, QtMsgType type) const
+{
+    return int(std::count_if(m_lines.begin(), m_lines.end(),
+        [&](const auto& line) { return line.first == type && line.second.startsWith(prefix); }));
 }
 
 void LogCapture::handler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (!g_capture)
         return;
-    g_capture->m_lines << message;
+    g_capture->m_lines.append({ type, message });
     if (g_capture->m_previous)
         g_capture->m_previous(type, context, message);
 }

@@ -4,7 +4,10 @@
 #include "server/ConnectionManager.h"
 #include "server/WireRecords.h"
 #include "support/TestEnv.h"
+#include "web/TrustedOrigins.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -56,14 +59,25 @@ public:
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
-    // Lines that begin with prefix.
+    // Lines that begin with prefix, of any level or of that level only.
     int count(const QString& prefix) const;
+    int count(const QString& prefix, QtMsgType type) const;
 
 private:
     static void handler(QtMsgType type, const QMessageLogContext& context, const QString& message);
-    QStringList m_lines;
+    QList<QPair<QtMsgType, QString>> m_lines;
     QtMessageHandler m_previous;
 };
+
+// Addresses and whether trustCaseOrigins() trusts them, for both the application's and the
+// page script's check.
+struct TrustCase {
+    const char* name;
+    QString url;
+    bool trusted;
+};
+TrustedOrigins trustCaseOrigins();
+QList<TrustCase> trustCases();
 
 // Runs a script in the page's main world and waits for its result (an invalid value after
 // ten seconds without one).

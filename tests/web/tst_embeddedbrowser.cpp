@@ -67,6 +67,12 @@ void TestEmbeddedBrowser::indicatorAndProgressFollowTheLoads()
     QCOMPARE(web.make(true), QString());
     web.host->serve(
         "/a.html", "<html><head><title>&lt;b&gt;Cashier&lt;/b&gt; &amp; more</title></head></html>", "text/html");
+    // The two pictures exist and differ, so comparing with them tells which one is shown.
+    const QImage safe = picture(QStringLiteral("resources:/safe.png"));
+    const QImage unsafe = picture(QStringLiteral("resources:/unsafe.png"));
+    QVERIFY(!safe.isNull());
+    QVERIFY(!unsafe.isNull());
+    QVERIFY(safe != unsafe);
     QWidget owner;
     owner.resize(1200, 900);
     owner.show();
@@ -82,7 +88,7 @@ void TestEmbeddedBrowser::indicatorAndProgressFollowTheLoads()
     QCOMPARE(browser->titleLabel()->textFormat(), Qt::PlainText);
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(browser->encryptedIcon()->toolTip(), QStringLiteral("Secure connection"));
-    QCOMPARE(browser->encryptedIcon()->pixmap().toImage(), picture(QStringLiteral("resources:/safe.png")));
+    QCOMPARE(browser->encryptedIcon()->pixmap().toImage(), safe);
     QVERIFY(!browser->progressBar()->isVisible());
     QCOMPARE(browser->urlLine()->text(), web.host->url(QStringLiteral("/a.html")).toString());
     QVERIFY(browser->urlLine()->isHidden());
@@ -90,7 +96,7 @@ void TestEmbeddedBrowser::indicatorAndProgressFollowTheLoads()
     browser->setUrl(QUrl(QStringLiteral("localwww:/support.html")));
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
     QCOMPARE(browser->encryptedIcon()->toolTip(), QStringLiteral("Insecure connection"));
-    QCOMPARE(browser->encryptedIcon()->pixmap().toImage(), picture(QStringLiteral("resources:/unsafe.png")));
+    QCOMPARE(browser->encryptedIcon()->pixmap().toImage(), unsafe);
     QVERIFY(!browser->progressBar()->isVisible());
     QCOMPARE(browser->urlLine()->text(), QStringLiteral("localwww:/support.html"));
     QCOMPARE(progressShownAtStart, (QList<bool> { true, true }));

@@ -10,6 +10,8 @@
 #include "web/WebTestSupport.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -77,6 +79,9 @@ private slots:
     void init();
     void trustedPageUsesClientFromItsFirstScript();
     void strangerGetsNoClientAndItsCallsAreIgnored();
+    void strangerFrameInTrustedPageCannotCall();
+    void pageScriptAgreesOnTrust();
+    void newHostReachesOpenAndLaterDocuments();
     void badCertificateShowsTheErrorPage();
     void failingErrorPageIsNotRetried();
     void ownerTextsArePlain();
@@ -200,6 +205,91 @@ void TestEmbeddedWebPage::strangerGetsNoClientAndItsCallsAreIgnored()
         log.count(QStringLiteral("page console error: Not allowed to load local resource: localwww:/welcome.html")), 1,
         10000);
     QCOMPARE(page.webView()->url().path(), QStringLiteral("/stranger.html"));
+    // A page's complaints are logged as information, never as an error the user would see.
+    mjtest::evaluate(page.webView()->page(), QStringLiteral("console.error('<b>broken</b>'); 0"));
+    QTRY_COMPARE(log.count(QStringLiteral("page console error: <b>broken</b>"), QtInfoMsg), 1);
+    QCOMPARE(log.count(QString(), QtCriticalMsg) + log.count(QString(), QtFatalMsg), 0);
+}
+
+void TestEmbeddedWebPage::strangerFrameInTrustedPageCannotCall()
+{
+    SecureHost web;
+    QCOMPARE(web.make(true), QString());
+    // An advertiser's frame inside a trusted page: it tries the channel the page has.
+    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QVERIFY(library.open(QIODevice::ReadOnly));
+    const QByteArray frame = "<html><head><script>" + library.readAll()
+        + "\nvar report = function (text) { parent.postMessage(text, '*'); };\n"
+          "if (typeof client !== 'undefined') report('client');\n"
+          "else if (typeof qt === 'undefined' || !qt.webChannelTransport) report('no transport');\n"
+          "else new QWebChannel(qt.webChannelTransport, function (channel) {\n"
+          "  channel.objects.client.joinTable('/Regular/Money/4/', function () { report('called'); });\n"
+          "});\n"
+          "</script></head><body>ad</body></html>";
+    web.host->serve("/frame.html", frame, "text/html");
+    const QByteArray top = "<html><head><script>window.reports = [];\n"
+                           "window.addEventListener('message', function (e) { window.reports.push(e.data); });\n"
+                           "</script></head><body><iframe src='https://localhost:"
+        + QByteArray::number(web.host->serverPort()) + "/frame.html'></iframe></body></html>";
+    web.host->serve("/top.html", top, "text/html");
+
+    EmbeddedWebPage page;
+    QSignalSpy joins(&page, &EmbeddedWebPage::joinTable);
+    page.show();
+    page.setUrl(web.host->url(QStringLiteral("/top.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        mjtest::evaluate(page.webView()->page(), QStringLiteral("window.reports.length")).toInt(), 1, 10000);
+    const QString report = mjtest::evaluate(page.webView()->page(), QStringLiteral("window.reports[0]")).toString();
+    QVERIFY2(report == QStringLiteral("no transport") || report == QStringLiteral("called"), qPrintable(report));
+    QCOMPARE(joins.count(), 0);
+
+    // The page itself still reaches the client.
+    mjtest::evaluate(page.webView()->page(), QStringLiteral("client.joinTable('/Practice/Riichi/4/')"));
+    QTRY_COMPARE(joins.count(), 1);
+    QCOMPARE(joins.at(0).at(0).toString(), QStringLiteral("/Practice/Riichi/4/"));
+}
+
+void TestEmbeddedWebPage::pageScriptAgreesOnTrust()
+{
+    // The check that decides whether a document gets "client" runs in the page: it must give
+    // the application's answer for every address.
+    QWebEnginePage page;
+    QSignalSpy loads(&page, &QWebEnginePage::loadFinished);
+    page.setHtml(QStringLiteral("<html><body></body></html>"));
+    QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, 10000);
+    QStringList urls;
+    QStringList expected;
+    for (const mjtest::TrustCase& row : mjtest::trustCases()) {
+        urls << row.url;
+        expected << QStringLiteral("%1 %2").arg(row.url, row.trusted ? "trusted" : "stranger");
+    }
+    const QString script = QStringLiteral("(function (isTrusted, urls) {"
+                                          "  return urls.map(function (url) {"
+                                          "    return url + (isTrusted(new URL(url)) ? ' trusted' : ' stranger');"
+                                          "  });"
+                                          "})(%1, %2)")
+                               .arg(mjtest::trustCaseOrigins().scriptFunction(),
+                                   QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(urls)).toJson()));
+    QCOMPARE(mjtest::evaluate(&page, script).toStringList(), expected);
+}
+
+void TestEmbeddedWebPage::newHostReachesOpenAndLaterDocuments()
+{
+    EmbeddedWebPage page;
+    page.setMahjongHost(QStringLiteral("first.example"));
+    QSignalSpy loads(page.webView(), &QWebEngineView::loadFinished);
+    page.show();
+    page.setUrl(QUrl(QStringLiteral("localwww:/welcome.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, 10000);
+    QWebEnginePage* web = page.webView()->page();
+    QCOMPARE(mjtest::evaluate(web, QStringLiteral("client.mahjongHost")).toString(), QStringLiteral("first.example"));
+
+    page.setMahjongHost(QStringLiteral("second.example"));
+    QTRY_COMPARE_WITH_TIMEOUT(mjtest::evaluate(web, QStringLiteral("client.mahjongHost")).toString(),
+        QStringLiteral("second.example"), 10000);
+    page.setUrl(QUrl(QStringLiteral("localwww:/howto.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 2, 10000);
+    QCOMPARE(mjtest::evaluate(web, QStringLiteral("client.mahjongHost")).toString(), QStringLiteral("second.example"));
 }
 
 void TestEmbeddedWebPage::badCertificateShowsTheErrorPage()

@@ -202,6 +202,10 @@ void TestUrlHandler::answersOpenByKind_data()
                                         << "internal 12 https://ads.example/side";
     QTest::addRow("overlay opens nothing") << int(ADVERTISEMENT_OVERLAY) << "https://ads.example/o"
                                            << "";
+    QTest::addRow("unknown kind opens nothing") << 15 << "https://web.example/x"
+                                                << "";
+    QTest::addRow("negative kind opens nothing") << -1 << "https://web.example/x"
+                                                 << "";
     QTest::addRow("template in the answer") << int(INTERNAL_HOWTO) << "https://{host}/guide?site={host}"
                                             << "internal 4 https://web.example/guide?site=web.example";
 }

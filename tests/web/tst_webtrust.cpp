@@ -43,34 +43,15 @@ void TestWebTrust::trustedAddresses_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<bool>("trusted");
-    QTest::addRow("local page") << "localwww:/welcome.html" << true;
-    QTest::addRow("resource") << "resources:/safe.png" << true;
-    QTest::addRow("web host") << "https://www.ferrowick.example/account" << true;
-    QTest::addRow("web host over http") << "http://www.ferrowick.example/" << true;
-    QTest::addRow("web host in capitals") << "https://WWW.Ferrowick.Example/" << true;
-    QTest::addRow("another port") << "https://www.ferrowick.example:9443/" << true;
-    QTest::addRow("service domain") << "https://ferrowick.example/" << true;
-    QTest::addRow("sibling of the web host") << "https://cashier.ferrowick.example/" << true;
-    QTest::addRow("domain as a prefix of a stranger") << "https://ferrowick.example.evil.test/" << false;
-    QTest::addRow("name ending like the domain") << "https://evilferrowick.example/" << false;
-    QTest::addRow("game host domain") << "https://lobby.games.test/" << true;
-    QTest::addRow("address") << "https://127.0.0.1:8443/x" << true;
-    QTest::addRow("other address") << "https://127.0.0.2/" << false;
-    QTest::addRow("advertiser") << "https://ads.example.net/banner" << false;
-    QTest::addRow("other scheme on the web host") << "ftp://www.ferrowick.example/" << false;
-    QTest::addRow("file") << "file:///etc/passwd" << false;
-    QTest::addRow("data") << "data:text/html,hello" << false;
-    QTest::addRow("blank") << "about:blank" << false;
-    QTest::addRow("no host") << "https:///path" << false;
+    for (const mjtest::TrustCase& row : mjtest::trustCases())
+        QTest::addRow("%s", row.name) << row.url << row.trusted;
 }
 
 void TestWebTrust::trustedAddresses()
 {
     QFETCH(QString, url);
     QFETCH(bool, trusted);
-    const TrustedOrigins origins
-        = TrustedOrigins::forHosts({ "https://www.ferrowick.example:8443", "play.games.test", "127.0.0.1", "" });
-    QCOMPARE(origins.isTrusted(QUrl(url)), trusted);
+    QCOMPARE(mjtest::trustCaseOrigins().isTrusted(QUrl(url)), trusted);
 }
 
 void TestWebTrust::domainsOfTheHosts_data()
