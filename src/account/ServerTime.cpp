@@ -1,5 +1,6 @@
 #include "account/ServerTime.h"
 
+#include "server/ConnectionManager.h"
 #include "ui/Clock.h"
 
 #include <exception>
@@ -58,6 +59,24 @@ void ServerTime::setQuerySender(QuerySender sender)
     m_sender = std::move(sender);
     if (m_sender)
         pingServer();
+}
+
+void ServerTime::setConnectionManager(ConnectionManager* manager)
+{
+    if (m_connectionManager)
+        disconnect(m_connectionManager, nullptr, this, nullptr);
+    m_connectionManager = manager;
+    if (!manager) {
+        setQuerySender({});
+        return;
+    }
+    connect(manager, &ConnectionManager::timeFromServer, this, &ServerTime::onTimeFromServer);
+    // A manager that goes away while a query is scheduled must not be asked again.
+    connect(manager, &QObject::destroyed, this, [this] {
+        m_connectionManager = nullptr;
+        setConnectionManager(nullptr);
+    });
+    setQuerySender([manager] { return manager->query_current_time(); });
 }
 
 QDateTime ServerTime::currentDateTime() const

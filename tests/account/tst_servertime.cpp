@@ -1,4 +1,7 @@
 #include "account/ServerTime.h"
+#include "fakeserver/ScriptedServer.h"
+#include "fakeserver/SessionScript.h"
+#include "server/ConnectionManager.h"
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
 #include "ui/Clock.h"
@@ -45,6 +48,26 @@ void fire(QTimer* timer)
     QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
 }
 
+// Answers every server-time query with its own clock moved by the given offset, and counts
+// the queries; versions are agreed first, anything else goes unanswered.
+struct TimeServer {
+    fakeserver::ScriptedServer server;
+    qint64 offsetMs = 0;
+    int queries = 0;
+
+    TimeServer()
+    {
+        fakeserver::acceptVersions(server);
+        server.setResponder([this](const message_t& m) -> std::vector<message_t> {
+            std::optional<message_t> answer = fakeserver::answerTimeQuery(m, offsetMs);
+            if (!answer)
+                return {};
+            ++queries;
+            return { *answer };
+        });
+    }
+};
+
 }
 
 class TestServerTime : public QObject {
@@ -62,6 +85,8 @@ private slots:
     void roundTripIsMonotonic();
     void noSenderStopsQueries();
     void sourceOfServerNow();
+    void queriesOverGameConnection();
+    void managerGoneStopsQueries();
 };
 
 void TestServerTime::followsLocalClockBeforeAnswer()
@@ -281,6 +306,68 @@ void TestServerTime::sourceOfServerNow()
     }
     // Gone: the local clock stands in again.
     QCOMPARE(mj::serverNow(), clock.currentDateTimeUtc());
+}
+
+void TestServerTime::queriesOverGameConnection()
+{
+    TimeServer peer;
+    peer.offsetMs = 3600 * 1000;
+    QVERIFY(peer.server.start());
+    ConnectionManager cm(false);
+    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+    cm.connectToHost(QStringLiteral("127.0.0.1"), peer.server.port());
+    QVERIFY(versions.wait(5000));
+
+    ServerTime time;
+    QSignalSpy estimates(&time, &ServerTime::updatedEstimate);
+    QSignalSpy pings(&time, &ServerTime::updatedPing);
+    time.setConnectionManager(&cm);
+    QCOMPARE(time.connectionManager(), &cm);
+    QVERIFY(time.isQueryPending());
+    QVERIFY(pings.wait(5000));
+    QCOMPARE(peer.queries, 1);
+    QCOMPARE(estimates.count(), 1);
+    QVERIFY(!time.isQueryPending());
+    // The server's clock runs an hour ahead, and so does the estimate now.
+    const qint64 ahead = QDateTime::currentDateTimeUtc().msecsTo(time.currentDateTime());
+    QVERIFY2(qAbs(ahead - peer.offsetMs) < 5000, qPrintable(QString::number(ahead)));
+
+    QTimer* next = timer(time, "nextQueryTimer");
+    QVERIFY(next->isActive());
+    fire(next);
+    QVERIFY(pings.wait(5000));
+    QCOMPARE(peer.queries, 2);
+
+    // Cut off: nothing scheduled, and the old connection's answers no longer count.
+    time.setConnectionManager(nullptr);
+    QCOMPARE(time.connectionManager(), nullptr);
+    QVERIFY(!timer(time, "timeoutTimer")->isActive());
+    QVERIFY(!timer(time, "nextQueryTimer")->isActive());
+    QSignalSpy answers(&cm, &ConnectionManager::timeFromServer);
+    cm.query_current_time();
+    QVERIFY(answers.wait(5000));
+    QCOMPARE(peer.queries, 3);
+    QCOMPARE(pings.count(), 2);
+    QCOMPARE(time.connectionManager(), nullptr);
+    QCOMPARE(peer.server.failures(), QStringList());
+}
+
+void TestServerTime::managerGoneStopsQueries()
+{
+    mjtest::FakeClock clock(noon);
+    ServerTime time;
+    auto cm = std::make_unique<ConnectionManager>(false);
+    time.setConnectionManager(cm.get());
+    QVERIFY(timer(time, "timeoutTimer")->isActive());
+    cm.reset();
+    QCOMPARE(time.connectionManager(), nullptr);
+    QVERIFY(!time.isQueryPending());
+    QVERIFY(!timer(time, "timeoutTimer")->isActive());
+    QVERIFY(!timer(time, "nextQueryTimer")->isActive());
+    time.pingServer();
+    QVERIFY(!time.isQueryPending());
+    clock.advance(500);
+    QCOMPARE(time.currentDateTime(), noon.addMSecs(500));
 }
 
 MJ_TEST_MAIN_CORE(TestServerTime)

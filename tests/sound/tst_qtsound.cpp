@@ -67,6 +67,8 @@ private slots:
     void backendTurnsAwayUnplayableFiles_data();
     void backendTurnsAwayUnplayableFiles();
     void undecodableSoundStaysSilent();
+    void reloadsAreBounded();
+    void failedSoundRecoversWhenPlayed();
     void applicationTableOutlivesApplication();
 };
 
@@ -173,6 +175,52 @@ void TestQtSound::undecodableSoundStaysSilent()
     sound.play(true);
     QCOMPARE(sound.effect()->isPlaying(), false);
     sound.stop();
+}
+
+void TestQtSound::reloadsAreBounded()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "adpcm.wav", wave(2, 1, 4, 400));
+    QObject parent;
+    QtSound sound(path, &parent);
+    QTRY_COMPARE(sound.effect()->status(), QSoundEffect::Error);
+    int loads = 0;
+    connect(sound.effect(), &QSoundEffect::statusChanged, this, [&loads, &sound] {
+        if (sound.effect()->status() == QSoundEffect::Loading)
+            ++loads;
+    });
+
+    for (int i = 0; i < 3 * QtSound::MaxReloads; ++i) {
+        sound.play(i % 2 == 1);
+        // Each attempt loads in the background and ends in the same error, silently.
+        QTRY_COMPARE(sound.effect()->status(), QSoundEffect::Error);
+        QCOMPARE(sound.failedReloads(), qMin(i + 1, QtSound::MaxReloads));
+        QCOMPARE(sound.effect()->isPlaying(), false);
+    }
+    QCOMPARE(loads, QtSound::MaxReloads);
+}
+
+void TestQtSound::failedSoundRecoversWhenPlayed()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "swap.wav", wave(2, 1, 4, 400));
+    QObject parent;
+    QtSound sound(path, &parent);
+    QTRY_COMPARE(sound.effect()->status(), QSoundEffect::Error);
+    QCOMPARE(sound.effect()->loopCount(), 1);
+
+    // The file is replaced by a playable one: the next play loads it again, then plays as
+    // it was asked to, in a loop.
+    writeFile(dir, "swap.wav", wave(1, 1, 16, 4410));
+    sound.play(true);
+    QCOMPARE(sound.failedReloads(), 1);
+    QTRY_COMPARE(sound.effect()->status(), QSoundEffect::Ready);
+    QCOMPARE(sound.failedReloads(), 0);
+    QCOMPARE(sound.effect()->loopCount(), int(QSoundEffect::Infinite));
+    sound.play(false);
+    QCOMPARE(sound.effect()->loopCount(), 1);
+    sound.stop();
+    QCOMPARE(sound.effect()->status(), QSoundEffect::Ready);
 }
 
 void TestQtSound::applicationTableOutlivesApplication()
