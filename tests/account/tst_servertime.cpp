@@ -6,6 +6,7 @@
 #include "support/TestEnv.h"
 #include "ui/Clock.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -79,6 +80,8 @@ private slots:
     void answer();
     void nextQueryAfterAnswer();
     void foreignAnswerIgnored();
+    void unreadableTimeIgnored_data();
+    void unreadableTimeIgnored();
     void timeoutSchedulesNextQuery();
     void lateAnswerAccepted();
     void roundTripIsMonotonic_data();
@@ -194,6 +197,39 @@ void TestServerTime::foreignAnswerIgnored()
     QCOMPARE(time.currentDateTime(), noon.addMSecs(200));
     QVERIFY(timer(time, "timeoutTimer")->isActive());
     QVERIFY(!timer(time, "nextQueryTimer")->isActive());
+}
+
+void TestServerTime::unreadableTimeIgnored_data()
+{
+    QTest::addColumn<qint64>("serverMs");
+    // Each decodes to a valid date, but near the ends of the range the estimate would soon
+    // run past the last date there is.
+    QTest::addRow("last millisecond") << std::numeric_limits<qint64>::max();
+    QTest::addRow("first millisecond") << std::numeric_limits<qint64>::min();
+    QTest::addRow("before 1970") << qint64(-1);
+    QTest::addRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+}
+
+void TestServerTime::unreadableTimeIgnored()
+{
+    QFETCH(qint64, serverMs);
+    mjtest::FakeClock clock(noon);
+    FakeServer server;
+    ServerTime time;
+    SignalLog log(time);
+    time.setQuerySender(server.sender());
+    clock.advance(200);
+    time.onTimeFromServerMs(server.sent.last(), serverMs);
+    QVERIFY(log.events.isEmpty());
+    QCOMPARE(time.ping(), 0);
+    QCOMPARE(time.currentDateTime(), noon.addMSecs(200));
+
+    // The cycle goes on, and the next good answer is taken.
+    fire(timer(time, "nextQueryTimer"));
+    clock.advance(100);
+    time.onTimeFromServer(server.sent.last(), noon.addSecs(30));
+    QCOMPARE(log.events, QStringList({ "estimate", "ping" }));
+    QCOMPARE(time.currentDateTime(), noon.addSecs(30).addMSecs(50));
 }
 
 void TestServerTime::timeoutSchedulesNextQuery()
