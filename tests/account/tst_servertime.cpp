@@ -49,6 +49,20 @@ void fire(QTimer* timer)
     QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
 }
 
+// A server-time object on a fake clock that has sent its first query.
+struct Querying {
+    mjtest::FakeClock clock;
+    FakeServer server;
+    ServerTime time;
+    SignalLog log { time };
+
+    explicit Querying(const QDateTime& start = noon)
+        : clock(start)
+    {
+        time.setQuerySender(server.sender());
+    }
+};
+
 // Answers every server-time query with its own clock moved by the given offset, and counts
 // the queries; versions are agreed first, anything else goes unanswered.
 struct TimeServer {
@@ -132,11 +146,8 @@ void TestServerTime::answer()
     QFETCH(QDateTime, serverTime);
     QFETCH(QStringList, signalsExpected);
     QFETCH(QDateTime, estimateAfter);
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     QCOMPARE(server.sent.size(), 1);
     clock.advance(rtt);
     time.onTimeFromServer(server.sent.last(), serverTime);
@@ -185,11 +196,8 @@ void TestServerTime::nextQueryAfterAnswer()
 
 void TestServerTime::foreignAnswerIgnored()
 {
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     clock.advance(200);
     time.onTimeFromServer(server.sent.last() - 1, noon.addSecs(3600));
     QVERIFY(log.events.isEmpty());
@@ -213,11 +221,8 @@ void TestServerTime::unreadableTimeIgnored_data()
 void TestServerTime::unreadableTimeIgnored()
 {
     QFETCH(qint64, serverMs);
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     clock.advance(200);
     time.onTimeFromServerMs(server.sent.last(), serverMs);
     QVERIFY(log.events.isEmpty());
@@ -234,11 +239,8 @@ void TestServerTime::unreadableTimeIgnored()
 
 void TestServerTime::timeoutSchedulesNextQuery()
 {
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     clock.advance(10000);
     fire(timer(time, "timeoutTimer"));
     QCOMPARE(log.events, QStringList({ "timeout" }));
@@ -257,11 +259,8 @@ void TestServerTime::timeoutSchedulesNextQuery()
 
 void TestServerTime::lateAnswerAccepted()
 {
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     clock.advance(10000);
     fire(timer(time, "timeoutTimer"));
     clock.advance(5000);
@@ -290,11 +289,8 @@ void TestServerTime::roundTripIsMonotonic()
 {
     QFETCH(QDateTime, start);
     QFETCH(QDateTime, wallAtAnswer);
-    mjtest::FakeClock clock(start);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying(start);
+    auto& [clock, server, time, log] = querying;
     clock.advance(300);
     clock.setWallClock(wallAtAnswer);
     // Ahead of the estimate in every row, so the answer corrects it.
@@ -308,11 +304,8 @@ void TestServerTime::roundTripIsMonotonic()
 
 void TestServerTime::noSenderStopsQueries()
 {
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     time.setQuerySender({});
     QVERIFY(!timer(time, "timeoutTimer")->isActive());
     QVERIFY(!timer(time, "nextQueryTimer")->isActive());
