@@ -1,5 +1,6 @@
 #include "account/ServerTime.h"
 
+#include "server/ConnectionManager.h"
 #include "ui/Clock.h"
 
 #include <exception>
@@ -8,6 +9,11 @@
 namespace {
 
 ServerTime* g_current = nullptr;
+
+bool isPlausibleClockReading(const QDateTime& utc)
+{
+    return utc.isValid() && utc.date().year() >= 1970 && utc.date().year() <= 9999;
+}
 
 }
 
@@ -60,6 +66,24 @@ void ServerTime::setQuerySender(QuerySender sender)
         pingServer();
 }
 
+void ServerTime::setConnectionManager(ConnectionManager* manager)
+{
+    if (m_connectionManager)
+        disconnect(m_connectionManager, nullptr, this, nullptr);
+    m_connectionManager = manager;
+    if (!manager) {
+        setQuerySender({});
+        return;
+    }
+    connect(manager, &ConnectionManager::timeFromServer, this, &ServerTime::onTimeFromServer);
+    // A manager that goes away while a query is scheduled must not be asked again.
+    connect(manager, &QObject::destroyed, this, [this] {
+        m_connectionManager = nullptr;
+        setConnectionManager(nullptr);
+    });
+    setQuerySender([manager] { return manager->query_current_time(); });
+}
+
 QDateTime ServerTime::currentDateTime() const
 {
     const QDateTime now = clock().currentDateTimeUtc();
@@ -90,14 +114,17 @@ void ServerTime::onTimeFromServer(qint32 requestId, const QDateTime& serverTime)
     m_pendingRequestId.reset();
     m_timeoutTimer.stop();
     const qint64 rtt = clock().monotonicMs() - m_sentAtMs;
-    if (rtt >= 0 || m_firstAnswerPending) {
+    // The server read its clock between our query and its answer: the true time now lies in
+    // [serverTime, serverTime + rtt]. A reading outside the years a clock can show (a damaged
+    // answer) is not taken: near the ends of the date range every later estimate would be
+    // invalid.
+    const QDateTime serverUtc = serverTime.toUTC();
+    const QDateTime windowEnd = serverUtc.addMSecs(rtt);
+    if (isPlausibleClockReading(serverUtc) && (rtt >= 0 || m_firstAnswerPending)) {
         m_firstAnswerPending = false;
         m_ping = static_cast<int>(qMin<qint64>(rtt, std::numeric_limits<int>::max()));
-        // The server read its clock between our query and its answer: the true time now
-        // lies in [serverTime, serverTime + rtt].
-        const QDateTime serverUtc = serverTime.toUTC();
         const QDateTime estimate = currentDateTime();
-        if (estimate < serverUtc || serverUtc.addMSecs(rtt) < estimate) {
+        if (estimate < serverUtc || windowEnd < estimate) {
             m_serverBase = serverUtc.addMSecs(rtt / 2);
             m_localBase = clock().currentDateTimeUtc();
             emit updatedEstimate();

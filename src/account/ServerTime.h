@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class ConnectionManager;
+
 namespace mj {
 class Clock;
 }
@@ -35,6 +37,11 @@ public:
     // stops querying and drops answers still outstanding.
     void setQuerySender(QuerySender sender);
 
+    // Queries over this game connection and takes its answers; the first query leaves at
+    // once. nullptr (or the manager's destruction) cuts every tie to the previous one.
+    void setConnectionManager(ConnectionManager* manager);
+    ConnectionManager* connectionManager() const { return m_connectionManager; }
+
     QDateTime currentDateTime() const;
     // Round trip of the last accepted answer in milliseconds; 0 before the first.
     int ping() const { return m_ping; }
@@ -58,6 +65,7 @@ private:
     const mj::Clock& clock() const;
 
     const mj::Clock* m_clock;
+    ConnectionManager* m_connectionManager = nullptr; // not owned; cleared when destroyed
     QuerySender m_sender;
     std::optional<qint32> m_pendingRequestId;
     // Monotonic, so neither midnight nor a change of the wall clock spoils the round trip.

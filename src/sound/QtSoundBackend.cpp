@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <utility>
+
 bool isPlayableWaveFormat(const WaveFormat& format)
 {
     const bool bitsOk = format.bitsPerSample == 8 || format.bitsPerSample == 16 || format.bitsPerSample == 32;
@@ -19,10 +21,16 @@ QtSound::QtSound(const QString& filePath, QObject* parent)
     : m_effect(new QSoundEffect(parent))
 {
     QSoundEffect* effect = m_effect;
-    // A decoding or device failure leaves the effect silent; it is not retried.
-    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [effect, filePath] {
-        if (effect->status() == QSoundEffect::Error)
+    QObject::connect(effect, &QSoundEffect::statusChanged, effect, [this, effect, filePath] {
+        if (effect->status() == QSoundEffect::Error) {
             qDebug().noquote() << "sound could not be loaded, file is" << filePath;
+            m_pendingLoop.reset();
+        } else if (effect->status() == QSoundEffect::Ready) {
+            m_reloads = 0;
+            // The play that asked for the reload.
+            if (const std::optional<bool> loop = std::exchange(m_pendingLoop, std::nullopt))
+                start(*loop);
+        }
     });
     effect->setSource(QUrl::fromLocalFile(filePath));
 }
@@ -34,8 +42,30 @@ QtSound::~QtSound()
 
 void QtSound::play(bool loop)
 {
-    if (!m_effect || m_effect->status() == QSoundEffect::Error)
+    if (!m_effect)
         return;
+    if (m_pendingLoop) {
+        // A reload is under way; the latest request plays when it is done.
+        m_pendingLoop = loop;
+        return;
+    }
+    if (m_effect->status() == QSoundEffect::Error) {
+        // The file may have been replaced or the output come back since; a sound that keeps
+        // failing stays silent instead of reloading on every play.
+        if (m_reloads >= MaxReloads)
+            return;
+        ++m_reloads;
+        m_pendingLoop = loop;
+        const QUrl source = m_effect->source();
+        m_effect->setSource(QUrl());
+        m_effect->setSource(source);
+        return;
+    }
+    start(loop);
+}
+
+void QtSound::start(bool loop)
+{
     if (loop) {
         m_effect->setLoopCount(QSoundEffect::Infinite);
         if (!m_effect->isPlaying())
@@ -50,6 +80,7 @@ void QtSound::play(bool loop)
 
 void QtSound::stop()
 {
+    m_pendingLoop.reset();
     if (m_effect)
         m_effect->stop();
 }

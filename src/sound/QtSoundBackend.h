@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QSoundEffect>
 
+#include <optional>
+
 // What QSoundEffect can decode: PCM with 8, 16 or 32 bits and a usable rate and channel count.
 bool isPlayableWaveFormat(const WaveFormat& format);
 
@@ -13,6 +15,10 @@ bool isPlayableWaveFormat(const WaveFormat& format);
 // or the application), so it may be gone before this sound; then playing does nothing.
 class QtSound final : public Sound {
 public:
+    // A sound that failed to load is loaded again when next played, this many times in a row
+    // at most; each attempt loads in the background, so the caller never waits for it.
+    static constexpr int MaxReloads = 3;
+
     QtSound(const QString& filePath, QObject* parent);
     ~QtSound() override;
 
@@ -20,9 +26,16 @@ public:
     void stop() override;
 
     QSoundEffect* effect() const { return m_effect; }
+    // Reloads since the sound was last ready.
+    int failedReloads() const { return m_reloads; }
 
 private:
+    void start(bool loop);
+
     QPointer<QSoundEffect> m_effect;
+    int m_reloads = 0;
+    // Set while a reload runs: whether the play waiting for it loops.
+    std::optional<bool> m_pendingLoop;
 };
 
 // Plays through Qt Multimedia. Files are checked with our own WAVE reader first, so an

@@ -1,8 +1,12 @@
 #include "account/ServerTime.h"
+#include "fakeserver/ScriptedServer.h"
+#include "fakeserver/SessionScript.h"
+#include "server/ConnectionManager.h"
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
 #include "ui/Clock.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -45,6 +49,40 @@ void fire(QTimer* timer)
     QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
 }
 
+// A server-time object on a fake clock that has sent its first query.
+struct Querying {
+    mjtest::FakeClock clock;
+    FakeServer server;
+    ServerTime time;
+    SignalLog log { time };
+
+    explicit Querying(const QDateTime& start = noon)
+        : clock(start)
+    {
+        time.setQuerySender(server.sender());
+    }
+};
+
+// Answers every server-time query with its own clock moved by the given offset, and counts
+// the queries; versions are agreed first, anything else goes unanswered.
+struct TimeServer {
+    fakeserver::ScriptedServer server;
+    qint64 offsetMs = 0;
+    int queries = 0;
+
+    TimeServer()
+    {
+        fakeserver::acceptVersions(server);
+        server.setResponder([this](const message_t& m) -> std::vector<message_t> {
+            std::optional<message_t> answer = fakeserver::answerTimeQuery(m, offsetMs);
+            if (!answer)
+                return {};
+            ++queries;
+            return { *answer };
+        });
+    }
+};
+
 }
 
 class TestServerTime : public QObject {
@@ -56,12 +94,16 @@ private slots:
     void answer();
     void nextQueryAfterAnswer();
     void foreignAnswerIgnored();
+    void unreadableTimeIgnored_data();
+    void unreadableTimeIgnored();
     void timeoutSchedulesNextQuery();
     void lateAnswerAccepted();
     void roundTripIsMonotonic_data();
     void roundTripIsMonotonic();
     void noSenderStopsQueries();
     void sourceOfServerNow();
+    void queriesOverGameConnection();
+    void managerGoneStopsQueries();
 };
 
 void TestServerTime::followsLocalClockBeforeAnswer()
@@ -104,11 +146,8 @@ void TestServerTime::answer()
     QFETCH(QDateTime, serverTime);
     QFETCH(QStringList, signalsExpected);
     QFETCH(QDateTime, estimateAfter);
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     QCOMPARE(server.sent.size(), 1);
     clock.advance(rtt);
     time.onTimeFromServer(server.sent.last(), serverTime);
@@ -157,11 +196,8 @@ void TestServerTime::nextQueryAfterAnswer()
 
 void TestServerTime::foreignAnswerIgnored()
 {
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     clock.advance(200);
     time.onTimeFromServer(server.sent.last() - 1, noon.addSecs(3600));
     QVERIFY(log.events.isEmpty());
@@ -171,13 +207,40 @@ void TestServerTime::foreignAnswerIgnored()
     QVERIFY(!timer(time, "nextQueryTimer")->isActive());
 }
 
+void TestServerTime::unreadableTimeIgnored_data()
+{
+    QTest::addColumn<qint64>("serverMs");
+    // Each decodes to a valid date, but near the ends of the range the estimate would soon
+    // run past the last date there is.
+    QTest::addRow("last millisecond") << std::numeric_limits<qint64>::max();
+    QTest::addRow("first millisecond") << std::numeric_limits<qint64>::min();
+    QTest::addRow("before 1970") << qint64(-1);
+    QTest::addRow("year 10000") << QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+}
+
+void TestServerTime::unreadableTimeIgnored()
+{
+    QFETCH(qint64, serverMs);
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
+    clock.advance(200);
+    time.onTimeFromServerMs(server.sent.last(), serverMs);
+    QVERIFY(log.events.isEmpty());
+    QCOMPARE(time.ping(), 0);
+    QCOMPARE(time.currentDateTime(), noon.addMSecs(200));
+
+    // The cycle goes on, and the next good answer is taken.
+    fire(timer(time, "nextQueryTimer"));
+    clock.advance(100);
+    time.onTimeFromServer(server.sent.last(), noon.addSecs(30));
+    QCOMPARE(log.events, QStringList({ "estimate", "ping" }));
+    QCOMPARE(time.currentDateTime(), noon.addSecs(30).addMSecs(50));
+}
+
 void TestServerTime::timeoutSchedulesNextQuery()
 {
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     clock.advance(10000);
     fire(timer(time, "timeoutTimer"));
     QCOMPARE(log.events, QStringList({ "timeout" }));
@@ -196,11 +259,8 @@ void TestServerTime::timeoutSchedulesNextQuery()
 
 void TestServerTime::lateAnswerAccepted()
 {
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     clock.advance(10000);
     fire(timer(time, "timeoutTimer"));
     clock.advance(5000);
@@ -229,11 +289,8 @@ void TestServerTime::roundTripIsMonotonic()
 {
     QFETCH(QDateTime, start);
     QFETCH(QDateTime, wallAtAnswer);
-    mjtest::FakeClock clock(start);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying(start);
+    auto& [clock, server, time, log] = querying;
     clock.advance(300);
     clock.setWallClock(wallAtAnswer);
     // Ahead of the estimate in every row, so the answer corrects it.
@@ -247,11 +304,8 @@ void TestServerTime::roundTripIsMonotonic()
 
 void TestServerTime::noSenderStopsQueries()
 {
-    mjtest::FakeClock clock(noon);
-    FakeServer server;
-    ServerTime time;
-    SignalLog log(time);
-    time.setQuerySender(server.sender());
+    Querying querying;
+    auto& [clock, server, time, log] = querying;
     time.setQuerySender({});
     QVERIFY(!timer(time, "timeoutTimer")->isActive());
     QVERIFY(!timer(time, "nextQueryTimer")->isActive());
@@ -281,6 +335,68 @@ void TestServerTime::sourceOfServerNow()
     }
     // Gone: the local clock stands in again.
     QCOMPARE(mj::serverNow(), clock.currentDateTimeUtc());
+}
+
+void TestServerTime::queriesOverGameConnection()
+{
+    TimeServer peer;
+    peer.offsetMs = 3600 * 1000;
+    QVERIFY(peer.server.start());
+    ConnectionManager cm(false);
+    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+    cm.connectToHost(QStringLiteral("127.0.0.1"), peer.server.port());
+    QVERIFY(versions.wait(5000));
+
+    ServerTime time;
+    QSignalSpy estimates(&time, &ServerTime::updatedEstimate);
+    QSignalSpy pings(&time, &ServerTime::updatedPing);
+    time.setConnectionManager(&cm);
+    QCOMPARE(time.connectionManager(), &cm);
+    QVERIFY(time.isQueryPending());
+    QVERIFY(pings.wait(5000));
+    QCOMPARE(peer.queries, 1);
+    QCOMPARE(estimates.count(), 1);
+    QVERIFY(!time.isQueryPending());
+    // The server's clock runs an hour ahead, and so does the estimate now.
+    const qint64 ahead = QDateTime::currentDateTimeUtc().msecsTo(time.currentDateTime());
+    QVERIFY2(qAbs(ahead - peer.offsetMs) < 5000, qPrintable(QString::number(ahead)));
+
+    QTimer* next = timer(time, "nextQueryTimer");
+    QVERIFY(next->isActive());
+    fire(next);
+    QVERIFY(pings.wait(5000));
+    QCOMPARE(peer.queries, 2);
+
+    // Cut off: nothing scheduled, and the old connection's answers no longer count.
+    time.setConnectionManager(nullptr);
+    QCOMPARE(time.connectionManager(), nullptr);
+    QVERIFY(!timer(time, "timeoutTimer")->isActive());
+    QVERIFY(!timer(time, "nextQueryTimer")->isActive());
+    QSignalSpy answers(&cm, &ConnectionManager::timeFromServer);
+    cm.query_current_time();
+    QVERIFY(answers.wait(5000));
+    QCOMPARE(peer.queries, 3);
+    QCOMPARE(pings.count(), 2);
+    QCOMPARE(time.connectionManager(), nullptr);
+    QCOMPARE(peer.server.failures(), QStringList());
+}
+
+void TestServerTime::managerGoneStopsQueries()
+{
+    mjtest::FakeClock clock(noon);
+    ServerTime time;
+    auto cm = std::make_unique<ConnectionManager>(false);
+    time.setConnectionManager(cm.get());
+    QVERIFY(timer(time, "timeoutTimer")->isActive());
+    cm.reset();
+    QCOMPARE(time.connectionManager(), nullptr);
+    QVERIFY(!time.isQueryPending());
+    QVERIFY(!timer(time, "timeoutTimer")->isActive());
+    QVERIFY(!timer(time, "nextQueryTimer")->isActive());
+    time.pingServer();
+    QVERIFY(!time.isQueryPending());
+    clock.advance(500);
+    QCOMPARE(time.currentDateTime(), noon.addMSecs(500));
 }
 
 MJ_TEST_MAIN_CORE(TestServerTime)

@@ -1,5 +1,6 @@
 // The main window scaffold's game session against the scripted game server over plain TCP:
 // login and every way the session can end.
+#include "account/ServerTime.h"
 #include "app/ScaffoldMainWindow.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/SessionScript.h"
@@ -42,6 +43,7 @@ class TestScaffoldSession : public QObject {
 private slots:
     void loginFromCommandLine();
     void loginFromForm();
+    void loginStartsServerTime();
     void loginFailureReasons_data();
     void loginFailureReasons();
     void sessionEnds_data();
@@ -96,6 +98,39 @@ void TestScaffoldSession::loginFromForm()
     window.findChild<QLineEdit*>("password")->setText("pw");
     button->click();
     QTRY_VERIFY(window.statusText().contains("Logged in as Bob"));
+}
+
+void TestScaffoldSession::loginStartsServerTime()
+{
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    answerLogin(server, styx::session::loginOk, 0);
+    int queries = 0;
+    server.setResponder([&queries](const message_t& m) {
+        std::optional<message_t> answer = fakeserver::answerTimeQuery(m, 90 * 60 * 1000);
+        queries += answer ? 1 : 0;
+        return answer ? Frames { *answer } : Frames {};
+    });
+    QVERIFY(server.start());
+    ServerTime& serverTime = ServerTime::instance();
+    QSignalSpy pings(&serverTime, &ServerTime::updatedPing);
+    {
+        ScaffoldMainWindow window("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr);
+        window.setScreenSizeOverride(QSize(1280, 1024));
+        window.onStartupFinished(true);
+        QTRY_VERIFY(window.statusText().contains("Logged in as Alice"));
+        QCOMPARE(serverTime.connectionManager(), &window.connectionManager());
+        // The answer may have come while the login was awaited.
+        QTRY_COMPARE_WITH_TIMEOUT(pings.count(), 1, 5000);
+        QCOMPARE(queries, 1);
+        // The server's clock is an hour and a half ahead, and so is the estimate.
+        const qint64 ahead = QDateTime::currentDateTimeUtc().msecsTo(serverTime.currentDateTime());
+        QVERIFY2(qAbs(ahead - 90 * 60 * 1000) < 5000, qPrintable(QString::number(ahead)));
+    }
+    // The window's connection is gone with it; the clock no longer asks.
+    QCOMPARE(serverTime.connectionManager(), nullptr);
+    QVERIFY(!serverTime.isQueryPending());
+    QCOMPARE(server.failures(), QStringList());
 }
 
 void TestScaffoldSession::loginFailureReasons_data()

@@ -55,6 +55,13 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// A sound of a file that QSoundEffect cannot decode, made without the backend's check.
+struct FailedSound {
+    QTemporaryDir dir;
+    QObject parent;
+    QtSound sound { writeFile(dir, "adpcm.wav", wave(2, 1, 4, 400)), &parent };
+};
+
 }
 
 class TestQtSound : public QObject {
@@ -67,6 +74,8 @@ private slots:
     void backendTurnsAwayUnplayableFiles_data();
     void backendTurnsAwayUnplayableFiles();
     void undecodableSoundStaysSilent();
+    void reloadsAreBounded();
+    void failedSoundRecoversWhenPlayed();
     void applicationTableOutlivesApplication();
 };
 
@@ -162,17 +171,53 @@ void TestQtSound::backendTurnsAwayUnplayableFiles()
 
 void TestQtSound::undecodableSoundStaysSilent()
 {
-    // Bypasses the backend's check to give QSoundEffect a file it cannot decode.
-    QTemporaryDir dir;
-    const QString path = writeFile(dir, "adpcm.wav", wave(2, 1, 4, 400));
-    QObject parent;
-    QtSound sound(path, &parent);
-    QTRY_COMPARE(sound.effect()->status(), QSoundEffect::Error);
+    FailedSound f;
+    QTRY_COMPARE(f.sound.effect()->status(), QSoundEffect::Error);
 
-    sound.play(false);
-    sound.play(true);
-    QCOMPARE(sound.effect()->isPlaying(), false);
-    sound.stop();
+    f.sound.play(false);
+    f.sound.play(true);
+    QCOMPARE(f.sound.effect()->isPlaying(), false);
+    f.sound.stop();
+}
+
+void TestQtSound::reloadsAreBounded()
+{
+    FailedSound f;
+    QTRY_COMPARE(f.sound.effect()->status(), QSoundEffect::Error);
+    int loads = 0;
+    connect(f.sound.effect(), &QSoundEffect::statusChanged, this, [&loads, &f] {
+        if (f.sound.effect()->status() == QSoundEffect::Loading)
+            ++loads;
+    });
+
+    for (int i = 0; i < 3 * QtSound::MaxReloads; ++i) {
+        f.sound.play(i % 2 == 1);
+        // Each attempt loads in the background and ends in the same error, silently.
+        QTRY_COMPARE(f.sound.effect()->status(), QSoundEffect::Error);
+        QCOMPARE(f.sound.failedReloads(), qMin(i + 1, QtSound::MaxReloads));
+        QCOMPARE(f.sound.effect()->isPlaying(), false);
+    }
+    QCOMPARE(loads, QtSound::MaxReloads);
+}
+
+void TestQtSound::failedSoundRecoversWhenPlayed()
+{
+    FailedSound f;
+    QTRY_COMPARE(f.sound.effect()->status(), QSoundEffect::Error);
+    QCOMPARE(f.sound.effect()->loopCount(), 1);
+
+    // The file is replaced by a playable one: the next play loads it again, then plays as
+    // it was asked to, in a loop.
+    writeFile(f.dir, "adpcm.wav", wave(1, 1, 16, 4410));
+    f.sound.play(true);
+    QCOMPARE(f.sound.failedReloads(), 1);
+    QTRY_COMPARE(f.sound.effect()->status(), QSoundEffect::Ready);
+    QCOMPARE(f.sound.failedReloads(), 0);
+    QCOMPARE(f.sound.effect()->loopCount(), int(QSoundEffect::Infinite));
+    f.sound.play(false);
+    QCOMPARE(f.sound.effect()->loopCount(), 1);
+    f.sound.stop();
+    QCOMPARE(f.sound.effect()->status(), QSoundEffect::Ready);
 }
 
 void TestQtSound::applicationTableOutlivesApplication()

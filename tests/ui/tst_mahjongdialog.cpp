@@ -86,6 +86,7 @@ private slots:
     void frameTitleReachesContent();
     void dragFollowsPointer();
     void dragStopsOutsideParent();
+    void dragFollowsParentResize();
     void pressThatDoesNotDrag_data();
     void pressThatDoesNotDrag();
     void releaseEndsDragging();
@@ -197,6 +198,27 @@ void TestMahjongDialog::dragStopsOutsideParent()
     // Back inside: it follows again.
     dragTo(f.frame, QPoint(200, 150));
     QCOMPARE(f.frame->pos(), QPoint(200, 150) - press);
+}
+
+void TestMahjongDialog::dragFollowsParentResize()
+{
+    Fixture f;
+    const QPoint press = f.topBarPoint();
+    sendMouse(f.frame, QEvent::MouseButtonPress, Qt::LeftButton, press);
+
+    // Shrunk: a point of the old area that lies outside the new one no longer moves it.
+    f.parent->resize(300, 200);
+    const QPoint before = f.frame->pos();
+    dragTo(f.frame, QPoint(400, 300));
+    QCOMPARE(f.frame->pos(), before);
+    dragTo(f.frame, QPoint(299, 199));
+    QCOMPARE(f.frame->pos(), QPoint(299, 199) - press);
+
+    // Grown: the new area is open to the pointer.
+    f.parent->resize(900, 700);
+    dragTo(f.frame, QPoint(850, 650));
+    QCOMPARE(f.frame->pos(), QPoint(850, 650) - press);
+    QVERIFY(f.frame->isDragging());
 }
 
 void TestMahjongDialog::pressThatDoesNotDrag_data()
@@ -325,6 +347,16 @@ void TestMahjongDialog::autoCenterFollowsParentResize()
     QCOMPARE(f.frame->pos(), QPoint((800 - size.width()) / 2, (700 - size.height()) / 2));
     f.parent->resize(500, 300);
     QCOMPARE(f.frame->pos(), QPoint((500 - size.width()) / 2, (300 - size.height()) / 2));
+    // Smaller than the frame: centred all the same, at a negative position.
+    f.parent->resize(size.width() - 41, size.height() - 20);
+    QCOMPARE(f.frame->size(), size);
+    QCOMPARE(f.frame->pos(), QPoint(-20, -10));
+    // The frame's own growth keeps its centre while the parent keeps it centred.
+    f.parent->resize(1000, 800);
+    f.frame->resize(size + QSize(40, 20));
+    QCOMPARE(f.frame->pos(), QPoint((1000 - size.width()) / 2 - 20, (800 - size.height()) / 2 - 10));
+    f.parent->resize(1001, 801);
+    QCOMPARE(f.frame->pos(), QPoint((1001 - size.width() - 40) / 2, (801 - size.height() - 20) / 2));
 }
 
 MJ_TEST_MAIN(TestMahjongDialog)

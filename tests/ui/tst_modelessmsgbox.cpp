@@ -73,6 +73,7 @@ private slots:
     void clickDeliversButtonOnce();
     void closeDeliversZeroOnce_data();
     void closeDeliversZeroOnce();
+    void parentGoneHandlerDropped_data();
     void parentGoneHandlerDropped();
     void minimumWidth_data();
     void minimumWidth();
@@ -210,17 +211,34 @@ void TestModelessMsgBox::closeDeliversZeroOnce()
     QCOMPARE(answers.results, QList<int>({ 0 }));
 }
 
+void TestModelessMsgBox::parentGoneHandlerDropped_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::addRow("no answer yet") << QString() << QList<int>();
+    QTest::addRow("clicked, not yet deleted") << QStringLiteral("click") << QList<int>({ 0x400 });
+    QTest::addRow("closed, not yet deleted") << QStringLiteral("close") << QList<int>({ 0 });
+}
+
 void TestModelessMsgBox::parentGoneHandlerDropped()
 {
+    QFETCH(QString, before);
+    QFETCH(QList<int>, expected);
     auto parent = makeParent();
     QPointer<ModelessMsgBox::MsgBox> box
         = ModelessMsgBox::critical(parent.get(), QStringLiteral("Error"), QStringLiteral("x"), QDialogButtonBox::Ok);
     Answers answers;
     attach(box, answers);
+    if (before == QLatin1String("click"))
+        box->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    else if (before == QLatin1String("close"))
+        box->closeButton()->click();
+    QVERIFY(!box.isNull());
+
     parent.reset();
-    runDeferredDeletes();
     QVERIFY(box.isNull());
-    QVERIFY(answers.results.isEmpty());
+    runDeferredDeletes();
+    QCOMPARE(answers.results, expected);
 }
 
 void TestModelessMsgBox::minimumWidth_data()

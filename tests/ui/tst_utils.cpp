@@ -64,6 +64,13 @@ QFont fixedFont()
     return font;
 }
 
+QFont proportionalFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(14);
+    return font;
+}
+
 QString alphabet()
 {
     return QStringLiteral("abcdefghijklmnopqrstuvwxyz");
@@ -343,30 +350,40 @@ void TestUtils::elidedText_data()
 {
     // Widths are taken from the candidate the result should be: "exact" gives that
     // candidate room, "one short" takes one pixel away so one character less must fit.
+    // Both a fixed-pitch and a proportional font, where every character has its own width.
+    QTest::addColumn<bool>("proportional");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("keep");
     QTest::addColumn<int>("widthDelta");
     QTest::addColumn<int>("expectedKeep");
     const QList<QPair<const char*, Qt::TextElideMode>> modes { { "right", Qt::ElideRight }, { "left", Qt::ElideLeft },
         { "middle", Qt::ElideMiddle } };
-    for (const auto& [name, mode] : modes) {
-        for (int keep : { 1, 5, 10 }) {
-            QTest::addRow("%s keep %d exact", name, keep) << int(mode) << keep << 0 << keep;
-            QTest::addRow("%s keep %d one short", name, keep) << int(mode) << keep << -1 << keep - 1;
+    for (const bool proportional : { false, true }) {
+        const char* font = proportional ? "proportional" : "fixed";
+        for (const auto& [name, mode] : modes) {
+            for (int keep : { 1, 5, 10 }) {
+                QTest::addRow("%s %s keep %d exact", font, name, keep)
+                    << proportional << int(mode) << keep << 0 << keep;
+                QTest::addRow("%s %s keep %d one short", font, name, keep)
+                    << proportional << int(mode) << keep << -1 << keep - 1;
+            }
         }
+        QTest::addRow("%s right keep 20", font) << proportional << int(Qt::ElideRight) << 20 << 0 << 20;
+        QTest::addRow("%s left keep 20", font) << proportional << int(Qt::ElideLeft) << 20 << 0 << 20;
     }
-    QTest::addRow("right keep 20") << int(Qt::ElideRight) << 20 << 0 << 20;
-    QTest::addRow("left keep 20") << int(Qt::ElideLeft) << 20 << 0 << 20;
 }
 
 void TestUtils::elidedText()
 {
+    QFETCH(bool, proportional);
     QFETCH(int, mode);
     QFETCH(int, keep);
     QFETCH(int, widthDelta);
     QFETCH(int, expectedKeep);
-    const QFontMetrics fm(fixedFont());
-    const QString text = alphabet();
+    const QFontMetrics fm(proportional ? proportionalFont() : fixedFont());
+    // Narrow and wide letters mixed, so a proportional font gives every prefix its own width.
+    const QString text = proportional ? QStringLiteral("WillowImpliesMaximalLiftWM") : alphabet();
+    QCOMPARE(fm.horizontalAdvance(QLatin1Char('W')) != fm.horizontalAdvance(QLatin1Char('i')), proportional);
     const QString dots = QStringLiteral("...");
     const auto elideMode = Qt::TextElideMode(mode);
     const int width = fm.boundingRect(candidate(text, elideMode, keep, dots)).width() + widthDelta;

@@ -1,3 +1,5 @@
+#include "account/ServerTime.h"
+#include "server/ServerTypes.h"
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
 #include "ui/Clock.h"
@@ -65,6 +67,7 @@ private slots:
     void stopAndRestart();
     void tickTimerDrivesTicks();
     void usesInstalledServerTime();
+    void followsServerTimeCorrection();
 };
 
 void TestUTimer::spanWithoutEnd()
@@ -225,6 +228,32 @@ void TestUTimer::usesInstalledServerTime()
     clock.advance(1200);
     timer.intervalTimeout();
     QCOMPARE(ticks.updates.last(), qMakePair(1800, 3000));
+}
+
+void TestUTimer::followsServerTimeCorrection()
+{
+    const QDateTime noon(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC);
+    mjtest::FakeClock clock(noon);
+    ServerTime serverTime;
+    qint32 lastQuery = 0;
+    serverTime.setQuerySender([&lastQuery] { return ++lastQuery; });
+    UTimer timer;
+    Ticks ticks(timer);
+    // The server's own record of a time to act.
+    timer.start(TimeSpan(QDateTime(), noon.addMSecs(10000)));
+    QCOMPARE(ticks.log, QStringList({ "u 10000/10000" }));
+
+    // The answer comes after a 1 s round trip and shows the server 4.5 s ahead of us.
+    clock.advance(1000);
+    serverTime.onTimeFromServer(lastQuery, noon.addMSecs(5000));
+    QCOMPARE(serverTime.currentDateTime(), noon.addMSecs(5500));
+    timer.intervalTimeout();
+    QCOMPARE(ticks.log.last(), QStringLiteral("u 4500/10000"));
+
+    clock.advance(4500);
+    timer.intervalTimeout();
+    QCOMPARE(ticks.log.mid(2), QStringList({ "u 0/10000", "timeout" }));
+    QVERIFY(!timer.isRunning());
 }
 
 MJ_TEST_MAIN(TestUTimer)

@@ -1,8 +1,12 @@
 #include "fakeserver/SessionScript.h"
 
+#include "net/MessageBuffer.h"
 #include "server/SessionPackets.h"
+#include "server/WireRecords.h"
 
 #include "BuildConfig.h"
+
+#include <QDateTime>
 
 namespace fakeserver {
 
@@ -28,6 +32,19 @@ void acceptVersions(ScriptedServer& server)
         [](const styx::game_version_packet& p) {
             return Frames { styx::encode(styx::game_version_packet { p.gameId, p.partnerId, "3204" }) };
         });
+}
+
+std::optional<message_t> answerTimeQuery(const message_t& received, qint64 offsetMs)
+{
+    if (received.empty() || received.front() != styx::service_envelope::class_id)
+        return std::nullopt;
+    const auto envelope = styx::decode<styx::service_envelope>(received);
+    const message_t inner = open_inner_message(envelope.inner);
+    if (inner.empty() || inner.front() != styx::current_time_request::class_id)
+        return std::nullopt;
+    const styx::current_time answer { QDateTime::currentMSecsSinceEpoch() + offsetMs };
+    return styx::encode(
+        styx::service_envelope { -1, envelope.sequenceNumber, envelope.serviceId, 1, styx::encode(answer) });
 }
 
 }
