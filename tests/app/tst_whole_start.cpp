@@ -11,6 +11,7 @@
 #include "app/Startup.h"
 #include "app/SystemInfo.h"
 #include "net/Connection.h"
+#include "support/ChildProcess.h"
 #include "support/FakeServices.h"
 #include "support/TestCa.h"
 #include "support/TestEnv.h"
@@ -22,7 +23,10 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QSettings>
+#include <QTcpServer>
 #include <QTimer>
+
+#include <unistd.h>
 
 using mjtest::TestWebHost;
 
@@ -82,6 +86,7 @@ private slots:
     void newerRequiredClientRunsUpdate();
     void stalledHostTimesOut();
     void badCertificateKeepsCommandLine();
+    void clientProcessReachesMainWindow();
 
 private:
     mjtest::TestCa m_ca;
@@ -298,6 +303,46 @@ void TestWholeStart::badCertificateKeepsCommandLine()
     QCOMPARE(startup.settings().host, QStringLiteral("cmdhost"));
     QCOMPARE(boxes.boxes.size(), 0);
     QCOMPARE(exits.statuses, QList<int> {});
+}
+
+void TestWholeStart::clientProcessReachesMainWindow()
+{
+    if (mjtest::clientBinary().isEmpty())
+        QSKIP("the client binary is not known");
+    // The game server the file names; the client's connection shows up here.
+    QTcpServer game;
+    QVERIFY(game.listen(QHostAddress::LocalHost));
+    TestWebHost web(m_ca.serverCertificate, m_ca.serverKey);
+    QVERIFY(web.start());
+    web.serve(serverInfoPath,
+        QStringLiteral("<info><servers><game-server address=\"127.0.0.1:%1\"/></servers></info>")
+            .arg(game.serverPort())
+            .toUtf8());
+
+    // The client finds the test CA through its resource search path, as in initTestCase.
+    const QString log = QDir::tempPath() + QStringLiteral("/quillorna-logs-%1/mahjong.log").arg(::geteuid());
+    QFile::remove(log);
+    QProcess client;
+    client.setProcessEnvironment(mjtest::childEnvironment());
+    client.start(mjtest::clientBinary(),
+        { "--nossl", "--minloglevel", "debug", "--searchpath", QDir(mjtest::isolatedRoot()).filePath("res"),
+            "--httphost", QStringLiteral("127.0.0.1:%1").arg(web.serverPort()), "127.0.0.1:1" });
+    QVERIFY(client.waitForStarted());
+    const auto logText = [&log] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(game.hasPendingConnections(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains("main window handed over"), 5000);
+    const QByteArray text = logText();
+    client.kill();
+    client.waitForFinished();
+
+    QCOMPARE(paths(web), QList<QByteArray> { serverInfoPath });
+    const qsizetype splash = text.indexOf("splash shown");
+    QVERIFY2(splash >= 0, text.constData());
+    QVERIFY(splash < text.indexOf("main window handed over"));
+    QVERIFY2(!text.contains("Server info not loaded properly"), text.constData());
 }
 
 MJ_TEST_MAIN(TestWholeStart)
