@@ -6,6 +6,8 @@
 // Times come from the programs themselves as time of day in milliseconds: the client's log
 // lines "splash shown" and "main window handed over", the floor's one line on stdout.
 
+#include "CollectingReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -19,9 +21,7 @@
 #include <QUrl>
 
 #include <cstdio>
-#include <map>
 #include <optional>
-#include <string>
 
 #include <unistd.h>
 
@@ -69,14 +69,16 @@ std::optional<int> loggedAt(const QByteArray& log, const QByteArray& text)
     return std::nullopt;
 }
 
-struct ClientStart {
-    int toSplashMs = 0;
-    int splashToHandOverMs = 0;
+// One start: milliseconds from process start to the first window, and for the client also
+// from the splash to the hand-over beyond the minimum splash time.
+struct Sample {
+    int toWindowMs = 0;
+    int handOverMs = 0;
 };
 
 // One client start, ended once it has handed over to its main window. Nothing listens on
 // the game address, and the server information is a local file that names nothing.
-std::optional<ClientStart> runClient(QString* error)
+std::optional<Sample> runClient(QString* error)
 {
     QTemporaryDir root;
     QFile info(root.filePath("server_info.xml"));
@@ -115,11 +117,11 @@ std::optional<ClientStart> runClient(QString* error)
         *error = "the client did not reach its main window (see " + log + ")";
         return std::nullopt;
     }
-    return ClientStart { between(started, *splash), between(*splash, *handOver) - minimumSplashMs };
+    return Sample { between(started, *splash), between(*splash, *handOver) - minimumSplashMs };
 }
 
 // One start of the floor program; the milliseconds until its window was shown.
-std::optional<int> runFloor(QString* error)
+std::optional<Sample> runFloor(QString* error)
 {
     QTemporaryDir root;
     QProcess floor;
@@ -137,92 +139,52 @@ std::optional<int> runFloor(QString* error)
         *error = "the floor program printed no time";
         return std::nullopt;
     }
-    return between(started, shown);
+    return Sample { between(started, shown), 0 };
 }
 
-void clientStartup(benchmark::State& state)
+// Each iteration is a whole process; its manual time is the process start to the first window.
+void measure(benchmark::State& state, std::optional<Sample> (*run)(QString* error))
 {
     double handOverSum = 0;
     for (auto _ : state) {
         QString error;
-        const std::optional<ClientStart> start = runClient(&error);
-        if (!start) {
+        const std::optional<Sample> sample = run(&error);
+        if (!sample) {
             state.SkipWithError(error.toStdString().c_str());
             return;
         }
-        state.SetIterationTime(start->toSplashMs / 1000.0);
-        handOverSum += start->splashToHandOverMs;
+        state.SetIterationTime(sample->toWindowMs / 1000.0);
+        handOverSum += sample->handOverMs;
     }
-    state.counters["handover_ms"] = benchmark::Counter(handOverSum, benchmark::Counter::kAvgIterations);
+    // The floor has no hand-over.
+    if (run == &runClient)
+        state.counters["handover_ms"] = benchmark::Counter(handOverSum, benchmark::Counter::kAvgIterations);
 }
 
-void floorStartup(benchmark::State& state)
+BENCHMARK_CAPTURE(measure, clientStartup, runClient)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(measure, floorStartup, runFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The client's figures against the floor's.
+void printRatios(const CollectingReporter& reporter)
 {
-    for (auto _ : state) {
-        QString error;
-        const std::optional<int> shown = runFloor(&error);
-        if (!shown) {
-            state.SkipWithError(error.toStdString().c_str());
-            return;
-        }
-        state.SetIterationTime(*shown / 1000.0);
-    }
+    const auto* client = reporter.find("measure/clientStartup");
+    const auto* floor = reporter.find("measure/floorStartup");
+    if (!client || !floor || floor->GetAdjustedRealTime() <= 0)
+        return;
+    const double toSplash = client->GetAdjustedRealTime();
+    const double toWindow = floor->GetAdjustedRealTime();
+    const double handOver = reporter.counter("measure/clientStartup", "handover_ms");
+    std::printf("process start to splash %.1f ms, floor (one window) %.1f ms: %.2fx the floor\n", toSplash, toWindow,
+        toSplash / toWindow);
+    std::printf("splash to main window beyond the %d ms minimum: %.1f ms\n", minimumSplashMs, handOver);
+    std::printf("process start to main window less the minimum %.1f ms: %.2fx the floor\n", toSplash + handOver,
+        (toSplash + handOver) / toWindow);
 }
-
-// Manual time is the process start to the first window; each iteration is a whole process.
-BENCHMARK(clientStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(floorStartup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-// The console table, then the client's figures against the floor's.
-class StartupReporter : public benchmark::ConsoleReporter {
-public:
-    StartupReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || !(run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                continue;
-            const std::string name = run.run_name.function_name;
-            m_ms[name] = run.GetAdjustedRealTime();
-            if (const auto handOver = run.counters.find("handover_ms"); handOver != run.counters.end())
-                m_handOverMs = handOver->second.value;
-        }
-    }
-
-    void printRatios() const
-    {
-        const auto client = m_ms.find("clientStartup");
-        const auto floor = m_ms.find("floorStartup");
-        if (client == m_ms.end() || floor == m_ms.end() || floor->second <= 0)
-            return;
-        std::printf("process start to splash %.1f ms, floor (one window) %.1f ms: %.2fx the floor\n", client->second,
-            floor->second, client->second / floor->second);
-        std::printf("splash to main window beyond the %d ms minimum: %.1f ms\n", minimumSplashMs, m_handOverMs);
-        std::printf("process start to main window less the minimum %.1f ms: %.2fx the floor\n",
-            client->second + m_handOverMs, (client->second + m_handOverMs) / floor->second);
-    }
-
-private:
-    std::map<std::string, double> m_ms;
-    double m_handOverMs = 0;
-};
 
 }
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    StartupReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, printRatios);
 }

@@ -26,6 +26,8 @@
 #include <QTcpServer>
 #include <QTimer>
 
+#include <memory>
+
 #include <unistd.h>
 
 using mjtest::TestWebHost;
@@ -62,6 +64,19 @@ QByteArray offer(const QByteArray& version, bool required)
         + (required ? " required=\"true\"" : "")
         + "><description>New tiles</description></client>"
           "<platform base=\"windows\"><os name=\"xp\" clientid=\"c1\"/></platform></clients>";
+}
+
+// A started web host with the server information and the client versions at their default
+// addresses; null when it cannot listen.
+std::unique_ptr<TestWebHost> webHost(
+    const mjtest::TestCa& certificate, const QByteArray& serverInfo, const QByteArray& versions)
+{
+    auto web = std::make_unique<TestWebHost>(certificate.serverCertificate, certificate.serverKey);
+    if (!web->start())
+        return nullptr;
+    web->serve(serverInfoPath, serverInfo);
+    web->serve(versionsPath(), versions);
+    return web;
 }
 
 QList<QByteArray> paths(const TestWebHost& web)
@@ -145,10 +160,10 @@ void TestWholeStart::serverInfoMovesGameAddress()
 {
     QFETCH(QByteArray, address);
     QFETCH(QString, connection);
-    TestWebHost web(m_ca.serverCertificate, m_ca.serverKey);
-    QVERIFY(web.start());
-    web.serve(serverInfoPath, "<info><servers><game-server address=\"" + address + "\"/></servers></info>");
-    web.serve(versionsPath(), offer("1.17.1", true));
+    const auto host = webHost(
+        m_ca, "<info><servers><game-server address=\"" + address + "\"/></servers></info>", offer("1.17.1", true));
+    QVERIFY(host);
+    const TestWebHost& web = *host;
     mjtest::BoxRecorder boxes;
     mjtest::ExitRecorder exits;
 
@@ -171,10 +186,9 @@ void TestWholeStart::serverInfoMovesGameAddress()
 
 void TestWholeStart::downtimeEndsWithZero()
 {
-    TestWebHost web(m_ca.serverCertificate, m_ca.serverKey);
-    QVERIFY(web.start());
-    web.serve(serverInfoPath, downAndMoved);
-    web.serve(versionsPath(), offer("1.17.1", false));
+    const auto host = webHost(m_ca, downAndMoved, offer("1.17.1", false));
+    QVERIFY(host);
+    const TestWebHost& web = *host;
     mjtest::BoxRecorder boxes;
     mjtest::ExitRecorder exits;
 
@@ -196,10 +210,9 @@ void TestWholeStart::downtimeEndsWithZero()
 
 void TestWholeStart::newerRequiredClientRunsUpdate()
 {
-    TestWebHost web(m_ca.serverCertificate, m_ca.serverKey);
-    QVERIFY(web.start());
-    web.serve(serverInfoPath, "<info/>");
-    web.serve(versionsPath(), offer("1.18.0", true));
+    const auto host = webHost(m_ca, "<info/>", offer("1.18.0", true));
+    QVERIFY(host);
+    TestWebHost& web = *host;
     const QByteArray installer = QByteArray("MZ new client ").repeated(2000);
     web.serve("/client/setup-1.18.0.exe", installer, "application/octet-stream");
     QVERIFY(SingleInstanceGuard::instance().acquire());
@@ -261,8 +274,9 @@ void TestWholeStart::newerRequiredClientRunsUpdate()
 
 void TestWholeStart::stalledHostTimesOut()
 {
-    TestWebHost web(m_ca.serverCertificate, m_ca.serverKey);
-    QVERIFY(web.start());
+    const auto host = webHost(m_ca, {}, {});
+    QVERIFY(host);
+    TestWebHost& web = *host;
     web.setStalled(serverInfoPath);
     web.setStalled(versionsPath());
     FileLoader::setDefaultTransferTimeout(600);
@@ -285,10 +299,9 @@ void TestWholeStart::stalledHostTimesOut()
 
 void TestWholeStart::badCertificateKeepsCommandLine()
 {
-    TestWebHost web(m_selfSigned.serverCertificate, m_selfSigned.serverKey);
-    QVERIFY(web.start());
-    web.serve(serverInfoPath, downAndMoved);
-    web.serve(versionsPath(), offer("1.18.0", true));
+    const auto host = webHost(m_selfSigned, downAndMoved, offer("1.18.0", true));
+    QVERIFY(host);
+    const TestWebHost& web = *host;
     mjtest::BoxRecorder boxes;
     mjtest::ExitRecorder exits;
     QTest::ignoreMessage(QtWarningMsg, "Server info not loaded properly");
@@ -312,12 +325,13 @@ void TestWholeStart::clientProcessReachesMainWindow()
     // The game server the file names; the client's connection shows up here.
     QTcpServer game;
     QVERIFY(game.listen(QHostAddress::LocalHost));
-    TestWebHost web(m_ca.serverCertificate, m_ca.serverKey);
-    QVERIFY(web.start());
-    web.serve(serverInfoPath,
+    const auto host = webHost(m_ca,
         QStringLiteral("<info><servers><game-server address=\"127.0.0.1:%1\"/></servers></info>")
             .arg(game.serverPort())
-            .toUtf8());
+            .toUtf8(),
+        offer("1.18.0", true));
+    QVERIFY(host);
+    const TestWebHost& web = *host;
 
     // The client finds the test CA through its resource search path, as in initTestCase.
     const QString log = QDir::tempPath() + QStringLiteral("/quillorna-logs-%1/mahjong.log").arg(::geteuid());
