@@ -63,7 +63,8 @@ QByteArray offer(const QByteArray& version, bool required)
     return "<clients><client id=\"c1\" version=\"" + version + "\" url=\"/client/setup-" + version + ".exe\""
         + (required ? " required=\"true\"" : "")
         + "><description>New tiles</description></client>"
-          "<platform base=\"windows\"><os name=\"xp\" clientid=\"c1\"/></platform></clients>";
+          "<platform base=\"windows\"><os name=\"xp\" clientid=\"c1\"/></platform>"
+          "<platform base=\"mac\"><os name=\"os x\" version=\"10.5\" clientid=\"c1\"/></platform></clients>";
 }
 
 // A started web host with the server information and the client versions at their default
@@ -98,6 +99,7 @@ private slots:
     void serverInfoMovesGameAddress_data();
     void serverInfoMovesGameAddress();
     void downtimeEndsWithZero();
+    void newerRequiredClientRunsUpdate_data();
     void newerRequiredClientRunsUpdate();
     void stalledHostTimesOut();
     void badCertificateKeepsCommandLine();
@@ -208,8 +210,17 @@ void TestWholeStart::downtimeEndsWithZero()
     QCOMPARE(exits.statuses, QList<int> { 0 });
 }
 
+void TestWholeStart::newerRequiredClientRunsUpdate_data()
+{
+    QTest::addColumn<system_info_t>("system");
+    QTest::addRow("windows") << system_info_t::windows(WIN_XP);
+    QTest::addRow("mac") << system_info_t::mac(MAC_10_5);
+}
+
 void TestWholeStart::newerRequiredClientRunsUpdate()
 {
+    QFETCH(system_info_t, system);
+    setSystemInfoProvider([system] { return system; });
     const auto host = webHost(m_ca, "<info/>", offer("1.18.0", true));
     QVERIFY(host);
     TestWebHost& web = *host;
@@ -253,10 +264,20 @@ void TestWholeStart::newerRequiredClientRunsUpdate()
     QCOMPARE(title, mainWindowTitle());
     QCOMPARE(link, web.url("/client/setup-1.18.0.exe"));
     QCOMPARE(launches.size(), 1);
-    // The injected Windows system starts the downloaded file itself.
-    QCOMPARE(launches.first().arguments, QStringList { "/DoDelete=Yes" });
-    QVERIFY(!launches.first().lockHeld);
-    QFile downloaded(launches.first().program);
+    const Launch launch = launches.first();
+    QVERIFY(!launch.lockHeld);
+    // Windows starts the downloaded file itself, Mac OS X opens it as a disk image.
+    QString file;
+    if (system.platform == system_info_t::PlatformWindows) {
+        QCOMPARE(launch.arguments, QStringList { "/DoDelete=Yes" });
+        file = launch.program;
+    } else {
+        QCOMPARE(launch.program, QStringLiteral("hdiutil"));
+        QCOMPARE(launch.arguments.mid(0, 2), (QStringList { "attach", "-autoopen" }));
+        QCOMPARE(launch.arguments.size(), 3);
+        file = launch.arguments.last();
+    }
+    QFile downloaded(file);
     QVERIFY(downloaded.open(QIODevice::ReadOnly));
     QCOMPARE(downloaded.readAll(), installer);
     downloaded.remove();
