@@ -51,7 +51,7 @@ void TestFileLoader::initTestCase()
     const QDir root(mjtest::isolatedRoot());
     QCOMPARE(m_ca.create(root.filePath(QStringLiteral("ca"))), QString());
     QCOMPARE(m_selfSigned.createSelfSigned(root.filePath(QStringLiteral("selfsigned"))), QString());
-    m_ca.trustInDefaultConfiguration();
+    QCOMPARE(m_ca.trustThroughResources(root.filePath(QStringLiteral("res"))), QString());
 }
 
 void TestFileLoader::defaultTimeout()

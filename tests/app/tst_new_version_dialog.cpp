@@ -132,7 +132,7 @@ void TestNewVersionDialog::initTestCase()
     const QString error = m_ca.create(mjtest::isolatedRoot() + "/ca");
     if (!error.isEmpty())
         QSKIP(qPrintable("no test certificates: " + error));
-    m_ca.trustInDefaultConfiguration();
+    QCOMPARE(m_ca.trustThroughResources(mjtest::isolatedRoot() + "/res"), QString());
     QVERIFY(m_untrusted.createSelfSigned(mjtest::isolatedRoot() + "/untrusted").isEmpty());
 }
 

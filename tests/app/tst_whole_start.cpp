@@ -10,7 +10,6 @@
 #include "app/ScaffoldMainWindow.h"
 #include "app/Startup.h"
 #include "app/SystemInfo.h"
-#include "net/Connection.h"
 #include "support/ChildProcess.h"
 #include "support/FakeServices.h"
 #include "support/TestCa.h"
@@ -119,17 +118,9 @@ void TestWholeStart::initTestCase()
         QSKIP(qPrintable("no test certificates: " + error));
     QCOMPARE(m_selfSigned.createSelfSigned(root.filePath("selfsigned")), QString());
 
-    // As main does: the search path comes first, then the bundles; the CA files found there
-    // join the default TLS configuration.
-    QVERIFY(root.mkpath("res/ca-certs"));
-    QVERIFY(QFile::copy(m_ca.caCertificateFile, root.filePath("res/ca-certs/ca-networksolutions.crt")));
-    setupSearchPaths({ root.filePath("res") });
-    const QList<QSslCertificate> authorities = loadCaCertificates();
-    // The search path's file stands in for the bundle's first one; the others stay.
-    QVERIFY(!authorities.isEmpty());
-    QCOMPARE(authorities.first(), m_ca.caCertificate);
-    QVERIFY(!authorities.contains(m_selfSigned.serverCertificate));
-    addDefaultCaCertificates(authorities);
+    // The bundles as main sets them up, with the test CA's directory in front.
+    setupSearchPaths({});
+    QCOMPARE(m_ca.trustThroughResources(root.filePath("res")), QString());
 
     ScaffoldMainWindow::setConnectionStarter([this](ConnectionManager&, const QString& host, quint16 port) {
         m_connectionStarts << QStringLiteral("%1:%2").arg(host).arg(port);
