@@ -3,6 +3,7 @@
 // A plain copy of the same bytes in the same reads is the floor; the ratio of the two is
 // printed at the end.
 
+#include "CollectingReporter.h"
 #include "net/FrameAssembler.h"
 #include "server/LobbyPackets.h"
 #include "server/ParamList.h"
@@ -20,8 +21,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -293,58 +292,26 @@ BENCHMARK_CAPTURE(copyStream, game, Traffic::Game);
 BENCHMARK_CAPTURE(copyStream, lobby, Traffic::Lobby);
 BENCHMARK_CAPTURE(copyStream, mixed, Traffic::Mixed);
 
-// The console table, followed by each decode rate as a fraction of the copy rate (the
-// median when the runs are repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so that logs stay plain.
-    RatioReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (run.error_occurred || rate == run.counters.end())
+// Each decode rate as a fraction of the copy rate (the median when the runs are repeated).
+void printRatios(const CollectingReporter& reporter)
+{
+    constexpr double mebibyte = 1024.0 * 1024.0;
+    for (const char* traffic : { "game", "lobby", "mixed" }) {
+        for (const char* kind : { "decodeStream", "frameStream" }) {
+            const std::string name = std::string(kind) + "/" + traffic;
+            const double measured = reporter.counter(name, "bytes_per_second");
+            const double floor = reporter.counter(std::string("copyStream/") + traffic, "bytes_per_second");
+            if (measured <= 0 || floor <= 0)
                 continue;
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_rates[run.run_name.str()] = rate->second.value;
+            std::printf("%-20s %8.1f MiB/s, memcpy %8.1f MiB/s: %.4f of memcpy (memcpy %.0fx faster)\n", name.c_str(),
+                measured / mebibyte, floor / mebibyte, measured / floor, floor / measured);
         }
     }
-
-    void printRatios() const
-    {
-        constexpr double mebibyte = 1024.0 * 1024.0;
-        for (const char* traffic : { "game", "lobby", "mixed" }) {
-            for (const char* kind : { "decodeStream", "frameStream" }) {
-                const auto measured = m_rates.find(std::string(kind) + "/" + traffic);
-                const auto floor = m_rates.find(std::string("copyStream/") + traffic);
-                if (measured == m_rates.end() || floor == m_rates.end() || measured->second <= 0)
-                    continue;
-                std::printf("%-20s %8.1f MiB/s, memcpy %8.1f MiB/s: %.4f of memcpy (memcpy %.0fx faster)\n",
-                    measured->first.c_str(), measured->second / mebibyte, floor->second / mebibyte,
-                    measured->second / floor->second, floor->second / measured->second);
-            }
-        }
-    }
-
-private:
-    std::map<std::string, double> m_rates;
-};
+}
 
 }
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, printRatios);
 }

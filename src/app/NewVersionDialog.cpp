@@ -1,6 +1,7 @@
 #include "app/NewVersionDialog.h"
 
 #include "app/Identity.h"
+#include "app/SystemInfo.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ProcessControl.h"
 
@@ -108,13 +109,16 @@ void NewVersionDialog::setInstallerLauncher(InstallerLauncher launcher)
 
 NewVersionDialog::InstallerPlatform NewVersionDialog::currentPlatform()
 {
-#if defined(Q_OS_WIN)
-    return InstallerPlatform::Windows;
-#elif defined(Q_OS_MACOS)
-    return InstallerPlatform::Mac;
-#else
-    return InstallerPlatform::Unsupported;
-#endif
+    // The same system information as the version check, so that an offer and its
+    // installer start always agree on the platform.
+    switch (currentSystemInfo().platform) {
+    case system_info_t::PlatformWindows:
+        return InstallerPlatform::Windows;
+    case system_info_t::PlatformMac:
+        return InstallerPlatform::Mac;
+    default:
+        return InstallerPlatform::Unsupported;
+    }
 }
 
 NewVersionDialog::InstallerCommand NewVersionDialog::installerCommand(InstallerPlatform platform, const QString& file)

@@ -36,8 +36,8 @@ public:
     NewVersionDialog(QWidget* parent, const QString& title, const QString& description, const QUrl& url, bool required);
     ~NewVersionDialog() override;
 
-    // The platform whose installer start is used; the build's own by default. On an
-    // unsupported platform the download button does nothing.
+    // The platform whose installer start is used; that of currentSystemInfo() by default.
+    // On an unsupported platform the download button does nothing.
     void setInstallerPlatform(InstallerPlatform platform) { m_platform = platform; }
     InstallerPlatform installerPlatform() const { return m_platform; }
 

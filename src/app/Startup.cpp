@@ -25,6 +25,7 @@ Startup::Startup(
     arm(m_timings.preloadDelay, &Startup::onPreloadGameBackground);
     setSplashMessage(tr("Initializing..."));
     m_splash->show();
+    qDebug("splash shown");
 }
 
 // The members go in reverse order: pixmaps, main window, version checker, server
@@ -181,4 +182,5 @@ void Startup::displayMainWindow()
         qDebug("no sound effects to load");
     m_mainWindow->onStartupFinished(true);
     m_splash.reset();
+    qDebug("main window handed over");
 }

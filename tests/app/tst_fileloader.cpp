@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
@@ -21,6 +22,7 @@ private slots:
     void statusAnswers();
     void redirectNotFollowed();
     void stalledAnswerTimesOut();
+    void silentHandshakeTimesOut();
     void untrustedCertificateFails();
     void localFiles_data();
     void localFiles();
@@ -49,7 +51,7 @@ void TestFileLoader::initTestCase()
     const QDir root(mjtest::isolatedRoot());
     QCOMPARE(m_ca.create(root.filePath(QStringLiteral("ca"))), QString());
     QCOMPARE(m_selfSigned.createSelfSigned(root.filePath(QStringLiteral("selfsigned"))), QString());
-    m_ca.trustInDefaultConfiguration();
+    QCOMPARE(m_ca.trustThroughResources(root.filePath(QStringLiteral("res"))), QString());
 }
 
 void TestFileLoader::defaultTimeout()
@@ -148,6 +150,22 @@ void TestFileLoader::stalledAnswerTimesOut()
     QTRY_COMPARE_WITH_TIMEOUT(spies.answers(), 1, 15000);
     QCOMPARE(spies.failed.count(), 1);
     QCOMPARE(host.requests().size(), 1);
+}
+
+void TestFileLoader::silentHandshakeTimesOut()
+{
+    // Accepts the connection but never answers the TLS greeting.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+
+    FileLoader loader;
+    loader.setTransferTimeout(300);
+    loader.setUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/client/server_info.xml").arg(silent.serverPort())));
+    Spies spies(loader);
+    loader.load();
+    QTRY_COMPARE_WITH_TIMEOUT(spies.answers(), 1, 15000);
+    QCOMPARE(spies.failed.count(), 1);
+    QVERIFY(silent.hasPendingConnections());
 }
 
 void TestFileLoader::untrustedCertificateFails()

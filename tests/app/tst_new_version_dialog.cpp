@@ -1,5 +1,6 @@
 #include "app/Identity.h"
 #include "app/NewVersionDialog.h"
+#include "app/SystemInfo.h"
 #include "support/FakeServices.h"
 #include "support/TestCa.h"
 #include "support/TestEnv.h"
@@ -116,6 +117,8 @@ private slots:
     void installerFailureAsksRetry_data();
     void installerFailureAsksRetry();
     void unsupportedPlatformDoesNothing();
+    void platformFollowsSystemInfo_data();
+    void platformFollowsSystemInfo();
 
 private:
     std::unique_ptr<NewVersionDialog> makeDialog(const QString& url, QList<Launch>* launches, int failures = 0);
@@ -129,13 +132,14 @@ void TestNewVersionDialog::initTestCase()
     const QString error = m_ca.create(mjtest::isolatedRoot() + "/ca");
     if (!error.isEmpty())
         QSKIP(qPrintable("no test certificates: " + error));
-    m_ca.trustInDefaultConfiguration();
+    QCOMPARE(m_ca.trustThroughResources(mjtest::isolatedRoot() + "/res"), QString());
     QVERIFY(m_untrusted.createSelfSigned(mjtest::isolatedRoot() + "/untrusted").isEmpty());
 }
 
 void TestNewVersionDialog::cleanup()
 {
     mj::setMessageBoxHandler({});
+    setSystemInfoProvider({});
     SingleInstanceGuard::instance().release();
     for (const QString& name : downloadsIn(QDir::tempPath()))
         QFile::remove(QDir::tempPath() + "/" + name);
@@ -475,6 +479,24 @@ void TestNewVersionDialog::unsupportedPlatformDoesNothing()
     QCOMPARE(host.requestLines, QList<QByteArray> {});
     QCOMPARE(boxes.boxes.size(), 0);
     QCOMPARE(downloadsIn(QDir::tempPath()), QStringList {});
+}
+
+void TestNewVersionDialog::platformFollowsSystemInfo_data()
+{
+    QTest::addColumn<system_info_t>("info");
+    QTest::addColumn<NewVersionDialog::InstallerPlatform>("platform");
+    QTest::addRow("windows") << system_info_t::windows(WIN_7) << NewVersionDialog::InstallerPlatform::Windows;
+    QTest::addRow("mac") << system_info_t::mac(MAC_10_5) << NewVersionDialog::InstallerPlatform::Mac;
+    QTest::addRow("unknown") << system_info_t {} << NewVersionDialog::InstallerPlatform::Unsupported;
+}
+
+void TestNewVersionDialog::platformFollowsSystemInfo()
+{
+    QFETCH(system_info_t, info);
+    QFETCH(NewVersionDialog::InstallerPlatform, platform);
+    setSystemInfoProvider([info] { return info; });
+    NewVersionDialog dialog(nullptr, "t", "d", QUrl("https://h/setup.exe"), true);
+    QCOMPARE(dialog.installerPlatform(), platform);
 }
 
 MJ_TEST_MAIN(TestNewVersionDialog)

@@ -46,7 +46,7 @@ private:
 void TestServerInfo::initTestCase()
 {
     QCOMPARE(m_ca.create(QDir(mjtest::isolatedRoot()).filePath(QStringLiteral("ca"))), QString());
-    m_ca.trustInDefaultConfiguration();
+    QCOMPARE(m_ca.trustThroughResources(QDir(mjtest::isolatedRoot()).filePath(QStringLiteral("res"))), QString());
 }
 
 void TestServerInfo::parse_data()

@@ -124,7 +124,7 @@ void TestStartup::initTestCase()
     const QString error = m_ca.create(mjtest::isolatedRoot() + "/ca");
     if (!error.isEmpty())
         QSKIP(qPrintable("no test certificates: " + error));
-    m_ca.trustInDefaultConfiguration();
+    QCOMPARE(m_ca.trustThroughResources(mjtest::isolatedRoot() + "/res"), QString());
 }
 
 void TestStartup::cleanup()

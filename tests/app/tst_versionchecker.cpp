@@ -64,7 +64,7 @@ void TestVersionChecker::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QCOMPARE(m_ca.create(QDir(mjtest::isolatedRoot()).filePath(QStringLiteral("ca"))), QString());
-    m_ca.trustInDefaultConfiguration();
+    QCOMPARE(m_ca.trustThroughResources(QDir(mjtest::isolatedRoot()).filePath(QStringLiteral("res"))), QString());
 }
 
 void TestVersionChecker::systemInfoNames()

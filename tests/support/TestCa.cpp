@@ -1,5 +1,9 @@
 #include "support/TestCa.h"
 
+#include "net/Connection.h"
+
+#include <QDir>
+#include <QFile>
 #include <QSslConfiguration>
 
 namespace mjtest {
@@ -12,6 +16,23 @@ void TestCa::trustInDefaultConfiguration() const
         authorities.append(caCertificate);
     configuration.setCaCertificates(authorities);
     QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
+QString TestCa::trustThroughResources(const QString& dir) const
+{
+    const QString file = QDir(dir).filePath(QStringLiteral("ca-certs/ca-networksolutions.crt"));
+    if (!QDir(dir).mkpath(QStringLiteral("ca-certs")))
+        return QStringLiteral("cannot make %1").arg(dir);
+    QFile::remove(file);
+    if (!QFile::copy(caCertificateFile, file))
+        return QStringLiteral("cannot copy the CA to %1").arg(file);
+    QDir::setSearchPaths(
+        QStringLiteral("resources"), QStringList { dir } + QDir::searchPaths(QStringLiteral("resources")));
+    const QList<QSslCertificate> found = loadCaCertificates();
+    if (found.value(0) != caCertificate)
+        return QStringLiteral("the CA is not the first certificate found through %1").arg(dir);
+    addDefaultCaCertificates(found);
+    return QString();
 }
 
 }

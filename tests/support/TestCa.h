@@ -18,6 +18,12 @@ struct TestCa : fakeserver::TestPki {
     // Adds the CA to the default TLS configuration's CA list, as the client does with the
     // certificates it ships.
     void trustInDefaultConfiguration() const;
+
+    // Trusts the CA the way the client comes to trust its own: the CA file goes where the
+    // client looks for its first CA certificate, under dir, and dir goes in front of the
+    // "resources" search path (as the client's search-path option does); what is found
+    // there joins the default TLS configuration. Returns an empty text, else what went wrong.
+    QString trustThroughResources(const QString& dir) const;
 };
 
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+// The console table (coloured only on a terminal, so that logs stay plain) that also keeps
+// each benchmark's run, or its median when the runs are repeated, for a summary at the end.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    CollectingReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                m_runs.insert_or_assign(run.run_name.function_name, run);
+        }
+    }
+
+    // The kept run of a benchmark as registered ("decodeStream/game"); null when it did not run.
+    const Run* find(const std::string& name) const
+    {
+        const auto it = m_runs.find(name);
+        return it == m_runs.end() ? nullptr : &it->second;
+    }
+
+    // A counter of that run; 0 when there is none.
+    double counter(const std::string& name, const std::string& counterName) const
+    {
+        const Run* run = find(name);
+        if (!run)
+            return 0;
+        const auto it = run->counters.find(counterName);
+        return it == run->counters.end() ? 0 : it->second.value;
+    }
+
+private:
+    std::map<std::string, Run> m_runs;
+};
+
+// Runs the benchmarks the command line selects through a collecting reporter, then prints
+// the summary; the exit status of a benchmark program.
+inline int runBenchmarks(int& argc, char** argv, void (*summary)(const CollectingReporter& reporter))
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,190 @@
+// Start of the client process, under QT_QPA_PLATFORM=offscreen: from process start to the
+// splash being shown, and from the splash to the hand-over to the main window less the
+// 750 ms minimum splash time. The floor is a minimal Qt Widgets program that shows one
+// window, started the same way in the same run; the ratios are printed at the end.
+//
+// Times come from the programs themselves as time of day in milliseconds: the client's log
+// lines "splash shown" and "main window handed over", the floor's one line on stdout.
+
+#include "CollectingReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTime>
+#include <QUrl>
+
+#include <cstdio>
+#include <optional>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int minimumSplashMs = 750;
+constexpr int dayMs = 24 * 60 * 60 * 1000;
+
+int timeOfDayMs()
+{
+    return QTime::currentTime().msecsSinceStartOfDay();
+}
+
+// Milliseconds from a to b on the clock of the day, also across midnight.
+int between(int a, int b)
+{
+    return (b - a + dayMs) % dayMs;
+}
+
+// A private home for one process: temporary, config, data and runtime directories, and
+// the offscreen platform.
+QProcessEnvironment privateEnvironment(const QString& root)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", root);
+    env.insert("TMPDIR", root);
+    env.insert("XDG_CONFIG_HOME", root + "/config");
+    env.insert("XDG_DATA_HOME", root + "/data");
+    env.insert("XDG_CACHE_HOME", root + "/cache");
+    env.insert("XDG_RUNTIME_DIR", root);
+    return env;
+}
+
+// The time of day of a log line "hh:mm:ss.zzz [DEBUG] text", when the log has one.
+std::optional<int> loggedAt(const QByteArray& log, const QByteArray& text)
+{
+    for (const QByteArray& line : log.split('\n')) {
+        if (!line.endsWith(text))
+            continue;
+        const QTime time = QTime::fromString(QString::fromLatin1(line.left(12)), QStringLiteral("hh:mm:ss.zzz"));
+        if (time.isValid())
+            return time.msecsSinceStartOfDay();
+    }
+    return std::nullopt;
+}
+
+// One start: milliseconds from process start to the first window, and for the client also
+// from the splash to the hand-over beyond the minimum splash time.
+struct Sample {
+    int toWindowMs = 0;
+    int handOverMs = 0;
+};
+
+// One client start, ended once it has handed over to its main window. Nothing listens on
+// the game address, and the server information is a local file that names nothing.
+std::optional<Sample> runClient(QString* error)
+{
+    QTemporaryDir root;
+    QFile info(root.filePath("server_info.xml"));
+    if (!root.isValid() || !info.open(QIODevice::WriteOnly) || info.write("<info/>") < 0) {
+        *error = "no temporary directory";
+        return std::nullopt;
+    }
+    info.close();
+    const QString log = root.filePath(QStringLiteral("quillorna-logs-%1/mahjong.log").arg(::geteuid()));
+
+    QProcess client;
+    client.setProcessEnvironment(privateEnvironment(root.path()));
+    client.setWorkingDirectory(QStringLiteral(MJ_BINARY_DIR));
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QStringList arguments { "--nossl", "--minloglevel", "debug", "--serverinfo",
+        QUrl::fromLocalFile(info.fileName()).toString(), "--httphost", "127.0.0.1:1", "127.0.0.1:1" };
+
+    const int started = timeOfDayMs();
+    client.start(QStringLiteral(MJ_CLIENT_BINARY), arguments);
+    std::optional<int> splash;
+    std::optional<int> handOver;
+    for (int waited = 0; waited < 30000 && !handOver; waited += 2) {
+        QThread::msleep(2);
+        QFile file(log);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = file.readAll();
+        splash = loggedAt(text, "splash shown");
+        handOver = loggedAt(text, "main window handed over");
+        if (client.state() == QProcess::NotRunning)
+            break;
+    }
+    client.kill();
+    client.waitForFinished();
+    if (!splash || !handOver) {
+        *error = "the client did not reach its main window (see " + log + ")";
+        return std::nullopt;
+    }
+    return Sample { between(started, *splash), between(*splash, *handOver) - minimumSplashMs };
+}
+
+// One start of the floor program; the milliseconds until its window was shown.
+std::optional<Sample> runFloor(QString* error)
+{
+    QTemporaryDir root;
+    QProcess floor;
+    floor.setProcessEnvironment(privateEnvironment(root.path()));
+    floor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const int started = timeOfDayMs();
+    floor.start(QStringLiteral(MJ_FLOOR_BINARY), {});
+    if (!floor.waitForFinished(30000) || floor.exitCode() != 0) {
+        *error = "the floor program failed";
+        return std::nullopt;
+    }
+    bool ok = false;
+    const int shown = floor.readAllStandardOutput().trimmed().toInt(&ok);
+    if (!ok) {
+        *error = "the floor program printed no time";
+        return std::nullopt;
+    }
+    return Sample { between(started, shown), 0 };
+}
+
+// Each iteration is a whole process; its manual time is the process start to the first window.
+void measure(benchmark::State& state, std::optional<Sample> (*run)(QString* error))
+{
+    double handOverSum = 0;
+    for (auto _ : state) {
+        QString error;
+        const std::optional<Sample> sample = run(&error);
+        if (!sample) {
+            state.SkipWithError(error.toStdString().c_str());
+            return;
+        }
+        state.SetIterationTime(sample->toWindowMs / 1000.0);
+        handOverSum += sample->handOverMs;
+    }
+    // The floor has no hand-over.
+    if (run == &runClient)
+        state.counters["handover_ms"] = benchmark::Counter(handOverSum, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK_CAPTURE(measure, clientStartup, runClient)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(measure, floorStartup, runFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The client's figures against the floor's.
+void printRatios(const CollectingReporter& reporter)
+{
+    const auto* client = reporter.find("measure/clientStartup");
+    const auto* floor = reporter.find("measure/floorStartup");
+    if (!client || !floor || floor->GetAdjustedRealTime() <= 0)
+        return;
+    const double toSplash = client->GetAdjustedRealTime();
+    const double toWindow = floor->GetAdjustedRealTime();
+    const double handOver = reporter.counter("measure/clientStartup", "handover_ms");
+    std::printf("process start to splash %.1f ms, floor (one window) %.1f ms: %.2fx the floor\n", toSplash, toWindow,
+        toSplash / toWindow);
+    std::printf("splash to main window beyond the %d ms minimum: %.1f ms\n", minimumSplashMs, handOver);
+    std::printf("process start to main window less the minimum %.1f ms: %.2fx the floor\n", toSplash + handOver,
+        (toSplash + handOver) / toWindow);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    return runBenchmarks(argc, argv, printRatios);
+}
