@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -27,6 +30,14 @@ QByteArray readFile(const QString& path)
 QString probe()
 {
     return qEnvironmentVariable("MJ_LOGPROBE");
+}
+
+// Arguments that keep a running client on loopback: a game server that accepts and stays
+// silent, a web host on loopback and a server-information file that does not exist.
+QStringList loopbackArgs(const QTcpServer& silentServer, const QString& missingFile)
+{
+    return { "--nossl", "--httphost", "127.0.0.1", "--serverinfo", QUrl::fromLocalFile(missingFile).toString(),
+        QStringLiteral("127.0.0.1:%1").arg(silentServer.serverPort()) };
 }
 
 }
@@ -110,9 +121,14 @@ void TestClientProcess::installEndsWithoutLog()
 
 void TestClientProcess::secondCopyIsRefused()
 {
+    QTcpServer silentServer;
+    QVERIFY(silentServer.listen(QHostAddress::LocalHost));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList args = loopbackArgs(silentServer, dir.filePath("server_info.xml"));
     QProcess first;
     first.setProcessEnvironment(mjtest::childEnvironment());
-    first.start(mjtest::clientBinary(), {});
+    first.start(mjtest::clientBinary(), args);
     QVERIFY(first.waitForStarted());
     const QString log = childLogDir() + "/mahjong.log";
     QTRY_VERIFY_WITH_TIMEOUT(readFile(log).contains("Session started at"), 20000);
@@ -131,7 +147,7 @@ void TestClientProcess::secondCopyIsRefused()
     QVERIFY(install.finished);
     QCOMPARE(install.exitCode, 0);
 
-    const mjtest::ChildResult second = mjtest::runChild(mjtest::clientBinary(), {});
+    const mjtest::ChildResult second = mjtest::runChild(mjtest::clientBinary(), args);
     QVERIFY(second.finished);
     QCOMPARE(second.exitCode, 1);
     QVERIFY2(second.err.contains("box: Application Started: The application is already started in another window!"),
@@ -150,7 +166,7 @@ void TestClientProcess::secondCopyIsRefused()
     // A lock left by a killed copy does not keep the next start out.
     QProcess third;
     third.setProcessEnvironment(mjtest::childEnvironment());
-    third.start(mjtest::clientBinary(), {});
+    third.start(mjtest::clientBinary(), args);
     QVERIFY(third.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(readFile(childLogDir() + "/mahjong.log.old").startsWith(firstLog), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(readFile(log).contains("Session started at"), 20000);
