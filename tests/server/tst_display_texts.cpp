@@ -384,9 +384,8 @@ void TestDisplayTexts::breaks_data()
     QTest::addRow("no break") << QList<QDateTime> { at(12, 0), at(12, 40) } << QList<int> { 2400, 2400 } << 0
                               << QStringLiteral("-");
     QTest::addRow("one round") << QList<QDateTime> { at(12, 0) } << QList<int> { 2400 } << 0 << QStringLiteral("-");
-    QTest::addRow("only breaks after a known length")
-        << QList<QDateTime> { at(12, 0), at(12, 50), at(13, 55) } << QList<int> { 2400 } << 600
-        << Utils::minutesText(600);
+    QTest::addRow("only breaks after a known length") << QList<QDateTime> { at(12, 0), at(12, 50), at(13, 55) }
+                                                      << QList<int> { 2400 } << 600 << Utils::minutesText(600);
     QTest::addRow("no lengths") << QList<QDateTime> { at(12, 0), at(12, 50) } << QList<int> {} << 0
                                 << QStringLiteral("-");
     QTest::addRow("overlap") << QList<QDateTime> { at(12, 0), at(12, 30) } << QList<int> { 2400, 2400 } << -600

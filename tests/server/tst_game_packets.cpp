@@ -281,8 +281,8 @@ void TestGamePackets::packets_data()
     QTest::addRow("join failed, code 2") << top("1F 00 00 00 07 FF 01 00 00 00 02")
                                          << QStringList { "joinFailed(7, 2)" } << QString() << none;
     // Only a watch answer says "already seated"; a join answered with status 3 is refused.
-    QTest::addRow("join answered with status 3") << top("1F 00 00 00 07 FF 03 00 00 00 02")
-                                                 << QStringList { "joinFailed(7, 2)" } << QString() << none;
+    QTest::addRow("join answered with status 3")
+        << top("1F 00 00 00 07 FF 03 00 00 00 02") << QStringList { "joinFailed(7, 2)" } << QString() << none;
     QTest::addRow("join failed, code -1")
         << top("1F 00 00 00 07 FF 01 FF FF FF FF") << QStringList { "joinFailed(7, 0)" } << QString() << none;
     QTest::addRow("join failed with the join-allowed code")
@@ -825,8 +825,8 @@ void TestGamePackets::wholeHandOverTheScriptedServer()
             game(withWindow("22 00 00 00 2A %1")) };
     });
     // The own player discards the tile just drawn.
-    server.expect(0x64, exactly("00 00 00 17 64 00 00 00 07 00 00 00 2A 00 00 00 06 00 00 00 06 43 0C"),
-        [](const message_t&) {
+    server.expect(
+        0x64, exactly("00 00 00 17 64 00 00 00 07 00 00 00 2A 00 00 00 06 00 00 00 06 43 0C"), [](const message_t&) {
             return Frames { game("2A 0C 00 00 00 2A"),
                 game("3B 0C 00 00 00 00 05"), // Cy kongs the discard
                 game("38 00 00 00 07 16"), // a new dora, 22
@@ -865,10 +865,10 @@ void TestGamePackets::wholeHandOverTheScriptedServer()
     QCOMPARE(log.events(),
         (QStringList { "playerNameUpdate(42, Me)", "watchSuccessful(7)", "playerNameUpdate(3, Ann)",
             "playerNameUpdate(4, Bob)", "playerNameUpdate(5, Cy)", "startHand(7, 12)",
-            "privatePlayerData(7, [1,2,3] true false)", "hiddenTilesFromWall(7, 3, 1, false)",
-            "tileDiscarded(7, 3, 5)", "tileClaimed(7, 4)", "meldDeclared(7, 4, {2,0,5,-1,-1})",
-            "tileDiscarded(7, 4, 27)", "tilesFromWall(7, [12], false)", "playerShouldAct(7, 1000..3000, 42)",
-            "tileDiscarded(7, 42, 12)", "tileClaimed(7, 5)", "meldDeclared(7, 5, {8,0,12,-1,-1})", "kanDora(7, 22)",
+            "privatePlayerData(7, [1,2,3] true false)", "hiddenTilesFromWall(7, 3, 1, false)", "tileDiscarded(7, 3, 5)",
+            "tileClaimed(7, 4)", "meldDeclared(7, 4, {2,0,5,-1,-1})", "tileDiscarded(7, 4, 27)",
+            "tilesFromWall(7, [12], false)", "playerShouldAct(7, 1000..3000, 42)", "tileDiscarded(7, 42, 12)",
+            "tileClaimed(7, 5)", "meldDeclared(7, 5, {8,0,12,-1,-1})", "kanDora(7, 22)",
             "hiddenTilesFromWall(7, 5, 1, true)", "riichiDeclared(7, 5, 31, 24000)", "someoneDeclaredMahjong(7, 3)",
             "handEnd(7, false 1 [])", "areYouReady(7, 1000..3000)" }));
 }

@@ -330,16 +330,17 @@ void TestLobbyPackets::lobbyOverTheScriptedServer()
 {
     fakeserver::ScriptedServer server;
     mjtest::scriptLogin(server, 42);
-    server.expect(0x91, mjtest::exactly("00 00 00 13 91 00 00 00 00 65 00 07 52 65 67 75 6C 61 72"),
-        [](const message_t&) {
+    server.expect(
+        0x91, mjtest::exactly("00 00 00 13 91 00 00 00 00 65 00 07 52 65 67 75 6C 61 72"), [](const message_t&) {
             return std::vector<message_t> {
                 mjtest::framed(wire({ "99", "00 00 00 02", "00 00 00 07", "00 05 31 30 31 2F 52", "00 02 54 31",
                     "00 04", "00 02", "00 00 00 00", "00 00 00 0B",
-                    "00 14 31 30 31 2F 52 65 67 75 6C 61 72 2F 48 6F 6E 67 4B 6F 6E 67", "00 02 48 4B", "00 04", "00 01",
-                    "00 00 00 06", gameType2, ruleset5, speed15000, settlement2, bonusTable, bots1 })),
+                    "00 14 31 30 31 2F 52 65 67 75 6C 61 72 2F 48 6F 6E 67 4B 6F 6E 67", "00 02 48 4B", "00 04",
+                    "00 01", "00 00 00 06", gameType2, ruleset5, speed15000, settlement2, bonusTable, bots1 })),
                 mjtest::framed(wire({ "90", "00 00 00 0B", "00 03", "00 00 00 02", speed20000, minDoubles4,
                     "00 00 00 02", keyBots, keyBonus })),
-                mjtest::framed(wire({ "93", "00 00 00 07" })) };
+                mjtest::framed(wire({ "93", "00 00 00 07" }))
+            };
         });
     server.expect(0x92, mjtest::exactly("00 00 00 13 92 00 00 00 00 65 00 07 52 65 67 75 6C 61 72"));
     server.closeConnection();
@@ -350,8 +351,8 @@ void TestLobbyPackets::lobbyOverTheScriptedServer()
     QSignalSpy tables(&cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
     QSignalSpy updates(&cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate));
     QSignalSpy removed(&cm, &ConnectionManager::tableRemoved);
-    connect(&cm, &ConnectionManager::loginSuccess, &cm,
-        [&cm] { cm.lobby_table_subscribe(QStringLiteral("101/Regular")); });
+    connect(
+        &cm, &ConnectionManager::loginSuccess, &cm, [&cm] { cm.lobby_table_subscribe(QStringLiteral("101/Regular")); });
     connect(&cm, &ConnectionManager::tableRemoved, &cm,
         [&cm] { cm.lobby_table_unsubscribe(QStringLiteral("101/Regular")); });
     QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);

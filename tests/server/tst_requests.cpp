@@ -358,7 +358,8 @@ void TestRequests::playerNameAsksOncePerPlayer()
 
     sendMarker(cm);
     QVERIFY(tap.waitForTail(hex(markerHex)));
-    MJ_COMPARE_BYTES(tap.bytes(), hex("00 00 00 09 10 00 00 00 09 00 00 00 09 10 00 00 00 0B 00 00 00 09 26 7F FF FF FF"));
+    MJ_COMPARE_BYTES(
+        tap.bytes(), hex("00 00 00 09 10 00 00 00 09 00 00 00 09 10 00 00 00 0B 00 00 00 09 26 7F FF FF FF"));
 }
 
 MJ_TEST_MAIN_CORE(TestRequests)

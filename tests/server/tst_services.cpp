@@ -540,7 +540,8 @@ void TestServices::chatServerAddress()
     QFETCH(int, port);
 
     QCOMPARE(ClientConfig::hostFromAddress(address, QStringLiteral("game.example.org")), host);
-    if (QByteArray(QTest::currentDataTag()) == "not a number" || QByteArray(QTest::currentDataTag()) == "beyond 16 bits")
+    if (QByteArray(QTest::currentDataTag()) == "not a number"
+        || QByteArray(QTest::currentDataTag()) == "beyond 16 bits")
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cm:invalid port in "));
     QCOMPARE(int(ClientConfig::portFromAddress(address, 5222)), port);
 }

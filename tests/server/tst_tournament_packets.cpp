@@ -527,7 +527,8 @@ void TestTournamentPackets::tournamentOverTheScriptedServer()
     QTRY_COMPARE(rankings.count(), 1);
     QCOMPARE(rankings.first().at(0).toInt(), 301);
     QCOMPARE(rankings.first().at(1).value<TournamentRankings>(),
-        (TournamentRankings { { 17, QStringLiteral("Ann"), 50, 4, true, 10000 }, { 42, QStringLiteral("Me"), -10, 1, false, 0 } }));
+        (TournamentRankings {
+            { 17, QStringLiteral("Ann"), 50, 4, true, 10000 }, { 42, QStringLiteral("Me"), -10, 1, false, 0 } }));
 }
 
 void TestTournamentPackets::leaveAnswers_data()
