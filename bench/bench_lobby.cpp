@@ -8,6 +8,7 @@
 //   memcpy  the styx bytes copied in the same reads: the floor.
 // Records are the 11,000 tables and updates. The ratios are printed at the end.
 
+#include "RateReporter.h"
 #include "lobby.pb.h"
 #include "net/FrameAssembler.h"
 #include "server/LobbyPackets.h"
@@ -26,8 +27,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -368,53 +367,28 @@ BENCHMARK(styxDecodeApply)->Unit(benchmark::kMillisecond);
 BENCHMARK(protoDecodeApply)->Unit(benchmark::kMillisecond);
 BENCHMARK(memcpyStyx)->Unit(benchmark::kMillisecond);
 
-// The console table, then records per second of each and the two ratios: against the
-// copy of the same bytes and against Protocol Buffers (the median of repeated runs).
-class RatioReporter : public benchmark::ConsoleReporter {
+// After the console table: records per second of each and the two ratios, against the
+// copy of the same bytes and against Protocol Buffers.
+class RatioReporter : public RateReporter {
 public:
-    RatioReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto items = run.counters.find("items_per_second");
-            const auto bytes = run.counters.find("bytes_per_second");
-            if (run.error_occurred || items == run.counters.end() || bytes == run.counters.end())
-                continue;
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
-                const std::string name = run.run_name.function_name;
-                m_records[name] = items->second.value;
-                m_bytes[name] = bytes->second.value;
-            }
-        }
-    }
-
     void printRatios() const
     {
         constexpr double megabyte = 1e6;
         std::printf("styx lobby stream %zu bytes, Protocol Buffers stream %zu bytes, %lld records\n",
             streams().styx.size(), streams().proto.size(), static_cast<long long>(recordCount));
-        for (const auto& [name, rate] : m_records)
-            std::printf("%-18s %9.1f MB/s %12.0f records/s\n", name.c_str(), m_bytes.at(name) / megabyte, rate);
+        for (const auto& [name, rate] : rates())
+            std::printf("%-18s %9.1f MB/s %12.0f records/s\n", name.c_str(), rate.bytes / megabyte, rate.items);
         const auto ratio = [this](const char* a, const char* b, const char* what) {
-            const auto x = m_records.find(a);
-            const auto y = m_records.find(b);
-            if (x != m_records.end() && y != m_records.end() && y->second > 0)
-                std::printf("%s / %s: %.3f (%s)\n", a, b, x->second / y->second, what);
+            const auto x = rates().find(a);
+            const auto y = rates().find(b);
+            if (x != rates().end() && y != rates().end() && y->second.items > 0)
+                std::printf("%s / %s: %.3f (%s)\n", a, b, x->second.items / y->second.items, what);
         };
         ratio("styxDecode", "memcpyStyx", "of the copy rate");
         ratio("styxDecodeApply", "memcpyStyx", "of the copy rate");
         ratio("styxDecode", "protoDecode", "above 1: faster than Protocol Buffers");
         ratio("styxDecodeApply", "protoDecodeApply", "above 1: faster than Protocol Buffers");
     }
-
-private:
-    std::map<std::string, double> m_records;
-    std::map<std::string, double> m_bytes;
 };
 
 }

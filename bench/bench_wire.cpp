@@ -9,6 +9,8 @@
 #include "server/SessionPackets.h"
 #include "server/Tags.h"
 
+#include "RateReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArrayView>
@@ -20,8 +22,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -293,46 +293,25 @@ BENCHMARK_CAPTURE(copyStream, game, Traffic::Game);
 BENCHMARK_CAPTURE(copyStream, lobby, Traffic::Lobby);
 BENCHMARK_CAPTURE(copyStream, mixed, Traffic::Mixed);
 
-// The console table, followed by each decode rate as a fraction of the copy rate (the
-// median when the runs are repeated).
-class RatioReporter : public benchmark::ConsoleReporter {
+// Each decode rate as a fraction of the copy rate, after the console table.
+class RatioReporter : public RateReporter {
 public:
-    // Colours only on a terminal, so that logs stay plain.
-    RatioReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular)
-    {
-    }
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto rate = run.counters.find("bytes_per_second");
-            if (run.error_occurred || rate == run.counters.end())
-                continue;
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_rates[run.run_name.str()] = rate->second.value;
-        }
-    }
-
     void printRatios() const
     {
         constexpr double mebibyte = 1024.0 * 1024.0;
         for (const char* traffic : { "game", "lobby", "mixed" }) {
             for (const char* kind : { "decodeStream", "frameStream" }) {
-                const auto measured = m_rates.find(std::string(kind) + "/" + traffic);
-                const auto floor = m_rates.find(std::string("copyStream/") + traffic);
-                if (measured == m_rates.end() || floor == m_rates.end() || measured->second <= 0)
+                const auto measured = rates().find(std::string(kind) + "/" + traffic);
+                const auto floor = rates().find(std::string("copyStream/") + traffic);
+                if (measured == rates().end() || floor == rates().end() || measured->second.bytes <= 0)
                     continue;
+                const double m = measured->second.bytes;
+                const double f = floor->second.bytes;
                 std::printf("%-20s %8.1f MiB/s, memcpy %8.1f MiB/s: %.4f of memcpy (memcpy %.0fx faster)\n",
-                    measured->first.c_str(), measured->second / mebibyte, floor->second / mebibyte,
-                    measured->second / floor->second, floor->second / measured->second);
+                    measured->first.c_str(), m / mebibyte, f / mebibyte, m / f, f / m);
             }
         }
     }
-
-private:
-    std::map<std::string, double> m_rates;
 };
 
 }

@@ -5,7 +5,11 @@
 
 #include "fakeserver/ScriptedServer.h"
 #include "net/WireTestUtil.h"
+#include "server/ConnectionManager.h"
 #include "server/SessionPackets.h"
+
+#include <QSignalSpy>
+#include <QtTest/QtTest>
 
 #include <QString>
 
@@ -52,6 +56,20 @@ inline void scriptLogin(fakeserver::ScriptedServer& server, std::int32_t playerI
     server.expectRecord<styx::login_packet>({}, [playerId](const styx::login_packet&) {
         return std::vector<message_t> { styx::encode(styx::login_response_packet { "Me", playerId, 0, 1, "", {} }) };
     });
+}
+
+// Connects the manager to the server, logs in once the versions are through and waits
+// until the script has run. Returns what went wrong, or an empty text.
+inline QString logInAndRunScript(ConnectionManager& cm, fakeserver::ScriptedServer& server)
+{
+    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+    cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    if (!QTest::qWaitFor([&] { return versions.count() == 1; }, 5000))
+        return QStringLiteral("no version check");
+    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
+    if (!QTest::qWaitFor([&] { return server.scriptDone(); }, 10000))
+        return QStringLiteral("script not done: ") + server.failures().join(QStringLiteral("; "));
+    return server.failures().join(QStringLiteral("; "));
 }
 
 }

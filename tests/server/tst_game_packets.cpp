@@ -241,6 +241,25 @@ template <class... A> void record(ConnectionManager& cm, void (ConnectionManager
     });
 }
 
+// The own player's turn: the tile just drawn is discarded at once.
+class OwnTurn {
+public:
+    explicit OwnTurn(ConnectionManager& cm)
+    {
+        QObject::connect(&cm, &ConnectionManager::tilesFromWall, &m_context,
+            [this](qint32, const tile_vector& tiles, bool) { m_drawn = tiles; });
+        QObject::connect(&cm, &ConnectionManager::playerShouldAct, &m_context,
+            [this, &cm](qint32 tableId, const TimeSpan&, qint32 playerId) {
+                if (playerId == cm.ownPlayerId() && !m_drawn.empty())
+                    cm.discard_tile(tableId, playerId, m_drawn.front());
+            });
+    }
+
+private:
+    QObject m_context;
+    tile_vector m_drawn;
+};
+
 }
 
 class TestGamePackets : public QObject {
@@ -741,15 +760,7 @@ void TestGamePackets::gameOverTheScriptedServer()
 {
     using fakeserver::gamePacket;
     fakeserver::ScriptedServer server;
-    server.expectRecord<styx::platform_version_packet>({}, [](const styx::platform_version_packet& p) {
-        return Frames { styx::encode(styx::platform_version_packet { p.gameId, p.partnerId, 6523 }) };
-    });
-    server.expectRecord<styx::game_version_packet>({}, [](const styx::game_version_packet& p) {
-        return Frames { styx::encode(styx::game_version_packet { p.gameId, p.partnerId, "3204" }) };
-    });
-    server.expectRecord<styx::login_packet>({}, [](const styx::login_packet&) {
-        return Frames { styx::encode(styx::login_response_packet { "Me", 42, 0, 1, "", {} }) };
-    });
+    mjtest::scriptLogin(server, 42);
     server.expectRecord<styx::watch_packet>(
         [](const styx::watch_packet& p) {
             return p.tableId == 7 ? QString() : QStringLiteral("watch %1").arg(p.tableId);
@@ -780,21 +791,9 @@ void TestGamePackets::gameOverTheScriptedServer()
     EventLog log(cm);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     connect(&cm, &ConnectionManager::loginSuccess, &cm, [&cm] { cm.watch_table(7); });
-    // The own turn: discard the tile just drawn.
-    tile_vector drawn;
-    connect(&cm, &ConnectionManager::tilesFromWall, &cm,
-        [&drawn](qint32, const tile_vector& tiles, bool) { drawn = tiles; });
-    connect(&cm, &ConnectionManager::playerShouldAct, &cm, [&](qint32 tableId, const TimeSpan&, qint32 playerId) {
-        if (playerId == cm.ownPlayerId() && !drawn.empty())
-            cm.discard_tile(tableId, playerId, drawn.front());
-    });
+    OwnTurn turn(cm);
 
-    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
-    cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    QTRY_COMPARE(versions.count(), 1);
-    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
-    QTRY_VERIFY(server.scriptDone());
-    QCOMPARE(server.failures(), QStringList());
+    QCOMPARE(mjtest::logInAndRunScript(cm, server), QString());
     QCOMPARE(failureTexts(failures), QString());
     QCOMPARE(log.events(),
         (QStringList { "playerNameUpdate(42, Me)", "watchSuccessful(7)", "playerNameUpdate(3, Ann)",
@@ -845,22 +844,11 @@ void TestGamePackets::wholeHandOverTheScriptedServer()
     EventLog log(cm);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     connect(&cm, &ConnectionManager::loginSuccess, &cm, [&cm] { cm.watch_table(7); });
-    tile_vector drawn;
-    connect(&cm, &ConnectionManager::tilesFromWall, &cm,
-        [&drawn](qint32, const tile_vector& tiles, bool) { drawn = tiles; });
-    connect(&cm, &ConnectionManager::playerShouldAct, &cm, [&](qint32 tableId, const TimeSpan&, qint32 playerId) {
-        if (playerId == cm.ownPlayerId() && !drawn.empty())
-            cm.discard_tile(tableId, playerId, drawn.front());
-    });
+    OwnTurn turn(cm);
     connect(&cm, &ConnectionManager::areYouReady, &cm,
         [&cm](qint32 tableId, const TimeSpan&) { cm.ready(tableId, cm.ownPlayerId()); });
 
-    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
-    cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    QTRY_COMPARE(versions.count(), 1);
-    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
-    QTRY_VERIFY_WITH_TIMEOUT(server.scriptDone(), 10000);
-    QCOMPARE(server.failures(), QStringList());
+    QCOMPARE(mjtest::logInAndRunScript(cm, server), QString());
     QCOMPARE(failureTexts(failures), QString());
     QCOMPARE(log.events(),
         (QStringList { "playerNameUpdate(42, Me)", "watchSuccessful(7)", "playerNameUpdate(3, Ann)",

@@ -355,12 +355,7 @@ void TestLobbyPackets::lobbyOverTheScriptedServer()
         &cm, &ConnectionManager::loginSuccess, &cm, [&cm] { cm.lobby_table_subscribe(QStringLiteral("101/Regular")); });
     connect(&cm, &ConnectionManager::tableRemoved, &cm,
         [&cm] { cm.lobby_table_unsubscribe(QStringLiteral("101/Regular")); });
-    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
-    cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    QTRY_COMPARE(versions.count(), 1);
-    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
-    QTRY_VERIFY(server.scriptDone());
-    QCOMPARE(server.failures(), QStringList());
+    QCOMPARE(mjtest::logInAndRunScript(cm, server), QString());
     QCOMPARE(errorText(failures), std::string());
 
     TableInfo hongKong = hongKongTable();

@@ -512,12 +512,7 @@ void TestTournamentPackets::tournamentOverTheScriptedServer()
     connect(&cm, &ConnectionManager::loginSuccess, &cm, [&cm] { cm.register_tournament_request(301); });
     connect(&cm, &ConnectionManager::tournamentSeated, &cm,
         [&cm](qint32 tournamentId, qint32) { cm.get_tournament_ranking_list(tournamentId); });
-    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
-    cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    QTRY_COMPARE(versions.count(), 1);
-    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
-    QTRY_VERIFY(server.scriptDone());
-    QCOMPARE(server.failures(), QStringList());
+    QCOMPARE(mjtest::logInAndRunScript(cm, server), QString());
     QCOMPARE(failures.count(), 0);
 
     QCOMPARE(registered.count(), 1);
