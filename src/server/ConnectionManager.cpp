@@ -41,6 +41,7 @@ void ConnectionManager::connectToServer()
     // Every connection is reported on its own, and starts logged out.
     m_disconnectReported = false;
     m_loggedIn = false;
+    m_pendingNames.clear();
     if (m_useSsl) {
         qInfo() << "cm:using SSL";
         m_connection->connectToHostEncrypted(m_host, m_port, QIODevice::ReadWrite);

@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,7 @@ public slots:
     void lobby_table_unsubscribe(const QString& path);
     // Returns the sequence number that the answers carry.
     int filter_join(const QString& address);
-    // Throws std::runtime_error while the join itself is still unanswered.
+    // Logged and dropped while the join itself is still unanswered.
     void cancel_filter_join(int seq);
 
     // Tournaments.
@@ -304,6 +305,7 @@ private:
     std::deque<std::shared_ptr<message_t>> m_incoming;
     Connection* m_connection; // child
     std::map<qint32, QString> m_playerNames;
+    std::set<qint32> m_pendingNames; // asked for on this connection, not yet answered
     QString m_host;
     quint16 m_port = 0;
     bool m_disconnectReported = false;

@@ -577,7 +577,12 @@ void ConnectionManager::on_service_message(qint32 seq, message_reader& inner)
     }
     case styx::lobby_paths::class_id: {
         const auto packet = styx::read<styx::lobby_paths>(inner);
-        registry.take(seq);
+        // The answer to the tournaments-lobby subscription; the server may also push it.
+        if (seq != -1) {
+            const std::int32_t requestClass = registry.take(seq);
+            if (requestClass != styx::tournaments_lobby_subscribe_request::class_id)
+                qWarning() << "cm:lobby paths answer for a request of class" << requestClass;
+        }
         for (const std::string& path : packet.paths)
             send_lobby_subscribe(1, 102, path);
         break;

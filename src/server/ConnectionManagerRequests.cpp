@@ -191,6 +191,12 @@ int ConnectionManager::filter_join(const QString& address)
 
 void ConnectionManager::cancel_filter_join(int seq)
 {
+    // The cancel goes out under the join's own number, which the join holds until its
+    // answer arrives: a cancel before that has nothing to cancel yet.
+    if (filterJoinRequests().contains(seq)) {
+        qWarning() << "cm:cancel of filtered join" << seq << "before its answer: not sent";
+        return;
+    }
     filterJoinRequests().add(styx::cancel_filtered_join_packet::class_id, seq);
     sendRecord(styx::cancel_filtered_join_packet { seq });
 }

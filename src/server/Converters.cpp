@@ -4,6 +4,7 @@
 #include "ui/Errors.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 #include <limits>
 #include <sstream>
@@ -597,5 +598,13 @@ quint16 ClientConfig::portFromAddress(const QString& address, quint16 defaultPor
     const QString port = address.section(QLatin1Char(':'), 1, 1);
     if (port.isEmpty())
         return defaultPort;
-    return static_cast<quint16>(port.toInt() & 0xFFFF);
+    // The address comes from the server: a port that is no number or out of range must
+    // not wrap into some other port.
+    bool ok = false;
+    const uint number = port.toUInt(&ok);
+    if (!ok || number < 1 || number > 65535) {
+        qWarning().noquote() << "cm:invalid port in" << address << "- using" << defaultPort;
+        return defaultPort;
+    }
+    return static_cast<quint16>(number);
 }

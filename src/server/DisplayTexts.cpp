@@ -141,9 +141,9 @@ bool TournamentInfo::isActive() const
     }
 }
 
-int TournamentInfo::prizePool() const
+qint64 TournamentInfo::prizePool() const
 {
-    return cost.bet * registered + additionalPayout;
+    return qint64(cost.bet) * registered + additionalPayout;
 }
 
 QString TournamentRegisteredInfo::text() const
@@ -157,10 +157,11 @@ QString TournamentRegisteredInfo::text() const
 QString TournamentInfo::roundsText(const TournamentInfo& info)
 {
     const int n = info.numberOfRounds;
-    if (n < 1)
+    // The server controls both counts: without a length for every round there is no
+    // duration to show.
+    if (n < 1 || n > info.roundsLength.size())
         return QString();
-    // Lengths the server did not send count as 0, so a short list never reads past its end.
-    const auto length = [&info](int i) { return i < info.roundsLength.size() ? info.roundsLength.at(i) : 0; };
+    const auto length = [&info](int i) { return info.roundsLength.at(i); };
     bool allEqual = true;
     qint64 total = 0;
     for (int i = 0; i < n; ++i) {
@@ -176,13 +177,13 @@ QString TournamentInfo::roundsText(const TournamentInfo& info)
 
 int TournamentInfo::shortestBreak() const
 {
-    if (roundsStart.size() < 2)
+    // Only the breaks after a round whose length the server sent are known.
+    const qsizetype last = std::min(roundsStart.size(), roundsLength.size() + 1);
+    if (last < 2)
         return 0;
     int shortest = std::numeric_limits<int>::max();
-    for (qsizetype i = 1; i < roundsStart.size(); ++i) {
-        // A missing length counts as a round of no length.
-        const int previousLength = i - 1 < roundsLength.size() ? roundsLength.at(i - 1) : 0;
-        const QDateTime previousEnd = roundsStart.at(i - 1).addSecs(previousLength);
+    for (qsizetype i = 1; i < last; ++i) {
+        const QDateTime previousEnd = roundsStart.at(i - 1).addSecs(roundsLength.at(i - 1));
         const qint64 gap = previousEnd.secsTo(roundsStart.at(i));
         shortest = std::min(shortest, static_cast<int>(gap));
     }

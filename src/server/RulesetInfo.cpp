@@ -19,7 +19,8 @@ constexpr std::array<WallConstants, 6> wallConstants { {
     { 14, 122, 17, 1 },
     { 14, 122, 17, 1 },
     { 14, 94, 18, 1 },
-    { 14, 130, 17, 0 },
+    // 144 tiles need 72 stacks: with 17 a side the live wall would run into the dead wall.
+    { 14, 130, 18, 0 },
 } };
 
 }

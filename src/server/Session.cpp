@@ -185,12 +185,15 @@ QString ConnectionManager::playerName(qint32 playerId, bool placeholder)
     const auto it = m_playerNames.find(playerId);
     if (it != m_playerNames.end())
         return it->second;
-    sendRecord(styx::player_info_request_packet { playerId });
+    // One request per player until the answer comes: a view asks for the same name often.
+    if (m_pendingNames.insert(playerId).second && !sendRecord(styx::player_info_request_packet { playerId }))
+        m_pendingNames.erase(playerId);
     return placeholder ? placeholderName(playerId) : QString();
 }
 
 void ConnectionManager::setPlayerName(qint32 playerId, const QString& name)
 {
+    m_pendingNames.erase(playerId);
     const QString stored = name.isEmpty() ? placeholderName(playerId) : name;
     const auto it = m_playerNames.find(playerId);
     if (it != m_playerNames.end() && it->second == stored)

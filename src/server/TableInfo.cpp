@@ -210,6 +210,9 @@ TableInfo tableInfoFromSnapshot(const styx::table_snapshot_entry& entry)
     info.capacity.seats = entry.capacity;
     info.capacity.seated = entry.seated;
     info.value.players = entry.capacity;
-    info.applyUpdates(make_table_info_updates(entry.params, {}));
+    // Set directly: the setters check every value as the update lists do, and a snapshot
+    // is built inside the handler anyway, so no list of changes is needed.
+    for (const styx::param_entry& param : entry.params)
+        info.setParam(param.name, styx::decode_param_value(param));
     return info;
 }

@@ -5,6 +5,7 @@
 #include "ui/Utils.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 #include <variant>
 
@@ -63,8 +64,19 @@ QUrl make_info_url(const std::string& text)
     if (text.empty())
         return QUrl();
     QString url = QString::fromStdString(text);
-    if (!url.startsWith(QLatin1String("http://"), Qt::CaseSensitive))
+    // A scheme is letters, digits, "+", "-" and "." after a leading letter, ended by ":"
+    // before any "/" (so "host:8080/x" has none).
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):(?!\\d)"));
+    const QRegularExpressionMatch match = scheme.match(url);
+    if (!match.hasMatch()) {
         url.prepend(QLatin1String("http://"));
+    } else {
+        const QString name = match.captured(1).toLower();
+        if (name != QLatin1String("http") && name != QLatin1String("https")) {
+            qWarning() << "cm:info url with a refused scheme:" << url;
+            return QUrl();
+        }
+    }
     return QUrl(url);
 }
 

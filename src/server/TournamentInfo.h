@@ -84,7 +84,8 @@ struct TournamentInfo {
     // Display texts and derived values, context "TournamentInfo".
     static QString statusName(int status);
     bool isActive() const;
-    int prizePool() const; // cents
+    // 64 bits: bet x registered players passes 32 bits long before either does.
+    qint64 prizePool() const; // cents
     static QString roundsText(const TournamentInfo& info);
     int shortestBreak() const; // seconds
     QString breakText() const;
@@ -105,7 +106,8 @@ TournamentInfo tournamentInfoFromSnapshot(const styx::tournament_snapshot_entry&
 QDateTime tournamentTime(std::int64_t secondsSince1970);
 QList<QDateTime> parse_rounds_start(const std::string& text);
 QList<int> parse_rounds_length(const std::string& text);
-// "http://" in front unless the text starts with exactly that; empty text, empty URL.
+// "http://" in front of a text without a scheme; http and https (any letter case) kept;
+// any other scheme, and empty text, give an empty URL.
 QUrl make_info_url(const std::string& text);
 
 // The tournament lobby's players column.

@@ -442,9 +442,15 @@ void TestConverters::clientConfigAddress_data()
     QTest::addRow("empty port") << "chat.example:"
                                 << "chat.example" << 5222;
     QTest::addRow("port not a number") << "chat.example:abc"
-                                       << "chat.example" << 0;
+                                       << "chat.example" << 5222;
     QTest::addRow("port beyond 16 bits") << "chat.example:70000"
-                                         << "chat.example" << 4464;
+                                         << "chat.example" << 5222;
+    QTest::addRow("port 0") << "chat.example:0"
+                            << "chat.example" << 5222;
+    QTest::addRow("negative port") << "chat.example:-1"
+                                   << "chat.example" << 5222;
+    QTest::addRow("highest port") << "chat.example:65535"
+                                  << "chat.example" << 65535;
     QTest::addRow("second colon") << "chat.example:1:2"
                                   << "chat.example" << 1;
     QTest::addRow("empty") << ""
@@ -457,6 +463,9 @@ void TestConverters::clientConfigAddress()
     QFETCH(QString, host);
     QFETCH(int, port);
     QCOMPARE(ClientConfig::hostFromAddress(address, "game.example"), host);
+    const QString portText = address.section(QLatin1Char(':'), 1, 1);
+    if (port == 5222 && !portText.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cm:invalid port in "));
     QCOMPARE(int(ClientConfig::portFromAddress(address, 5222)), port);
 }
 

@@ -265,7 +265,7 @@ void TestDisplayTexts::wallConstants_data()
     QTest::addRow("EMA Riichi") << 2 << 14 << 122 << 17 << 1;
     QTest::addRow("Japanese Riichi") << 3 << 14 << 122 << 17 << 1;
     QTest::addRow("Kansai Riichi, 108 tiles") << 4 << 14 << 94 << 18 << 1;
-    QTest::addRow("Hong Kong, 17 stacks") << 5 << 14 << 130 << 17 << 0;
+    QTest::addRow("Hong Kong, 144 tiles on 18 stacks a side") << 5 << 14 << 130 << 18 << 0;
 }
 
 void TestDisplayTexts::wallConstants()
@@ -284,6 +284,8 @@ void TestDisplayTexts::wallConstants()
     QCOMPARE(info.wallStacksPerSide(), stacks);
     QCOMPARE(info.rulesetInfo().isRiichi(), riichi);
     QCOMPARE(&info.rulesetInfo(), &rulesetInfo(ruleset));
+    // Four sides of two-tile stacks hold the whole wall.
+    QVERIFY2(4 * 2 * stacks >= dead + live, qPrintable(QStringLiteral("%1 stacks a side").arg(stacks)));
 }
 
 void TestDisplayTexts::unknownRulesetHasNoWall()
@@ -331,6 +333,10 @@ void TestDisplayTexts::prizePoolAndPlayers()
     QCOMPARE(info.prizePool(), 5000);
     info.registered = 12;
     QCOMPARE(info.prizePool(), 11000);
+    // Past 32 bits: 2,000,000 players at 5,000.00 each, plus the payout.
+    info.cost = { 500000, 0 };
+    info.registered = 2000000;
+    QCOMPARE(info.prizePool(), qint64(500000) * 2000000 + 5000);
     QCOMPARE((TournamentRegisteredInfo { 12, 64 }).text(), QStringLiteral("12/64"));
 }
 
@@ -345,7 +351,8 @@ void TestDisplayTexts::roundsText_data()
     QTest::addRow("only the rounds played count")
         << 2 << QList<int> { 1200, 1200, 1800 } << "2x" + Utils::minutesText(1200);
     QTest::addRow("no rounds") << 0 << QList<int> { 1200 } << QString();
-    QTest::addRow("missing lengths count as none") << 3 << QList<int> { 1200 } << Utils::minutesText(1200);
+    QTest::addRow("fewer lengths than rounds") << 3 << QList<int> { 1200 } << QString();
+    QTest::addRow("no lengths") << 2 << QList<int> {} << QString();
 }
 
 void TestDisplayTexts::roundsText()
@@ -377,6 +384,10 @@ void TestDisplayTexts::breaks_data()
     QTest::addRow("no break") << QList<QDateTime> { at(12, 0), at(12, 40) } << QList<int> { 2400, 2400 } << 0
                               << QStringLiteral("-");
     QTest::addRow("one round") << QList<QDateTime> { at(12, 0) } << QList<int> { 2400 } << 0 << QStringLiteral("-");
+    QTest::addRow("only breaks after a known length") << QList<QDateTime> { at(12, 0), at(12, 50), at(13, 55) }
+                                                      << QList<int> { 2400 } << 600 << Utils::minutesText(600);
+    QTest::addRow("no lengths") << QList<QDateTime> { at(12, 0), at(12, 50) } << QList<int> {} << 0
+                                << QStringLiteral("-");
     QTest::addRow("overlap") << QList<QDateTime> { at(12, 0), at(12, 30) } << QList<int> { 2400, 2400 } << -600
                              << Utils::minutesText(-600);
 }

@@ -2,6 +2,7 @@
 // compared with the signals they produce; the larger game records field by field; and one
 // game over the scripted server.
 
+#include "ScriptedLogin.h"
 #include "WireTap.h"
 #include "fakeserver/GamePackets.h"
 #include "fakeserver/ScriptedServer.h"
@@ -240,6 +241,25 @@ template <class... A> void record(ConnectionManager& cm, void (ConnectionManager
     });
 }
 
+// The own player's turn: the tile just drawn is discarded at once.
+class OwnTurn {
+public:
+    explicit OwnTurn(ConnectionManager& cm)
+    {
+        QObject::connect(&cm, &ConnectionManager::tilesFromWall, &m_context,
+            [this](qint32, const tile_vector& tiles, bool) { m_drawn = tiles; });
+        QObject::connect(&cm, &ConnectionManager::playerShouldAct, &m_context,
+            [this, &cm](qint32 tableId, const TimeSpan&, qint32 playerId) {
+                if (playerId == cm.ownPlayerId() && !m_drawn.empty())
+                    cm.discard_tile(tableId, playerId, m_drawn.front());
+            });
+    }
+
+private:
+    QObject m_context;
+    tile_vector m_drawn;
+};
+
 }
 
 class TestGamePackets : public QObject {
@@ -256,6 +276,8 @@ private slots:
     void handEnd();
     void failedWriteEndsTheHandler();
     void gameOverTheScriptedServer();
+    void wholeHandOverTheScriptedServer();
+    void endOfRoundCarriesItsScores();
     void demoTableAnswers();
 };
 
@@ -277,6 +299,9 @@ void TestGamePackets::packets_data()
         << top("1F 00 00 00 07 FF 00 00 00 00 05") << QStringList { "joinSuccessful(7)" } << QString() << none;
     QTest::addRow("join failed, code 2") << top("1F 00 00 00 07 FF 01 00 00 00 02")
                                          << QStringList { "joinFailed(7, 2)" } << QString() << none;
+    // Only a watch answer says "already seated"; a join answered with status 3 is refused.
+    QTest::addRow("join answered with status 3")
+        << top("1F 00 00 00 07 FF 03 00 00 00 02") << QStringList { "joinFailed(7, 2)" } << QString() << none;
     QTest::addRow("join failed, code -1")
         << top("1F 00 00 00 07 FF 01 FF FF FF FF") << QStringList { "joinFailed(7, 0)" } << QString() << none;
     QTest::addRow("join failed with the join-allowed code")
@@ -735,15 +760,7 @@ void TestGamePackets::gameOverTheScriptedServer()
 {
     using fakeserver::gamePacket;
     fakeserver::ScriptedServer server;
-    server.expectRecord<styx::platform_version_packet>({}, [](const styx::platform_version_packet& p) {
-        return Frames { styx::encode(styx::platform_version_packet { p.gameId, p.partnerId, 6523 }) };
-    });
-    server.expectRecord<styx::game_version_packet>({}, [](const styx::game_version_packet& p) {
-        return Frames { styx::encode(styx::game_version_packet { p.gameId, p.partnerId, "3204" }) };
-    });
-    server.expectRecord<styx::login_packet>({}, [](const styx::login_packet&) {
-        return Frames { styx::encode(styx::login_response_packet { "Me", 42, 0, 1, "", {} }) };
-    });
+    mjtest::scriptLogin(server, 42);
     server.expectRecord<styx::watch_packet>(
         [](const styx::watch_packet& p) {
             return p.tableId == 7 ? QString() : QStringLiteral("watch %1").arg(p.tableId);
@@ -774,26 +791,94 @@ void TestGamePackets::gameOverTheScriptedServer()
     EventLog log(cm);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     connect(&cm, &ConnectionManager::loginSuccess, &cm, [&cm] { cm.watch_table(7); });
-    // The own turn: discard the tile just drawn.
-    tile_vector drawn;
-    connect(&cm, &ConnectionManager::tilesFromWall, &cm,
-        [&drawn](qint32, const tile_vector& tiles, bool) { drawn = tiles; });
-    connect(&cm, &ConnectionManager::playerShouldAct, &cm, [&](qint32 tableId, const TimeSpan&, qint32 playerId) {
-        if (playerId == cm.ownPlayerId() && !drawn.empty())
-            cm.discard_tile(tableId, playerId, drawn.front());
-    });
+    OwnTurn turn(cm);
 
-    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
-    cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-    QTRY_COMPARE(versions.count(), 1);
-    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
-    QTRY_VERIFY(server.scriptDone());
-    QCOMPARE(server.failures(), QStringList());
+    QCOMPARE(mjtest::logInAndRunScript(cm, server), QString());
     QCOMPARE(failureTexts(failures), QString());
     QCOMPARE(log.events(),
         (QStringList { "playerNameUpdate(42, Me)", "watchSuccessful(7)", "playerNameUpdate(3, Ann)",
             "gameData(7, 11, 4)", "tileDiscarded(7, 3, 5)", "tilesFromWall(7, [12], false)",
             "playerShouldAct(7, 1000..16000, 42)" }));
+}
+
+// A watched table's hand from start to the next are-you-ready, every server packet as
+// written on the wire, and the client's requests in reply byte for byte.
+void TestGamePackets::wholeHandOverTheScriptedServer()
+{
+    using mjtest::exactly;
+    fakeserver::ScriptedServer server;
+    mjtest::scriptLogin(server, 42);
+    server.expect(0x20, exactly("00 00 00 09 20 00 00 00 07"), [](const message_t&) {
+        return Frames { top("21 00 00 00 07 00"), styx::encode(styx::player_info_packet { 3, "Ann", {} }),
+            styx::encode(styx::player_info_packet { 4, "Bob", {} }),
+            styx::encode(styx::player_info_packet { 5, "Cy", {} }),
+            // Hand 12: Ann east, Bob south, Cy west, the own player north; dora 9.
+            game("28 00 00 00 00 00 00 00 0C 00 00 00 03 00 00 00 04 00 00 00 05 00 00 00 2A 00 00 00 00"
+                 " FF 00 00 00 01 09 01 00 00 00 03 00 00 00 00"),
+            game("30 00 00 00 03 01 02 03 01 00"), // own tiles
+            game("25 01 00 00 00 00 03"), // Ann draws
+            game("2A 05 00 00 00 03"), // and discards 5
+            game("3A 05 00 00 00 04"), // Bob pongs it
+            game("2A 1B 00 00 00 04"), // and discards 27
+            game("20 0C 00"), // the own draw
+            game(withWindow("22 00 00 00 2A %1")) };
+    });
+    // The own player discards the tile just drawn.
+    server.expect(
+        0x64, exactly("00 00 00 17 64 00 00 00 07 00 00 00 2A 00 00 00 06 00 00 00 06 43 0C"), [](const message_t&) {
+            return Frames { game("2A 0C 00 00 00 2A"),
+                game("3B 0C 00 00 00 00 05"), // Cy kongs the discard
+                game("38 00 00 00 07 16"), // a new dora, 22
+                game("25 01 01 00 00 00 05"), // Cy's replacement from the dead wall
+                game("3D 1F 00 00 00 05 00 00 5D C0"), // Cy's riichi with 31, 24000 left
+                game("37 00 00 00 03"), // Ann goes out
+                game("29 00 00 00 00 00 00 00 0C 00 00 00 00 00 00 00 01 16 00 00 00 00 00 00 00"),
+                game(withWindow("33 %1")), game("1E") };
+        });
+    server.expect(0x64, exactly("00 00 00 1A 64 00 00 00 07 00 00 00 2A 00 00 00 09 00 00 00 09 41 00 00 00 2A"));
+    server.expect(0x64, exactly("00 00 00 16 64 00 00 00 07 00 00 00 2A 00 00 00 05 00 00 00 05 42"));
+    server.closeConnection();
+    QVERIFY(server.start());
+
+    ConnectionManager cm(false);
+    EventLog log(cm);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    connect(&cm, &ConnectionManager::loginSuccess, &cm, [&cm] { cm.watch_table(7); });
+    OwnTurn turn(cm);
+    connect(&cm, &ConnectionManager::areYouReady, &cm,
+        [&cm](qint32 tableId, const TimeSpan&) { cm.ready(tableId, cm.ownPlayerId()); });
+
+    QCOMPARE(mjtest::logInAndRunScript(cm, server), QString());
+    QCOMPARE(failureTexts(failures), QString());
+    QCOMPARE(log.events(),
+        (QStringList { "playerNameUpdate(42, Me)", "watchSuccessful(7)", "playerNameUpdate(3, Ann)",
+            "playerNameUpdate(4, Bob)", "playerNameUpdate(5, Cy)", "startHand(7, 12)",
+            "privatePlayerData(7, [1,2,3] true false)", "hiddenTilesFromWall(7, 3, 1, false)", "tileDiscarded(7, 3, 5)",
+            "tileClaimed(7, 4)", "meldDeclared(7, 4, {2,0,5,-1,-1})", "tileDiscarded(7, 4, 27)",
+            "tilesFromWall(7, [12], false)", "playerShouldAct(7, 1000..3000, 42)", "tileDiscarded(7, 42, 12)",
+            "tileClaimed(7, 5)", "meldDeclared(7, 5, {8,0,12,-1,-1})", "kanDora(7, 22)",
+            "hiddenTilesFromWall(7, 5, 1, true)", "riichiDeclared(7, 5, 31, 24000)", "someoneDeclaredMahjong(7, 3)",
+            "handEnd(7, false 1 [])", "areYouReady(7, 1000..3000)" }));
+}
+
+// No packet carries it; the game table connects to it, also across threads.
+void TestGamePackets::endOfRoundCarriesItsScores()
+{
+    ConnectionManager cm(false);
+    QObject receiver;
+    Last<qint32, MonetaryRoundScores> got;
+    QObject::connect(
+        &cm, &ConnectionManager::endOfRound, &receiver,
+        [&got](qint32 tableId, const MonetaryRoundScores& scores) {
+            ++got.count;
+            got.args = std::make_tuple(tableId, scores);
+        },
+        Qt::QueuedConnection);
+    const MonetaryRoundScores scores { { 3, 8, qint64(1) << 40 }, { 4, -8, -500 } };
+    emit cm.endOfRound(7, scores);
+    QTRY_COMPARE(got.count, 1);
+    QCOMPARE(std::get<0>(got.args), 7);
+    QCOMPARE(std::get<1>(got.args), scores);
 }
 
 void TestGamePackets::demoTableAnswers()

@@ -1,6 +1,7 @@
 // Lobby table packets byte for byte: snapshots, updates and removals turned into records
 // and change lists, the filtered join and its answers.
 
+#include "ScriptedLogin.h"
 #include "WireTap.h"
 #include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
@@ -129,6 +130,7 @@ private slots:
     void badServerValuesEndTheSession();
     void valueOfTheWrongKindIsSkipped();
     void tableRemoved();
+    void lobbyOverTheScriptedServer();
     void recordsWriteTheSameBytes();
     void filterJoinRequestBytes();
     void filterJoinAnswers_data();
@@ -321,6 +323,61 @@ void TestLobbyPackets::tableRemoved()
     cm.onMessage(received(wire({ "93", "00 00 00 2A" })));
     QCOMPARE(removed.count(), 1);
     QCOMPARE(removed.first().at(0).toInt(), 42);
+}
+
+// Subscription, snapshot, update and removal over a real connection, as the lobby sees them.
+void TestLobbyPackets::lobbyOverTheScriptedServer()
+{
+    fakeserver::ScriptedServer server;
+    mjtest::scriptLogin(server, 42);
+    server.expect(
+        0x91, mjtest::exactly("00 00 00 13 91 00 00 00 00 65 00 07 52 65 67 75 6C 61 72"), [](const message_t&) {
+            return std::vector<message_t> {
+                mjtest::framed(wire({ "99", "00 00 00 02", "00 00 00 07", "00 05 31 30 31 2F 52", "00 02 54 31",
+                    "00 04", "00 02", "00 00 00 00", "00 00 00 0B",
+                    "00 14 31 30 31 2F 52 65 67 75 6C 61 72 2F 48 6F 6E 67 4B 6F 6E 67", "00 02 48 4B", "00 04",
+                    "00 01", "00 00 00 06", gameType2, ruleset5, speed15000, settlement2, bonusTable, bots1 })),
+                mjtest::framed(wire({ "90", "00 00 00 0B", "00 03", "00 00 00 02", speed20000, minDoubles4,
+                    "00 00 00 02", keyBots, keyBonus })),
+                mjtest::framed(wire({ "93", "00 00 00 07" }))
+            };
+        });
+    server.expect(0x92, mjtest::exactly("00 00 00 13 92 00 00 00 00 65 00 07 52 65 67 75 6C 61 72"));
+    server.closeConnection();
+    QVERIFY(server.start());
+
+    ConnectionManager cm(false);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    QSignalSpy tables(&cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy updates(&cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy removed(&cm, &ConnectionManager::tableRemoved);
+    connect(
+        &cm, &ConnectionManager::loginSuccess, &cm, [&cm] { cm.lobby_table_subscribe(QStringLiteral("101/Regular")); });
+    connect(&cm, &ConnectionManager::tableRemoved, &cm,
+        [&cm] { cm.lobby_table_unsubscribe(QStringLiteral("101/Regular")); });
+    QCOMPARE(mjtest::logInAndRunScript(cm, server), QString());
+    QCOMPARE(errorText(failures), std::string());
+
+    TableInfo hongKong = hongKongTable();
+    hongKong.minDoubles = -1;
+    hongKong.capacity.seated = 1;
+    QCOMPARE(tables.count(), 2);
+    QCOMPARE(tables.at(0).at(0).value<TableInfo>(), table(7, QStringLiteral("101/R"), QStringLiteral("T1"), 4, 2));
+    QCOMPARE(tables.at(1).at(0).value<TableInfo>(), hongKong);
+
+    QCOMPARE(updates.count(), 1);
+    QCOMPARE(updates.first().at(0).toInt(), 11);
+    QCOMPARE(updates.first().at(1).toInt(), 3);
+    TableInfo held = tables.at(1).at(0).value<TableInfo>();
+    held.applyUpdates(updates.first().at(2).value<TableInfoUpdates>());
+    hongKong.speed = 20000;
+    hongKong.minDoubles = 4;
+    hongKong.capacity.bots = 0;
+    hongKong.value.clearPlaceBonuses();
+    QCOMPARE(held, hongKong);
+
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().at(0).toInt(), 7);
 }
 
 void TestLobbyPackets::recordsWriteTheSameBytes()

@@ -68,6 +68,7 @@ private slots:
     void throttleKeepsClassesApart();
     void filterJoinAndCancel();
     void playersOnlineQuery();
+    void playerNameAsksOncePerPlayer();
 };
 
 void TestRequests::requestBytes_data()
@@ -291,9 +292,10 @@ void TestRequests::filterJoinAndCancel()
     QCOMPARE(seq, 1);
     QVERIFY(filterJoinRequests().contains(1));
 
-    // A cancel before the join's answer is refused and sends nothing.
-    QCOMPARE(errorOf([&] { cm.cancel_filter_join(seq); }),
-        QStringLiteral("outstanding request with seq 1 already present (\"filter_join_requests\")"));
+    // A cancel before the join's answer is logged, sends nothing and leaves the join waiting.
+    QTest::ignoreMessage(QtWarningMsg, "cm:cancel of filtered join 1 before its answer: not sent");
+    cm.cancel_filter_join(seq);
+    QVERIFY(filterJoinRequests().contains(seq));
 
     // Once the answer has taken the join's number, the cancel goes out under it.
     QCOMPARE(filterJoinRequests().take(seq), 170);
@@ -337,6 +339,27 @@ void TestRequests::playersOnlineQuery()
     sendMarker(cm);
     QVERIFY(tap.waitForTail(hex(markerHex)));
     MJ_COMPARE_BYTES(tap.bytes(), concat(hex(expected.toLatin1().constData()), hex(markerHex)));
+}
+
+void TestRequests::playerNameAsksOncePerPlayer()
+{
+    ConnectionManager cm(false);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(cm));
+
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(cm.playerName(9), QStringLiteral("player-9"));
+    QCOMPARE(cm.playerName(9, false), QString());
+    QCOMPARE(cm.playerName(11, false), QString());
+    // The answer settles the request; the name is known from then on.
+    cm.onMessage(received(styx::encode(styx::player_info_packet { 9, "Ann", {} })));
+    QCOMPARE(cm.playerName(9), QStringLiteral("Ann"));
+    QCOMPARE(cm.playerName(11), QStringLiteral("player-11"));
+
+    sendMarker(cm);
+    QVERIFY(tap.waitForTail(hex(markerHex)));
+    MJ_COMPARE_BYTES(
+        tap.bytes(), hex("00 00 00 09 10 00 00 00 09 00 00 00 09 10 00 00 00 0B 00 00 00 09 26 7F FF FF FF"));
 }
 
 MJ_TEST_MAIN_CORE(TestRequests)

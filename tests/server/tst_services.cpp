@@ -85,6 +85,7 @@ private slots:
     void answersWithoutSignal();
     void badAnswersEndTheSession_data();
     void badAnswersEndTheSession();
+    void lobbyPathsAreSubscribedInOrder_data();
     void lobbyPathsAreSubscribedInOrder();
     void messageCodeTexts_data();
     void messageCodeTexts();
@@ -449,16 +450,37 @@ void TestServices::badAnswersEndTheSession()
     QCOMPARE(highscores.count() + events.count() + pages.count() + registered.count() + webPages.count(), 0);
 }
 
+void TestServices::lobbyPathsAreSubscribedInOrder_data()
+{
+    QTest::addColumn<bool>("pushed");
+    QTest::addRow("answer to the tournaments-lobby subscription") << false;
+    QTest::addRow("pushed with sequence number -1") << true;
+}
+
 void TestServices::lobbyPathsAreSubscribedInOrder()
 {
+    QFETCH(bool, pushed);
     ConnectionManager cm(false);
     mjtest::WireTap tap;
     QVERIFY(tap.attach(cm));
-    const qint32 seq = serviceRequests().next(112);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    qint32 seq = -1;
+    if (!pushed) {
+        // Numbers are handed out in order, so the subscription takes the one after this.
+        seq = serviceRequests().next(0) + 1;
+        serviceRequests().take(seq - 1);
+        cm.tournaments_lobby_subscribe();
+        QVERIFY(serviceRequests().contains(seq));
+        // Drops the subscription's bytes once they are all in.
+        cm.query_table_seated(0x7FFFFFFF);
+        QVERIFY(tap.waitForTail(mjtest::hex("00 00 00 09 26 7F FF FF FF")));
+        tap.clear();
+    }
     cm.onMessage(envelope(false, seq,
         QStringLiteral("00 00 00 25 67 00 00 00 03 00 07 52 65 67 75 6C 61 72 00 08 50 72 61 63 74 69 63 65 00 07 "
                        "6D 74 74 2F 33 30 31")));
     QVERIFY(!serviceRequests().contains(seq));
+    QCOMPARE(failures.count(), 0);
     // Three subscriptions of kind 1 for game 102, as received.
     const auto expected = mjtest::hex("00 00 00 13 91 01 00 00 00 66 00 07 52 65 67 75 6C 61 72"
                                       "00 00 00 14 91 01 00 00 00 66 00 08 50 72 61 63 74 69 63 65"
@@ -500,9 +522,9 @@ void TestServices::chatServerAddress_data()
     QTest::addRow("port only") << ":5223"
                                << "game.example.org" << 5223;
     QTest::addRow("not a number") << "chat.example.org:x"
-                                  << "chat.example.org" << 0;
-    QTest::addRow("low 16 bits") << "chat.example.org:70000"
-                                 << "chat.example.org" << 4464;
+                                  << "chat.example.org" << 5222;
+    QTest::addRow("beyond 16 bits") << "chat.example.org:70000"
+                                    << "chat.example.org" << 5222;
     QTest::addRow("a further part") << "chat.example.org:5223:extra"
                                     << "chat.example.org" << 5223;
     QTest::addRow("empty port") << "chat.example.org:"
@@ -518,6 +540,9 @@ void TestServices::chatServerAddress()
     QFETCH(int, port);
 
     QCOMPARE(ClientConfig::hostFromAddress(address, QStringLiteral("game.example.org")), host);
+    if (QByteArray(QTest::currentDataTag()) == "not a number"
+        || QByteArray(QTest::currentDataTag()) == "beyond 16 bits")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cm:invalid port in "));
     QCOMPARE(int(ClientConfig::portFromAddress(address, 5222)), port);
 }
 

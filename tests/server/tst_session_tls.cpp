@@ -120,7 +120,7 @@ void TestSessionTls::fullSession()
     server.expectRecord<styx::ping_packet>([](const styx::ping_packet& p) {
         return p.value == 77 ? QString() : QStringLiteral("ping answered with %1").arg(p.value);
     });
-    // Two look-ups of one unknown player send two requests.
+    // Two look-ups of one unknown player send one request.
     server.expectRecord<styx::player_info_request_packet>(
         [](const styx::player_info_request_packet& p) {
             return p.playerId == 9 ? QString() : QStringLiteral("asked for %1").arg(p.playerId);
@@ -128,9 +128,6 @@ void TestSessionTls::fullSession()
         [](const styx::player_info_request_packet& p) {
             return Frames { styx::encode(styx::player_info_packet { p.playerId, "Nine", {} }) };
         });
-    server.expectRecord<styx::player_info_request_packet>([](const styx::player_info_request_packet& p) {
-        return p.playerId == 9 ? QString() : QStringLiteral("asked for %1").arg(p.playerId);
-    });
     // The quit report, answered under its own sequence number.
     server.expectRecord<styx::service_envelope>(
         [](const styx::service_envelope& e) {

@@ -1,6 +1,7 @@
 // Tournament packets byte for byte: lobby snapshots, updates and removals, registration
 // and seating answers, and the messages of a running tournament.
 
+#include "ScriptedLogin.h"
 #include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
 #include "server/TournamentInfo.h"
@@ -145,6 +146,7 @@ private slots:
     void registrationAndSeating();
     void endOfRound();
     void rankingList();
+    void tournamentOverTheScriptedServer();
     void leaveAnswers_data();
     void leaveAnswers();
     void prizeConfiguration();
@@ -273,9 +275,15 @@ void TestTournamentPackets::infoUrl_data()
     QTest::addRow("web scheme") << "http://example.org/t"
                                 << "http://example.org/t";
     QTest::addRow("upper-case scheme") << "HTTP://example.org"
-                                       << "http://HTTP://example.org";
-    QTest::addRow("secure scheme") << "https://example.org"
-                                   << "http://https://example.org";
+                                       << "http://example.org";
+    QTest::addRow("secure scheme") << "https://example.org/t?x=1"
+                                   << "https://example.org/t?x=1";
+    QTest::addRow("mixed-case secure scheme") << "HttpS://example.org"
+                                              << "https://example.org";
+    QTest::addRow("host with a port") << "example.org:8080/t"
+                                      << "http://example.org:8080/t";
+    QTest::addRow("script scheme refused") << "javascript:alert(1)" << QString();
+    QTest::addRow("file scheme refused") << "file:///etc/passwd" << QString();
 }
 
 void TestTournamentPackets::infoUrl()
@@ -283,6 +291,8 @@ void TestTournamentPackets::infoUrl()
     QFETCH(QString, text);
     QFETCH(QString, url);
 
+    if (url.isEmpty() && !text.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cm:info url with a refused scheme:"));
     const QUrl made = make_info_url(text.toStdString());
     QCOMPARE(made.isEmpty(), url.isEmpty());
     QCOMPARE(made, QUrl(url));
@@ -471,6 +481,49 @@ void TestTournamentPackets::rankingList()
     QCOMPARE(spy.first().at(0).toInt(), 301);
     QCOMPARE(spy.first().at(1).value<TournamentRankings>(),
         (TournamentRankings { { 17, QStringLiteral("Ann"), 50, 4, true, 10000 } }));
+}
+
+// Registration, seating and the ranking list over a real connection; the client's
+// requests byte for byte.
+void TestTournamentPackets::tournamentOverTheScriptedServer()
+{
+    fakeserver::ScriptedServer server;
+    mjtest::scriptLogin(server, 42);
+    server.expect(0xCD, mjtest::exactly("00 00 00 0D CD 00 00 01 2D 00 00 00 00"), [](const message_t&) {
+        return std::vector<message_t> { mjtest::framed(wire({ "CE", "00 00 01 2D", "00" })),
+            mjtest::framed(wire({ "D1", "00 00 01 2D", "00 00 10 92", "02" })) };
+    });
+    server.expect(0x68, mjtest::exactly("00 00 00 16 68 00 00 01 2D 00 00 00 2A 00 00 00 05 00 00 00 05 45"),
+        [](const message_t&) {
+            return std::vector<message_t> { mjtest::framed(mttEnvelope("00 00 00 3C 4A 00 00 00 02"
+                                                                       "00 00 00 11 00 03 41 6E 6E 00 00 00 32"
+                                                                       "00 00 00 04 00 00 00 00 00 00 27 10 01"
+                                                                       "00 00 00 2A 00 02 4D 65 FF FF FF F6"
+                                                                       "00 00 00 01 00 00 00 00 00 00 00 00 00")) };
+        });
+    server.closeConnection();
+    QVERIFY(server.start());
+
+    ConnectionManager cm(false);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    QSignalSpy registered(&cm, &ConnectionManager::tournamentRegisterSuccess);
+    QSignalSpy seated(&cm, &ConnectionManager::tournamentSeated);
+    QSignalSpy rankings(&cm, &ConnectionManager::tournamentRankings);
+    connect(&cm, &ConnectionManager::loginSuccess, &cm, [&cm] { cm.register_tournament_request(301); });
+    connect(&cm, &ConnectionManager::tournamentSeated, &cm,
+        [&cm](qint32 tournamentId, qint32) { cm.get_tournament_ranking_list(tournamentId); });
+    QCOMPARE(mjtest::logInAndRunScript(cm, server), QString());
+    QCOMPARE(failures.count(), 0);
+
+    QCOMPARE(registered.count(), 1);
+    QCOMPARE(registered.first().at(0).toInt(), 301);
+    QCOMPARE(seated.count(), 1);
+    QCOMPARE(seated.first(), (QVariantList { 301, 4242 }));
+    QTRY_COMPARE(rankings.count(), 1);
+    QCOMPARE(rankings.first().at(0).toInt(), 301);
+    QCOMPARE(rankings.first().at(1).value<TournamentRankings>(),
+        (TournamentRankings {
+            { 17, QStringLiteral("Ann"), 50, 4, true, 10000 }, { 42, QStringLiteral("Me"), -10, 1, false, 0 } }));
 }
 
 void TestTournamentPackets::leaveAnswers_data()

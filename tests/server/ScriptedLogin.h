@@ -1,0 +1,75 @@
+#pragma once
+
+// Script steps shared by the tests that run a whole exchange over the scripted server:
+// the version handshake and login, and checks that compare a request byte for byte.
+
+#include "fakeserver/ScriptedServer.h"
+#include "net/WireTestUtil.h"
+#include "server/ConnectionManager.h"
+#include "server/SessionPackets.h"
+
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mjtest {
+
+// A whole frame (length first) from the message's class id and fields in hex.
+inline message_t framed(const message_t& payload)
+{
+    const auto n = std::uint32_t(payload.size() + 4);
+    message_t frame { std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n) };
+    frame.insert(frame.end(), payload.begin(), payload.end());
+    return frame;
+}
+
+inline message_t framed(const char* payloadHex)
+{
+    return framed(hex(payloadHex));
+}
+
+// Passes when the received message is exactly the frame given in hex (length included).
+inline fakeserver::ScriptedServer::Check exactly(const char* frameHex)
+{
+    const message_t expected = payloadOf(hex(frameHex));
+    return [expected](const message_t& received) {
+        if (received == expected)
+            return QString();
+        return QStringLiteral("received %1, expected %2").arg(hexText(received), hexText(expected));
+    };
+}
+
+// Answers both version packets as sent and the login with the given player id.
+inline void scriptLogin(fakeserver::ScriptedServer& server, std::int32_t playerId)
+{
+    server.expectRecord<styx::platform_version_packet>({}, [](const styx::platform_version_packet& p) {
+        return std::vector<message_t> { styx::encode(styx::platform_version_packet { p.gameId, p.partnerId, 6523 }) };
+    });
+    server.expectRecord<styx::game_version_packet>({}, [](const styx::game_version_packet& p) {
+        return std::vector<message_t> { styx::encode(styx::game_version_packet { p.gameId, p.partnerId, "3204" }) };
+    });
+    server.expectRecord<styx::login_packet>({}, [playerId](const styx::login_packet&) {
+        return std::vector<message_t> { styx::encode(styx::login_response_packet { "Me", playerId, 0, 1, "", {} }) };
+    });
+}
+
+// Connects the manager to the server, logs in once the versions are through and waits
+// until the script has run. Returns what went wrong, or an empty text.
+inline QString logInAndRunScript(ConnectionManager& cm, fakeserver::ScriptedServer& server)
+{
+    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+    cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    if (!QTest::qWaitFor([&] { return versions.count() == 1; }, 5000))
+        return QStringLiteral("no version check");
+    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
+    if (!QTest::qWaitFor([&] { return server.scriptDone(); }, 10000))
+        return QStringLiteral("script not done: ") + server.failures().join(QStringLiteral("; "));
+    return server.failures().join(QStringLiteral("; "));
+}
+
+}
