@@ -88,7 +88,8 @@ ScaffoldMainWindow::ScaffoldMainWindow(const QString& host, quint16 port, const 
         mj::MessageBoxRequest request;
         request.icon = QMessageBox::Critical;
         request.parent = this;
-        request.title = tr("Error");
+        // The retry box keeps its title untranslated, unlike the other error boxes.
+        request.title = QStringLiteral("Error");
         request.text = text;
         request.buttons = QMessageBox::Retry | QMessageBox::Abort;
         return mj::execMessageBox(request) == QMessageBox::Retry;

@@ -1,7 +1,9 @@
 // The main window scaffold's game session against the scripted game server over plain TCP:
 // login and every way the session can end.
 #include "account/ServerTime.h"
+#include "app/Identity.h"
 #include "app/ScaffoldMainWindow.h"
+#include "app/TranslationsManager.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/SessionScript.h"
 #include "fakeserver/TestPki.h"
@@ -48,6 +50,7 @@ private slots:
     void loginFailureReasons();
     void sessionEnds_data();
     void sessionEnds();
+    void refusedAsksToRetry_data();
     void refusedAsksToRetry();
 };
 
@@ -247,8 +250,20 @@ void TestScaffoldSession::sessionEnds()
     QCOMPARE(boxes.boxes.size(), 1);
 }
 
+void TestScaffoldSession::refusedAsksToRetry_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addRow("English") << "en";
+    QTest::addRow("Japanese") << "ja";
+}
+
 void TestScaffoldSession::refusedAsksToRetry()
 {
+    QFETCH(QString, language);
+    registerResourceBundles();
+    setupSearchPaths({});
+    TranslationsManager translations;
+    QVERIFY(translations.setLanguage(language));
     mjtest::BoxRecorder boxes(QMessageBox::Abort);
     mjtest::ExitRecorder exits;
     ScaffoldMainWindow window("127.0.0.1", freePort(), "alice", "secret", false, "web", {}, nullptr);
@@ -257,7 +272,11 @@ void TestScaffoldSession::refusedAsksToRetry()
     QTRY_COMPARE(exits.statuses, QList<int> { 1 });
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].buttons, QMessageBox::Retry | QMessageBox::Abort);
-    QVERIFY(boxes.boxes[0].text.contains("refused"));
+    QVERIFY(!boxes.boxes[0].text.isEmpty());
+    // The retry box's title stays untranslated in every language.
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Error"));
+    if (language == "en")
+        QVERIFY(boxes.boxes[0].text.contains("refused"));
 }
 
 MJ_TEST_MAIN(TestScaffoldSession)
