@@ -234,8 +234,7 @@ void ConnectionManager::query_sub_pages_available(WebPageRequest::enum_t page, c
         styx::service_ids::playerDb, styx::sub_pages_request { pageCode, qint32(build::partnerId), toLatin1(locale) });
 }
 
-qint32 ConnectionManager::query_web_page(
-    WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint)
+qint32 ConnectionManager::query_web_page(WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint)
 {
     std::uint8_t pageCode = 0;
     try {

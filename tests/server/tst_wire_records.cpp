@@ -250,6 +250,15 @@ void TestWireRecords::goldenRecords_data()
                                             " 00 00 00 03"
                                             " 00 00 00 04 00 00 00 00 00 00 00 0A"
                                          << any_t(samplePrizeConfiguration());
+    // Groups starting at 4 and 9; the first with keys 1 and 2 up to place 3, the second with
+    // a string value that carries no share.
+    QTest::addRow("prize_configuration with two groups")
+        << "00 00 00 3B 4D 00 00 00 02"
+           " 00 00 00 04 00 00 00 02 00 00 00 01 1C 00 00 00 0A 00 00 00 02 1C 00 00 00 05 00 00 00 03"
+           " 00 00 00 09 00 00 00 01 00 00 00 01 01 00 01 78 00 00 00 0C"
+        << any_t(
+               prize_configuration { { keyed_value_table { 4, { { 1, any_share { 10 } }, { 2, any_share { 5 } } }, 3 },
+                   keyed_value_table { 9, { { 1, any_string { "x" } } }, 12 } } });
     QTest::addRow("lobby_structure") << "00 00 00 15 72 00 01 2F 01 00 00 00 01 00 01 61 00 00 00 00 00"
                                      << any_t(lobby_structure { "/", 1, { lobby_structure { "a", 0, {} } } });
     QTest::addRow("sub_pages") << "00 00 00 1C 65 01 00 00 00 01 00 07 64 65 70 6F 73 69 74 00 07 44 65 70 6F 73 69 74"
@@ -282,13 +291,11 @@ void TestWireRecords::goldenRecords_data()
     QTest::addRow("ranking_list_request") << "00 00 00 05 45" << any_t(ranking_list_request {});
 
     // Game packets of the server, one of each field layout.
-    QTest::addRow("record_15") << "00 00 00 11 0F 00 00 00 01 00 00 00 02 00 00 00 03"
-                               << any_t(record_15 { 1, 2, 3 });
+    QTest::addRow("record_15") << "00 00 00 11 0F 00 00 00 01 00 00 00 02 00 00 00 03" << any_t(record_15 { 1, 2, 3 });
     QTest::addRow("client_error") << "00 00 00 0A 1D 00 03 62 61 64" << any_t(client_error { "bad" });
     QTest::addRow("tile_from_wall, dead wall") << "00 00 00 07 20 0C 01" << any_t(tile_from_wall { tile(12), true });
-    QTest::addRow("player_should_act")
-        << "00 00 00 19 22 00 00 00 07 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02"
-        << any_t(player_should_act { 7, 1, 2 });
+    QTest::addRow("player_should_act") << "00 00 00 19 22 00 00 00 07 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02"
+                                       << any_t(player_should_act { 7, 1, 2 });
     QTest::addRow("declare_bonus") << "00 00 00 0F 26 00 00 00 02 22 26 00 00 00 07"
                                    << any_t(declare_bonus { { 34, 38 }, 7 });
     QTest::addRow("meld_suggestion without offers")
@@ -312,17 +319,16 @@ void TestWireRecords::goldenRecords_data()
     QTest::addRow("player_message") << "00 00 00 1F 16 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02 04"
                                        " 00 00 00 01 02 00 00 00 05"
                                     << any_t(player_message { 1, 2, 4, { any_int32 { 5 } } });
-    QTest::addRow("change_password_request") << "00 00 00 09 51 00 02 70 77"
-                                             << any_t(change_password_request { "pw" });
-    QTest::addRow("query_screenname_response") << "00 00 00 12 54 00 03 42 6F 62 00 00 00 11 00 00 00 03"
-                                               << any_t(query_screenname_response { "Bob", 17, 3 });
+    QTest::addRow("change_password_request") << "00 00 00 09 51 00 02 70 77" << any_t(change_password_request { "pw" });
+    QTest::addRow("query_screenname_response")
+        << "00 00 00 12 54 00 03 42 6F 62 00 00 00 11 00 00 00 03" << any_t(query_screenname_response { "Bob", 17, 3 });
     QTest::addRow("highscore_request") << "00 00 00 05 55" << any_t(highscore_request {});
     QTest::addRow("sub_pages_request") << "00 00 00 0E 58 01 00 00 00 03 00 02 65 6E"
                                        << any_t(sub_pages_request { 1, 3, "en" });
     QTest::addRow("web_page_request") << "00 00 00 13 59 06 00 00 00 03 00 03 66 61 71 00 02 65 6E"
                                       << any_t(web_page_request { 6, 3, "faq", "en" });
-    QTest::addRow("players_online_request") << "00 00 00 11 5B 00 00 00 01 00 00 00 05 FF FF FF FF"
-                                            << any_t(players_online_request { { 5 }, -1 });
+    QTest::addRow("players_online_request")
+        << "00 00 00 11 5B 00 00 00 01 00 00 00 05 FF FF FF FF" << any_t(players_online_request { { 5 }, -1 });
     QTest::addRow("ok_response") << "00 00 00 05 5D" << any_t(ok_response {});
     QTest::addRow("account_balance")
         << "00 00 00 1D 5F 00 00 00 00 00 00 00 01 FF FF FF FF FF FF FF FE 00 00 00 00 00 00 00 03"
@@ -330,8 +336,7 @@ void TestWireRecords::goldenRecords_data()
     QTest::addRow("highscore_list") << "00 00 00 19 60 00 00 00 01 00 00 00 07 00 02 41 6C 00 00 00 00 00 00 03 E8"
                                     << any_t(highscore_list { { { 7, "Al", 1000 } } });
     QTest::addRow("new_player_registered") << "00 00 00 06 61 01" << any_t(new_player_registered { true });
-    QTest::addRow("current_time") << "00 00 00 0D 62 00 00 01 8D F9 E2 B2 7B"
-                                  << any_t(current_time { 1709294400123 });
+    QTest::addRow("current_time") << "00 00 00 0D 62 00 00 01 8D F9 E2 B2 7B" << any_t(current_time { 1709294400123 });
     QTest::addRow("client_config") << "00 00 00 12 63 00 03 78 3A 31 00 01 63 00 00 00 01 73"
                                    << any_t(client_config { "x:1", "c", "", "s" });
     QTest::addRow("web_page") << "00 00 00 09 66 06 00 01 68" << any_t(web_page { 6, "h" });
@@ -423,20 +428,21 @@ void TestWireRecords::goldenTopLevelFrames_data()
                                        << matches(lobby_table_query_packet { 101, "a/b", 0 });
     QTest::addRow("lobby subscribe") << "00 00 00 13 91 00 00 00 00 65 00 07 52 65 67 75 6C 61 72"
                                      << matches(lobby_subscribe_packet { 0, 101, "Regular" });
-    QTest::addRow("lobby subscribe to an announced path") << "00 00 00 0E 91 01 00 00 00 66 00 02 2F 61"
-                                                          << matches(lobby_subscribe_packet { 1, 102, "/a" });
+    QTest::addRow("lobby subscribe to an announced path")
+        << "00 00 00 0E 91 01 00 00 00 66 00 02 2F 61" << matches(lobby_subscribe_packet { 1, 102, "/a" });
     QTest::addRow("lobby unsubscribe") << "00 00 00 0D 92 00 00 00 00 65 00 01 52"
                                        << matches(lobby_unsubscribe_packet { 0, 101, "R" });
     QTest::addRow("filtered join") << "00 00 00 27 AA 00 00 00 01 00 00 00 65 00 01 2F 00 00 00 01"
                                       " 00 07 5F 53 45 41 54 45 44 01 00 00 00 04 00 00 00 01 03"
-                                   << matches(filtered_join_packet { 1, 101, "/", { make_filter_param("_SEATED", 3, 1) } });
+                                   << matches(
+                                          filtered_join_packet { 1, 101, "/", { make_filter_param("_SEATED", 3, 1) } });
     QTest::addRow("filtered join by address") << "00 00 00 14 AA 00 00 00 02 00 00 00 65 00 01 2F 00 00 00 00"
                                               << matches(filtered_join_packet { 2, 101, "/", {} });
     QTest::addRow("cancel filtered join") << "00 00 00 09 AC 00 00 00 01" << matches(cancel_filtered_join_packet { 1 });
     QTest::addRow("tournament register") << "00 00 00 0D CD 00 00 00 0C 00 00 00 00"
                                          << matches(tournament_register_packet { 12, {} });
-    QTest::addRow("tournament unregister") << "00 00 00 09 CF 00 00 00 0C"
-                                           << matches(tournament_unregister_packet { 12 });
+    QTest::addRow("tournament unregister")
+        << "00 00 00 09 CF 00 00 00 0C" << matches(tournament_unregister_packet { 12 });
 
     // Game calls in the table envelope; a reactivation names no player.
     QTest::addRow("pass in its envelope")
@@ -445,9 +451,10 @@ void TestWireRecords::goldenTopLevelFrames_data()
     QTest::addRow("autopass in its envelope")
         << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3F 00 00 00 2A 01"
         << matches(table_envelope { 7, 42, hex("00 00 00 0A 3F 00 00 00 2A 01") });
-    QTest::addRow("reactivate in its envelope")
-        << "00 00 00 16 64 00 00 00 07 FF FF FF FF 00 00 00 05 00 00 00 05 40"
-        << matches(table_envelope { 7, -1, hex("00 00 00 05 40") });
+    QTest::addRow("reactivate in its envelope") << "00 00 00 16 64 00 00 00 07 FF FF FF FF 00 00 00 05 00 00 00 05 40"
+                                                << matches(table_envelope { 7, -1, hex("00 00 00 05 40") });
+    QTest::addRow("probe reply in its envelope") << "00 00 00 16 64 00 00 00 07 00 00 00 2A 00 00 00 05 00 00 00 05 42"
+                                                 << matches(table_envelope { 7, 42, hex("00 00 00 05 42") });
     QTest::addRow("ranking list request in its envelope")
         << "00 00 00 16 68 00 00 00 0C 00 00 00 2A 00 00 00 05 00 00 00 05 45"
         << matches(mtt_envelope { 12, 42, hex("00 00 00 05 45") });
@@ -499,16 +506,16 @@ void TestWireRecords::goldenTopLevelFrames_data()
     QTest::addRow("empty table update list") << "00 00 00 09 9A 00 00 00 00" << matches(table_update_list_packet {});
     QTest::addRow("filtered join response") << "00 00 00 12 AB 00 00 00 01 00 00 00 09 00 02 6F 6B 04"
                                             << matches(filtered_join_response_packet { 1, 9, "ok", 4 });
-    QTest::addRow("join cancel response") << "00 00 00 0A AD 00 00 00 01 02"
-                                          << matches(join_cancel_response_packet { 1, 2 });
-    QTest::addRow("filtered join table available") << "00 00 00 0E AE 00 00 00 01 00 00 00 07 00"
-                                                   << matches(filtered_join_table_available_packet { 1, 7, 0 });
+    QTest::addRow("join cancel response")
+        << "00 00 00 0A AD 00 00 00 01 02" << matches(join_cancel_response_packet { 1, 2 });
+    QTest::addRow("filtered join table available")
+        << "00 00 00 0E AE 00 00 00 01 00 00 00 07 00" << matches(filtered_join_table_available_packet { 1, 7, 0 });
 
     // Lobby tournaments.
     QTest::addRow("tournament snapshot") << "00 00 00 24 94 00 00 00 0C 00 05 6D 74 74 2F 31"
                                             " 00 00 00 01 00 04 4E 41 4D 45 00 00 00 00 05 00 03 43 75 70"
-                                         << matches(
-                                                tournament_snapshot_packet { { 12, "mtt/1", { make_string_param("NAME", "Cup") } } });
+                                         << matches(tournament_snapshot_packet {
+                                                { 12, "mtt/1", { make_string_param("NAME", "Cup") } } });
     QTest::addRow("tournament update") << "00 00 00 2D 95 00 00 00 0C"
                                           " 00 00 00 01 00 0A 52 45 47 49 53 54 45 52 45 44 01 00 00 00 04 00 00 00 03"
                                           " 00 00 00 01 00 05 53 54 41 52 54"
@@ -521,14 +528,14 @@ void TestWireRecords::goldenTopLevelFrames_data()
                                             << matches(tournament_update_list_packet { { { 1, {}, {} } } });
 
     // Tournament registration and play.
-    QTest::addRow("tournament register response") << "00 00 00 0A CE 00 00 00 0C 08"
-                                                  << matches(tournament_register_response_packet { 12, 8 });
-    QTest::addRow("tournament unregister response") << "00 00 00 0A D0 00 00 00 0C 00"
-                                                    << matches(tournament_unregister_response_packet { 12, 0 });
+    QTest::addRow("tournament register response")
+        << "00 00 00 0A CE 00 00 00 0C 08" << matches(tournament_register_response_packet { 12, 8 });
+    QTest::addRow("tournament unregister response")
+        << "00 00 00 0A D0 00 00 00 0C 00" << matches(tournament_unregister_response_packet { 12, 0 });
     QTest::addRow("tournament seated") << "00 00 00 0E D1 00 00 00 0C 00 00 00 07 FF"
                                        << matches(tournament_seated_packet { 12, 7, -1 });
-    QTest::addRow("tournament picked up") << "00 00 00 0E D2 00 00 00 0C 00 00 00 07 01"
-                                          << matches(tournament_picked_up_packet { 12, 7, 1 });
+    QTest::addRow("tournament picked up")
+        << "00 00 00 0E D2 00 00 00 0C 00 00 00 07 01" << matches(tournament_picked_up_packet { 12, 7, 1 });
     QTest::addRow("notify registered") << "00 00 00 11 D3 00 00 00 02 00 00 00 0C 00 00 00 0D"
                                        << matches(notify_registered_packet { { 12, 13 } });
 }

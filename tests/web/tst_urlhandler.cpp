@@ -308,7 +308,8 @@ void TestUrlHandler::requestThatCannotBeWrittenClosesItsBracket()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cm:not sent: web_page_request")));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Web page not requested:")));
     handler.openWebPage(WebPageRequest::enum_t(page), QString(70000, QLatin1Char('h')));
-    QCOMPARE(events, (QStringList { QStringLiteral("requested %1").arg(page), QStringLiteral("received %1").arg(page) }));
+    QCOMPARE(
+        events, (QStringList { QStringLiteral("requested %1").arg(page), QStringLiteral("received %1").arg(page) }));
     QCOMPARE(game.connection().connection().bytesSent(), before);
 
     // A request that leaves keeps its bracket open until the answer.
