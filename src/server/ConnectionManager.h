@@ -35,9 +35,12 @@ struct tournament_snapshot_entry;
 struct tournament_update_entry;
 }
 
+class request_handler;
+
 // The client's one link to the game server: opens the connection, reports its state and
 // failures, queues incoming messages and dispatches them by class id, and turns the
 // program's requests into packets.
+
 class ConnectionManager : public QObject {
     Q_OBJECT
 
@@ -71,12 +74,16 @@ public:
 
     // Envelopes around a finished inner frame.
     void send_table_envelope(qint32 tableId, qint32 playerId, const message_t& inner);
-    void send_service_envelope(qint32 sequenceNumber, const std::string& serviceId, const message_t& inner);
-    void send_local_service_envelope(qint32 sequenceNumber, const message_t& inner);
+    bool send_service_envelope(qint32 sequenceNumber, const std::string& serviceId, const message_t& inner);
+    bool send_local_service_envelope(qint32 sequenceNumber, const message_t& inner);
     void send_mtt_envelope(qint32 tournamentId, qint32 playerId, const message_t& inner);
 
-    // Takes a number from the service registry, sends the request and returns the number.
+    // Take a number from the service (or local service) registry, send the request and
+    // return the number; -1, with nothing recorded, when the envelope could not be written.
     qint32 sendServiceRequest(const std::string& serviceId, std::uint8_t innerClassId, const message_t& inner);
+    qint32 sendLocalServiceRequest(std::uint8_t innerClassId, const message_t& inner);
+    static qint32 sendRegistered(
+        request_handler& registry, std::uint8_t innerClassId, const std::function<bool(qint32)>& send);
 
 public slots:
     void connectToServer();
@@ -341,7 +348,8 @@ public slots:
     void query_lobby_summary();
     void query_lobby_structure();
     void query_sub_pages_available(WebPageRequest::enum_t page, const QString& locale);
-    void query_web_page(WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint);
+    // The request's sequence number; -1 when it could not be written (nothing was sent).
+    qint32 query_web_page(WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint);
     void query_localized_table_names(const QString& locale, const std::vector<QString>& lobbyPaths);
 
 signals:

@@ -132,9 +132,7 @@ template <class Request> qint32 ConnectionManager::sendLocalServiceRecord(const 
         qWarning() << "cm:not sent:" << Request::wire_name << e.what();
         return -1;
     }
-    const qint32 sequenceNumber = localServiceRequests().next(Request::class_id);
-    send_local_service_envelope(sequenceNumber, inner);
-    return sequenceNumber;
+    return sendLocalServiceRequest(Request::class_id, inner);
 }
 
 int ConnectionManager::filter_join(int min_players, int type, int speed, int ruleset)
@@ -236,22 +234,21 @@ void ConnectionManager::query_sub_pages_available(WebPageRequest::enum_t page, c
         styx::service_ids::playerDb, styx::sub_pages_request { pageCode, qint32(build::partnerId), toLatin1(locale) });
 }
 
-void ConnectionManager::query_web_page(WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint)
+qint32 ConnectionManager::query_web_page(WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint)
 {
     std::uint8_t pageCode = 0;
     try {
         pageCode = fromWebPageRequest(page);
     } catch (const server_error& e) {
         qWarning() << "cm:web page not requested:" << e.what();
-        return;
+        return -1;
     }
     const styx::web_page_request request { pageCode, qint32(build::partnerId), toLatin1(subPageHint),
         toLatin1(locale) };
     // These pages are served before or without a login.
     if (isLocalWebPage(page))
-        sendLocalServiceRecord(request);
-    else
-        sendServiceRecord(styx::service_ids::playerDb, request);
+        return sendLocalServiceRecord(request);
+    return sendServiceRecord(styx::service_ids::playerDb, request);
 }
 
 void ConnectionManager::query_localized_table_names(const QString& locale, const std::vector<QString>& lobbyPaths)

@@ -11,15 +11,15 @@ void ConnectionManager::send_table_envelope(qint32 tableId, qint32 playerId, con
     sendRecord(styx::table_envelope { tableId, playerId, inner });
 }
 
-void ConnectionManager::send_service_envelope(
+bool ConnectionManager::send_service_envelope(
     qint32 sequenceNumber, const std::string& serviceId, const message_t& inner)
 {
-    sendRecord(styx::service_envelope { -1, sequenceNumber, serviceId, 1, inner });
+    return sendRecord(styx::service_envelope { -1, sequenceNumber, serviceId, 1, inner });
 }
 
-void ConnectionManager::send_local_service_envelope(qint32 sequenceNumber, const message_t& inner)
+bool ConnectionManager::send_local_service_envelope(qint32 sequenceNumber, const message_t& inner)
 {
-    sendRecord(styx::local_service_envelope { sequenceNumber, inner });
+    return sendRecord(styx::local_service_envelope { sequenceNumber, inner });
 }
 
 void ConnectionManager::send_mtt_envelope(qint32 tournamentId, qint32 playerId, const message_t& inner)
@@ -30,9 +30,25 @@ void ConnectionManager::send_mtt_envelope(qint32 tournamentId, qint32 playerId, 
 qint32 ConnectionManager::sendServiceRequest(
     const std::string& serviceId, std::uint8_t innerClassId, const message_t& inner)
 {
-    const qint32 sequenceNumber = serviceRequests().next(innerClassId);
-    send_service_envelope(sequenceNumber, serviceId, inner);
-    return sequenceNumber;
+    return sendRegistered(serviceRequests(), innerClassId,
+        [&](qint32 sequenceNumber) { return send_service_envelope(sequenceNumber, serviceId, inner); });
+}
+
+qint32 ConnectionManager::sendLocalServiceRequest(std::uint8_t innerClassId, const message_t& inner)
+{
+    return sendRegistered(localServiceRequests(), innerClassId,
+        [&](qint32 sequenceNumber) { return send_local_service_envelope(sequenceNumber, inner); });
+}
+
+qint32 ConnectionManager::sendRegistered(
+    request_handler& registry, std::uint8_t innerClassId, const std::function<bool(qint32)>& send)
+{
+    const qint32 sequenceNumber = registry.next(innerClassId);
+    if (send(sequenceNumber))
+        return sequenceNumber;
+    // Nothing left, so no answer will come: an entry kept here would wait forever.
+    registry.take(sequenceNumber);
+    return -1;
 }
 
 void ConnectionManager::handleTableEnvelope(message_reader& reader)

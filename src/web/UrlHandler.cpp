@@ -105,8 +105,11 @@ void UrlHandler::requestAccountPages()
 void UrlHandler::openWebPage(WebPageRequest::enum_t page, const QString& subPageHint)
 {
     emit webPageRequested(page);
-    if (m_connection)
-        m_connection->query_web_page(page, language(), subPageHint);
+    if (m_connection && m_connection->query_web_page(page, language(), subPageHint) < 0) {
+        // Nothing was sent, so no answer will close what webPageRequested opened.
+        qCWarning(lcWeb) << "Web page not requested:" << int(page);
+        emit webPageReceived(page);
+    }
 }
 
 QUrl UrlHandler::expandPageUrl(const QString& text, const QString& fallback) const

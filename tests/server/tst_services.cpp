@@ -218,6 +218,15 @@ void TestServices::requestIdsComeBackInTheAnswers()
     QCOMPARE(users.first().at(0).toInt(), userRequest);
     // The answer also names the player.
     QCOMPARE(cm.playerName(17), QStringLiteral("Bob"));
+
+    // A web page request's number is the one its answer takes out of the registry.
+    QSignalSpy pages(&cm, &ConnectionManager::webPage);
+    const qint32 pageRequest = cm.query_web_page(WebPageRequest::HELP, QStringLiteral("en"), QStringLiteral("faq"));
+    QVERIFY(serviceRequests().contains(pageRequest));
+    cm.onMessage(envelope(false, pageRequest, QStringLiteral("00 00 00 09 66 06 00 01 68")));
+    QCOMPARE(pages.count(), 1);
+    QCOMPARE(pages.first().at(1).toString(), QStringLiteral("h"));
+    QVERIFY(!serviceRequests().contains(pageRequest));
 }
 
 void TestServices::answers_data()
@@ -574,6 +583,15 @@ void TestServices::requestsThatCannotBeWrittenSendNothing()
     // A text too long for its length field.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cm:not sent: query_screenname_request")));
     QCOMPARE(cm.query_user_by_screenname(QString(70000, QLatin1Char('x'))), -1);
+    // An overlong page hint, for a page of the player database and for one served locally:
+    // refused before a number is taken, so no answer is waited for.
+    const QString longHint(70000, QLatin1Char('h'));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cm:not sent: web_page_request")));
+    QCOMPARE(cm.query_web_page(WebPageRequest::HELP, QStringLiteral("en"), longHint), -1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cm:not sent: web_page_request")));
+    QCOMPARE(cm.query_web_page(WebPageRequest::TERMS, QStringLiteral("en"), longHint), -1);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cm:web page not requested")));
+    QCOMPARE(cm.query_web_page(WebPageRequest::enum_t(15), QStringLiteral("en"), QString()), -1);
     QCOMPARE(serviceRequests().size(), services);
     QCOMPARE(localServiceRequests().size(), localServices);
     QCOMPARE(cm.connection().bytesSent(), quint64(0));

@@ -1,5 +1,7 @@
 #include "net/WireTestUtil.h"
+#include "server/LobbyPackets.h"
 #include "server/SessionPackets.h"
+#include "server/TablePackets.h"
 #include "server/Tags.h"
 #include "support/TestEnv.h"
 #include "ui/Errors.h"
@@ -248,6 +250,15 @@ void TestWireRecords::goldenRecords_data()
                                             " 00 00 00 03"
                                             " 00 00 00 04 00 00 00 00 00 00 00 0A"
                                          << any_t(samplePrizeConfiguration());
+    // Groups starting at 4 and 9; the first with keys 1 and 2 up to place 3, the second with
+    // a string value that carries no share.
+    QTest::addRow("prize_configuration with two groups")
+        << "00 00 00 3B 4D 00 00 00 02"
+           " 00 00 00 04 00 00 00 02 00 00 00 01 1C 00 00 00 0A 00 00 00 02 1C 00 00 00 05 00 00 00 03"
+           " 00 00 00 09 00 00 00 01 00 00 00 01 01 00 01 78 00 00 00 0C"
+        << any_t(
+               prize_configuration { { keyed_value_table { 4, { { 1, any_share { 10 } }, { 2, any_share { 5 } } }, 3 },
+                   keyed_value_table { 9, { { 1, any_string { "x" } } }, 12 } } });
     QTest::addRow("lobby_structure") << "00 00 00 15 72 00 01 2F 01 00 00 00 01 00 01 61 00 00 00 00 00"
                                      << any_t(lobby_structure { "/", 1, { lobby_structure { "a", 0, {} } } });
     QTest::addRow("sub_pages") << "00 00 00 1C 65 01 00 00 00 01 00 07 64 65 70 6F 73 69 74 00 07 44 65 70 6F 73 69 74"
@@ -266,6 +277,80 @@ void TestWireRecords::goldenRecords_data()
                                      << any_t(system_info_map { { { "os", "linux" } } });
     QTest::addRow("register_user_request") << "00 00 00 16 5C 00 00 00 03 00 00 00 01 75 00 01 70 00 03 65 40 78"
                                            << any_t(register_user_request { 3, "", "u", "p", "e@x" });
+
+    // The game calls of the client, as their slots write them: kong {t, 0, player}, riichi
+    // {t, player, 0}, pass {player, autopass}.
+    QTest::addRow("chow call") << "00 00 00 0A 39 03 00 00 00 2A" << any_t(chow { tile(3), 42 });
+    QTest::addRow("kong call") << "00 00 00 0B 3B 05 00 00 00 00 2A" << any_t(kong { tile(5), 0, 42 });
+    QTest::addRow("riichi call") << "00 00 00 0E 3D 05 00 00 00 2A 00 00 00 00" << any_t(riichi { tile(5), 42, 0 });
+    QTest::addRow("pass") << "00 00 00 0A 3F 00 00 00 2A 00" << any_t(pass { 42, false });
+    QTest::addRow("autopass") << "00 00 00 0A 3F 00 00 00 2A 01" << any_t(pass { 42, true });
+    QTest::addRow("reactivate") << "00 00 00 05 40" << any_t(reactivate {});
+    QTest::addRow("probe_reply") << "00 00 00 05 42" << any_t(probe_reply {});
+    QTest::addRow("discard") << "00 00 00 06 43 1B" << any_t(discard { tile(27) });
+    QTest::addRow("ranking_list_request") << "00 00 00 05 45" << any_t(ranking_list_request {});
+
+    // Game packets of the server, one of each field layout.
+    QTest::addRow("record_15") << "00 00 00 11 0F 00 00 00 01 00 00 00 02 00 00 00 03" << any_t(record_15 { 1, 2, 3 });
+    QTest::addRow("client_error") << "00 00 00 0A 1D 00 03 62 61 64" << any_t(client_error { "bad" });
+    QTest::addRow("tile_from_wall, dead wall") << "00 00 00 07 20 0C 01" << any_t(tile_from_wall { tile(12), true });
+    QTest::addRow("player_should_act") << "00 00 00 19 22 00 00 00 07 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02"
+                                       << any_t(player_should_act { 7, 1, 2 });
+    QTest::addRow("declare_bonus") << "00 00 00 0F 26 00 00 00 02 22 26 00 00 00 07"
+                                   << any_t(declare_bonus { { 34, 38 }, 7 });
+    QTest::addRow("meld_suggestion without offers")
+        << "00 00 00 19 2B 00 00 00 00 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02"
+        << any_t(meld_suggestion { {}, 1, 2 });
+    QTest::addRow("furiten") << "00 00 00 06 31 01" << any_t(furiten { true });
+    QTest::addRow("are_you_ready") << "00 00 00 15 33 00 00 00 00 00 00 05 DC 00 00 00 00 00 00 07 D0"
+                                   << any_t(are_you_ready { 1500, 2000 });
+    QTest::addRow("mahjong_declared") << "00 00 00 09 37 00 00 00 07" << any_t(mahjong_declared { 7 });
+    QTest::addRow("kan_dora") << "00 00 00 0A 38 00 00 00 0C 1F" << any_t(kan_dora { 12, tile(31) });
+
+    // Tournament packets.
+    QTest::addRow("end_of_tournament_round")
+        << "00 00 00 1A 49 01 00 00 00 07 00 00 00 01 00 00 00 2A 00 00 00 0A FF FF FF FE"
+        << any_t(end_of_tournament_round { true, 7, { { 42, 10, -2 } } });
+    QTest::addRow("leave_tournament_response") << "00 00 00 06 4B 02" << any_t(leave_tournament_response { 2 });
+    QTest::addRow("discarded_from_tournament")
+        << "00 00 00 0A 4C 00 00 00 0C 01" << any_t(discarded_from_tournament { 12, 1 });
+
+    // Service requests and answers.
+    QTest::addRow("player_message") << "00 00 00 1F 16 00 00 00 00 00 00 00 01 00 00 00 00 00 00 00 02 04"
+                                       " 00 00 00 01 02 00 00 00 05"
+                                    << any_t(player_message { 1, 2, 4, { any_int32 { 5 } } });
+    QTest::addRow("change_password_request") << "00 00 00 09 51 00 02 70 77" << any_t(change_password_request { "pw" });
+    QTest::addRow("query_screenname_response")
+        << "00 00 00 12 54 00 03 42 6F 62 00 00 00 11 00 00 00 03" << any_t(query_screenname_response { "Bob", 17, 3 });
+    QTest::addRow("highscore_request") << "00 00 00 05 55" << any_t(highscore_request {});
+    QTest::addRow("sub_pages_request") << "00 00 00 0E 58 01 00 00 00 03 00 02 65 6E"
+                                       << any_t(sub_pages_request { 1, 3, "en" });
+    QTest::addRow("web_page_request") << "00 00 00 13 59 06 00 00 00 03 00 03 66 61 71 00 02 65 6E"
+                                      << any_t(web_page_request { 6, 3, "faq", "en" });
+    QTest::addRow("players_online_request")
+        << "00 00 00 11 5B 00 00 00 01 00 00 00 05 FF FF FF FF" << any_t(players_online_request { { 5 }, -1 });
+    QTest::addRow("ok_response") << "00 00 00 05 5D" << any_t(ok_response {});
+    QTest::addRow("account_balance")
+        << "00 00 00 1D 5F 00 00 00 00 00 00 00 01 FF FF FF FF FF FF FF FE 00 00 00 00 00 00 00 03"
+        << any_t(account_balance { 1, -2, 3 });
+    QTest::addRow("highscore_list") << "00 00 00 19 60 00 00 00 01 00 00 00 07 00 02 41 6C 00 00 00 00 00 00 03 E8"
+                                    << any_t(highscore_list { { { 7, "Al", 1000 } } });
+    QTest::addRow("new_player_registered") << "00 00 00 06 61 01" << any_t(new_player_registered { true });
+    QTest::addRow("current_time") << "00 00 00 0D 62 00 00 01 8D F9 E2 B2 7B" << any_t(current_time { 1709294400123 });
+    QTest::addRow("client_config") << "00 00 00 12 63 00 03 78 3A 31 00 01 63 00 00 00 01 73"
+                                   << any_t(client_config { "x:1", "c", "", "s" });
+    QTest::addRow("web_page") << "00 00 00 09 66 06 00 01 68" << any_t(web_page { 6, "h" });
+    QTest::addRow("lobby_paths") << "00 00 00 10 67 00 00 00 02 00 02 2F 61 00 01 62"
+                                 << any_t(lobby_paths { { "/a", "b" } });
+    QTest::addRow("players_online") << "00 00 00 11 68 00 00 00 02 00 00 00 05 00 00 00 06"
+                                    << any_t(players_online { { 5, 6 } });
+    QTest::addRow("localized_table_names_request") << "00 00 00 12 6C 00 02 64 65 00 00 00 01 00 03 2F 52 2F"
+                                                   << any_t(localized_table_names_request { "de", { "/R/" } });
+    QTest::addRow("localized_table_names")
+        << "00 00 00 19 6D 00 02 64 65 00 00 00 01 00 03 2F 52 2F 00 04 48 61 75 73 01"
+        << any_t(localized_table_names { "de", { { "/R/", "Haus", 1 } } });
+    QTest::addRow("lobby_summary") << "00 00 00 15 6F 00 00 00 0A 00 00 00 01 00 00 00 07 00 00 00 03"
+                                   << any_t(lobby_summary { 10, { 7 }, 3 });
 }
 
 void TestWireRecords::goldenRecords()
@@ -329,6 +414,130 @@ void TestWireRecords::goldenTopLevelFrames_data()
                                             << matches(local_service_envelope { 4, hex("00 00 00 06 61 01") });
     QTest::addRow("tournament envelope") << "00 00 00 17 68 00 00 00 0C 00 00 00 2A 00 00 00 06 00 00 00 06 4B 00"
                                          << matches(mtt_envelope { 12, 42, hex("00 00 00 06 4B 00") });
+
+    // Requests of the table membership and the lobby, as their slots write them.
+    QTest::addRow("join any seat") << "00 00 00 0E 1E 00 00 00 07 FF 00 00 00 00" << matches(join_packet { 7, -1, {} });
+    QTest::addRow("watch") << "00 00 00 09 20 00 00 00 07" << matches(watch_packet { 7 });
+    QTest::addRow("unwatch") << "00 00 00 09 22 00 00 01 00" << matches(unwatch_packet { 256 });
+    QTest::addRow("leave") << "00 00 00 09 24 00 00 00 08" << matches(leave_packet { 8 });
+    QTest::addRow("table seated query") << "00 00 00 09 26 00 00 00 09" << matches(table_seated_query_packet { 9 });
+    QTest::addRow("invite nobody") << "00 00 00 0D 2A 00 00 00 07 00 00 00 00" << matches(invite_packet { 7, {} });
+    QTest::addRow("invite two") << "00 00 00 15 2A 00 00 00 07 00 00 00 02 00 00 00 03 FF FF FF FE"
+                                << matches(invite_packet { 7, { 3, -2 } });
+    QTest::addRow("lobby table query") << "00 00 00 0F 8E 00 00 00 65 00 03 61 2F 62 00"
+                                       << matches(lobby_table_query_packet { 101, "a/b", 0 });
+    QTest::addRow("lobby subscribe") << "00 00 00 13 91 00 00 00 00 65 00 07 52 65 67 75 6C 61 72"
+                                     << matches(lobby_subscribe_packet { 0, 101, "Regular" });
+    QTest::addRow("lobby subscribe to an announced path")
+        << "00 00 00 0E 91 01 00 00 00 66 00 02 2F 61" << matches(lobby_subscribe_packet { 1, 102, "/a" });
+    QTest::addRow("lobby unsubscribe") << "00 00 00 0D 92 00 00 00 00 65 00 01 52"
+                                       << matches(lobby_unsubscribe_packet { 0, 101, "R" });
+    QTest::addRow("filtered join") << "00 00 00 27 AA 00 00 00 01 00 00 00 65 00 01 2F 00 00 00 01"
+                                      " 00 07 5F 53 45 41 54 45 44 01 00 00 00 04 00 00 00 01 03"
+                                   << matches(
+                                          filtered_join_packet { 1, 101, "/", { make_filter_param("_SEATED", 3, 1) } });
+    QTest::addRow("filtered join by address") << "00 00 00 14 AA 00 00 00 02 00 00 00 65 00 01 2F 00 00 00 00"
+                                              << matches(filtered_join_packet { 2, 101, "/", {} });
+    QTest::addRow("cancel filtered join") << "00 00 00 09 AC 00 00 00 01" << matches(cancel_filtered_join_packet { 1 });
+    QTest::addRow("tournament register") << "00 00 00 0D CD 00 00 00 0C 00 00 00 00"
+                                         << matches(tournament_register_packet { 12, {} });
+    QTest::addRow("tournament unregister")
+        << "00 00 00 09 CF 00 00 00 0C" << matches(tournament_unregister_packet { 12 });
+
+    // Game calls in the table envelope; a reactivation names no player.
+    QTest::addRow("pass in its envelope")
+        << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3F 00 00 00 2A 00"
+        << matches(table_envelope { 7, 42, hex("00 00 00 0A 3F 00 00 00 2A 00") });
+    QTest::addRow("autopass in its envelope")
+        << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3F 00 00 00 2A 01"
+        << matches(table_envelope { 7, 42, hex("00 00 00 0A 3F 00 00 00 2A 01") });
+    QTest::addRow("reactivate in its envelope") << "00 00 00 16 64 00 00 00 07 FF FF FF FF 00 00 00 05 00 00 00 05 40"
+                                                << matches(table_envelope { 7, -1, hex("00 00 00 05 40") });
+    QTest::addRow("probe reply in its envelope") << "00 00 00 16 64 00 00 00 07 00 00 00 2A 00 00 00 05 00 00 00 05 42"
+                                                 << matches(table_envelope { 7, 42, hex("00 00 00 05 42") });
+    QTest::addRow("ranking list request in its envelope")
+        << "00 00 00 16 68 00 00 00 0C 00 00 00 2A 00 00 00 05 00 00 00 05 45"
+        << matches(mtt_envelope { 12, 42, hex("00 00 00 05 45") });
+
+    // The server's answers about tables.
+    QTest::addRow("seat info") << "00 00 00 17 0F 00 00 00 07 02 01 00 00 00 2A 00 02 42 6F 00 00 00 00"
+                               << matches(seat_info_packet { { 7, 2, 1, 42, "Bo", {} } });
+    QTest::addRow("join response") << "00 00 00 0F 1F 00 00 00 07 FF 01 FF FF FF FF"
+                                   << matches(join_response_packet { 7, -1, 1, -1 });
+    QTest::addRow("watch response") << "00 00 00 0A 21 00 00 00 07 03" << matches(watch_response_packet { 7, 3 });
+    QTest::addRow("unwatch response") << "00 00 00 0A 23 00 00 00 07 00" << matches(unwatch_response_packet { 7, 0 });
+    QTest::addRow("leave response") << "00 00 00 0E 25 00 00 00 07 02 00 00 00 09"
+                                    << matches(leave_response_packet { 7, 2, 9 });
+    QTest::addRow("table seated response")
+        << "00 00 00 2F 27 00 00 00 07 00 00 00 00 02"
+           " 00 00 00 07 00 01 00 00 00 05 00 01 41 00 00 00 00"
+           " 00 00 00 07 01 01 00 00 00 06 00 00 00 00 00 00"
+        << matches(table_seated_response_packet { 7, 0, { { 7, 0, 1, 5, "A", {} }, { 7, 1, 1, 6, "", {} } } });
+    QTest::addRow("invited") << "00 00 00 11 2B 00 00 00 2A 00 01 78 00 00 00 07 03"
+                             << matches(invited_packet { 42, "x", 7, 3 });
+    QTest::addRow("player joined") << "00 00 00 14 3C 00 00 00 07 00 00 00 2A 00 04 5A 6F C3 AB 00"
+                                   << matches(player_joined_packet { 7, 42, "Zo\xc3\xab", 0 });
+    QTest::addRow("player left") << "00 00 00 0D 3D 00 00 00 07 00 00 00 2A" << matches(player_left_packet { 7, 42 });
+    QTest::addRow("notify seated") << "00 00 00 20 3E 00 00 00 07 01 00 00 00 0C"
+                                      " 00 00 00 07 00 01 61 00 01 54 00 04 00 01 00 00 00 00"
+                                   << matches(notify_seated_packet { 7, 1, 12, { 7, "a", "T", 4, 1, {} } });
+    QTest::addRow("notify watching") << "00 00 00 09 3F 00 00 00 07" << matches(notify_watching_packet { 7 });
+    QTest::addRow("kicked") << "00 00 00 0B 40 00 00 00 07 FF FE" << matches(kicked_packet { 7, -2 });
+
+    // Lobby tables and the filtered join.
+    QTest::addRow("table snapshot") << "00 00 00 32 8F 00 00 00 05 00 05 31 30 31 2F 52 00 04 48 61 6C 6C 00 04 00 02"
+                                       " 00 00 00 01 00 09 47 41 4D 45 5F 54 59 50 45 01 00 00 00 04 00 00 00 02"
+                                    << matches(table_snapshot_packet {
+                                           { 5, "101/R", "Hall", 4, 2, { make_int32_param("GAME_TYPE", 2) } } });
+    QTest::addRow("table update") << "00 00 00 37 90 00 00 00 05 00 03"
+                                     " 00 00 00 01 00 0B 42 4F 4E 55 53 5F 54 41 42 4C 45 00"
+                                     " 00 00 00 0B 00 09 5B 30 2C 30 2C 30 2C 30 5D"
+                                     " 00 00 00 01 00 05 53 50 45 45 44"
+                                  << matches(table_update_packet {
+                                         { 5, 3, { make_string_param("BONUS_TABLE", "[0,0,0,0]") }, { "SPEED" } } });
+    QTest::addRow("table removed") << "00 00 00 09 93 00 00 00 05" << matches(table_removed_packet { 5 });
+    QTest::addRow("table snapshot list") << "00 00 00 2B 99 00 00 00 02"
+                                            " 00 00 00 01 00 00 00 00 00 00 00 00 00 00 00 00"
+                                            " 00 00 00 02 00 01 61 00 01 62 00 04 FF FF 00 00 00 00"
+                                         << matches(table_snapshot_list_packet {
+                                                { { 1, "", "", 0, 0, {} }, { 2, "a", "b", 4, -1, {} } } });
+    QTest::addRow("table update list") << "00 00 00 17 9A 00 00 00 01 00 00 00 03 00 00 00 00 00 00 00 00 00 00"
+                                       << matches(table_update_list_packet { { { 3, 0, {}, {} } } });
+    QTest::addRow("empty table update list") << "00 00 00 09 9A 00 00 00 00" << matches(table_update_list_packet {});
+    QTest::addRow("filtered join response") << "00 00 00 12 AB 00 00 00 01 00 00 00 09 00 02 6F 6B 04"
+                                            << matches(filtered_join_response_packet { 1, 9, "ok", 4 });
+    QTest::addRow("join cancel response")
+        << "00 00 00 0A AD 00 00 00 01 02" << matches(join_cancel_response_packet { 1, 2 });
+    QTest::addRow("filtered join table available")
+        << "00 00 00 0E AE 00 00 00 01 00 00 00 07 00" << matches(filtered_join_table_available_packet { 1, 7, 0 });
+
+    // Lobby tournaments.
+    QTest::addRow("tournament snapshot") << "00 00 00 24 94 00 00 00 0C 00 05 6D 74 74 2F 31"
+                                            " 00 00 00 01 00 04 4E 41 4D 45 00 00 00 00 05 00 03 43 75 70"
+                                         << matches(tournament_snapshot_packet {
+                                                { 12, "mtt/1", { make_string_param("NAME", "Cup") } } });
+    QTest::addRow("tournament update") << "00 00 00 2D 95 00 00 00 0C"
+                                          " 00 00 00 01 00 0A 52 45 47 49 53 54 45 52 45 44 01 00 00 00 04 00 00 00 03"
+                                          " 00 00 00 01 00 05 53 54 41 52 54"
+                                       << matches(tournament_update_packet {
+                                              { 12, { make_int32_param("REGISTERED", 3) }, { "START" } } });
+    QTest::addRow("tournament removed") << "00 00 00 09 96 00 00 00 0C" << matches(tournament_removed_packet { 12 });
+    QTest::addRow("tournament snapshot list") << "00 00 00 13 9B 00 00 00 01 00 00 00 01 00 00 00 00 00 00"
+                                              << matches(tournament_snapshot_list_packet { { { 1, "", {} } } });
+    QTest::addRow("tournament update list") << "00 00 00 15 9C 00 00 00 01 00 00 00 01 00 00 00 00 00 00 00 00"
+                                            << matches(tournament_update_list_packet { { { 1, {}, {} } } });
+
+    // Tournament registration and play.
+    QTest::addRow("tournament register response")
+        << "00 00 00 0A CE 00 00 00 0C 08" << matches(tournament_register_response_packet { 12, 8 });
+    QTest::addRow("tournament unregister response")
+        << "00 00 00 0A D0 00 00 00 0C 00" << matches(tournament_unregister_response_packet { 12, 0 });
+    QTest::addRow("tournament seated") << "00 00 00 0E D1 00 00 00 0C 00 00 00 07 FF"
+                                       << matches(tournament_seated_packet { 12, 7, -1 });
+    QTest::addRow("tournament picked up")
+        << "00 00 00 0E D2 00 00 00 0C 00 00 00 07 01" << matches(tournament_picked_up_packet { 12, 7, 1 });
+    QTest::addRow("notify registered") << "00 00 00 11 D3 00 00 00 02 00 00 00 0C 00 00 00 0D"
+                                       << matches(notify_registered_packet { { 12, 13 } });
 }
 
 void TestWireRecords::goldenTopLevelFrames()

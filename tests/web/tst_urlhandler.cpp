@@ -49,6 +49,8 @@ private slots:
     void overrideReplacesTheAnswer();
     void languageGoesWithEveryRequest();
     void requestedIsEmittedBeforeTheRequestLeaves();
+    void requestThatCannotBeWrittenClosesItsBracket_data();
+    void requestThatCannotBeWrittenClosesItsBracket();
     void accountPagesBeforeAndAfterLogin();
     void target_data();
     void target();
@@ -280,6 +282,42 @@ void TestUrlHandler::requestedIsEmittedBeforeTheRequestLeaves()
     handler.openWebPage(WebPageRequest::ACCOUNT, QStringLiteral("TTM"));
     QCOMPARE(sentAtSignal, QList<quint64> { before });
     QVERIFY(game.connection().connection().bytesSent() > before);
+}
+
+void TestUrlHandler::requestThatCannotBeWrittenClosesItsBracket_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addRow("player database page") << int(WebPageRequest::ACCOUNT);
+    QTest::addRow("page served locally") << int(WebPageRequest::TERMS);
+}
+
+void TestUrlHandler::requestThatCannotBeWrittenClosesItsBracket()
+{
+    QFETCH(int, page);
+    mjtest::FakeGameServer game;
+    QVERIFY(game.start());
+    UrlHandler handler(&game.connection(), {}, nullptr, webHost);
+    QStringList events;
+    connect(&handler, &UrlHandler::webPageRequested, this,
+        [&](WebPageRequest::enum_t p) { events << QStringLiteral("requested %1").arg(int(p)); });
+    connect(&handler, &UrlHandler::webPageReceived, this,
+        [&](WebPageRequest::enum_t p) { events << QStringLiteral("received %1").arg(int(p)); });
+    const quint64 before = game.connection().connection().bytesSent();
+
+    // A hint too long for its 16-bit length: nothing leaves, and the account controls come back.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cm:not sent: web_page_request")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Web page not requested:")));
+    handler.openWebPage(WebPageRequest::enum_t(page), QString(70000, QLatin1Char('h')));
+    QCOMPARE(
+        events, (QStringList { QStringLiteral("requested %1").arg(page), QStringLiteral("received %1").arg(page) }));
+    QCOMPARE(game.connection().connection().bytesSent(), before);
+
+    // A request that leaves keeps its bracket open until the answer.
+    events.clear();
+    handler.openWebPage(WebPageRequest::enum_t(page), QStringLiteral("TTM"));
+    QCOMPARE(events, QStringList { QStringLiteral("requested %1").arg(page) });
+    QTRY_COMPARE(game.pageRequests().size(), std::size_t(1));
+    QCOMPARE(game.pageRequests().front().request.subPage, std::string("TTM"));
 }
 
 void TestUrlHandler::accountPagesBeforeAndAfterLogin()
