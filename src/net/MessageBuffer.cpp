@@ -109,39 +109,25 @@ message_t message_writer::finish()
 
 message_reader::message_reader(message_t received)
     : m_bytes(std::move(received))
+    , m_data(m_bytes.data())
+    , m_size(m_bytes.size())
 {
     m_classId = read_byte();
 }
 
-const std::uint8_t* message_reader::take(std::size_t n)
+message_reader::message_reader(std::uint8_t classId, const std::uint8_t* fields, std::size_t size)
+    : m_data(fields)
+    , m_size(size)
+    , m_lead(1)
+    , m_classId(classId)
 {
-    if (n > remaining())
-        throw malformed_message("message of class " + std::to_string(m_classId) + " ends at byte "
-            + sizeText(m_bytes.size()) + ", a field of " + sizeText(n) + " bytes at " + sizeText(m_pos)
-            + " does not fit");
-    const std::uint8_t* p = m_bytes.data() + m_pos;
-    m_pos += n;
-    return p;
 }
 
-std::uint8_t message_reader::read_byte()
+void message_reader::throw_short(std::size_t n) const
 {
-    return *take(1);
-}
-
-std::uint16_t message_reader::read_u16()
-{
-    const auto* p = take(2);
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
-std::int32_t message_reader::read_int32()
-{
-    const auto* p = take(4);
-    std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u = (u << 8) | p[i];
-    return static_cast<std::int32_t>(u);
+    throw malformed_message("message of class " + std::to_string(m_classId) + " ends at byte "
+        + sizeText(m_lead + m_size) + ", a field of " + sizeText(n) + " bytes at " + sizeText(position())
+        + " does not fit");
 }
 
 std::int64_t message_reader::read_int64()
@@ -151,13 +137,6 @@ std::int64_t message_reader::read_int64()
     for (int i = 0; i < 8; ++i)
         u = (u << 8) | p[i];
     return static_cast<std::int64_t>(u);
-}
-
-std::string message_reader::read_string()
-{
-    const std::size_t n = read_u16();
-    const auto* p = take(n);
-    return std::string(reinterpret_cast<const char*>(p), n);
 }
 
 std::size_t message_reader::read_count(std::size_t minElementSize)
@@ -219,12 +198,9 @@ message_t message_reader::read_inner_message()
     return open_inner_message(read_bytes());
 }
 
-message_reader::depth_guard::depth_guard(message_reader& reader)
-    : m_reader(reader)
+void message_reader::depth_guard::throw_too_deep()
 {
-    if (m_reader.m_depth >= max_depth)
-        throw malformed_message("records nested deeper than " + std::to_string(max_depth) + " levels");
-    ++m_reader.m_depth;
+    throw malformed_message("records nested deeper than " + std::to_string(max_depth) + " levels");
 }
 
 message_t open_inner_message(const std::vector<std::uint8_t>& block)

@@ -56,20 +56,42 @@ public:
     static constexpr int max_depth = 32;
 
     explicit message_reader(message_t received);
+    // Fields that came without a class id of their own (a parameter's value bytes), read
+    // where they lie: the bytes must outlive the reader. Positions in errors count as if
+    // classId came first, as they would in a message of their own.
+    message_reader(std::uint8_t classId, const std::uint8_t* fields, std::size_t size);
+
+    // The reader points into its own bytes; a copy would point into the original's.
+    message_reader(const message_reader&) = delete;
+    message_reader& operator=(const message_reader&) = delete;
 
     std::uint8_t class_id() const { return m_classId; }
-    std::size_t position() const { return m_pos; }
-    std::size_t remaining() const { return m_bytes.size() - m_pos; }
-    bool at_end() const { return m_pos == m_bytes.size(); }
+    std::size_t position() const { return m_lead + m_pos; }
+    std::size_t remaining() const { return m_size - m_pos; }
+    bool at_end() const { return m_pos == m_size; }
 
-    std::uint8_t read_byte();
+    std::uint8_t read_byte() { return *take(1); }
     std::int8_t read_i8() { return static_cast<std::int8_t>(read_byte()); }
     bool read_bool() { return read_byte() != 0; }
-    std::uint16_t read_u16();
+    std::uint16_t read_u16()
+    {
+        const auto* p = take(2);
+        return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+    }
     std::int16_t read_i16() { return static_cast<std::int16_t>(read_u16()); }
-    std::int32_t read_int32();
+    std::int32_t read_int32()
+    {
+        const auto* p = take(4);
+        return static_cast<std::int32_t>((std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16)
+            | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]));
+    }
     std::int64_t read_int64();
-    std::string read_string();
+    std::string read_string()
+    {
+        const std::size_t n = read_u16();
+        const auto* p = take(n);
+        return std::string(reinterpret_cast<const char*>(p), n);
+    }
     std::vector<std::uint8_t> read_bytes();
     std::vector<std::int32_t> read_int32_list();
     std::vector<std::string> read_string_list();
@@ -86,20 +108,40 @@ public:
     // Counts nesting while a record or tagged value is read.
     class depth_guard {
     public:
-        explicit depth_guard(message_reader& reader);
+        explicit depth_guard(message_reader& reader)
+            : m_reader(reader)
+        {
+            if (m_reader.m_depth >= max_depth) [[unlikely]]
+                throw_too_deep();
+            ++m_reader.m_depth;
+        }
         ~depth_guard() { --m_reader.m_depth; }
         depth_guard(const depth_guard&) = delete;
         depth_guard& operator=(const depth_guard&) = delete;
 
     private:
+        [[noreturn]] static void throw_too_deep();
         message_reader& m_reader;
     };
 
 private:
-    const std::uint8_t* take(std::size_t n);
+    // Inline for the common case; the error text is built out of line.
+    const std::uint8_t* take(std::size_t n)
+    {
+        if (n > remaining()) [[unlikely]]
+            throw_short(n);
+        const std::uint8_t* p = m_data + m_pos;
+        m_pos += n;
+        return p;
+    }
+    [[noreturn]] void throw_short(std::size_t n) const;
 
     message_t m_bytes;
+    const std::uint8_t* m_data = nullptr;
+    std::size_t m_size = 0;
     std::size_t m_pos = 0;
+    // Bytes before m_data that positions count (the absent class id of a view).
+    std::size_t m_lead = 0;
     std::uint8_t m_classId = 0;
     int m_depth = 0;
 };

@@ -21,12 +21,8 @@ void write_filter_param_list(message_writer& w, const filter_param_list& list)
 
 param_value decode_param_value(std::uint8_t type, const std::vector<std::uint8_t>& value)
 {
-    // The value bytes are read as the fields of a message with a placeholder class id.
-    message_t bytes;
-    bytes.reserve(value.size() + 1);
-    bytes.push_back(0);
-    bytes.insert(bytes.end(), value.begin(), value.end());
-    message_reader r(std::move(bytes));
+    // The value bytes are read in place as the fields of a message with a placeholder class id.
+    message_reader r(0, value.data(), value.size());
     switch (type) {
     case PARAM_INT32:
     case PARAM_INT32_ALT:

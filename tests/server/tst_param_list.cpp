@@ -124,7 +124,12 @@ void TestParamList::refusesUnknownType()
 
 void TestParamList::refusesShortValue()
 {
-    QVERIFY_THROWS_EXCEPTION(malformed_message, decode_param_value(1, hex("00 00 05")));
+    try {
+        decode_param_value(1, hex("00 00 05"));
+        QFAIL("three bytes accepted as int32");
+    } catch (const malformed_message& e) {
+        QCOMPARE(QString(e.what()), QString("message of class 0 ends at byte 4, a field of 4 bytes at 1 does not fit"));
+    }
     QVERIFY_THROWS_EXCEPTION(malformed_message, decode_param_value(0, hex("00 04 61")));
     QVERIFY_THROWS_EXCEPTION(malformed_message, decode_param_value(0, {}));
 }
