@@ -1,6 +1,5 @@
 #include "net/MessageBuffer.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -52,7 +51,7 @@ void message_writer::write_string(const std::string& s)
     write_raw(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
 }
 
-void message_writer::write_bytes(const std::vector<std::uint8_t>& bytes)
+void message_writer::write_bytes(std::span<const std::uint8_t> bytes)
 {
     write_count(bytes.size());
     write_raw(bytes.data(), bytes.size());
@@ -139,25 +138,18 @@ std::int64_t message_reader::read_int64()
     return static_cast<std::int64_t>(u);
 }
 
-std::size_t message_reader::read_count(std::size_t minElementSize)
+void message_reader::throw_bad_count(std::int32_t count) const
 {
-    const std::int32_t count = read_int32();
     if (count < 0)
         throw malformed_message("negative list count " + std::to_string(count));
-    const auto n = static_cast<std::size_t>(count);
-    // Elements without bytes still count as one so that a count alone never drives a large allocation.
-    const std::size_t each = std::max<std::size_t>(minElementSize, 1);
-    if (n > remaining() / each)
-        throw malformed_message(
-            "list count " + std::to_string(count) + " exceeds the " + sizeText(remaining()) + " bytes left");
-    return n;
+    throw malformed_message(
+        "list count " + std::to_string(count) + " exceeds the " + sizeText(remaining()) + " bytes left");
 }
 
 std::vector<std::uint8_t> message_reader::read_bytes()
 {
-    const std::size_t n = read_count(1);
-    const auto* p = take(n);
-    return std::vector<std::uint8_t>(p, p + n);
+    const auto block = read_bytes_in_place();
+    return std::vector<std::uint8_t>(block.begin(), block.end());
 }
 
 std::vector<std::int32_t> message_reader::read_int32_list()

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,7 +33,7 @@ public:
     void write_int64(std::int64_t v);
     // Refuses strings that do not fit the 16-bit length rather than cutting them.
     void write_string(const std::string& s);
-    void write_bytes(const std::vector<std::uint8_t>& bytes);
+    void write_bytes(std::span<const std::uint8_t> bytes);
     // A finished frame (its own length included) carried as a byte block.
     void write_inner(const message_t& frame) { write_bytes(frame); }
     void write_count(std::size_t n);
@@ -93,13 +94,27 @@ public:
         return std::string(reinterpret_cast<const char*>(p), n);
     }
     std::vector<std::uint8_t> read_bytes();
+    // The same byte block left where it lies: valid as long as the reader's bytes are.
+    std::span<const std::uint8_t> read_bytes_in_place()
+    {
+        const std::size_t n = read_count(1);
+        return { take(n), n };
+    }
     std::vector<std::int32_t> read_int32_list();
     std::vector<std::string> read_string_list();
     std::vector<std::pair<std::string, std::string>> read_string_pairs();
 
     // A list's int32 count, refused when negative or when that many elements of at least
     // minElementSize bytes (counted as 1 for empty elements) cannot fit in what is left.
-    std::size_t read_count(std::size_t minElementSize);
+    std::size_t read_count(std::size_t minElementSize)
+    {
+        const std::int32_t count = read_int32();
+        // Elements without bytes still count as one so that a count alone never drives a large allocation.
+        const std::size_t each = minElementSize > 0 ? minElementSize : 1;
+        if (count < 0 || static_cast<std::size_t>(count) > remaining() / each) [[unlikely]]
+            throw_bad_count(count);
+        return static_cast<std::size_t>(count);
+    }
 
     // A byte block that must hold exactly one complete inner frame; returns its class id
     // and fields, ready for a new reader.
@@ -135,6 +150,7 @@ private:
         return p;
     }
     [[noreturn]] void throw_short(std::size_t n) const;
+    [[noreturn]] void throw_bad_count(std::int32_t count) const;
 
     message_t m_bytes;
     const std::uint8_t* m_data = nullptr;
