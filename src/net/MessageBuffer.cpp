@@ -1,6 +1,5 @@
 #include "net/MessageBuffer.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace {
@@ -52,7 +51,7 @@ void message_writer::write_string(const std::string& s)
     write_raw(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
 }
 
-void message_writer::write_bytes(const std::vector<std::uint8_t>& bytes)
+void message_writer::write_bytes(std::span<const std::uint8_t> bytes)
 {
     write_count(bytes.size());
     write_raw(bytes.data(), bytes.size());
@@ -109,39 +108,25 @@ message_t message_writer::finish()
 
 message_reader::message_reader(message_t received)
     : m_bytes(std::move(received))
+    , m_data(m_bytes.data())
+    , m_size(m_bytes.size())
 {
     m_classId = read_byte();
 }
 
-const std::uint8_t* message_reader::take(std::size_t n)
+message_reader::message_reader(std::uint8_t classId, const std::uint8_t* fields, std::size_t size)
+    : m_data(fields)
+    , m_size(size)
+    , m_lead(1)
+    , m_classId(classId)
 {
-    if (n > remaining())
-        throw malformed_message("message of class " + std::to_string(m_classId) + " ends at byte "
-            + sizeText(m_bytes.size()) + ", a field of " + sizeText(n) + " bytes at " + sizeText(m_pos)
-            + " does not fit");
-    const std::uint8_t* p = m_bytes.data() + m_pos;
-    m_pos += n;
-    return p;
 }
 
-std::uint8_t message_reader::read_byte()
+void message_reader::throw_short(std::size_t n) const
 {
-    return *take(1);
-}
-
-std::uint16_t message_reader::read_u16()
-{
-    const auto* p = take(2);
-    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
-}
-
-std::int32_t message_reader::read_int32()
-{
-    const auto* p = take(4);
-    std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u = (u << 8) | p[i];
-    return static_cast<std::int32_t>(u);
+    throw malformed_message("message of class " + std::to_string(m_classId) + " ends at byte "
+        + sizeText(m_lead + m_size) + ", a field of " + sizeText(n) + " bytes at " + sizeText(position())
+        + " does not fit");
 }
 
 std::int64_t message_reader::read_int64()
@@ -153,32 +138,18 @@ std::int64_t message_reader::read_int64()
     return static_cast<std::int64_t>(u);
 }
 
-std::string message_reader::read_string()
+void message_reader::throw_bad_count(std::int32_t count) const
 {
-    const std::size_t n = read_u16();
-    const auto* p = take(n);
-    return std::string(reinterpret_cast<const char*>(p), n);
-}
-
-std::size_t message_reader::read_count(std::size_t minElementSize)
-{
-    const std::int32_t count = read_int32();
     if (count < 0)
         throw malformed_message("negative list count " + std::to_string(count));
-    const auto n = static_cast<std::size_t>(count);
-    // Elements without bytes still count as one so that a count alone never drives a large allocation.
-    const std::size_t each = std::max<std::size_t>(minElementSize, 1);
-    if (n > remaining() / each)
-        throw malformed_message(
-            "list count " + std::to_string(count) + " exceeds the " + sizeText(remaining()) + " bytes left");
-    return n;
+    throw malformed_message(
+        "list count " + std::to_string(count) + " exceeds the " + sizeText(remaining()) + " bytes left");
 }
 
 std::vector<std::uint8_t> message_reader::read_bytes()
 {
-    const std::size_t n = read_count(1);
-    const auto* p = take(n);
-    return std::vector<std::uint8_t>(p, p + n);
+    const auto block = read_bytes_in_place();
+    return std::vector<std::uint8_t>(block.begin(), block.end());
 }
 
 std::vector<std::int32_t> message_reader::read_int32_list()
@@ -219,12 +190,9 @@ message_t message_reader::read_inner_message()
     return open_inner_message(read_bytes());
 }
 
-message_reader::depth_guard::depth_guard(message_reader& reader)
-    : m_reader(reader)
+void message_reader::depth_guard::throw_too_deep()
 {
-    if (m_reader.m_depth >= max_depth)
-        throw malformed_message("records nested deeper than " + std::to_string(max_depth) + " levels");
-    ++m_reader.m_depth;
+    throw malformed_message("records nested deeper than " + std::to_string(max_depth) + " levels");
 }
 
 message_t open_inner_message(const std::vector<std::uint8_t>& block)

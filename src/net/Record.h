@@ -217,11 +217,8 @@ template <class T> void read(message_reader& r, T& v)
         const std::size_t n = r.read_count(min_size<E>());
         T list;
         list.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            E e {};
-            styx::read(r, e);
-            list.push_back(std::move(e));
-        }
+        for (std::size_t i = 0; i < n; ++i)
+            styx::read(r, list.emplace_back());
         v = std::move(list);
     } else if constexpr (detail::is_array<T>::value) {
         for (auto& e : v)

@@ -7,7 +7,6 @@
 #include <QDebug>
 
 #include <limits>
-#include <sstream>
 
 namespace {
 
@@ -360,23 +359,45 @@ TimeSpan toTimeSpan(std::int64_t start, std::int64_t end)
 
 BonusTable parseBonusTable(const std::string& text)
 {
-    std::istringstream in(text);
+    // Read as a C-locale stream would read it (blanks skipped before each token, an optional
+    // sign, decimal digits, refused outside int32), without building a stream per value.
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    const auto fail = [] { throw server_error("Invalid bonus table format"); };
+    const auto skipBlanks = [&] {
+        while (at != end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
+            ++at;
+    };
+    const auto expect = [&](char c) {
+        skipBlanks();
+        if (at == end || *at != c)
+            fail();
+        ++at;
+    };
+    const auto number = [&] {
+        skipBlanks();
+        const bool negative = at != end && *at == '-';
+        if (at != end && (*at == '-' || *at == '+'))
+            ++at;
+        if (at == end || *at < '0' || *at > '9')
+            fail();
+        const std::int64_t limit = negative ? -std::int64_t(std::numeric_limits<qint32>::min())
+                                            : std::int64_t(std::numeric_limits<qint32>::max());
+        std::int64_t magnitude = 0;
+        for (; at != end && *at >= '0' && *at <= '9'; ++at) {
+            magnitude = magnitude * 10 + (*at - '0');
+            if (magnitude > limit)
+                fail();
+        }
+        return qint32(negative ? -magnitude : magnitude);
+    };
     BonusTable table {};
-    auto expect = [&](char c) {
-        in >> std::ws;
-        if (in.get() != c)
-            throw server_error("Invalid bonus table format");
-    };
-    auto number = [&](std::size_t i) {
-        if (!(in >> table[i]))
-            throw server_error("Invalid bonus table format");
-    };
     expect('[');
     for (std::size_t i = 0; i < 3; ++i) {
-        number(i);
+        table[i] = number();
         expect(',');
     }
-    number(3);
+    table[3] = number();
     expect(']');
     // Summed in 64 bits: four 32-bit amounts cannot overflow there.
     std::int64_t sum = 0;

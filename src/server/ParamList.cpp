@@ -1,8 +1,33 @@
 #include "server/ParamList.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace styx {
+
+void param_bytes::assign(const std::uint8_t* data, std::size_t size)
+{
+    if (size <= inline_capacity) {
+        std::copy_n(data, size, m_inline.data());
+        m_heap.clear();
+    } else {
+        m_heap.assign(data, data + size);
+    }
+    m_size = size;
+}
+
+bool operator==(const param_bytes& a, const param_bytes& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+QDebug operator<<(QDebug d, const param_bytes& bytes)
+{
+    const QDebugStateSaver saver(d);
+    d.nospace();
+    detail::debug_value(d, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return d;
+}
 
 param_list read_param_list(message_reader& r)
 {
@@ -19,14 +44,10 @@ void write_filter_param_list(message_writer& w, const filter_param_list& list)
     styx::write(w, list);
 }
 
-param_value decode_param_value(std::uint8_t type, const std::vector<std::uint8_t>& value)
+param_value decode_param_value(std::uint8_t type, std::span<const std::uint8_t> value)
 {
-    // The value bytes are read as the fields of a message with a placeholder class id.
-    message_t bytes;
-    bytes.reserve(value.size() + 1);
-    bytes.push_back(0);
-    bytes.insert(bytes.end(), value.begin(), value.end());
-    message_reader r(std::move(bytes));
+    // The value bytes are read in place as the fields of a message with a placeholder class id.
+    message_reader r(0, value.data(), value.size());
     switch (type) {
     case PARAM_INT32:
     case PARAM_INT32_ALT:

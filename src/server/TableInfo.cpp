@@ -7,10 +7,13 @@
 
 #include <QDebug>
 
+#include <string_view>
 #include <variant>
 
 using styx::intOf;
 using styx::textOf;
+// Keys compare as views: the length is known, so most keys differ without a byte compared.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -20,13 +23,13 @@ void checkParam(const std::string& key, const styx::param_value& v)
 {
     const auto* number = std::get_if<std::int32_t>(&v);
     const auto* text = std::get_if<std::string>(&v);
-    if (key == "GAME_TYPE" && number)
+    if (key == "GAME_TYPE"sv && number)
         static_cast<void>(toGameType(*number));
-    else if (key == "SETTLEMENT" && number)
+    else if (key == "SETTLEMENT"sv && number)
         static_cast<void>(toSettlement(*number));
-    else if (key == "BONUS_TABLE" && text)
+    else if (key == "BONUS_TABLE"sv && text)
         static_cast<void>(parseBonusTable(*text));
-    else if (key == "RULESET" && number)
+    else if (key == "RULESET"sv && number)
         static_cast<void>(toRuleset(*number));
 }
 
@@ -52,44 +55,44 @@ TableInfo::TableInfo()
 void TableInfo::setParam(const std::string& key, const styx::param_value& v)
 {
     try {
-        if (key == "NUMBER_OF_BOTS") {
+        if (key == "NUMBER_OF_BOTS"sv) {
             capacity.bots = intOf(v);
-        } else if (key == "GAME_TYPE") {
+        } else if (key == "GAME_TYPE"sv) {
             gameType = toGameType(intOf(v));
-        } else if (key == "SETTLEMENT") {
+        } else if (key == "SETTLEMENT"sv) {
             value.stakeType = toSettlement(intOf(v));
-        } else if (key == "SPEED") {
+        } else if (key == "SPEED"sv) {
             speed = intOf(v);
-        } else if (key == "BET") {
+        } else if (key == "BET"sv) {
             value.stake = intOf(v);
-        } else if (key == "FEE") {
+        } else if (key == "FEE"sv) {
             value.reserved = intOf(v);
-        } else if (key == "RAKE") {
+        } else if (key == "RAKE"sv) {
             // The rake comes as text the client does not use.
             static_cast<void>(textOf(v));
-        } else if (key == "BONUS_TABLE") {
+        } else if (key == "BONUS_TABLE"sv) {
             value.setPlaceBonuses(parseBonusTable(textOf(v)));
-        } else if (key == "MTT_ID") {
+        } else if (key == "MTT_ID"sv) {
             tournamentId = intOf(v);
-        } else if (key == "RULESET") {
+        } else if (key == "RULESET"sv) {
             const int r = toRuleset(intOf(v));
             ruleset = r;
             value.subKind = r;
-        } else if (key == "ABORTED") {
+        } else if (key == "ABORTED"sv) {
             aborted = intOf(v) != 0;
-        } else if (key == "WIND_ROUNDS") {
+        } else if (key == "WIND_ROUNDS"sv) {
             windRounds = intOf(v);
-        } else if (key == "MIN_DOUBLES") {
+        } else if (key == "MIN_DOUBLES"sv) {
             minDoubles = intOf(v);
-        } else if (key == "MAX_DOUBLES") {
+        } else if (key == "MAX_DOUBLES"sv) {
             maxDoubles = intOf(v);
-        } else if (key == "PC_INDEX") {
+        } else if (key == "PC_INDEX"sv) {
             pcIndex = intOf(v);
-        } else if (key == "MIN_SCORE") {
+        } else if (key == "MIN_SCORE"sv) {
             minScore = intOf(v);
-        } else if (key == "START_SCORE") {
+        } else if (key == "START_SCORE"sv) {
             startScore = intOf(v);
-        } else if (key == "MIN_PLAYERS" || key == "SCORE_LIMIT" || key == "SCORE_VALUE") {
+        } else if (key == "MIN_PLAYERS"sv || key == "SCORE_LIMIT"sv || key == "SCORE_VALUE"sv) {
             // known, not used by the client
         } else {
             qDebug().noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
@@ -102,33 +105,33 @@ void TableInfo::setParam(const std::string& key, const styx::param_value& v)
 
 void TableInfo::resetParam(const std::string& key, const TableInfo& defaults)
 {
-    if (key == "NUMBER_OF_BOTS") {
+    if (key == "NUMBER_OF_BOTS"sv) {
         capacity.bots = defaults.capacity.bots;
-    } else if (key == "GAME_TYPE") {
+    } else if (key == "GAME_TYPE"sv) {
         gameType = defaults.gameType;
         value.stakeType = stakeTypeOfGameType(gameType);
-    } else if (key == "SPEED") {
+    } else if (key == "SPEED"sv) {
         speed = defaults.speed;
-    } else if (key == "BET") {
+    } else if (key == "BET"sv) {
         value.stake = defaults.value.stake;
-    } else if (key == "FEE") {
+    } else if (key == "FEE"sv) {
         value.reserved = defaults.value.reserved;
-    } else if (key == "RAKE") {
+    } else if (key == "RAKE"sv) {
         value.rakePercent = defaults.value.rakePercent;
-    } else if (key == "BONUS_TABLE") {
+    } else if (key == "BONUS_TABLE"sv) {
         value.clearPlaceBonuses();
-    } else if (key == "MTT_ID") {
+    } else if (key == "MTT_ID"sv) {
         tournamentId = defaults.tournamentId;
-    } else if (key == "RULESET") {
+    } else if (key == "RULESET"sv) {
         // The money block keeps its ruleset.
         ruleset = defaults.ruleset;
-    } else if (key == "ABORTED") {
+    } else if (key == "ABORTED"sv) {
         aborted = defaults.aborted;
-    } else if (key == "MIN_DOUBLES") {
+    } else if (key == "MIN_DOUBLES"sv) {
         minDoubles = defaults.minDoubles;
-    } else if (key == "MAX_DOUBLES") {
+    } else if (key == "MAX_DOUBLES"sv) {
         maxDoubles = defaults.maxDoubles;
-    } else if (key == "MIN_PLAYERS" || key == "SCORE_LIMIT" || key == "SCORE_VALUE" || key == "MIN_SCORE") {
+    } else if (key == "MIN_PLAYERS"sv || key == "SCORE_LIMIT"sv || key == "SCORE_VALUE"sv || key == "MIN_SCORE"sv) {
         // nothing to reset
     } else {
         qDebug().noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);

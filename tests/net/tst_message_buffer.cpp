@@ -148,6 +148,9 @@ private slots:
     void readsBoolAnyNonZeroAsTrue();
     void refusesMalformedInput_data();
     void refusesMalformedInput();
+    void viewReadsInPlaceWithinItsBytes();
+    void shortFieldText_data();
+    void shortFieldText();
     void refusesLongStringOnWrite();
     void acceptsLongestString();
     void innerMessage();
@@ -292,6 +295,60 @@ void TestMessageBuffer::refusesMalformedInput()
         message_reader r(hex(bytes.toLatin1().constData()));
         read(r);
     });
+}
+
+void TestMessageBuffer::viewReadsInPlaceWithinItsBytes()
+{
+    // The view covers the first five bytes of a longer buffer and must not read past them.
+    const std::vector<std::uint8_t> bytes = hex("00 02 61 62 2A 00 00 00 07");
+    message_reader r(9, bytes.data(), 5);
+    QCOMPARE(r.class_id(), std::uint8_t(9));
+    QCOMPARE(r.position(), std::size_t(1));
+    QCOMPARE(r.read_string(), std::string("ab"));
+    QCOMPARE(r.position(), std::size_t(5));
+    QCOMPARE(r.remaining(), std::size_t(1));
+    QVERIFY_THROWS_EXCEPTION(malformed_message, r.read_int32());
+    QCOMPARE(r.read_byte(), std::uint8_t(0x2A));
+    QVERIFY(r.at_end());
+    QVERIFY_THROWS_EXCEPTION(malformed_message, r.read_byte());
+}
+
+void TestMessageBuffer::shortFieldText_data()
+{
+    QTest::addColumn<QString>("fields");
+    QTest::addColumn<reader_fn>("read");
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("int32 cut") << "00 00 05" << reader_fn([](message_reader& r) { r.read_int32(); })
+                               << "message of class 7 ends at byte 4, a field of 4 bytes at 1 does not fit";
+    QTest::addRow("string body cut") << "00 04 61" << reader_fn([](message_reader& r) { r.read_string(); })
+                                     << "message of class 7 ends at byte 4, a field of 4 bytes at 3 does not fit";
+    QTest::addRow("no fields") << "" << reader_fn([](message_reader& r) { r.read_u16(); })
+                               << "message of class 7 ends at byte 1, a field of 2 bytes at 1 does not fit";
+}
+
+// A reader over fields without their class id reports a short field as a reader of the
+// whole message would.
+void TestMessageBuffer::shortFieldText()
+{
+    QFETCH(QString, fields);
+    QFETCH(reader_fn, read);
+    QFETCH(QString, text);
+    const std::vector<std::uint8_t> bytes = hex(fields.toLatin1().constData());
+    message_t whole { 7 };
+    whole.insert(whole.end(), bytes.begin(), bytes.end());
+    const auto messageOf = [&read](message_reader& r) {
+        try {
+            read(r);
+        } catch (const malformed_message& e) {
+            return QString(e.what());
+        }
+        return QString("accepted");
+    };
+    message_reader owning(whole);
+    QCOMPARE(messageOf(owning), text);
+    message_reader view(7, bytes.data(), bytes.size());
+    QCOMPARE(messageOf(view), text);
 }
 
 void TestMessageBuffer::refusesLongStringOnWrite()

@@ -234,6 +234,18 @@ void TestConverters::bonusTable_data()
     QTest::addRow("semicolons") << "[10; 0; -5; -5]" << QList<int> {} << "Invalid bonus table format";
     QTest::addRow("empty") << "" << QList<int> {} << "Invalid bonus table format";
     QTest::addRow("beyond int32") << "[2147483648, 0, 0, -2147483648]" << QList<int> {} << "Invalid bonus table format";
+    QTest::addRow("below int32") << "[-2147483649, 0, 0, 2147483649]" << QList<int> {} << "Invalid bonus table format";
+    QTest::addRow("beyond 64 bits") << "[99999999999999999999, 0, 0, 0]" << QList<int> {}
+                                    << "Invalid bonus table format";
+    QTest::addRow("plus signs and leading zeros") << "[+10,007,-0012,-5]" << QList<int> { 10, 7, -12, -5 } << QString();
+    QTest::addRow("every ASCII blank") << " \t\n[\v10\f,\r0,-5,-5\n]" << QList<int> { 10, 0, -5, -5 } << QString();
+    QTest::addRow("text after the bracket") << "[1,-1,0,0] x" << QList<int> { 1, -1, 0, 0 } << QString();
+    QTest::addRow("blank after sign") << "[- 5, 5, 0, 0]" << QList<int> {} << "Invalid bonus table format";
+    QTest::addRow("two signs") << "[+-5, 5, 0, 0]" << QList<int> {} << "Invalid bonus table format";
+    QTest::addRow("missing number") << "[, 0, 0, 0]" << QList<int> {} << "Invalid bonus table format";
+    QTest::addRow("hexadecimal") << "[0x10, 0, 0, -16]" << QList<int> {} << "Invalid bonus table format";
+    QTest::addRow("non-breaking space") << "\u00A0[1,-1,0,0]" << QList<int> {} << "Invalid bonus table format";
+    QTest::addRow("ends after a number") << "[1,-1,0,0" << QList<int> {} << "Invalid bonus table format";
 }
 
 void TestConverters::bonusTable()

@@ -20,6 +20,9 @@ private slots:
     void refusesUnknownType();
     void refusesShortValue();
     void debugText();
+    void valueBytesRoundTrip_data();
+    void valueBytesRoundTrip();
+    void valueBytesReassigned();
 };
 
 namespace {
@@ -124,7 +127,12 @@ void TestParamList::refusesUnknownType()
 
 void TestParamList::refusesShortValue()
 {
-    QVERIFY_THROWS_EXCEPTION(malformed_message, decode_param_value(1, hex("00 00 05")));
+    try {
+        decode_param_value(1, hex("00 00 05"));
+        QFAIL("three bytes accepted as int32");
+    } catch (const malformed_message& e) {
+        QCOMPARE(QString(e.what()), QString("message of class 0 ends at byte 4, a field of 4 bytes at 1 does not fit"));
+    }
     QVERIFY_THROWS_EXCEPTION(malformed_message, decode_param_value(0, hex("00 04 61")));
     QVERIFY_THROWS_EXCEPTION(malformed_message, decode_param_value(0, {}));
 }
@@ -136,6 +144,64 @@ void TestParamList::debugText()
     QCOMPARE(paramListText({ make_string_param("NAME", "x"), make_int32_param("SPEED", -2) }),
         std::string("[NAME => string(x),SPEED => int32(-2),]"));
     QCOMPARE(paramEntryText(make_string_param("E", "")), std::string("E => string()"));
+}
+
+void TestParamList::valueBytesRoundTrip_data()
+{
+    QTest::addColumn<int>("size");
+    const int limit = int(param_bytes::inline_capacity);
+    QTest::addRow("empty") << 0;
+    QTest::addRow("int32") << 4;
+    QTest::addRow("longest held in place") << limit;
+    QTest::addRow("shortest allocated") << limit + 1;
+    QTest::addRow("long") << 1000;
+}
+
+// Values on both sides of the in-place limit read, compare and write back byte for byte.
+void TestParamList::valueBytesRoundTrip()
+{
+    QFETCH(int, size);
+    std::vector<std::uint8_t> value(static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < value.size(); ++i)
+        value[i] = std::uint8_t(i * 7 + 1);
+    const param_list list { { "K", 5, value } };
+    message_writer w(7);
+    write_param_list(w, list);
+    const message_t frame = w.finish();
+
+    message_reader r(mjtest::payloadOf(frame));
+    const param_list back = read_param_list(r);
+    QVERIFY(r.at_end());
+    QCOMPARE(back.size(), std::size_t(1));
+    QCOMPARE(back[0].value.size(), value.size());
+    QCOMPARE(std::vector<std::uint8_t>(back[0].value.begin(), back[0].value.end()), value);
+    QCOMPARE(back, list);
+    const param_list copy = back;
+    QCOMPARE(copy[0].value, list[0].value);
+    if (size > 0) {
+        std::vector<std::uint8_t> other = value;
+        other.back() ^= 0xFF;
+        QVERIFY(!(param_bytes(other) == list[0].value));
+        other.pop_back();
+        QVERIFY(!(param_bytes(other) == list[0].value));
+    }
+
+    message_writer again(7);
+    write_param_list(again, back);
+    MJ_COMPARE_BYTES(again.finish(), frame);
+}
+
+// A value that shrinks into the in-place buffer or grows out of it keeps only its new bytes.
+void TestParamList::valueBytesReassigned()
+{
+    const std::vector<std::uint8_t> longValue(40, 0xAB);
+    param_bytes v(longValue);
+    v.assign(longValue.data(), 3);
+    QCOMPARE(v, param_bytes({ 0xAB, 0xAB, 0xAB }));
+    v = param_bytes(longValue);
+    QCOMPARE(std::vector<std::uint8_t>(v.begin(), v.end()), longValue);
+    QCOMPARE(
+        styx::debugText(make_int32_param("K", 5)), QString("param_entry{name: \"K\", type: 1, value: [0, 0, 0, 5]}"));
 }
 
 MJ_TEST_MAIN_CORE(TestParamList)
