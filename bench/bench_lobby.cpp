@@ -9,6 +9,7 @@
 // Records are the 11,000 tables and updates. The ratios are printed at the end.
 
 #include "CollectingReporter.h"
+#include "Numbers.h"
 #include "lobby.pb.h"
 #include "net/FrameAssembler.h"
 #include "server/LobbyPackets.h"
@@ -59,19 +60,6 @@ struct Update {
     std::int16_t seated = 0;
     std::vector<Param> changed;
     std::vector<std::string> removed;
-};
-
-class Numbers {
-public:
-    std::uint32_t next()
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return m_state >> 8;
-    }
-    int below(int n) { return int(next() % std::uint32_t(n)); }
-
-private:
-    std::uint32_t m_state = 4711;
 };
 
 Param number(const char* name, std::int32_t v)
@@ -155,7 +143,7 @@ void appendFramed(std::vector<std::uint8_t>& out, const std::string& message)
 
 Streams buildStreams()
 {
-    Numbers n;
+    Numbers n(4711);
     std::vector<Table> tables;
     for (std::int32_t id = 1; id <= tableCount; ++id)
         tables.push_back(makeTable(n, id));

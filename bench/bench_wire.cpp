@@ -4,6 +4,7 @@
 // printed at the end.
 
 #include "CollectingReporter.h"
+#include "Numbers.h"
 #include "net/FrameAssembler.h"
 #include "server/LobbyPackets.h"
 #include "server/ParamList.h"
@@ -32,20 +33,6 @@ enum class Traffic { Game, Lobby, Mixed };
 struct Stream {
     std::vector<std::uint8_t> bytes;
     std::int64_t frames = 0;
-};
-
-// Small deterministic generator, so every run decodes the same stream.
-class Numbers {
-public:
-    std::uint32_t next()
-    {
-        m_state = m_state * 1664525u + 1013904223u;
-        return m_state >> 8;
-    }
-    int below(int n) { return int(next() % std::uint32_t(n)); }
-
-private:
-    std::uint32_t m_state = 12345;
 };
 
 class StreamBuilder {
@@ -156,7 +143,7 @@ void addLobby(StreamBuilder& b, Numbers& n, int round)
 Stream buildStream(Traffic traffic)
 {
     StreamBuilder b;
-    Numbers n;
+    Numbers n(12345);
     for (int round = 0; round < 20; ++round) {
         if (traffic != Traffic::Lobby)
             addHand(b, n, 1 + round % 3);
