@@ -29,6 +29,13 @@ QString channelLibrary()
     return source;
 }
 
+void removeScript(QWebEnginePage* page)
+{
+    QWebEngineScriptCollection& scripts = page->scripts();
+    for (const QWebEngineScript& old : scripts.find(scriptName))
+        scripts.remove(old);
+}
+
 QString jsonString(const QString& text)
 {
     // A one-element array is the simplest way to get a correctly quoted script string.
@@ -119,11 +126,8 @@ void JavascriptInterface::attach(QWebEnginePage* page)
 {
     if (!page || page == m_page)
         return;
-    if (m_page) {
-        QWebEngineScriptCollection& scripts = m_page->scripts();
-        for (const QWebEngineScript& old : scripts.find(scriptName))
-            scripts.remove(old);
-    }
+    if (m_page)
+        removeScript(m_page);
     delete m_channelObject;
     m_page = page;
     // Both belong to the page, so the page never talks to a destroyed channel.
@@ -146,16 +150,14 @@ QString JavascriptInterface::injectedScript() const
 
 void JavascriptInterface::installScript()
 {
-    QWebEngineScriptCollection& scripts = m_page->scripts();
-    for (const QWebEngineScript& old : scripts.find(scriptName))
-        scripts.remove(old);
+    removeScript(m_page);
     QWebEngineScript script;
     script.setName(scriptName);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::MainWorld);
     script.setRunsOnSubFrames(false);
     script.setSourceCode(injectedScript());
-    scripts.insert(script);
+    m_page->scripts().insert(script);
 }
 
 void JavascriptInterface::displayTab(const QString& tab)
