@@ -1,6 +1,7 @@
 // Lobby table packets byte for byte: snapshots, updates and removals turned into records
 // and change lists, the filtered join and its answers.
 
+#include "ReceivedMessages.h"
 #include "ScriptedLogin.h"
 #include "WireTap.h"
 #include "net/WireTestUtil.h"
@@ -18,16 +19,11 @@
 #include <map>
 #include <string>
 
-namespace {
+using mjtest::errorText;
+using mjtest::received;
+using mjtest::wire;
 
-// A received message (class id and fields) from hex parts, one field or parameter each.
-message_t wire(std::initializer_list<const char*> parts)
-{
-    std::string text;
-    for (const char* p : parts)
-        text += std::string(p) + ' ';
-    return mjtest::hex(text.c_str());
-}
+namespace {
 
 // Parameter entries: string key, type byte (01 integer, 00 text), value block.
 const char* const gameType2 = "00 09 47 41 4D 45 5F 54 59 50 45  01  00 00 00 04 00 00 00 02";
@@ -94,16 +90,6 @@ TableInfo hongKongTable()
     t.speed = 15000;
     t.minDoubles = 3;
     return t;
-}
-
-std::shared_ptr<message_t> received(const message_t& payload)
-{
-    return std::make_shared<message_t>(payload);
-}
-
-std::string errorText(const QSignalSpy& spy)
-{
-    return spy.isEmpty() ? std::string() : spy.first().at(0).value<std::string>();
 }
 
 }

@@ -2,6 +2,7 @@
 // service and local service message and the signal it becomes, the outcome of ok and
 // error answers by the request's class, message texts and the chat server address.
 
+#include "ReceivedMessages.h"
 #include "WireTap.h"
 #include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
@@ -17,6 +18,8 @@
 #include <functional>
 
 using Call = std::function<void(ConnectionManager&)>;
+
+using mjtest::errorText;
 
 namespace {
 
@@ -60,11 +63,6 @@ std::shared_ptr<message_t> envelope(bool local, qint32 seq, const QString& inner
     auto payload = mjtest::hex((head + QLatin1Char(' ') + hex32(qint64(inner.size()))).toLatin1().constData());
     payload.insert(payload.end(), inner.begin(), inner.end());
     return std::make_shared<message_t>(payload);
-}
-
-std::string errorText(const QSignalSpy& spy)
-{
-    return spy.isEmpty() ? std::string() : spy.first().at(0).value<std::string>();
 }
 
 // Marks the argument that is the request's own sequence number.

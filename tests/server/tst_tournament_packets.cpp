@@ -1,6 +1,7 @@
 // Tournament packets byte for byte: lobby snapshots, updates and removals, registration
 // and seating answers, and the messages of a running tournament.
 
+#include "ReceivedMessages.h"
 #include "ScriptedLogin.h"
 #include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
@@ -16,15 +17,11 @@
 #include <initializer_list>
 #include <string>
 
-namespace {
+using mjtest::errorText;
+using mjtest::received;
+using mjtest::wire;
 
-message_t wire(std::initializer_list<const char*> parts)
-{
-    std::string text;
-    for (const char* p : parts)
-        text += std::string(p) + ' ';
-    return mjtest::hex(text.c_str());
-}
+namespace {
 
 // A tournament envelope for tournament 301 around an inner frame (its own length first).
 message_t mttEnvelope(const char* innerFrameHex)
@@ -36,16 +33,6 @@ message_t mttEnvelope(const char* innerFrameHex)
         payload.end(), { std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n) });
     payload.insert(payload.end(), inner.begin(), inner.end());
     return payload;
-}
-
-std::shared_ptr<message_t> received(const message_t& payload)
-{
-    return std::make_shared<message_t>(payload);
-}
-
-std::string errorText(const QSignalSpy& spy)
-{
-    return spy.isEmpty() ? std::string() : spy.first().at(0).value<std::string>();
 }
 
 // 2024-03-01 12:00:00 UTC and the three following half hours.

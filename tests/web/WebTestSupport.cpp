@@ -16,6 +16,17 @@
 
 namespace mjtest {
 
+QString SecureHost::make(bool trusted)
+{
+    const QString error = trusted ? ca.create(dir.path()) : ca.createSelfSigned(dir.path());
+    if (!error.isEmpty())
+        return error;
+    if (trusted)
+        ca.trustInDefaultConfiguration();
+    host = std::make_unique<TestWebHost>(ca.serverCertificate, ca.serverKey);
+    return host->start() ? QString() : QStringLiteral("web host did not start");
+}
+
 namespace {
 
 // The inner message of a received envelope, or nothing for other classes.

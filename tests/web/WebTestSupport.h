@@ -3,13 +3,16 @@
 #include "fakeserver/ScriptedServer.h"
 #include "server/ConnectionManager.h"
 #include "server/WireRecords.h"
+#include "support/TestCa.h"
 #include "support/TestEnv.h"
+#include "support/TestWebHost.h"
 #include "web/TrustedOrigins.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -50,6 +53,17 @@ private:
     std::unique_ptr<fakeserver::ScriptedServer> m_server;
     std::unique_ptr<ConnectionManager> m_connection;
     PageAnswer m_answer;
+};
+
+// A test CA and an HTTPS web host with its server certificate, made in each test.
+struct SecureHost {
+    QTemporaryDir dir;
+    TestCa ca;
+    std::unique_ptr<TestWebHost> host;
+
+    // A certificate from the CA, which the default configuration then trusts, or a
+    // self-signed one; returns what went wrong, or an empty text.
+    QString make(bool trusted);
 };
 
 // Collects the log lines written while it exists (and passes them on as before).

@@ -1,5 +1,4 @@
 // The embedded browser window: indicator, progress, reuse, closing by script, pop-ups.
-#include "support/TestCa.h"
 #include "support/TestWebHost.h"
 #include "web/EmbeddedBrowser.h"
 #include "web/EmbeddedWebView.h"
@@ -12,27 +11,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest/QtTest>
 
 namespace {
-
-struct SecureHost {
-    QTemporaryDir dir;
-    mjtest::TestCa ca;
-    std::unique_ptr<mjtest::TestWebHost> host;
-
-    QString make(bool trusted)
-    {
-        const QString error = trusted ? ca.create(dir.path()) : ca.createSelfSigned(dir.path());
-        if (!error.isEmpty())
-            return error;
-        if (trusted)
-            ca.trustInDefaultConfiguration();
-        host = std::make_unique<mjtest::TestWebHost>(ca.serverCertificate, ca.serverKey);
-        return host->start() ? QString() : QStringLiteral("web host did not start");
-    }
-};
 
 QImage picture(const QString& name)
 {
@@ -63,7 +44,7 @@ void TestEmbeddedBrowser::init()
 
 void TestEmbeddedBrowser::indicatorAndProgressFollowTheLoads()
 {
-    SecureHost web;
+    mjtest::SecureHost web;
     QCOMPARE(web.make(true), QString());
     web.host->serve(
         "/a.html", "<html><head><title>&lt;b&gt;Cashier&lt;/b&gt; &amp; more</title></head></html>", "text/html");
@@ -104,7 +85,7 @@ void TestEmbeddedBrowser::indicatorAndProgressFollowTheLoads()
 
 void TestEmbeddedBrowser::refusedCertificateIsOneHttpsError()
 {
-    SecureHost web;
+    mjtest::SecureHost web;
     QCOMPARE(web.make(false), QString());
     web.host->serve("/a.html", "<html><head><title>Reached</title></head></html>", "text/html");
     QWidget owner;
@@ -169,7 +150,7 @@ void TestEmbeddedBrowser::pageScriptClosesTheWindow()
 
 void TestEmbeddedBrowser::popupOpensAsFurtherWindow()
 {
-    SecureHost web;
+    mjtest::SecureHost web;
     QCOMPARE(web.make(true), QString());
     web.host->serve("/opener.html",
         "<html><head><title>Opener</title><script>window.open('/popup.html', 'popup');</script></head></html>",
@@ -229,7 +210,7 @@ void TestEmbeddedBrowser::popupPosition()
 
 void TestEmbeddedBrowser::cookiesAreSharedByEveryView()
 {
-    SecureHost web;
+    mjtest::SecureHost web;
     QCOMPARE(web.make(true), QString());
     mjtest::TestWebHost::Response login;
     login.body = "<html><head><title>Logged in</title></head></html>";

@@ -1,7 +1,5 @@
 // Embedded pages with the script object "client": what trusted pages can do from their first
 // script on, what strangers cannot, and the fall-back to the error page.
-#include "support/TestCa.h"
-#include "support/TestWebHost.h"
 #include "web/EmbeddedBrowser.h"
 #include "web/EmbeddedWebPage.h"
 #include "web/EmbeddedWebView.h"
@@ -14,7 +12,6 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <QtTest/QtTest>
@@ -52,24 +49,6 @@ QStringList firstArguments(const QSignalSpy& spy)
     return values;
 }
 
-// Everything the test CA and the web host need, made in each test.
-struct SecureHost {
-    QTemporaryDir dir;
-    mjtest::TestCa ca;
-    std::unique_ptr<mjtest::TestWebHost> host;
-
-    QString make(bool trusted)
-    {
-        const QString error = trusted ? ca.create(dir.path()) : ca.createSelfSigned(dir.path());
-        if (!error.isEmpty())
-            return error;
-        if (trusted)
-            ca.trustInDefaultConfiguration();
-        host = std::make_unique<mjtest::TestWebHost>(ca.serverCertificate, ca.serverKey);
-        return host->start() ? QString() : QStringLiteral("web host did not start");
-    }
-};
-
 }
 
 class TestEmbeddedWebPage : public QObject {
@@ -94,7 +73,7 @@ void TestEmbeddedWebPage::init()
 
 void TestEmbeddedWebPage::trustedPageUsesClientFromItsFirstScript()
 {
-    SecureHost web;
+    mjtest::SecureHost web;
     QCOMPARE(web.make(true), QString());
     web.host->serve("/first.html", firstPage, "text/html");
     web.host->serve("/second.html", secondPage, "text/html");
@@ -160,7 +139,7 @@ void TestEmbeddedWebPage::trustedPageUsesClientFromItsFirstScript()
 
 void TestEmbeddedWebPage::strangerGetsNoClientAndItsCallsAreIgnored()
 {
-    SecureHost web;
+    mjtest::SecureHost web;
     QCOMPARE(web.make(true), QString());
     web.host->serve("/stranger.html", strangerPage, "text/html");
 
@@ -213,7 +192,7 @@ void TestEmbeddedWebPage::strangerGetsNoClientAndItsCallsAreIgnored()
 
 void TestEmbeddedWebPage::strangerFrameInTrustedPageCannotCall()
 {
-    SecureHost web;
+    mjtest::SecureHost web;
     QCOMPARE(web.make(true), QString());
     // An advertiser's frame inside a trusted page: it tries the channel the page has.
     QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
@@ -294,7 +273,7 @@ void TestEmbeddedWebPage::newHostReachesOpenAndLaterDocuments()
 
 void TestEmbeddedWebPage::badCertificateShowsTheErrorPage()
 {
-    SecureHost web;
+    mjtest::SecureHost web;
     QCOMPARE(web.make(false), QString());
     web.host->serve("/page.html", "<html><head><title>Remote</title></head></html>", "text/html");
 
