@@ -16,7 +16,6 @@
 #include <QDebug>
 
 #include <array>
-#include <exception>
 #include <string>
 
 namespace {
@@ -113,26 +112,14 @@ QString ConnectionManager::leaveStatusText(int status)
 
 template <class Request> qint32 ConnectionManager::sendServiceRecord(const char* serviceId, const Request& request)
 {
-    message_t inner;
-    try {
-        inner = styx::encode(request);
-    } catch (const std::exception& e) {
-        qWarning() << "cm:not sent:" << Request::wire_name << e.what();
-        return -1;
-    }
-    return sendServiceRequest(serviceId, Request::class_id, inner);
+    const std::optional<message_t> inner = encodeOrWarn(request);
+    return inner ? sendServiceRequest(serviceId, Request::class_id, *inner) : -1;
 }
 
 template <class Request> qint32 ConnectionManager::sendLocalServiceRecord(const Request& request)
 {
-    message_t inner;
-    try {
-        inner = styx::encode(request);
-    } catch (const std::exception& e) {
-        qWarning() << "cm:not sent:" << Request::wire_name << e.what();
-        return -1;
-    }
-    return sendLocalServiceRequest(Request::class_id, inner);
+    const std::optional<message_t> inner = encodeOrWarn(request);
+    return inner ? sendLocalServiceRequest(Request::class_id, *inner) : -1;
 }
 
 int ConnectionManager::filter_join(int min_players, int type, int speed, int ruleset)

@@ -41,14 +41,8 @@ LobbyPath splitLobbyPath(const QString& path, const char* operation)
 
 template <class Inner> void ConnectionManager::sendGamePacket(qint32 tableId, qint32 playerId, const Inner& packet)
 {
-    message_t inner;
-    try {
-        inner = styx::encode(packet);
-    } catch (const std::exception& e) {
-        qWarning() << "cm:not sent:" << Inner::wire_name << e.what();
-        return;
-    }
-    send_table_envelope(tableId, playerId, inner);
+    if (const std::optional<message_t> inner = encodeOrWarn(packet))
+        send_table_envelope(tableId, playerId, *inner);
 }
 
 template <class Inner> void ConnectionManager::sendTournamentPacket(qint32 tournamentId, const Inner& packet)
