@@ -26,13 +26,6 @@ std::string toUtf8(const QString& text)
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// Characters outside Latin-1 become "?".
-std::string toLatin1(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
 QString fromUtf8(const std::string& bytes)
 {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));

@@ -2,6 +2,7 @@
 // joins and tournament requests. Every slot sends at once and never waits for an answer.
 
 #include "server/ConnectionManager.h"
+#include "server/Converters.h"
 #include "server/RequestRegistry.h"
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
@@ -11,13 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Request texts travel as Latin-1; other characters become "?".
-std::string toLatin1(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
 
 struct LobbyPath {
     qint32 gameId = 0;
