@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -279,6 +280,8 @@ private:
 private:
     using Handler = void (ConnectionManager::*)(message_reader&);
 
+    // A record's frame; a value the wire cannot carry is logged and gives none.
+    template <class Record> static std::optional<message_t> encodeOrWarn(const Record& record);
     // Encodes and sends one packet; a value the wire cannot carry is logged and nothing
     // is sent (false).
     template <class Record> bool sendRecord(const Record& record);
@@ -444,15 +447,21 @@ private:
     // --- end of lobby, tournaments, services ---
 };
 
-template <class Record> bool ConnectionManager::sendRecord(const Record& record)
+template <class Record> std::optional<message_t> ConnectionManager::encodeOrWarn(const Record& record)
 {
-    message_t frame;
     try {
-        frame = styx::encode(record);
+        return styx::encode(record);
     } catch (const std::exception& e) {
         qWarning() << "cm:not sent:" << Record::wire_name << e.what();
-        return false;
+        return std::nullopt;
     }
-    sendFrame(frame);
+}
+
+template <class Record> bool ConnectionManager::sendRecord(const Record& record)
+{
+    const std::optional<message_t> frame = encodeOrWarn(record);
+    if (!frame)
+        return false;
+    sendFrame(*frame);
     return true;
 }

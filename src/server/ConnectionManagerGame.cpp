@@ -16,13 +16,6 @@
 
 namespace {
 
-// Server texts end at their first zero byte.
-QString fromServerText(const std::string& bytes)
-{
-    const auto end = bytes.find('\0');
-    return QString::fromUtf8(bytes.data(), qsizetype(end == std::string::npos ? bytes.size() : end));
-}
-
 QString statusText(const QStringList& texts, int status)
 {
     return status >= 0 && status < texts.size() ? texts.at(status) : Utils::undefinedText();

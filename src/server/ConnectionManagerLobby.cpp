@@ -16,7 +16,6 @@
 #include <QDebug>
 
 #include <array>
-#include <exception>
 #include <string>
 
 namespace {
@@ -24,13 +23,6 @@ namespace {
 std::string toUtf8(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
-
-// Characters outside Latin-1 become "?".
-std::string toLatin1(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
@@ -113,26 +105,14 @@ QString ConnectionManager::leaveStatusText(int status)
 
 template <class Request> qint32 ConnectionManager::sendServiceRecord(const char* serviceId, const Request& request)
 {
-    message_t inner;
-    try {
-        inner = styx::encode(request);
-    } catch (const std::exception& e) {
-        qWarning() << "cm:not sent:" << Request::wire_name << e.what();
-        return -1;
-    }
-    return sendServiceRequest(serviceId, Request::class_id, inner);
+    const std::optional<message_t> inner = encodeOrWarn(request);
+    return inner ? sendServiceRequest(serviceId, Request::class_id, *inner) : -1;
 }
 
 template <class Request> qint32 ConnectionManager::sendLocalServiceRecord(const Request& request)
 {
-    message_t inner;
-    try {
-        inner = styx::encode(request);
-    } catch (const std::exception& e) {
-        qWarning() << "cm:not sent:" << Request::wire_name << e.what();
-        return -1;
-    }
-    return sendLocalServiceRequest(Request::class_id, inner);
+    const std::optional<message_t> inner = encodeOrWarn(request);
+    return inner ? sendLocalServiceRequest(Request::class_id, *inner) : -1;
 }
 
 int ConnectionManager::filter_join(int min_players, int type, int speed, int ruleset)

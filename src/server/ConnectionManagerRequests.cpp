@@ -2,6 +2,7 @@
 // joins and tournament requests. Every slot sends at once and never waits for an answer.
 
 #include "server/ConnectionManager.h"
+#include "server/Converters.h"
 #include "server/RequestRegistry.h"
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
@@ -11,13 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-// Request texts travel as Latin-1; other characters become "?".
-std::string toLatin1(const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    return std::string(bytes.constData(), std::size_t(bytes.size()));
-}
 
 struct LobbyPath {
     qint32 gameId = 0;
@@ -41,14 +35,8 @@ LobbyPath splitLobbyPath(const QString& path, const char* operation)
 
 template <class Inner> void ConnectionManager::sendGamePacket(qint32 tableId, qint32 playerId, const Inner& packet)
 {
-    message_t inner;
-    try {
-        inner = styx::encode(packet);
-    } catch (const std::exception& e) {
-        qWarning() << "cm:not sent:" << Inner::wire_name << e.what();
-        return;
-    }
-    send_table_envelope(tableId, playerId, inner);
+    if (const std::optional<message_t> inner = encodeOrWarn(packet))
+        send_table_envelope(tableId, playerId, *inner);
 }
 
 template <class Inner> void ConnectionManager::sendTournamentPacket(qint32 tournamentId, const Inner& packet)

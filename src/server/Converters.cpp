@@ -357,6 +357,18 @@ TimeSpan toTimeSpan(std::int64_t start, std::int64_t end)
     return TimeSpan(toTime(start), toTime(end));
 }
 
+QString fromServerText(const std::string& bytes)
+{
+    const auto end = bytes.find('\0');
+    return QString::fromUtf8(bytes.data(), qsizetype(end == std::string::npos ? bytes.size() : end));
+}
+
+std::string toLatin1(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
 BonusTable parseBonusTable(const std::string& text)
 {
     // Read as a C-locale stream would read it (blanks skipped before each token, an optional

@@ -42,6 +42,11 @@ QDateTime toTime(std::int64_t millis);
 TimeSpan toTimeSpan(std::int64_t start, std::int64_t end);
 BonusTable parseBonusTable(const std::string& text);
 
+// Server texts end at their first zero byte.
+QString fromServerText(const std::string& bytes);
+// Request texts travel as Latin-1; other characters become "?".
+std::string toLatin1(const QString& text);
+
 // Translated in context "Scores"; ids without a name get the fallback text.
 QString scoreName(int id, const char* fallback);
 

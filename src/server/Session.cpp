@@ -1,6 +1,7 @@
 // Versions, login, ping, system messages, forced logout, player names and the quit report.
 
 #include "server/ConnectionManager.h"
+#include "server/Converters.h"
 #include "server/RequestRegistry.h"
 #include "server/SessionPackets.h"
 #include "server/WireRecords.h"
@@ -20,13 +21,6 @@ constexpr qint32 localLoginRefusal = 2;
 QString placeholderName(qint32 playerId)
 {
     return QStringLiteral("player-") + QString::number(playerId);
-}
-
-QString fromServerText(const std::string& bytes)
-{
-    // Server texts end at their first zero byte.
-    const auto end = bytes.find('\0');
-    return QString::fromUtf8(bytes.data(), qsizetype(end == std::string::npos ? bytes.size() : end));
 }
 
 std::string toUtf8UpToZero(const QString& text)

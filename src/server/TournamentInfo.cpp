@@ -234,6 +234,8 @@ TournamentInfo tournamentInfoFromSnapshot(const styx::tournament_snapshot_entry&
 {
     TournamentInfo info;
     info.id = entry.tournamentId;
-    info.applyUpdates(make_tournament_info_updates(entry.params, {}));
+    // Set directly, as for a table: the info is local, so no list of changes is needed.
+    for (const styx::param_entry& param : entry.params)
+        info.setParam(param.name, styx::decode_param_value(param));
     return info;
 }
