@@ -1,7 +1,8 @@
 #include "account/ServerTime.h"
 
+#include "account/AccountLog.h"
+#include "base/Clock.h"
 #include "server/ConnectionManager.h"
-#include "ui/Clock.h"
 
 #include <exception>
 #include <limits>
@@ -97,7 +98,7 @@ void ServerTime::pingServer()
     try {
         m_pendingRequestId = m_sender();
     } catch (const std::exception& e) {
-        qWarning("Server time query failed: %s", e.what());
+        qCWarning(lcAccount, "Server time query failed: %s", e.what());
         m_pendingRequestId.reset();
         m_timeoutTimer.stop();
         m_nextQueryTimer.start();

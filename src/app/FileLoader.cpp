@@ -1,5 +1,7 @@
 #include "app/FileLoader.h"
 
+#include "app/AppLog.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -85,13 +87,13 @@ void FileLoader::load()
     }
 
     if (m_source != UrlSource::CommandLine) {
-        qDebug().noquote() << "failed: not reading a local file for a remote address" << m_url.toDisplayString();
+        qCDebug(lcApp).noquote() << "failed: not reading a local file for a remote address" << m_url.toDisplayString();
         postAnswer(false, {});
         return;
     }
     QFile file(m_url.isLocalFile() ? m_url.toLocalFile() : m_url.path());
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << "failed:" << file.fileName() << file.errorString();
+        qCDebug(lcApp).noquote() << "failed:" << file.fileName() << file.errorString();
         postAnswer(false, {});
         return;
     }
@@ -109,13 +111,13 @@ void FileLoader::replyFinished()
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) {
-        qDebug().noquote() << "failed:" << status.toInt()
-                           << reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        qCDebug(lcApp).noquote() << "failed:" << status.toInt()
+                                 << reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         postAnswer(false, {});
         return;
     }
     if (reply->error() != QNetworkReply::NoError || !status.isValid()) {
-        qDebug().noquote() << "failed:" << m_url.toDisplayString() << reply->errorString();
+        qCDebug(lcApp).noquote() << "failed:" << m_url.toDisplayString() << reply->errorString();
         postAnswer(false, {});
         return;
     }

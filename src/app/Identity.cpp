@@ -1,5 +1,6 @@
 #include "app/Identity.h"
 
+#include "app/AppLog.h"
 #include "app/ClientSettings.h"
 
 #include "BuildConfig.h"
@@ -22,7 +23,7 @@ void registerResourceBundles()
     const QString partner = QStringLiteral(":/%1").arg(QLatin1String(build::sku));
     for (const QString& bundle : { QStringLiteral(":/default"), partner }) {
         if (!QDir(bundle).exists())
-            qWarning() << "resource bundle missing:" << bundle;
+            qCWarning(lcApp) << "resource bundle missing:" << bundle;
     }
 }
 
@@ -72,7 +73,7 @@ bool SingleInstanceGuard::acquire()
     }
     if (lock->error() == QLockFile::LockFailedError)
         return false;
-    qWarning() << "single-instance lock could not be created at" << lockFilePath();
+    qCWarning(lcApp) << "single-instance lock could not be created at" << lockFilePath();
     return true;
 }
 

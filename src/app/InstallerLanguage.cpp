@@ -1,5 +1,7 @@
 #include "app/InstallerLanguage.h"
 
+#include "app/AppLog.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSettings>
@@ -95,7 +97,7 @@ QString localeNameFromLcid(quint32 lcid)
         [languageId](const LcidName& entry) { return entry.lcid == languageId; });
     if (found == std::end(lcidNames)) {
         // An id we cannot convert must not stop the start: the caller treats it as no installer language.
-        qWarning() << "Unable to get locale info for LCID" << lcid;
+        qCWarning(lcApp) << "Unable to get locale info for LCID" << lcid;
         return {};
     }
     return QString::fromLatin1(found->name);
@@ -108,15 +110,15 @@ QString installerLanguage()
     QSettings installerSettings(QCoreApplication::organizationName(), QStringLiteral("Installer"));
     const QString value = installerSettings.value(QStringLiteral("Installer Language")).toString();
     if (value.isEmpty()) {
-        qDebug() << "no \"Installer Language\" key found at" << installerSettings.fileName();
+        qCDebug(lcApp) << "no \"Installer Language\" key found at" << installerSettings.fileName();
         return {};
     }
-    qDebug() << "installer LCID setting" << value;
+    qCDebug(lcApp) << "installer LCID setting" << value;
     bool isNumber = false;
     const quint32 lcid = value.toUInt(&isNumber, 10);
     if (!isNumber)
         return {};
     const QString name = localeNameFromLcid(lcid);
-    qDebug() << "installer LCID setting converted to locale " << name;
+    qCDebug(lcApp) << "installer LCID setting converted to locale " << name;
     return name;
 }

@@ -1,7 +1,8 @@
 #include "app/Logging.h"
 
+#include "app/AppLog.h"
+#include "base/ProcessControl.h"
 #include "ui/MessageBoxes.h"
-#include "ui/ProcessControl.h"
 
 #include "BuildConfig.h"
 
@@ -110,7 +111,7 @@ bool setMinLogLevel(const QString& option)
         logThreshold = level;
         return true;
     }
-    qDebug() << "Using" << option << "as regexp";
+    qCDebug(lcApp) << "Using" << option << "as regexp";
     QRegularExpression expression(option);
     if (!expression.isValid())
         return false;
@@ -227,7 +228,8 @@ void messageHandler(QtMsgType type, const QMessageLogContext&, const QString& te
 
 QDebug logInfo()
 {
-    return qWarning() << " [INFO ] ";
+    return QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, lcApp().categoryName()).warning()
+        << " [INFO ] ";
 }
 
 void writeLogText(const QString& text)

@@ -1,5 +1,7 @@
 #include "app/MahjongSplash.h"
 
+#include "app/AppLog.h"
+
 #include <QDebug>
 #include <QPainter>
 #include <QTextBlockFormat>
@@ -14,7 +16,7 @@ QPixmap splashPixmap()
     QPixmap pixmap(QStringLiteral("resources:/splash.png"));
     if (pixmap.isNull()) {
         // Without its image the splash would have no size and its status line would not show.
-        qWarning("splash image resources:/splash.png not found");
+        qCWarning(lcApp, "splash image resources:/splash.png not found");
         pixmap = QPixmap(480, 300);
         pixmap.fill(QColor(40, 28, 20));
     }

@@ -1,9 +1,10 @@
 #include "app/NewVersionDialog.h"
 
+#include "app/AppLog.h"
 #include "app/Identity.h"
 #include "app/SystemInfo.h"
+#include "base/ProcessControl.h"
 #include "ui/MessageBoxes.h"
-#include "ui/ProcessControl.h"
 
 #include <QDebug>
 #include <QDir>
@@ -198,14 +199,14 @@ void NewVersionDialog::downloadClicked()
 
     // The installer is run unchecked, so it must come from the host the address names.
     if (m_url.scheme() != QLatin1String("https")) {
-        qWarning().noquote() << "client download refused, not over https:" << m_url.toDisplayString();
+        qCWarning(lcApp).noquote() << "client download refused, not over https:" << m_url.toDisplayString();
         showDownloadError(
             tr("Download failed: %1.").arg(tr("the address %1 is not secure").arg(m_url.toDisplayString())));
         return;
     }
     const QString pattern = downloadFilePattern(m_url);
     if (pattern.isEmpty()) {
-        qWarning().noquote() << "client download refused, no file name in" << m_url.toDisplayString();
+        qCWarning(lcApp).noquote() << "client download refused, no file name in" << m_url.toDisplayString();
         showDownloadError(
             tr("Download failed: %1.").arg(tr("the address %1 names no file").arg(m_url.toDisplayString())));
         return;
@@ -219,7 +220,7 @@ void NewVersionDialog::downloadClicked()
         return;
     }
     m_file = std::move(file);
-    qDebug().noquote() << "client downloaded to" << m_file->fileName();
+    qCDebug(lcApp).noquote() << "client downloaded to" << m_file->fileName();
 
     m_waitingInfo->show();
     m_newVersionInfo->hide();
@@ -243,7 +244,7 @@ void NewVersionDialog::downloadClicked()
     m_writeError.clear();
     m_received = 0;
     m_downloadButton->setEnabled(false);
-    qDebug().noquote() << "downloading client from" << m_url.toDisplayString();
+    qCDebug(lcApp).noquote() << "downloading client from" << m_url.toDisplayString();
 
     QNetworkReply* reply = m_network->get(request);
     m_reply = reply;
@@ -267,7 +268,7 @@ void NewVersionDialog::headersComplete()
         return;
     }
     const QString reason = m_reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    qDebug().noquote() << "client download failed:" << code << reason;
+    qCDebug(lcApp).noquote() << "client download failed:" << code << reason;
     m_aborted = true;
     // Aborting from inside the reply's own header signal upsets it; the abort follows at once.
     QNetworkReply* reply = m_reply;
@@ -290,7 +291,7 @@ bool NewVersionDialog::writeReceived()
         return true;
     if (m_file->write(data) != data.size()) {
         m_writeError = m_file->errorString();
-        qWarning().noquote() << "client download not written:" << m_writeError;
+        qCWarning(lcApp).noquote() << "client download not written:" << m_writeError;
         if (m_reply->isRunning())
             m_reply->abort();
         return false;
@@ -345,7 +346,7 @@ void NewVersionDialog::requestFinished()
     if (m_aborted || !failure.isEmpty()) {
         showOffered();
         if (!m_aborted) {
-            qDebug().noquote() << "client download failed:" << failure;
+            qCDebug(lcApp).noquote() << "client download failed:" << failure;
             showDownloadError(tr("Download failed: %1.").arg(failure));
         }
         return;
@@ -371,7 +372,8 @@ void NewVersionDialog::startInstaller(const QString& file)
               return QProcess::startDetached(program, arguments);
           };
     while (!launch(command.program, command.arguments)) {
-        qWarning().noquote() << "installer not started:" << command.program << command.arguments.join(QLatin1Char(' '));
+        qCWarning(lcApp).noquote() << "installer not started:" << command.program
+                                   << command.arguments.join(QLatin1Char(' '));
         mj::MessageBoxRequest request;
         request.icon = QMessageBox::Critical;
         request.parent = this;

@@ -1,5 +1,7 @@
 #include "app/ServerInfo.h"
 
+#include "app/AppLog.h"
+
 #include "BuildConfig.h"
 
 #include <QDebug>
@@ -80,7 +82,7 @@ void ServerInfo::fileSucceeded(const QByteArray& byteArray)
     QString problem;
     int line = 0;
     if (!document.setContent(byteArray, false, &problem, &line)) {
-        qDebug().noquote() << "server info not readable, line" << line << ":" << problem;
+        qCDebug(lcApp).noquote() << "server info not readable, line" << line << ":" << problem;
         emit loadFinished(true);
         return;
     }
@@ -162,7 +164,7 @@ void ServerInfo::readGameServer(const QDomElement& gameServer)
     const QUrl url(QStringLiteral("styx://") + address, QUrl::StrictMode);
     // An address without a host would leave the client without a server to connect to.
     if (!url.isValid() || url.host().isEmpty()) {
-        qDebug().noquote() << "ignoring invalid game server address" << address;
+        qCDebug(lcApp).noquote() << "ignoring invalid game server address" << address;
         return;
     }
     m_gameServerUrl = url;

@@ -1,5 +1,6 @@
 #include "app/TranslationsManager.h"
 
+#include "app/AppLog.h"
 #include "app/InstallerLanguage.h"
 
 #include <QCoreApplication>
@@ -107,14 +108,14 @@ QList<QPair<QString, QString>> TranslationsManager::availableLanguages() const
 
             QTranslator translator;
             if (!translator.load(file, directory)) {
-                qWarning() << "failed to load" << entry + QDir::separator() + file;
+                qCWarning(lcApp) << "failed to load" << entry + QDir::separator() + file;
                 continue;
             }
             const QString name = translator.translate(nameContext, languageName.source, languageName.comment);
             if (name.isEmpty()) {
-                qWarning() << "no translation of \"English\" in context"
-                           << "\"TranslationsManager\" in file "
-                           << QDir::cleanPath(directory + QLatin1Char('/') + file);
+                qCWarning(lcApp) << "no translation of \"English\" in context"
+                                 << "\"TranslationsManager\" in file "
+                                 << QDir::cleanPath(directory + QLatin1Char('/') + file);
                 continue;
             }
             languages.append({ code, name });
@@ -128,7 +129,7 @@ void setStartLanguage(TranslationsManager& manager, const QString& option, const
     if (!option.isEmpty()) {
         if (manager.setLanguage(option))
             return;
-        qWarning() << "failed to set" << option << "as translation";
+        qCWarning(lcApp) << "failed to set" << option << "as translation";
     }
     chooseStartLanguage(manager, sources);
 }
@@ -145,14 +146,14 @@ void chooseStartLanguage(TranslationsManager& manager, const StartLanguageSource
     const QString installer = installerLanguageFrom(sources);
     if (installer.isEmpty()) {
         const QString system = systemLocaleNameFrom(sources);
-        qDebug() << "no installer language found, trying system locale: " << system;
+        qCDebug(lcApp) << "no installer language found, trying system locale: " << system;
         if (!manager.setLanguage(system))
             manager.setLanguage(fallbackLanguage);
         return;
     }
 
     if (!manager.setLanguage(installer)) {
-        qWarning() << "failed to set installer language" << installer;
+        qCWarning(lcApp) << "failed to set installer language" << installer;
         manager.setLanguage(fallbackLanguage);
     }
 }
@@ -161,7 +162,7 @@ QString systemLocaleName(const QLocale& locale)
 {
     const QString name = locale.name();
     if (name == QLatin1String("zh_HK") || name == QLatin1String("zh_MO")) {
-        qDebug() << "Mapping locale" << name << "to zh_TW";
+        qCDebug(lcApp) << "Mapping locale" << name << "to zh_TW";
         return QStringLiteral("zh_TW");
     }
     return name;

@@ -1,5 +1,7 @@
 #include "app/VersionChecker.h"
 
+#include "app/AppLog.h"
+
 #include "BuildConfig.h"
 
 #include <QXmlStreamReader>
@@ -235,7 +237,7 @@ void VersionChecker::check()
 {
     emit started();
     if (m_systemInfo.platform == system_info_t::PlatformUnknown) {
-        qDebug() << "won't look for new client version for unknown platform";
+        qCDebug(lcApp) << "won't look for new client version for unknown platform";
         emit finished(NoNewVersion);
         return;
     }
@@ -245,7 +247,7 @@ void VersionChecker::check()
 
 void VersionChecker::fileFailed()
 {
-    qDebug() << "Error loading versions xml for" << m_url;
+    qCDebug(lcApp) << "Error loading versions xml for" << m_url;
     emit finished(CheckFailed);
 }
 
@@ -264,7 +266,7 @@ QUrl rebaseDownloadLink(const QUrl& versionsUrl, const QString& url)
 void VersionChecker::fileSucceeded(const QByteArray& byteArray)
 {
     if (byteArray.isEmpty()) {
-        qDebug() << "got empty reply for" << m_url;
+        qCDebug(lcApp) << "got empty reply for" << m_url;
         emit finished(CheckFailed);
         return;
     }
@@ -278,27 +280,27 @@ void VersionChecker::fileSucceeded(const QByteArray& byteArray)
         const QString platform = platformName(m_systemInfo.platform);
         const QString os = osName(m_systemInfo);
         const QString osVersion = osVersionName(m_systemInfo);
-        qDebug() << "checking for new client with config,"
-                 << "platform:" << platform << "os:" << os << "version:" << osVersion;
+        qCDebug(lcApp) << "checking for new client with config,"
+                       << "platform:" << platform << "os:" << os << "version:" << osVersion;
         const os_entry_t* entry = findOsEntry(versions, platform, os, osVersion);
         if (!entry) {
-            qDebug() << "found no matching os for" << platform << os << osVersion;
+            qCDebug(lcApp) << "found no matching os for" << platform << os << osVersion;
             result = NoNewVersion;
         } else {
             const client_entry_t& client = versions.clients.at(entry->clientid);
             if (client.version > runningClientVersion()) {
-                qDebug() << "new client version found";
+                qCDebug(lcApp) << "new client version found";
                 result = NewVersionAvailable;
                 description = client.description;
                 link = rebaseDownloadLink(m_url, client.url);
                 required = client.required;
             } else {
-                qDebug() << "no new client version found";
+                qCDebug(lcApp) << "no new client version found";
                 result = NoNewVersion;
             }
         }
     } catch (const std::exception& e) {
-        qWarning() << e.what();
+        qCWarning(lcApp) << e.what();
         result = CheckFailed;
     }
     emit finished(result, description, link, required);

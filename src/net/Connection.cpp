@@ -1,5 +1,7 @@
 #include "net/Connection.h"
 
+#include "net/NetLog.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QSslConfiguration>
@@ -113,7 +115,7 @@ QList<QSslCertificate> loadCaCertificates()
             certificates += QSslCertificate::fromData(file.readAll(), QSsl::Pem);
     }
     if (certificates.isEmpty())
-        qWarning() << "no ca certs found in" << paths;
+        qCWarning(lcNet) << "no ca certs found in" << paths;
     return certificates;
 }
 

@@ -1,8 +1,9 @@
 #include "server/ConnectionManager.h"
 
+#include "base/ProcessControl.h"
 #include "server/RequestRegistry.h"
+#include "server/ServerLog.h"
 #include "server/SessionPackets.h"
-#include "ui/ProcessControl.h"
 
 #include <QDebug>
 #include <QMetaObject>
@@ -43,7 +44,7 @@ void ConnectionManager::connectToServer()
     m_loggedIn = false;
     m_pendingNames.clear();
     if (m_useSsl) {
-        qInfo() << "cm:using SSL";
+        qCInfo(lcServer) << "cm:using SSL";
         m_connection->connectToHostEncrypted(m_host, m_port, QIODevice::ReadWrite);
     } else {
         m_connection->connectToHost(m_host, m_port, QIODevice::ReadWrite);
@@ -54,19 +55,20 @@ void ConnectionManager::stateChanged(QAbstractSocket::SocketState state)
 {
     switch (state) {
     case QAbstractSocket::ConnectingState:
-        qInfo().noquote() << QStringLiteral("cm:Connecting to %1:%2...").arg(m_host).arg(m_port);
+        qCInfo(lcServer).noquote() << QStringLiteral("cm:Connecting to %1:%2...").arg(m_host).arg(m_port);
         emit connecting();
         break;
     case QAbstractSocket::ConnectedState:
         if (m_useSsl)
             break; // the handshake follows; onEncrypted carries on
-        qInfo().noquote() << "cm:Connected to"
-                          << m_connection->peerName() + QLatin1Char(':') + QString::number(m_connection->peerPort());
+        qCInfo(lcServer).noquote() << "cm:Connected to"
+                                   << m_connection->peerName() + QLatin1Char(':')
+                + QString::number(m_connection->peerPort());
         emit connected();
         platform_version();
         break;
     case QAbstractSocket::ClosingState:
-        qInfo() << "cm:Closing...";
+        qCInfo(lcServer) << "cm:Closing...";
         break;
     default:
         break;
@@ -75,11 +77,12 @@ void ConnectionManager::stateChanged(QAbstractSocket::SocketState state)
 
 void ConnectionManager::onEncrypted()
 {
-    qInfo().noquote() << "cm:encrypted connection established to"
-                      << m_connection->peerName() + QLatin1Char(':') + QString::number(m_connection->peerPort());
+    qCInfo(lcServer).noquote() << "cm:encrypted connection established to"
+                               << m_connection->peerName() + QLatin1Char(':')
+            + QString::number(m_connection->peerPort());
     // Small requests should leave at once; a socket that refuses the option still works.
     if (!m_connection->setNoDelay(true))
-        qWarning() << "cm:could not turn off Nagle's algorithm; going on without";
+        qCWarning(lcServer) << "cm:could not turn off Nagle's algorithm; going on without";
     platform_version();
     emit connected();
 }
@@ -87,7 +90,7 @@ void ConnectionManager::onEncrypted()
 void ConnectionManager::onSSLErrors(const QList<QSslError>& errors)
 {
     for (const QSslError& e : errors)
-        qWarning() << "cm:SSL error:" << int(e.error()) << e.errorString();
+        qCWarning(lcServer) << "cm:SSL error:" << int(e.error()) << e.errorString();
     if (m_disconnectReported)
         return;
     // The errors are not ignored, so the handshake fails; the socket's own error and
@@ -100,7 +103,7 @@ void ConnectionManager::error(QAbstractSocket::SocketError socketError)
 {
     switch (socketError) {
     case QAbstractSocket::ConnectionRefusedError:
-        qWarning() << "cm:Connection to" << m_port << "on" << m_host << "refused";
+        qCWarning(lcServer) << "cm:Connection to" << m_port << "on" << m_host << "refused";
         askRetry(tr("Connection to port %1 on host %2 refused, retry?").arg(m_port).arg(m_host));
         break;
     case QAbstractSocket::RemoteHostClosedError:
@@ -111,14 +114,14 @@ void ConnectionManager::error(QAbstractSocket::SocketError socketError)
         }
         break;
     case QAbstractSocket::HostNotFoundError:
-        qWarning() << "cm:Host" << m_host << "not found";
+        qCWarning(lcServer) << "cm:Host" << m_host << "not found";
         askRetry(tr("Host %1 not found, retry?").arg(m_host));
         break;
     default:
         if (m_disconnectReported)
             break;
         m_disconnectReported = true;
-        qWarning() << "cm:" << m_connection->errorString();
+        qCWarning(lcServer) << "cm:" << m_connection->errorString();
         emit exceptionCaught(tr("Network error").toStdString());
         break;
     }
@@ -146,7 +149,7 @@ void ConnectionManager::onDisconnected()
 
 void ConnectionManager::prepareToQuit()
 {
-    qInfo() << "cm:preparing to quit";
+    qCInfo(lcServer) << "cm:preparing to quit";
     m_disconnectReported = true;
     if (m_loggedIn && m_connection->state() == QAbstractSocket::ConnectedState) {
         sendFrame(styx::encode(styx::quit_packet { 1 }));
@@ -154,7 +157,7 @@ void ConnectionManager::prepareToQuit()
         for (int i = 0; i < 10 && m_connection->bytesToWrite() > 0; ++i)
             m_connection->waitForBytesWritten(50);
     }
-    qInfo() << "cm:quitting...";
+    qCInfo(lcServer) << "cm:quitting...";
 }
 
 void ConnectionManager::onConnectionException(const std::string& text)
@@ -256,7 +259,7 @@ void ConnectionManager::dispatch(message_reader& reader)
     const auto& table = dispatchTable();
     const auto it = table.find(reader.class_id());
     if (it == table.end()) {
-        qWarning().nospace() << "cm:   Packet " << int(reader.class_id()) << " was not handled";
+        qCWarning(lcServer).nospace() << "cm:   Packet " << int(reader.class_id()) << " was not handled";
         return;
     }
     (this->*(it->second))(reader);

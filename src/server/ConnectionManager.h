@@ -4,6 +4,7 @@
 #include "net/MessageBuffer.h"
 #include "net/Record.h"
 #include "server/GameTypes.h"
+#include "server/ServerLog.h"
 #include "server/ServerTypes.h"
 #include "server/SessionPackets.h"
 #include "server/TableInfo.h"
@@ -452,7 +453,7 @@ template <class Record> std::optional<message_t> ConnectionManager::encodeOrWarn
     try {
         return styx::encode(record);
     } catch (const std::exception& e) {
-        qWarning() << "cm:not sent:" << Record::wire_name << e.what();
+        qCWarning(lcServer) << "cm:not sent:" << Record::wire_name << e.what();
         return std::nullopt;
     }
 }

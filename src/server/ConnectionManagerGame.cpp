@@ -1,13 +1,14 @@
 // Table membership packets and the game packets of the table envelope: each is read,
 // converted and emitted as one or more typed signals carrying the table id.
 
+#include "base/Errors.h"
+#include "base/Utils.h"
 #include "server/ConnectionManager.h"
 #include "server/Converters.h"
 #include "server/RequestRegistry.h"
+#include "server/ServerLog.h"
 #include "server/TablePackets.h"
 #include "server/Tags.h"
-#include "ui/Errors.h"
-#include "ui/Utils.h"
 
 #include <QDebug>
 #include <QStringList>
@@ -77,19 +78,20 @@ void ConnectionManager::handleSeatInfo(message_reader& reader)
     // The seat's player record is a player information packet of its own.
     const QString name = fromServerText(e.name);
     setPlayerName(e.playerId, name);
-    qDebug().noquote() << "app:got fb:player_info_packet" + QStringLiteral("\n  pid:        ")
+    qCDebug(lcServer).noquote() << "app:got fb:player_info_packet" + QStringLiteral("\n  pid:        ")
             + QString::number(e.playerId) + QStringLiteral("\n  nick:       ") + name;
 }
 
 void ConnectionManager::handleJoinResponse(message_reader& reader)
 {
     const auto r = styx::read<styx::join_response_packet>(reader);
-    qDebug().noquote() << QStringLiteral("app:got fb:join_response_packet\n  tableid: %1\n  seat:    %2\n  status:  "
-                                         "%3\n  code:    %4")
-                              .arg(r.tableId)
-                              .arg(int(r.seat))
-                              .arg(int(r.status))
-                              .arg(r.code);
+    qCDebug(lcServer).noquote() << QStringLiteral(
+        "app:got fb:join_response_packet\n  tableid: %1\n  seat:    %2\n  status:  "
+        "%3\n  code:    %4")
+                                       .arg(r.tableId)
+                                       .arg(int(r.seat))
+                                       .arg(int(r.status))
+                                       .arg(r.code);
     tableRequestThrottle().clear(r.tableId, styx::table_request::join);
     if (r.status == 0) {
         emit joinSuccessful(r.tableId);
@@ -103,7 +105,7 @@ void ConnectionManager::handleJoinResponse(message_reader& reader)
 void ConnectionManager::handleWatchResponse(message_reader& reader)
 {
     const auto r = styx::read<styx::watch_response_packet>(reader);
-    qDebug().noquote()
+    qCDebug(lcServer).noquote()
         << QStringLiteral("cm:got fb:watch_response\n  table_id: %1\n  status:  %2").arg(r.tableId).arg(int(r.status));
     tableRequestThrottle().clear(r.tableId, styx::table_request::watch);
     switch (r.status) {
@@ -115,7 +117,7 @@ void ConnectionManager::handleWatchResponse(message_reader& reader)
         break;
     default: {
         const QString reason = watchStatusText(r.status);
-        qWarning().noquote() << "app:watch table" << reason;
+        qCWarning(lcServer).noquote() << "app:watch table" << reason;
         emit watchFailed(r.tableId, reason);
         break;
     }
@@ -165,7 +167,7 @@ void ConnectionManager::handlePlayerJoined(message_reader& reader)
     const auto r = styx::read<styx::player_joined_packet>(reader);
     const PlayerData player(r.playerId, fromServerText(r.name));
     setPlayerName(player.id(), player.name());
-    qDebug() << "notify join:" << player.id() << player.name();
+    qCDebug(lcServer) << "notify join:" << player.id() << player.name();
     emit playerJoined(r.tableId, player);
 }
 
@@ -192,7 +194,7 @@ void ConnectionManager::handleNotifyWatching(message_reader& reader)
 void ConnectionManager::handleKicked(message_reader& reader)
 {
     const auto r = styx::read<styx::kicked_packet>(reader);
-    qDebug() << "kicked from table:" << r.tableId << " reason:" << r.reason;
+    qCDebug(lcServer) << "kicked from table:" << r.tableId << " reason:" << r.reason;
     emit kickPlayer(r.tableId, toKickReason(r.reason));
 }
 
@@ -210,7 +212,7 @@ void ConnectionManager::dispatchGamePacket(const styx::table_envelope& envelope,
         }
     });
     if (!handled)
-        qWarning().nospace() << "cm:   Game packet " << classId << " was not handled";
+        qCWarning(lcServer).nospace() << "cm:   Game packet " << classId << " was not handled";
 }
 
 void ConnectionManager::onGamePacket(const styx::table_envelope&, const styx::record_15&)
@@ -220,7 +222,7 @@ void ConnectionManager::onGamePacket(const styx::table_envelope&, const styx::re
 
 void ConnectionManager::onGamePacket(const styx::table_envelope&, const styx::client_error& packet)
 {
-    qWarning().noquote() << "Client error from server: " + fromServerText(packet.text);
+    qCWarning(lcServer).noquote() << "Client error from server: " + fromServerText(packet.text);
 }
 
 void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::server_probe&)
@@ -274,17 +276,17 @@ void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const
 
 void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::start_hand& packet)
 {
-    qDebug().noquote() << "start_hand: dora tiles from protocol -" << tileListText(packet.doraTiles);
+    qCDebug(lcServer).noquote() << "start_hand: dora tiles from protocol -" << tileListText(packet.doraTiles);
     Seating seating;
     for (int w = 0; w < 4; ++w)
         seating[w] = packet.seating.at(std::size_t(w));
     const TableState tableState { packet.tableState.firstValue, toWind(packet.tableState.prevalentWind),
         packet.tableState.secondValue, -1, packet.riichiSticks, packet.tableState.repeatCounter };
     const WallState wallState { packet.deadWallPosition, toTiles(packet.doraTiles), 0, 0, 0 };
-    qDebug().noquote() << "start_hand: dora tiles before emit -" << tilesText(wallState.doraTiles);
+    qCDebug(lcServer).noquote() << "start_hand: dora tiles before emit -" << tilesText(wallState.doraTiles);
     emit startHand(envelope.tableId, packet.handId, seating, toRoundScores(packet.roundScores), packet.newRound,
         tableState, wallState);
-    qDebug().noquote() << "start_hand: dora tiles after emit -" << tilesText(wallState.doraTiles);
+    qCDebug(lcServer).noquote() << "start_hand: dora tiles after emit -" << tilesText(wallState.doraTiles);
 }
 
 void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::hand_end& packet)
@@ -348,7 +350,7 @@ void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const
     for (qint32 pid : packet.currentTurn)
         log += QStringLiteral("\n    pid: ") + QString::number(pid);
     log += QStringLiteral("\n  players:       ") + QString::number(packet.players.size());
-    qDebug().noquote() << log;
+    qCDebug(lcServer).noquote() << log;
 
     std::vector<PlayerData> players;
     players.reserve(packet.players.size());
@@ -363,16 +365,17 @@ void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const
         player.setScore(p.score);
         player.setRoundScore(p.roundScore);
         player.setReady(p.ready);
-        qDebug().noquote() << QStringLiteral("   pid: %1 name: \"%2\"\n     ready: %3\n     wind: %4\n     tiles: %5"
-                                             "\n     melds: %6\n     bonus: %7\n     roundScore: %8\n     discards: %9")
-                                  .arg(p.playerId)
-                                  .arg(player.name())
-                                  .arg(int(p.ready))
-                                  .arg(player.wind())
-                                  .arg(int(p.tileCount))
-                                  .arg(meldsText(player.melds()), tilesText(player.bonusTiles()))
-                                  .arg(p.roundScore)
-                                  .arg(tilesText(player.discards()));
+        qCDebug(lcServer).noquote() << QStringLiteral(
+            "   pid: %1 name: \"%2\"\n     ready: %3\n     wind: %4\n     tiles: %5"
+            "\n     melds: %6\n     bonus: %7\n     roundScore: %8\n     discards: %9")
+                                           .arg(p.playerId)
+                                           .arg(player.name())
+                                           .arg(int(p.ready))
+                                           .arg(player.wind())
+                                           .arg(int(p.tileCount))
+                                           .arg(meldsText(player.melds()), tilesText(player.bonusTiles()))
+                                           .arg(p.roundScore)
+                                           .arg(tilesText(player.discards()));
         players.push_back(std::move(player));
     }
     const TableState tableState { packet.tableState.firstValue, toWind(packet.tableState.prevalentWind),
@@ -437,7 +440,7 @@ void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const
     // The packet's own number is not a reliable table id; the envelope names the table as
     // for every other game packet.
     if (packet.tableId != envelope.tableId)
-        qDebug() << "cm:kan_dora for table" << envelope.tableId << "carries" << packet.tableId;
+        qCDebug(lcServer) << "cm:kan_dora for table" << envelope.tableId << "carries" << packet.tableId;
     emit kanDora(envelope.tableId, packet.t);
 }
 

@@ -1,15 +1,16 @@
 // Lobby tables, tournaments, the named services: their requests and the packets and
 // service messages that answer them.
 
+#include "base/Errors.h"
+#include "base/Utils.h"
 #include "server/ConnectionManager.h"
 #include "server/Converters.h"
 #include "server/LobbyPackets.h"
 #include "server/RequestRegistry.h"
+#include "server/ServerLog.h"
 #include "server/SessionPackets.h"
 #include "server/Tags.h"
 #include "server/WireRecords.h"
-#include "ui/Errors.h"
-#include "ui/Utils.h"
 
 #include "BuildConfig.h"
 
@@ -117,8 +118,8 @@ template <class Request> qint32 ConnectionManager::sendLocalServiceRecord(const 
 
 int ConnectionManager::filter_join(int min_players, int type, int speed, int ruleset)
 {
-    qInfo() << "cm:filter join, min players:" << min_players << "type:" << type << "speed:" << speed
-            << "ruleset:" << ruleset;
+    qCInfo(lcServer) << "cm:filter join, min players:" << min_players << "type:" << type << "speed:" << speed
+                     << "ruleset:" << ruleset;
     const qint32 seq = filterJoinRequests().next(filterJoinClass);
     sendRecord(styx::filtered_join_packet { seq, styx::session::gameId, "/",
         {
@@ -207,7 +208,7 @@ void ConnectionManager::query_sub_pages_available(WebPageRequest::enum_t page, c
         pageCode = fromWebPageRequest(page);
     } catch (const server_error& e) {
         // A slot must not throw into the signal that called it.
-        qWarning() << "cm:sub pages not requested:" << e.what();
+        qCWarning(lcServer) << "cm:sub pages not requested:" << e.what();
         return;
     }
     sendServiceRecord(
@@ -220,7 +221,7 @@ qint32 ConnectionManager::query_web_page(WebPageRequest::enum_t page, const QStr
     try {
         pageCode = fromWebPageRequest(page);
     } catch (const server_error& e) {
-        qWarning() << "cm:web page not requested:" << e.what();
+        qCWarning(lcServer) << "cm:web page not requested:" << e.what();
         return -1;
     }
     const styx::web_page_request request { pageCode, qint32(build::partnerId), toLatin1(subPageHint),
@@ -245,15 +246,16 @@ void ConnectionManager::query_localized_table_names(const QString& locale, const
 void ConnectionManager::on_table_snapshot(const styx::table_snapshot_entry& entry)
 {
     const TableInfo info = tableInfoFromSnapshot(entry);
-    qDebug().noquote().nospace() << "cm:Got table " << entry.tableId << " name \"" << info.name << "\" on address \""
-                                 << info.address << "\" cap: " << entry.capacity << " seat: " << entry.seated
-                                 << "\nparams: " << QString::fromStdString(styx::paramListText(entry.params));
+    qCDebug(lcServer).noquote().nospace()
+        << "cm:Got table " << entry.tableId << " name \"" << info.name << "\" on address \"" << info.address
+        << "\" cap: " << entry.capacity << " seat: " << entry.seated
+        << "\nparams: " << QString::fromStdString(styx::paramListText(entry.params));
     emit tableInfoUpdate(info);
 }
 
 void ConnectionManager::on_table_update(const styx::table_update_entry& entry)
 {
-    qDebug().noquote().nospace() << "cm:Update table " << entry.tableId << " seat: " << entry.seated;
+    qCDebug(lcServer).noquote().nospace() << "cm:Update table " << entry.tableId << " seat: " << entry.seated;
     const TableInfoUpdates updates = make_table_info_updates(entry.changed, entry.removed);
     emit tableInfoUpdate(entry.tableId, int(entry.seated), updates);
 }
@@ -283,7 +285,7 @@ void ConnectionManager::handleTableUpdateList(message_reader& reader)
 void ConnectionManager::handleTableRemoved(message_reader& reader)
 {
     const auto packet = styx::read<styx::table_removed_packet>(reader);
-    qDebug() << "cm:table removed:" << packet.tableId;
+    qCDebug(lcServer) << "cm:table removed:" << packet.tableId;
     emit tableRemoved(packet.tableId);
 }
 
@@ -296,19 +298,19 @@ void ConnectionManager::on_filtered_join_response(message_reader& reader)
             + std::to_string(requestClass));
     switch (packet.status) {
     case 3:
-        qInfo() << "cm:SEATING...";
+        qCInfo(lcServer) << "cm:SEATING...";
         emit seating();
         break;
     case 4:
-        qInfo() << "cm:WAITING_LIST...";
+        qCInfo(lcServer) << "cm:WAITING_LIST...";
         emit waitingList(packet.sequenceNumber);
         break;
     case 1:
-        qWarning() << "cm:FAILED!";
+        qCWarning(lcServer) << "cm:FAILED!";
         emit filterJoinFailed();
         break;
     default:
-        qWarning() << "cm:DENIED!";
+        qCWarning(lcServer) << "cm:DENIED!";
         emit filterJoinFailed();
         break;
     }
@@ -317,7 +319,8 @@ void ConnectionManager::on_filtered_join_response(message_reader& reader)
 void ConnectionManager::on_join_cancel_response(message_reader& reader)
 {
     const auto packet = styx::read<styx::join_cancel_response_packet>(reader);
-    qInfo().nospace() << "cm:join cancel resp, seq:" << packet.sequenceNumber << " status:" << int(packet.status);
+    qCInfo(lcServer).nospace() << "cm:join cancel resp, seq:" << packet.sequenceNumber
+                               << " status:" << int(packet.status);
     const std::int32_t requestClass = filterJoinRequests().take(packet.sequenceNumber);
     if (requestClass != cancelFilterJoinClass)
         throw server_error("unexpected sequence number received in filtered join cancel response: "
@@ -331,7 +334,7 @@ void ConnectionManager::on_join_cancel_response(message_reader& reader)
 void ConnectionManager::on_filtered_join_table_available(message_reader& reader)
 {
     const auto packet = styx::read<styx::filtered_join_table_available_packet>(reader);
-    qInfo() << "cm:filtered join table available";
+    qCInfo(lcServer) << "cm:filtered join table available";
     join_table(packet.tableId, -1);
 }
 
@@ -339,16 +342,16 @@ void ConnectionManager::on_filtered_join_table_available(message_reader& reader)
 
 void ConnectionManager::on_tournament_snapshot(const styx::tournament_snapshot_entry& entry)
 {
-    qDebug().noquote() << "cm:tournament_snapshot, mttid:" << entry.tournamentId
-                       << "address:" << QString::fromStdString(entry.address)
-                       << "params:" << QString::fromStdString(styx::paramListText(entry.params));
+    qCDebug(lcServer).noquote() << "cm:tournament_snapshot, mttid:" << entry.tournamentId
+                                << "address:" << QString::fromStdString(entry.address)
+                                << "params:" << QString::fromStdString(styx::paramListText(entry.params));
     emit tournamentInfoUpdate(tournamentInfoFromSnapshot(entry));
 }
 
 void ConnectionManager::on_tournament_update(const styx::tournament_update_entry& entry)
 {
-    qDebug().noquote() << "cm:tournament_update, mttid:" << entry.tournamentId
-                       << "params:" << QString::fromStdString(styx::paramListText(entry.changed));
+    qCDebug(lcServer).noquote() << "cm:tournament_update, mttid:" << entry.tournamentId
+                                << "params:" << QString::fromStdString(styx::paramListText(entry.changed));
     const TournamentInfoUpdates updates = make_tournament_info_updates(entry.changed, entry.removed);
     emit tournamentInfoUpdate(entry.tournamentId, updates);
 }
@@ -378,14 +381,15 @@ void ConnectionManager::handleTournamentUpdateList(message_reader& reader)
 void ConnectionManager::handleTournamentRemoved(message_reader& reader)
 {
     const auto packet = styx::read<styx::tournament_removed_packet>(reader);
-    qDebug() << "cm:tournament_removed, mttid:" << packet.tournamentId;
+    qCDebug(lcServer) << "cm:tournament_removed, mttid:" << packet.tournamentId;
     emit tournamentRemoved(packet.tournamentId);
 }
 
 void ConnectionManager::on_tournament_register_response(message_reader& reader)
 {
     const auto packet = styx::read<styx::tournament_register_response_packet>(reader);
-    qInfo().nospace() << "cm:MMT register response, mttId:" << packet.tournamentId << " status:" << int(packet.status);
+    qCInfo(lcServer).nospace() << "cm:MMT register response, mttId:" << packet.tournamentId
+                               << " status:" << int(packet.status);
     if (packet.status == 0)
         emit tournamentRegisterSuccess(packet.tournamentId);
     else
@@ -395,8 +399,8 @@ void ConnectionManager::on_tournament_register_response(message_reader& reader)
 void ConnectionManager::on_tournament_unregister_response(message_reader& reader)
 {
     const auto packet = styx::read<styx::tournament_unregister_response_packet>(reader);
-    qInfo().nospace() << "cm:MTT unregister response, mttId:" << packet.tournamentId
-                      << " status:" << int(packet.status);
+    qCInfo(lcServer).nospace() << "cm:MTT unregister response, mttId:" << packet.tournamentId
+                               << " status:" << int(packet.status);
     if (packet.status == 0)
         emit tournamentUnregisterSuccess(packet.tournamentId);
     else
@@ -406,15 +410,15 @@ void ConnectionManager::on_tournament_unregister_response(message_reader& reader
 void ConnectionManager::on_tournament_seated(message_reader& reader)
 {
     const auto packet = styx::read<styx::tournament_seated_packet>(reader);
-    qInfo() << "cm:mtt_seated, mttid:" << packet.tournamentId << "tableid:" << packet.tableId
-            << "seat:" << int(packet.seat);
+    qCInfo(lcServer) << "cm:mtt_seated, mttid:" << packet.tournamentId << "tableid:" << packet.tableId
+                     << "seat:" << int(packet.seat);
     emit tournamentSeated(packet.tournamentId, packet.tableId);
 }
 
 void ConnectionManager::on_tournament_picked_up(message_reader& reader)
 {
     const auto packet = styx::read<styx::tournament_picked_up_packet>(reader);
-    qInfo() << "cm:mtt_picked_up, mttid:" << packet.tournamentId << "tableid:" << packet.tableId;
+    qCInfo(lcServer) << "cm:mtt_picked_up, mttid:" << packet.tournamentId << "tableid:" << packet.tableId;
     emit tournamentPickedUp(packet.tournamentId, packet.tableId, packet.keepWatching != 0);
 }
 
@@ -429,8 +433,8 @@ void ConnectionManager::on_mtt_message(qint32 tournamentId, message_reader& inne
     switch (inner.class_id()) {
     case styx::end_of_tournament_round::class_id: {
         const auto packet = styx::read<styx::end_of_tournament_round>(inner);
-        qInfo() << "cm:end of tournament round,"
-                << "last_round:" << packet.lastRound;
+        qCInfo(lcServer) << "cm:end of tournament round,"
+                         << "last_round:" << packet.lastRound;
         TournamentRoundScores scores;
         scores.reserve(packet.scores.size());
         for (const auto& s : packet.scores)
@@ -440,18 +444,18 @@ void ConnectionManager::on_mtt_message(qint32 tournamentId, message_reader& inne
     }
     case styx::tournament_ranking_list::class_id: {
         const auto packet = styx::read<styx::tournament_ranking_list>(inner);
-        qDebug() << "cm:tournament ranking list";
+        qCDebug(lcServer) << "cm:tournament ranking list";
         for (const auto& e : packet.entries)
-            qDebug() << "cm:  pid:" << e.playerId << "table_points:" << e.tablePoints
-                     << "competition_points:" << e.competitionPoints << "payout:" << e.payout;
+            qCDebug(lcServer) << "cm:  pid:" << e.playerId << "table_points:" << e.tablePoints
+                              << "competition_points:" << e.competitionPoints << "payout:" << e.payout;
         emit tournamentRankings(tournamentId, toRankingEntries(packet.entries));
         break;
     }
     case styx::leave_tournament_response::class_id: {
         const auto packet = styx::read<styx::leave_tournament_response>(inner);
         const QString text = leaveStatusText(packet.status);
-        qInfo().noquote().nospace() << "cm:MTT leave response, mttId:" << tournamentId
-                                    << " status:" << int(packet.status) << "(" << text << ")";
+        qCInfo(lcServer).noquote().nospace() << "cm:MTT leave response, mttId:" << tournamentId
+                                             << " status:" << int(packet.status) << "(" << text << ")";
         if (packet.status == 0)
             emit tournamentLeaveSuccess(tournamentId);
         else
@@ -469,8 +473,8 @@ void ConnectionManager::on_mtt_message(qint32 tournamentId, message_reader& inne
         break;
     }
     default:
-        qWarning().nospace() << "cm:   MTT packet mttid: " << tournamentId << " cls: " << int(inner.class_id())
-                             << " was not handled";
+        qCWarning(lcServer).nospace() << "cm:   MTT packet mttid: " << tournamentId << " cls: " << int(inner.class_id())
+                                      << " was not handled";
         break;
     }
 }
@@ -504,7 +508,7 @@ void ConnectionManager::on_service_message(qint32 seq, message_reader& inner)
         if (requestClass == styx::query_screenname_request::class_id)
             emit queryScreennameOk(seq, name, packet.playerId, toUserFlags(packet.userFlags));
         else
-            qWarning() << "cm:screen name answer for a request of class" << requestClass;
+            qCWarning(lcServer) << "cm:screen name answer for a request of class" << requestClass;
         break;
     }
     case styx::ok_response::class_id:
@@ -558,7 +562,7 @@ void ConnectionManager::on_service_message(qint32 seq, message_reader& inner)
         if (seq != -1) {
             const std::int32_t requestClass = registry.take(seq);
             if (requestClass != styx::tournaments_lobby_subscribe_request::class_id)
-                qWarning() << "cm:lobby paths answer for a request of class" << requestClass;
+                qCWarning(lcServer) << "cm:lobby paths answer for a request of class" << requestClass;
         }
         for (const std::string& path : packet.paths)
             send_lobby_subscribe(1, 102, path);
@@ -601,7 +605,7 @@ void ConnectionManager::on_service_message(qint32 seq, message_reader& inner)
     default:
         // An answer nobody handles still settles its request.
         takeUnlessPushed();
-        qWarning().nospace() << "cm:   Service packet " << int(inner.class_id()) << " was not handled";
+        qCWarning(lcServer).nospace() << "cm:   Service packet " << int(inner.class_id()) << " was not handled";
         break;
     }
 }
@@ -619,7 +623,7 @@ void ConnectionManager::on_service_ok(qint32 seq)
         emit setScreennameOk();
         break;
     default:
-        qWarning() << "cm:unhandled ok_response! class:" << requestClass;
+        qCWarning(lcServer) << "cm:unhandled ok_response! class:" << requestClass;
         break;
     }
 }
@@ -640,7 +644,7 @@ void ConnectionManager::on_service_error(qint32 seq, message_reader& inner)
         emit queryScreennameFailed(seq, messageCodeText(packet.code));
         break;
     default:
-        qWarning() << "cm:unhandled error_response! class:" << requestClass;
+        qCWarning(lcServer) << "cm:unhandled error_response! class:" << requestClass;
         break;
     }
 }
@@ -652,7 +656,8 @@ void ConnectionManager::on_local_service_message(qint32 seq, message_reader& inn
     case styx::ok_response::class_id: {
         styx::read<styx::ok_response>(inner);
         const std::int32_t requestClass = registry.take(seq);
-        qWarning().nospace() << "cm:got ok response (seq " << seq << ") for unhandled class_id " << requestClass;
+        qCWarning(lcServer).nospace() << "cm:got ok response (seq " << seq << ") for unhandled class_id "
+                                      << requestClass;
         break;
     }
     case styx::error_response::class_id: {
@@ -661,7 +666,8 @@ void ConnectionManager::on_local_service_message(qint32 seq, message_reader& inn
         if (requestClass == styx::register_user_request::class_id)
             emit registerUserFailed(messageCodeText(packet.code));
         else
-            qWarning().nospace() << "cm:got error response (seq " << seq << ") for unhandled class_id " << requestClass;
+            qCWarning(lcServer).nospace()
+                << "cm:got error response (seq " << seq << ") for unhandled class_id " << requestClass;
         break;
     }
     case styx::new_player_registered::class_id: {
@@ -683,7 +689,7 @@ void ConnectionManager::on_local_service_message(qint32 seq, message_reader& inn
         break;
     }
     default:
-        qWarning().nospace() << "cm:   Local service packet " << int(inner.class_id()) << " was not handled";
+        qCWarning(lcServer).nospace() << "cm:   Local service packet " << int(inner.class_id()) << " was not handled";
         break;
     }
 }

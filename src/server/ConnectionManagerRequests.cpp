@@ -4,6 +4,7 @@
 #include "server/ConnectionManager.h"
 #include "server/Converters.h"
 #include "server/RequestRegistry.h"
+#include "server/ServerLog.h"
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
 
@@ -171,7 +172,7 @@ void ConnectionManager::lobby_table_unsubscribe(const QString& path)
 
 int ConnectionManager::filter_join(const QString& address)
 {
-    qInfo().noquote() << "filter join, adress:" << address;
+    qCInfo(lcServer).noquote() << "filter join, adress:" << address;
     const qint32 seq = filterJoinRequests().next(styx::filtered_join_packet::class_id);
     sendRecord(styx::filtered_join_packet { seq, styx::session::gameId, toLatin1(address), {} });
     return seq;
@@ -182,7 +183,7 @@ void ConnectionManager::cancel_filter_join(int seq)
     // The cancel goes out under the join's own number, which the join holds until its
     // answer arrives: a cancel before that has nothing to cancel yet.
     if (filterJoinRequests().contains(seq)) {
-        qWarning() << "cm:cancel of filtered join" << seq << "before its answer: not sent";
+        qCWarning(lcServer) << "cm:cancel of filtered join" << seq << "before its answer: not sent";
         return;
     }
     filterJoinRequests().add(styx::cancel_filtered_join_packet::class_id, seq);

@@ -1,7 +1,8 @@
 #include "server/Converters.h"
 
+#include "base/Errors.h"
+#include "server/ServerLog.h"
 #include "server/Tags.h"
-#include "ui/Errors.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -636,7 +637,7 @@ quint16 ClientConfig::portFromAddress(const QString& address, quint16 defaultPor
     bool ok = false;
     const uint number = port.toUInt(&ok);
     if (!ok || number < 1 || number > 65535) {
-        qWarning().noquote() << "cm:invalid port in" << address << "- using" << defaultPort;
+        qCWarning(lcServer).noquote() << "cm:invalid port in" << address << "- using" << defaultPort;
         return defaultPort;
     }
     return static_cast<quint16>(number);

@@ -1,6 +1,7 @@
 #include "server/RequestRegistry.h"
 
-#include "ui/Clock.h"
+#include "base/Clock.h"
+#include "server/ServerLog.h"
 
 #include <QDebug>
 
@@ -95,10 +96,10 @@ bool table_request_throttle::allow(std::int32_t tableId, std::int32_t requestCla
     if (it != m_lastRequests.end()) {
         const std::int64_t ageMs = now - it->second;
         if (ageMs < minimumIntervalMs) {
-            qWarning() << "Request" << requestClassId << "already issued for table" << tableId;
+            qCWarning(lcServer) << "Request" << requestClassId << "already issued for table" << tableId;
             return false;
         }
-        qWarning() << ageMs / 1000 << "seconds since last request" << requestClassId << "for table" << tableId;
+        qCWarning(lcServer) << ageMs / 1000 << "seconds since last request" << requestClassId << "for table" << tableId;
     }
     m_lastRequests[key] = now;
     return true;
@@ -108,7 +109,7 @@ void table_request_throttle::clear(std::int32_t tableId, std::int32_t requestCla
 {
     std::lock_guard lock(m_lock);
     if (m_lastRequests.erase(std::make_pair(tableId, requestClassId)) == 0)
-        qWarning() << "non-existant table request, table" << tableId << "req:" << requestClassId;
+        qCWarning(lcServer) << "non-existant table request, table" << tableId << "req:" << requestClassId;
 }
 
 table_request_throttle& tableRequestThrottle()

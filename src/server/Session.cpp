@@ -3,6 +3,7 @@
 #include "server/ConnectionManager.h"
 #include "server/Converters.h"
 #include "server/RequestRegistry.h"
+#include "server/ServerLog.h"
 #include "server/SessionPackets.h"
 #include "server/WireRecords.h"
 
@@ -60,7 +61,7 @@ void ConnectionManager::login(const QString& user, const QString& password)
     // The wire carries the user name as Latin-1; a character outside it would silently
     // become "?" and log in as a different name, so such a name is refused here.
     if (!isLatin1(user)) {
-        qWarning() << "cm:login refused: the user name has characters outside Latin-1";
+        qCWarning(lcServer) << "cm:login refused: the user name has characters outside Latin-1";
         emit loginFailed(localLoginRefusal);
         return;
     }
@@ -98,23 +99,23 @@ void ConnectionManager::handleGameVersion(message_reader& reader)
 void ConnectionManager::handleBadPacket(message_reader& reader)
 {
     const auto packet = styx::read<styx::bad_packet>(reader);
-    qWarning().noquote() << QStringLiteral("bad_packet recieved:\n    cmd: %1\n    error: %2")
-                                .arg(int(packet.cmd))
-                                .arg(int(packet.error));
+    qCWarning(lcServer).noquote() << QStringLiteral("bad_packet recieved:\n    cmd: %1\n    error: %2")
+                                         .arg(int(packet.cmd))
+                                         .arg(int(packet.error));
 }
 
 void ConnectionManager::handleSystemMessage(message_reader& reader)
 {
     const auto packet = styx::read<styx::system_message_packet>(reader);
     const QString text = fromServerText(packet.message);
-    qInfo() << "cm:system message:" << text;
+    qCInfo(lcServer) << "cm:system message:" << text;
     emit systemMessage(packet.type, packet.level, text);
 }
 
 void ConnectionManager::handlePing(message_reader& reader)
 {
     const auto ping = styx::read<styx::ping_packet>(reader);
-    qDebug() << "ping - pong";
+    qCDebug(lcServer) << "ping - pong";
     sendRecord(ping);
 }
 
@@ -122,7 +123,7 @@ void ConnectionManager::handleLoginResponse(message_reader& reader)
 {
     const auto response = styx::read<styx::login_response_packet>(reader);
     if (response.status == styx::session::loginOk) {
-        qInfo() << "cm:logged in as pid:" << response.playerId;
+        qCInfo(lcServer) << "cm:logged in as pid:" << response.playerId;
         m_ownPlayerId = response.playerId;
         m_loggedIn = true;
         const QString name = fromServerText(response.screenName);
@@ -132,7 +133,8 @@ void ConnectionManager::handleLoginResponse(message_reader& reader)
         emit loginSuccess(response.playerId, name, credentials, response.code == 1);
         return;
     }
-    qWarning().nospace() << "cm:login " << (response.status == styx::session::loginFailed ? "failed" : "denied") << "!";
+    qCWarning(lcServer).nospace() << "cm:login "
+                                  << (response.status == styx::session::loginFailed ? "failed" : "denied") << "!";
     emit loginFailed(response.code);
 }
 
@@ -141,7 +143,7 @@ void ConnectionManager::handlePlayerInfo(message_reader& reader)
     const auto packet = styx::read<styx::player_info_packet>(reader);
     const QString name = fromServerText(packet.nick);
     setPlayerName(packet.playerId, name);
-    qDebug().noquote() << "app:got fb:player_info_packet" + QStringLiteral("\n  pid:        ")
+    qCDebug(lcServer).noquote() << "app:got fb:player_info_packet" + QStringLiteral("\n  pid:        ")
             + QString::number(packet.playerId) + QStringLiteral("\n  nick:       ") + name;
 }
 
@@ -160,14 +162,14 @@ void ConnectionManager::handlePlayerQueryResponse(message_reader& reader)
     case styx::session::playerQueryOk: {
         const QString name = fromServerText(response.nick);
         setPlayerName(response.playerId, name);
-        qDebug().noquote() << head + QStringLiteral("\n  nick:       ") + name;
+        qCDebug(lcServer).noquote() << head + QStringLiteral("\n  nick:       ") + name;
         break;
     }
     case styx::session::playerQueryFailed:
-        qDebug().noquote() << head + QStringLiteral("\n  status:     FAILED (server error)");
+        qCDebug(lcServer).noquote() << head + QStringLiteral("\n  status:     FAILED (server error)");
         break;
     case styx::session::playerQueryDenied:
-        qDebug().noquote() << head + QStringLiteral("\n  status:     DENIED (player not found)");
+        qCDebug(lcServer).noquote() << head + QStringLiteral("\n  status:     DENIED (player not found)");
         break;
     default:
         break;
@@ -207,7 +209,7 @@ void ConnectionManager::sendStringMap(const QMap<QString, QString>& map)
     try {
         inner = styx::encode(styx::system_info_map { std::move(pairs) });
     } catch (const std::exception& e) {
-        qWarning() << "cm:quit report not sent:" << e.what();
+        qCWarning(lcServer) << "cm:quit report not sent:" << e.what();
         return;
     }
     sendServiceRequest(styx::service_ids::playerDb, styx::system_info_map::class_id, inner);

@@ -1,9 +1,10 @@
 #include "server/TableInfo.h"
 
+#include "base/Utils.h"
 #include "server/Converters.h"
 #include "server/LobbyPackets.h"
 #include "server/RulesetInfo.h"
-#include "ui/Utils.h"
+#include "server/ServerLog.h"
 
 #include <QDebug>
 
@@ -95,11 +96,12 @@ void TableInfo::setParam(const std::string& key, const styx::param_value& v)
         } else if (key == "MIN_PLAYERS"sv || key == "SCORE_LIMIT"sv || key == "SCORE_VALUE"sv) {
             // known, not used by the client
         } else {
-            qDebug().noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
-                                         << QString::fromStdString(styx::paramValueText(v));
+            qCDebug(lcServer).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
+                                                  << QString::fromStdString(styx::paramValueText(v));
         }
     } catch (const std::bad_variant_access&) {
-        qCritical().noquote().nospace() << "bad param: \"" << QString::fromStdString(key) << "\" type:" << v.index();
+        qCCritical(lcServer).noquote().nospace()
+            << "bad param: \"" << QString::fromStdString(key) << "\" type:" << v.index();
     }
 }
 
@@ -134,7 +136,7 @@ void TableInfo::resetParam(const std::string& key, const TableInfo& defaults)
     } else if (key == "MIN_PLAYERS"sv || key == "SCORE_LIMIT"sv || key == "SCORE_VALUE"sv || key == "MIN_SCORE"sv) {
         // nothing to reset
     } else {
-        qDebug().noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);
+        qCDebug(lcServer).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);
     }
 }
 

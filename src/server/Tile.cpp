@@ -1,6 +1,6 @@
 #include "server/Tile.h"
 
-#include "ui/Errors.h"
+#include "base/Errors.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,9 @@
 #include "server/TournamentInfo.h"
 
+#include "base/Utils.h"
 #include "server/Converters.h"
 #include "server/LobbyPackets.h"
-#include "ui/Utils.h"
+#include "server/ServerLog.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -73,7 +74,7 @@ QUrl make_info_url(const std::string& text)
     } else {
         const QString name = match.captured(1).toLower();
         if (name != QLatin1String("http") && name != QLatin1String("https")) {
-            qWarning() << "cm:info url with a refused scheme:" << url;
+            qCWarning(lcServer) << "cm:info url with a refused scheme:" << url;
             return QUrl();
         }
     }
@@ -137,11 +138,12 @@ void TournamentInfo::setParam(const std::string& key, const styx::param_value& v
         } else if (key == "MAX_DOUBLES") {
             maxDoubles = intOf(v);
         } else {
-            qDebug().noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
-                                         << QString::fromStdString(styx::paramValueText(v));
+            qCDebug(lcServer).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
+                                                  << QString::fromStdString(styx::paramValueText(v));
         }
     } catch (const std::bad_variant_access&) {
-        qCritical().noquote().nospace() << "bad param: \"" << QString::fromStdString(key) << "\" type:" << v.index();
+        qCCritical(lcServer).noquote().nospace()
+            << "bad param: \"" << QString::fromStdString(key) << "\" type:" << v.index();
     }
 }
 
@@ -188,7 +190,7 @@ void TournamentInfo::resetParam(const std::string& key, const TournamentInfo& d)
     } else if (key == "TOURNAMENT_ID" || key == "PERSISTENT_ID") {
         // not reset
     } else {
-        qDebug().noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);
+        qCDebug(lcServer).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);
     }
 }
 

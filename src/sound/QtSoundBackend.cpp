@@ -1,5 +1,7 @@
 #include "sound/QtSoundBackend.h"
 
+#include "sound/SoundLog.h"
+
 #include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDebug>
@@ -23,7 +25,7 @@ QtSound::QtSound(const QString& filePath, QObject* parent)
     QSoundEffect* effect = m_effect;
     QObject::connect(effect, &QSoundEffect::statusChanged, effect, [this, effect, filePath] {
         if (effect->status() == QSoundEffect::Error) {
-            qDebug().noquote() << "sound could not be loaded, file is" << filePath;
+            qCDebug(lcSound).noquote() << "sound could not be loaded, file is" << filePath;
             m_pendingLoop.reset();
         } else if (effect->status() == QSoundEffect::Ready) {
             m_reloads = 0;
@@ -93,7 +95,7 @@ bool QtSoundBackend::initialize(QWidget* owner)
         return false;
     // Without an output device now the effects still load; they play once one appears.
     const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-    qDebug().noquote() << "sound outputs available:" << outputs.size();
+    qCDebug(lcSound).noquote() << "sound outputs available:" << outputs.size();
     return true;
 }
 
@@ -103,12 +105,12 @@ std::unique_ptr<Sound> QtSoundBackend::createSound(const QString& filePath)
         return nullptr;
     const WaveInfo info = readWaveFile(filePath);
     if (!info.ok()) {
-        qDebug().noquote() << QStringLiteral("sound file unreadable (%1), file is %2")
-                                  .arg(QLatin1String(waveErrorName(info.error)), filePath);
+        qCDebug(lcSound).noquote() << QStringLiteral("sound file unreadable (%1), file is %2")
+                                          .arg(QLatin1String(waveErrorName(info.error)), filePath);
         return nullptr;
     }
     if (!isPlayableWaveFormat(info.format)) {
-        qDebug() << "sound format not supported, file is" << filePath << info.format;
+        qCDebug(lcSound) << "sound format not supported, file is" << filePath << info.format;
         return nullptr;
     }
     return std::make_unique<QtSound>(filePath, m_parent.data());

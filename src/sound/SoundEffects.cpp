@@ -1,5 +1,7 @@
 #include "sound/SoundEffects.h"
 
+#include "sound/SoundLog.h"
+
 #include <QDebug>
 #include <QFileInfo>
 #include <QSettings>
@@ -84,27 +86,27 @@ void SoundEffects::load(QWidget* owner)
     if (!m_backend)
         m_backend = std::make_unique<NullSoundBackend>();
     const bool ready = m_backend->initialize(owner);
-    qDebug() << "sound output initialised:" << ready;
+    qCDebug(lcSound) << "sound output initialised:" << ready;
 
     for (int i = 0; i < effectCount; ++i) {
         const QString name = QString::fromLatin1(effectNames[i]);
         const QFileInfo file(name + QLatin1String(".wav"));
         if (!file.exists()) {
-            qDebug().noquote() << "sound file not found" << name;
+            qCDebug(lcSound).noquote() << "sound file not found" << name;
             continue;
         }
         if (!ready)
             continue;
         m_sounds[i] = m_backend->createSound(file.absoluteFilePath());
         if (!m_sounds[i])
-            qDebug().noquote() << "sound not available, file is" << file.absoluteFilePath();
+            qCDebug(lcSound).noquote() << "sound not available, file is" << file.absoluteFilePath();
     }
 }
 
 void SoundEffects::play(SoundEffect id, int flags)
 {
     if (!isValid(id)) {
-        qWarning() << "invalid sound effect:" << int(id);
+        qCWarning(lcSound) << "invalid sound effect:" << int(id);
         return;
     }
     // A looping effect is not restarted.
@@ -158,7 +160,7 @@ void SoundEffects::playForMeld(int meldKind)
         play(SoundEffect::Mahjong);
         return;
     default:
-        qWarning() << "invalid meld for sound play:" << meldKind;
+        qCWarning(lcSound) << "invalid meld for sound play:" << meldKind;
     }
 }
 

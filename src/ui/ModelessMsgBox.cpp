@@ -1,5 +1,7 @@
 #include "ui/ModelessMsgBox.h"
 
+#include "ui/UiLog.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -122,7 +124,7 @@ void MsgBoxFinishedHelper::onFinished(int result)
     try {
         handler(result);
     } catch (const std::exception& e) {
-        qCritical("Message box handler failed: %s", e.what());
+        qCCritical(lcUi, "Message box handler failed: %s", e.what());
     }
 }
 

@@ -1,6 +1,6 @@
 #include "ui/ULabel.h"
 
-#include "ui/Utils.h"
+#include "base/Utils.h"
 
 #include <QEvent>
 

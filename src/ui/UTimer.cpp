@@ -1,6 +1,6 @@
 #include "ui/UTimer.h"
 
-#include "ui/Clock.h"
+#include "base/Clock.h"
 
 #include <algorithm>
 #include <limits>

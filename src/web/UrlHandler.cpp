@@ -1,7 +1,5 @@
 #include "web/UrlHandler.h"
 
-#include "app/TranslationsManager.h"
-#include "app/UrlTemplate.h"
 #include "server/ConnectionManager.h"
 #include "server/Tile.h"
 #include "web/WebLog.h"
@@ -69,13 +67,12 @@ const ClientLink clientLinks[] = {
 
 }
 
-UrlHandler::UrlHandler(ConnectionManager* connection, const QMap<int, QString>& pageUrls,
-    TranslationsManager* translations, const QString& httpHost, QObject* parent)
+UrlHandler::UrlHandler(
+    ConnectionManager* connection, const QMap<int, QString>& pageUrls, PageAddressing addressing, QObject* parent)
     : QObject(parent)
     , m_connection(connection)
     , m_pageUrls(pageUrls)
-    , m_translations(translations)
-    , m_httpHost(httpHost)
+    , m_addressing(std::move(addressing))
 {
     if (m_connection) {
         connect(m_connection, &ConnectionManager::subPagesAvailable, this, &UrlHandler::onSubPagesAvailable);
@@ -85,8 +82,8 @@ UrlHandler::UrlHandler(ConnectionManager* connection, const QMap<int, QString>& 
 
 QString UrlHandler::language() const
 {
-    const QString code = m_translations ? m_translations->language() : QString();
-    return code.isEmpty() ? fallbackLanguage : code;
+    const QString code = m_addressing.language ? m_addressing.language() : QString();
+    return code.isEmpty() ? QStringLiteral("en") : code;
 }
 
 void UrlHandler::setLoggedIn()
@@ -114,7 +111,9 @@ void UrlHandler::openWebPage(WebPageRequest::enum_t page, const QString& subPage
 
 QUrl UrlHandler::expandPageUrl(const QString& text, const QString& fallback) const
 {
-    return QUrl(expandUrlTemplate(UrlTemplateContext(m_translations, m_httpHost), text, fallback));
+    if (!m_addressing.expand)
+        return QUrl(text.isEmpty() ? fallback : text);
+    return QUrl(m_addressing.expand(text, fallback));
 }
 
 void UrlHandler::onWebPage(WebPageRequest::enum_t page, const QString& url)

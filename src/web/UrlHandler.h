@@ -9,8 +9,17 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class ConnectionManager;
-class TranslationsManager;
+
+// What the handler needs of the application to address pages: the current language code
+// and the filling of a URL template's placeholders (template, fallback when it is empty).
+// An empty language function means English; an empty expander keeps the template as it is.
+struct PageAddressing {
+    std::function<QString()> language;
+    std::function<QString(const QString& templ, const QString& fallback)> expand;
+};
 
 // The one place where the client's web pages are asked for and opened: asks the game server
 // for the address of a page kind, replaces it by a configured address where there is one,
@@ -19,8 +28,8 @@ class TranslationsManager;
 class UrlHandler : public QObject {
     Q_OBJECT
 public:
-    UrlHandler(ConnectionManager* connection, const QMap<int, QString>& pageUrls, TranslationsManager* translations,
-        const QString& httpHost, QObject* parent = nullptr);
+    UrlHandler(ConnectionManager* connection, const QMap<int, QString>& pageUrls, PageAddressing addressing,
+        QObject* parent = nullptr);
 
     // Before a login the answer is an empty list, always from the event loop.
     void requestAccountPages();
@@ -55,7 +64,6 @@ private:
 
     ConnectionManager* m_connection;
     QMap<int, QString> m_pageUrls;
-    TranslationsManager* m_translations;
-    QString m_httpHost;
+    PageAddressing m_addressing;
     bool m_loggedIn = false;
 };

@@ -1,10 +1,10 @@
 #include "account/ServerTime.h"
+#include "base/Clock.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/SessionScript.h"
 #include "server/ConnectionManager.h"
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
-#include "ui/Clock.h"
 
 #include <limits>
 #include <memory>

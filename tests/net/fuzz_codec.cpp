@@ -2,10 +2,10 @@
 // must be one of the decoders' own exceptions; anything else (a crash, a sanitizer
 // report, another exception type) is a finding.
 
+#include "base/Errors.h"
 #include "net/MessageBuffer.h"
 #include "server/ParamList.h"
 #include "server/Tags.h"
-#include "ui/Errors.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The two application style sheets: they parse, every image they name resolves through the
 // resources search path, the rules other code relies on are there, and every top-level
 // window and popup gets an opaque background over the transparent application palette.
-#include "app/DebugDialog.h"
 #include "app/Identity.h"
 #include "app/NewVersionDialog.h"
+#include "base/Utils.h"
+#include "client/DebugDialog.h"
 #include "ui/MahjongDialog.h"
-#include "ui/Utils.h"
 
 #include "support/TestEnv.h"
 

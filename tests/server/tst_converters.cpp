@@ -1,7 +1,7 @@
+#include "base/Errors.h"
 #include "server/Converters.h"
 #include "server/Tags.h"
 #include "support/TestEnv.h"
-#include "ui/Errors.h"
 
 #include <QtTest/QtTest>
 

@@ -1,12 +1,12 @@
 // Display texts and derived values of lobby tables and tournaments, and the update lists
 // applied to their records.
 
+#include "base/Utils.h"
 #include "server/LobbyValues.h"
 #include "server/RulesetInfo.h"
 #include "server/TableInfo.h"
 #include "server/TournamentInfo.h"
 #include "support/TestEnv.h"
-#include "ui/Utils.h"
 
 #include <QtTest/QtTest>
 

@@ -1,6 +1,6 @@
+#include "base/Errors.h"
 #include "server/Tile.h"
 #include "support/TestEnv.h"
-#include "ui/Errors.h"
 
 #include <QtTest/QtTest>
 

@@ -1,6 +1,6 @@
 #include "support/FakeServices.h"
 
-#include "ui/ProcessControl.h"
+#include "base/ProcessControl.h"
 
 namespace mjtest {
 

@@ -1,9 +1,9 @@
+#include "base/Utils.h"
 #include "support/TestEnv.h"
 #include "ui/BugfixWidget.h"
 #include "ui/ULabel.h"
 #include "ui/UPushButton.h"
 #include "ui/UTabWidget.h"
-#include "ui/Utils.h"
 
 #include <QFrame>
 #include <QHelpEvent>

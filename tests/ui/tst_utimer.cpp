@@ -1,8 +1,8 @@
 #include "account/ServerTime.h"
+#include "base/Clock.h"
 #include "server/ServerTypes.h"
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
-#include "ui/Clock.h"
 #include "ui/UTimer.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "web/WebTestSupport.h"
 
 #include "app/Identity.h"
+#include "app/TranslationsManager.h"
+#include "app/UrlTemplate.h"
 #include "net/MessageBuffer.h"
 #include "server/SessionPackets.h"
 #include "web/WebSchemes.h"
@@ -15,6 +17,16 @@
 #include <optional>
 
 namespace mjtest {
+
+PageAddressing pageAddressing(const QString& webHost, TranslationsManager* translations)
+{
+    PageAddressing addressing;
+    addressing.language = [translations] { return translations ? translations->language() : QString(); };
+    addressing.expand = [translations, webHost](const QString& templ, const QString& fallback) {
+        return expandUrlTemplate(UrlTemplateContext(translations, webHost), templ, fallback);
+    };
+    return addressing;
+}
 
 QString SecureHost::make(bool trusted)
 {

@@ -7,6 +7,7 @@
 #include "support/TestEnv.h"
 #include "support/TestWebHost.h"
 #include "web/TrustedOrigins.h"
+#include "web/UrlHandler.h"
 
 #include <QList>
 #include <QPair>
@@ -22,7 +23,13 @@
 
 class QWebEnginePage;
 
+class TranslationsManager;
+
 namespace mjtest {
+
+// Page addressing as the client wires it: the URL templates of the application with the
+// given web host, and the language of the translations (English without them).
+PageAddressing pageAddressing(const QString& webHost, TranslationsManager* translations = nullptr);
 
 // A web-page request as the game server received it.
 struct SentPageRequest {

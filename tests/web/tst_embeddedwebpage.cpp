@@ -87,7 +87,7 @@ void TestEmbeddedWebPage::trustedPageUsesClientFromItsFirstScript()
 
     QWidget owner;
     owner.resize(1024, 768);
-    UrlHandler handler(&game.connection(), {}, nullptr, QStringLiteral("web.example"));
+    UrlHandler handler(&game.connection(), {}, mjtest::pageAddressing(QStringLiteral("web.example")));
     auto* page = new EmbeddedWebPage(&owner);
     page->setMahjongHost(QStringLiteral("game.example"));
     connect(page, &EmbeddedWebPage::launchBrowser, &handler, &UrlHandler::openUrl);

@@ -87,7 +87,7 @@ void TestUrlHandler::linksBecomeRequests()
     QFETCH(bool, warns);
     mjtest::FakeGameServer game;
     QVERIFY(game.start());
-    UrlHandler handler(&game.connection(), {}, nullptr, webHost);
+    UrlHandler handler(&game.connection(), {}, mjtest::pageAddressing(webHost));
     QSignalSpy requested(&handler, &UrlHandler::webPageRequested);
     if (warns)
         QTest::ignoreMessage(
@@ -122,7 +122,7 @@ void TestUrlHandler::otherLinksAreIgnored()
     QFETCH(QString, link);
     mjtest::FakeGameServer game;
     QVERIFY(game.start());
-    UrlHandler handler(&game.connection(), {}, nullptr, webHost);
+    UrlHandler handler(&game.connection(), {}, mjtest::pageAddressing(webHost));
     QSignalSpy requested(&handler, &UrlHandler::webPageRequested);
     QSignalSpy browsers(&handler, &UrlHandler::launchBrowser);
     handler.openUrl(link);
@@ -152,7 +152,7 @@ void TestUrlHandler::webLinksOpenInTheSystemBrowser()
 {
     QFETCH(QString, link);
     QFETCH(QString, opened);
-    UrlHandler handler(nullptr, {}, nullptr, webHost);
+    UrlHandler handler(nullptr, {}, mjtest::pageAddressing(webHost));
     Openings openings(handler);
     QSignalSpy requested(&handler, &UrlHandler::webPageRequested);
     handler.openUrl(link);
@@ -218,7 +218,7 @@ void TestUrlHandler::answersOpenByKind()
     QFETCH(QString, url);
     QFETCH(QString, opening);
     ConnectionManager connection(false);
-    UrlHandler handler(&connection, {}, nullptr, webHost);
+    UrlHandler handler(&connection, {}, mjtest::pageAddressing(webHost));
     Openings openings(handler);
     emit connection.webPage(WebPageRequest::enum_t(page), url);
     QStringList expected;
@@ -232,7 +232,7 @@ void TestUrlHandler::overrideReplacesTheAnswer()
 {
     ConnectionManager connection(false);
     const QMap<int, QString> overrides { { int(WebPageRequest::INTERNAL_WELCOME), "https://custom.example/{host}" } };
-    UrlHandler handler(&connection, overrides, nullptr, webHost);
+    UrlHandler handler(&connection, overrides, mjtest::pageAddressing(webHost));
     Openings openings(handler);
     QTest::ignoreMessage(QtWarningMsg,
         "Overriding web page INTERNAL_WELCOME, https://web.example/start with https://custom.example/{host}");
@@ -251,7 +251,7 @@ void TestUrlHandler::languageGoesWithEveryRequest()
     QVERIFY(translations.setLanguage(QStringLiteral("ja")));
     mjtest::FakeGameServer game;
     QVERIFY(game.start());
-    UrlHandler handler(&game.connection(), {}, &translations, webHost);
+    UrlHandler handler(&game.connection(), {}, mjtest::pageAddressing(webHost, &translations));
     handler.openWebPage(WebPageRequest::TERMS);
     handler.openWebPage(WebPageRequest::HELP, QStringLiteral("faq"));
     QTRY_COMPARE(game.pageRequests().size(), std::size_t(2));
@@ -274,7 +274,7 @@ void TestUrlHandler::requestedIsEmittedBeforeTheRequestLeaves()
 {
     mjtest::FakeGameServer game;
     QVERIFY(game.start());
-    UrlHandler handler(&game.connection(), {}, nullptr, webHost);
+    UrlHandler handler(&game.connection(), {}, mjtest::pageAddressing(webHost));
     const quint64 before = game.connection().connection().bytesSent();
     QList<quint64> sentAtSignal;
     connect(&handler, &UrlHandler::webPageRequested, this,
@@ -296,7 +296,7 @@ void TestUrlHandler::requestThatCannotBeWrittenClosesItsBracket()
     QFETCH(int, page);
     mjtest::FakeGameServer game;
     QVERIFY(game.start());
-    UrlHandler handler(&game.connection(), {}, nullptr, webHost);
+    UrlHandler handler(&game.connection(), {}, mjtest::pageAddressing(webHost));
     QStringList events;
     connect(&handler, &UrlHandler::webPageRequested, this,
         [&](WebPageRequest::enum_t p) { events << QStringLiteral("requested %1").arg(int(p)); });
@@ -324,7 +324,7 @@ void TestUrlHandler::accountPagesBeforeAndAfterLogin()
 {
     mjtest::FakeGameServer game;
     QVERIFY(game.start());
-    UrlHandler handler(&game.connection(), {}, nullptr, webHost);
+    UrlHandler handler(&game.connection(), {}, mjtest::pageAddressing(webHost));
     QSignalSpy pages(&handler, &UrlHandler::accountPagesAvailable);
 
     // Before a login: an empty list, from the event loop, and nothing asked.

@@ -1,4 +1,4 @@
-#include "app/DebugDialog.h"
+#include "client/DebugDialog.h"
 
 #include "account/ServerTime.h"
 #include "server/ConnectionManager.h"

@@ -1,13 +1,14 @@
-#include "app/Startup.h"
+#include "client/Startup.h"
 
 #include "app/MahjongSplash.h"
 #include "app/NewVersionDialog.h"
-#include "app/ScaffoldMainWindow.h"
 #include "app/ServerInfo.h"
 #include "app/SystemInfo.h"
 #include "app/UrlTemplate.h"
+#include "base/ProcessControl.h"
+#include "client/ClientLog.h"
+#include "client/ScaffoldMainWindow.h"
 #include "ui/MessageBoxes.h"
-#include "ui/ProcessControl.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -25,7 +26,7 @@ Startup::Startup(
     arm(m_timings.preloadDelay, &Startup::onPreloadGameBackground);
     setSplashMessage(tr("Initializing..."));
     m_splash->show();
-    qDebug("splash shown");
+    qCDebug(lcClient, "splash shown");
 }
 
 // The members go in reverse order: pixmaps, main window, version checker, server
@@ -63,7 +64,7 @@ void Startup::startServerInfoCheck()
 void Startup::onServerInfoFinished(bool error)
 {
     if (error)
-        qWarning("Server info not loaded properly");
+        qCWarning(lcClient, "Server info not loaded properly");
     if (!m_serverInfo)
         return;
     // An address without a host would leave nothing to connect to; the command line's stays.
@@ -179,8 +180,8 @@ void Startup::displayMainWindow()
     if (m_hooks.loadSoundEffects)
         m_hooks.loadSoundEffects(m_mainWindow.get());
     else
-        qDebug("no sound effects to load");
+        qCDebug(lcClient, "no sound effects to load");
     m_mainWindow->onStartupFinished(true);
     m_splash.reset();
-    qDebug("main window handed over");
+    qCDebug(lcClient, "main window handed over");
 }

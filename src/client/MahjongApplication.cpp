@@ -1,9 +1,9 @@
-#include "app/MahjongApplication.h"
+#include "client/MahjongApplication.h"
 
-#include "app/DebugDialog.h"
 #include "app/Logging.h"
-#include "ui/Errors.h"
-#include "ui/Utils.h"
+#include "base/Errors.h"
+#include "base/Utils.h"
+#include "client/DebugDialog.h"
 
 #include <QEvent>
 #include <QPalette>

@@ -1,4 +1,4 @@
-#include "ui/ProcessControl.h"
+#include "base/ProcessControl.h"
 
 #include <QCoreApplication>
 

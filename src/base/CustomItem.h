@@ -1,4 +1,5 @@
 #pragma once
+#include "base/BaseLog.h"
 
 #include <QStandardItem>
 #include <QString>
@@ -38,7 +39,7 @@ public:
         if (role == Qt::DisplayRole) {
             // Views ask from the event loop, where an exception must not go.
             if (!formatter) {
-                qWarning() << "typed cell without a formatter";
+                qCWarning(lcBase) << "typed cell without a formatter";
                 return QVariant();
             }
             return QVariant(formatter(value));

@@ -1,6 +1,6 @@
+#include "base/Clock.h"
+#include "base/Utils.h"
 #include "support/TestEnv.h"
-#include "ui/Clock.h"
-#include "ui/Utils.h"
 #include "ui/WidgetUtils.h"
 
 #include <QFile>

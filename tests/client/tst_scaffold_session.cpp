@@ -2,8 +2,8 @@
 // login and every way the session can end.
 #include "account/ServerTime.h"
 #include "app/Identity.h"
-#include "app/ScaffoldMainWindow.h"
 #include "app/TranslationsManager.h"
+#include "client/ScaffoldMainWindow.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/SessionScript.h"
 #include "fakeserver/TestPki.h"

@@ -1,7 +1,7 @@
-#include "app/DebugDialog.h"
 #include "app/Identity.h"
-#include "app/MahjongApplication.h"
-#include "ui/Errors.h"
+#include "base/Errors.h"
+#include "client/DebugDialog.h"
+#include "client/MahjongApplication.h"
 
 #include "support/TestEnv.h"
 

@@ -1,6 +1,7 @@
-#include "ui/Utils.h"
+#include "base/Utils.h"
 
-#include "ui/Clock.h"
+#include "base/BaseLog.h"
+#include "base/Clock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -150,7 +151,7 @@ QString elidedText(const QFontMetrics& fm, const QString& text, Qt::TextElideMod
     QString ellipsis = QCoreApplication::translate("Utils", "...", "the ellipsis character");
     for (const QChar ch : std::as_const(ellipsis)) {
         if (!fm.inFont(ch)) {
-            qWarning() << "character in ellipsis text not in font";
+            qCWarning(lcBase) << "character in ellipsis text not in font";
             ellipsis = QStringLiteral("...");
             break;
         }
@@ -239,7 +240,7 @@ QString variantToString(const QVariant& value)
     }
     // Callers build reports from whole settings groups; one odd value must not stop them.
     const QString name = value.isValid() ? QString::fromLatin1(value.typeName()) : QStringLiteral("<invalid>");
-    qWarning() << "no text form for a setting value of type" << name;
+    qCWarning(lcBase) << "no text form for a setting value of type" << name;
     return name;
 }
 

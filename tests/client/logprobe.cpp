@@ -1,8 +1,8 @@
 // Sets up logging the way the client does, then raises what the first argument asks for.
 #include "app/Identity.h"
 #include "app/Logging.h"
-#include "app/MahjongApplication.h"
-#include "ui/Errors.h"
+#include "base/Errors.h"
+#include "client/MahjongApplication.h"
 
 #include <QThread>
 #include <QTimer>

@@ -1,11 +1,12 @@
-#include "app/ScaffoldMainWindow.h"
+#include "client/ScaffoldMainWindow.h"
 
 #include "account/ServerTime.h"
 #include "app/ClientSettings.h"
-#include "app/MahjongApplication.h"
+#include "base/ProcessControl.h"
+#include "client/ClientLog.h"
+#include "client/MahjongApplication.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModelessMsgBox.h"
-#include "ui/ProcessControl.h"
 
 #include "BuildConfig.h"
 
@@ -135,7 +136,7 @@ QString ScaffoldMainWindow::statusText() const
 
 void ScaffoldMainWindow::onConnected()
 {
-    qDebug() << "connected to host";
+    qCDebug(lcClient) << "connected to host";
     if (auto* app = qobject_cast<MahjongApplication*>(QCoreApplication::instance()))
         app->setConnectionManager(&m_connection);
     showStatus(tr("Connected; checking versions..."));
@@ -143,7 +144,7 @@ void ScaffoldMainWindow::onConnected()
 
 void ScaffoldMainWindow::onVersionCheckComplete()
 {
-    qDebug() << "version check complete";
+    qCDebug(lcClient) << "version check complete";
     m_loginButton->setEnabled(true);
     showStatus(tr("Please log in."));
     // Both given on the command line: log in at once.
@@ -174,34 +175,34 @@ void ScaffoldMainWindow::onLoginFailed(qint32 code)
     QString reason;
     switch (code) {
     case 2:
-        qWarning() << "Authentication failed!";
+        qCWarning(lcClient) << "Authentication failed!";
         break;
     case 3:
-        qWarning() << "Login disallowed!";
+        qCWarning(lcClient) << "Login disallowed!";
         reason = tr("You are not allowed to login, please contact support.");
         break;
     case 4:
-        qWarning() << "Server error!";
+        qCWarning(lcClient) << "Server error!";
         break;
     case 5:
-        qWarning() << "Email not verified!";
+        qCWarning(lcClient) << "Email not verified!";
         reason = tr("You need to verify your email first! Please check your inbox for verification email. "
                     "Contact support if problem persists.");
         break;
     case 6:
-        qWarning() << "User self excluded!";
+        qCWarning(lcClient) << "User self excluded!";
         reason = tr("You have excluded yourself from playing. Contact support if this is incorrect.");
         break;
     case 7:
-        qWarning() << "Temporary denied!";
+        qCWarning(lcClient) << "Temporary denied!";
         reason = tr("You have made 6 wrong login attempts. Your account is inactive for 10 minutes.");
         break;
     case 8:
-        qWarning() << "IP blacklisted!";
+        qCWarning(lcClient) << "IP blacklisted!";
         reason = tr("Your IP address is blacklisted, please contact support.");
         break;
     default:
-        qWarning() << "Unknown login failure!";
+        qCWarning(lcClient) << "Unknown login failure!";
         break;
     }
     m_loginButton->setEnabled(true);
@@ -210,7 +211,7 @@ void ScaffoldMainWindow::onLoginFailed(qint32 code)
 
 void ScaffoldMainWindow::onDisconnected()
 {
-    qDebug() << "disconnected";
+    qCDebug(lcClient) << "disconnected";
     mj::criticalBox(this, tr("Error"), tr("The server closed the connection"));
     mj::exitEventLoop(1);
 }

@@ -1,9 +1,10 @@
 #include "app/ClientSettings.h"
 #include "app/Identity.h"
 #include "app/Logging.h"
-#include "app/MahjongApplication.h"
-#include "app/Startup.h"
 #include "app/TranslationsManager.h"
+#include "client/ClientLog.h"
+#include "client/MahjongApplication.h"
+#include "client/Startup.h"
 #include "net/Connection.h"
 #include "sound/SoundEffects.h"
 #include "ui/MahjongStyle.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
 
     if (settings->install) {
         // Tile designs are rendered into the cache once the tile graphics exist.
-        qInfo("install: no tile designs are built in yet; nothing to render");
+        qCInfo(lcClient, "install: no tile designs are built in yet; nothing to render");
         return 0;
     }
 

@@ -1,7 +1,7 @@
 // The developer window: ping window and graph, traffic rates of the game connection, the
 // style-sheet path and the reload button.
 #include "account/ServerTime.h"
-#include "app/DebugDialog.h"
+#include "client/DebugDialog.h"
 #include "server/ConnectionManager.h"
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"

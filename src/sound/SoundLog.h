@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Sound effects and their backends.
+Q_DECLARE_LOGGING_CATEGORY(lcSound)
