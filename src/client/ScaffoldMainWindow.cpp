@@ -82,6 +82,7 @@ ScaffoldMainWindow::ScaffoldMainWindow(const QString& host, quint16 port, const 
     connect(&m_connection, &ConnectionManager::disconnected, this, &ScaffoldMainWindow::onDisconnected);
     connect(&m_connection, &ConnectionManager::forcedLogout, this, &ScaffoldMainWindow::onForcedLogout);
     connect(&m_connection, &ConnectionManager::exceptionCaught, this, &ScaffoldMainWindow::onExceptionCaught);
+    connect(&m_connection, &ConnectionManager::connectionAbandoned, this, &ScaffoldMainWindow::onConnectionAbandoned);
     if (QCoreApplication::instance()) {
         connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &ScaffoldMainWindow::onAboutToQuit);
     }
@@ -226,6 +227,11 @@ void ScaffoldMainWindow::onForcedLogout()
 void ScaffoldMainWindow::onExceptionCaught(const std::string& text)
 {
     mj::criticalBox(this, tr("Error"), QString::fromStdString(text));
+    mj::exitEventLoop(1);
+}
+
+void ScaffoldMainWindow::onConnectionAbandoned()
+{
     mj::exitEventLoop(1);
 }
 

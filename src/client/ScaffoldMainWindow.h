@@ -57,6 +57,8 @@ public slots:
     void onDisconnected();
     void onForcedLogout();
     void onExceptionCaught(const std::string& text);
+    // The retry question was answered no: its box was the report, the program ends.
+    void onConnectionAbandoned();
     void onAboutToQuit();
 
 protected:

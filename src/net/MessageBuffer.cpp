@@ -1,5 +1,9 @@
 #include "net/MessageBuffer.h"
 
+#include "net/NetLog.h"
+
+#include <QDebug>
+
 #include <limits>
 
 namespace {
@@ -201,8 +205,10 @@ message_t open_inner_message(const std::vector<std::uint8_t>& block)
         throw malformed_message("inner frame of " + sizeText(block.size()) + " bytes is too short");
     const std::uint32_t length = (std::uint32_t(block[0]) << 24) | (std::uint32_t(block[1]) << 16)
         | (std::uint32_t(block[2]) << 8) | std::uint32_t(block[3]);
+    // The protocol does not compare this length with the block, and a server may rely on
+    // that: the block alone bounds what is read.
     if (length != block.size())
-        throw malformed_message(
-            "inner frame says " + std::to_string(length) + " bytes but its block holds " + sizeText(block.size()));
+        qCWarning(lcNet).nospace() << "inner frame says " << length << " bytes but its block holds " << block.size()
+                                   << "; read within the block";
     return message_t(block.begin() + 4, block.end());
 }

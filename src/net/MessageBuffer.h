@@ -116,8 +116,9 @@ public:
         return static_cast<std::size_t>(count);
     }
 
-    // A byte block that must hold exactly one complete inner frame; returns its class id
-    // and fields, ready for a new reader.
+    // A byte block holding one inner frame (length, class id, fields); returns its class id
+    // and fields, ready for a new reader. A length field that differs from the block's size
+    // is only a warning: the block bounds the frame.
     message_t read_inner_message();
 
     // Counts nesting while a record or tagged value is read.
@@ -162,5 +163,6 @@ private:
     int m_depth = 0;
 };
 
-// Checks that a byte block is one whole frame and drops its length field.
+// Drops the length field of a byte block that holds one frame; the block must hold at
+// least a length and a class id.
 message_t open_inner_message(const std::vector<std::uint8_t>& block);

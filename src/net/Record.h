@@ -58,6 +58,30 @@ concept tagged_record = wire_record<T> && requires
         } -> std::convertible_to<std::uint8_t>;
 };
 
+// True when no two records of the list share a class id, so that a class id read from the
+// wire picks at most one of them.
+template <class... Rs> constexpr bool distinct_class_ids(type_list<Rs...>)
+{
+    constexpr std::size_t n = sizeof...(Rs);
+    if constexpr (n < 2) {
+        return true;
+    } else {
+        constexpr std::array<int, n> ids { int(Rs::class_id)... };
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j)
+                if (ids[i] == ids[j])
+                    return false;
+        return true;
+    }
+}
+
+// Calls f(std::type_identity<R>{}) for the record of the list with that class id; false
+// when none of them has it.
+template <class F, class... Rs> bool visit_class(type_list<Rs...>, int classId, F&& f)
+{
+    return ((int(Rs::class_id) == classId ? (f(std::type_identity<Rs> {}), true) : false) || ...);
+}
+
 namespace detail {
 
 template <class T> struct is_vector : std::false_type {

@@ -1,6 +1,8 @@
-#include "server/ConnectionManager.h"
+// The connection's state and failures, and the queue and dispatch of incoming messages.
 
-#include "base/ProcessControl.h"
+#include "server/ConnectionManager.h"
+#include "server/ConnectionManagerPrivate.h"
+
 #include "server/RequestRegistry.h"
 #include "server/ServerLog.h"
 #include "server/SessionPackets.h"
@@ -10,13 +12,24 @@
 
 #include <exception>
 
+ConnectionManager::Private::Private(ConnectionManager& manager)
+    : q(manager)
+{
+}
+
 ConnectionManager::ConnectionManager(bool useSsl, QObject* parent)
     : QObject(parent)
+    , d(std::make_unique<Private>(*this))
     , m_connection(new Connection(this))
     , m_useSsl(useSsl)
 {
     connect(m_connection, &Connection::messageReceived, this, &ConnectionManager::onMessage);
     connect(m_connection, &QAbstractSocket::stateChanged, this, &ConnectionManager::stateChanged);
+    // The socket knows its peer's address and port only once it reports the connection.
+    connect(m_connection, &QAbstractSocket::connected, this, [this] {
+        if (!m_useSsl)
+            onPlainConnected();
+    });
     connect(m_connection, &QSslSocket::encrypted, this, &ConnectionManager::onEncrypted);
     connect(m_connection, &QSslSocket::sslErrors, this, &ConnectionManager::onSSLErrors);
     connect(m_connection, &QAbstractSocket::errorOccurred, this, &ConnectionManager::error);
@@ -28,6 +41,31 @@ ConnectionManager::~ConnectionManager()
 {
     // The socket's last signals must not reach a half-destroyed manager.
     m_connection->disconnect(this);
+}
+
+void ConnectionManager::setClock(const mj::Clock* clock)
+{
+    d->throttle.setClock(clock);
+}
+
+request_handler& ConnectionManager::serviceRequests()
+{
+    return d->serviceRequests;
+}
+
+request_handler& ConnectionManager::localServiceRequests()
+{
+    return d->localServiceRequests;
+}
+
+request_handler& ConnectionManager::filterJoinRequests()
+{
+    return d->filterJoinRequests;
+}
+
+table_request_throttle& ConnectionManager::tableRequestThrottle()
+{
+    return d->throttle;
 }
 
 void ConnectionManager::connectToHost(const QString& host, quint16 port)
@@ -42,6 +80,7 @@ void ConnectionManager::connectToServer()
     // Every connection is reported on its own, and starts logged out.
     m_disconnectReported = false;
     m_loggedIn = false;
+    m_loggedOut = false;
     m_pendingNames.clear();
     if (m_useSsl) {
         qCInfo(lcServer) << "cm:using SSL";
@@ -59,13 +98,8 @@ void ConnectionManager::stateChanged(QAbstractSocket::SocketState state)
         emit connecting();
         break;
     case QAbstractSocket::ConnectedState:
-        if (m_useSsl)
-            break; // the handshake follows; onEncrypted carries on
-        qCInfo(lcServer).noquote() << "cm:Connected to"
-                                   << m_connection->peerName() + QLatin1Char(':')
-                + QString::number(m_connection->peerPort());
-        emit connected();
-        platform_version();
+        // Over TLS the handshake follows and onEncrypted carries on; over plain TCP the
+        // socket's connected signal does.
         break;
     case QAbstractSocket::ClosingState:
         qCInfo(lcServer) << "cm:Closing...";
@@ -73,6 +107,15 @@ void ConnectionManager::stateChanged(QAbstractSocket::SocketState state)
     default:
         break;
     }
+}
+
+void ConnectionManager::onPlainConnected()
+{
+    qCInfo(lcServer).noquote() << "cm:Connected to"
+                               << m_connection->peerAddress().toString() + QLatin1Char(':')
+            + QString::number(m_connection->peerPort());
+    emit connected();
+    platform_version();
 }
 
 void ConnectionManager::onEncrypted()
@@ -136,7 +179,8 @@ void ConnectionManager::askRetry(const QString& text)
         // Not from inside the socket's own error emission.
         QMetaObject::invokeMethod(this, &ConnectionManager::connectToServer, Qt::QueuedConnection);
     } else {
-        mj::exitEventLoop(1);
+        // Ending the program is the window's decision, not this library's.
+        emit connectionAbandoned();
     }
 }
 
@@ -152,7 +196,7 @@ void ConnectionManager::prepareToQuit()
     qCInfo(lcServer) << "cm:preparing to quit";
     m_disconnectReported = true;
     if (m_loggedIn && m_connection->state() == QAbstractSocket::ConnectedState) {
-        sendFrame(styx::encode(styx::quit_packet { 1 }));
+        d->sendRecord(styx::quit_packet { 1 });
         m_connection->flush();
         for (int i = 0; i < 10 && m_connection->bytesToWrite() > 0; ++i)
             m_connection->waitForBytesWritten(50);
@@ -185,9 +229,14 @@ void ConnectionManager::failDispatch(const std::string& text)
     emit exceptionCaught(text);
 }
 
+// The dispatch boundary. Handlers and the receivers of the signals they emit (connected
+// directly) run inside it; whatever they throw (a server_error about the server's data, a
+// malformed_message, any other failure) ends up here and is reported once, on
+// exceptionCaught, and nothing more is handled from this connection. The window shows
+// that report as "Error" and ends the program with status 1.
 void ConnectionManager::onMessage(std::shared_ptr<message_t> message)
 {
-    if (m_failed || !message)
+    if (m_failed || m_loggedOut || !message)
         return;
     m_incoming.push_back(std::move(message));
     // A handler further up the stack (one running a modal dialog) is draining the queue.
@@ -197,12 +246,12 @@ void ConnectionManager::onMessage(std::shared_ptr<message_t> message)
     // Nothing thrown by a handler may leave this function: it runs inside the socket's
     // signal emission.
     try {
-        while (!m_incoming.empty() && !m_failed) {
+        while (!m_incoming.empty() && !m_failed && !m_loggedOut) {
             std::shared_ptr<message_t> next = std::move(m_incoming.front());
             m_incoming.pop_front();
             message_reader reader(std::move(*next));
             next.reset();
-            dispatch(reader);
+            d->dispatch(reader);
         }
         m_dispatching = false;
     } catch (const DispatchStopped&) {
@@ -216,51 +265,11 @@ void ConnectionManager::onMessage(std::shared_ptr<message_t> message)
     }
 }
 
-const std::map<std::uint8_t, ConnectionManager::Handler>& ConnectionManager::dispatchTable()
+void ConnectionManager::Private::dispatch(message_reader& reader)
 {
-    static const std::map<std::uint8_t, Handler> table = [] {
-        std::map<std::uint8_t, Handler> t {
-            { 0, &ConnectionManager::handlePlatformVersion },
-            { 1, &ConnectionManager::handleGameVersion },
-            { 3, &ConnectionManager::handleBadPacket },
-            { 4, &ConnectionManager::handleSystemMessage },
-            { 7, &ConnectionManager::handlePing },
-            { 11, &ConnectionManager::handleLoginResponse },
-            { 13, &ConnectionManager::handlePlayerInfo },
-            { 14, &ConnectionManager::handleForcedLogout },
-            { 17, &ConnectionManager::handlePlayerQueryResponse },
-            // --- requests and game events ---
-            { 15, &ConnectionManager::handleSeatInfo },
-            { 31, &ConnectionManager::handleJoinResponse },
-            { 33, &ConnectionManager::handleWatchResponse },
-            { 35, &ConnectionManager::handleUnwatchResponse },
-            { 37, &ConnectionManager::handleLeaveResponse },
-            { 39, &ConnectionManager::handleTableSeatedResponse },
-            { 43, &ConnectionManager::handleInvited },
-            { 60, &ConnectionManager::handlePlayerJoined },
-            { 61, &ConnectionManager::handlePlayerLeft },
-            { 62, &ConnectionManager::handleNotifySeated },
-            { 63, &ConnectionManager::handleNotifyWatching },
-            { 64, &ConnectionManager::handleKicked },
-            // --- end of requests and game events ---
-            { 100, &ConnectionManager::handleTableEnvelope },
-            { 101, &ConnectionManager::handleServiceEnvelope },
-            { 103, &ConnectionManager::handleLocalServiceEnvelope },
-            { 104, &ConnectionManager::handleMttEnvelope },
-        };
-        addLobbyHandlers(t); // lobby, tournaments, services
-        return t;
-    }();
-    return table;
-}
-
-void ConnectionManager::dispatch(message_reader& reader)
-{
-    const auto& table = dispatchTable();
-    const auto it = table.find(reader.class_id());
-    if (it == table.end()) {
-        qCWarning(lcServer).nospace() << "cm:   Packet " << int(reader.class_id()) << " was not handled";
-        return;
-    }
-    (this->*(it->second))(reader);
+    const int classId = reader.class_id();
+    const bool handled = styx::visit_class(
+        top_level_records {}, classId, [&]<class R>(std::type_identity<R>) { on(styx::read<R>(reader)); });
+    if (!handled)
+        qCWarning(lcServer).nospace() << "cm:   Packet " << classId << " was not handled";
 }

@@ -2,17 +2,12 @@
 
 #include "net/Connection.h"
 #include "net/MessageBuffer.h"
-#include "net/Record.h"
 #include "server/GameTypes.h"
-#include "server/ServerLog.h"
 #include "server/ServerTypes.h"
-#include "server/SessionPackets.h"
 #include "server/TableInfo.h"
 #include "server/TournamentInfo.h"
-#include "server/WireRecords.h"
 
 #include <QAbstractSocket>
-#include <QDebug>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -21,34 +16,34 @@
 
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-namespace styx {
-struct table_snapshot_entry;
-struct table_update_entry;
-struct tournament_snapshot_entry;
-struct tournament_update_entry;
+namespace mj {
+class Clock;
 }
 
 class request_handler;
+class table_request_throttle;
 
 // The client's one link to the game server: opens the connection, reports its state and
 // failures, queues incoming messages and dispatches them by class id, and turns the
 // program's requests into packets.
+//
+// Receivers of its signals connect directly: a handler runs inside the dispatch of a
+// message, and a server_error a receiver raises ends that dispatch and is reported on
+// exceptionCaught.
 
 class ConnectionManager : public QObject {
     Q_OBJECT
 
 public:
-    // Asked when the server cannot be reached; true retries, false ends the program.
-    // The application shows a box; tests answer directly.
+    // Asked when the server cannot be reached; true retries, false gives the connection
+    // up (connectionAbandoned). The application shows a box; tests answer directly.
     using RetryQuestion = std::function<bool(const QString& text)>;
 
     explicit ConnectionManager(bool useSsl, QObject* parent = nullptr);
@@ -58,6 +53,8 @@ public:
     bool usesSsl() const { return m_useSsl; }
     void setDisconnectReported(bool reported) { m_disconnectReported = reported; }
     void setRetryQuestion(RetryQuestion question) { m_retryQuestion = std::move(question); }
+    // The clock that ages table requests; nullptr: the installed clock (mj::Clock::instance).
+    void setClock(const mj::Clock* clock);
 
     Connection& connection() { return *m_connection; }
     const Connection& connection() const { return *m_connection; }
@@ -65,6 +62,12 @@ public:
     bool isLoggedIn() const { return m_loggedIn; }
     // Messages received but not yet handled (only while a handler runs a nested loop).
     std::size_t queuedMessageCount() const { return m_incoming.size(); }
+
+    // Outstanding requests of this manager, matched with their answers by number.
+    request_handler& serviceRequests();
+    request_handler& localServiceRequests();
+    request_handler& filterJoinRequests();
+    table_request_throttle& tableRequestThrottle();
 
     // Screen names learned from the server. An unknown player is asked for at once and
     // shown as "player-<id>" (placeholder) or a null string meanwhile.
@@ -75,18 +78,23 @@ public:
     void sendStringMap(const QMap<QString, QString>& map);
 
     // Envelopes around a finished inner frame.
-    void send_table_envelope(qint32 tableId, qint32 playerId, const message_t& inner);
     bool send_service_envelope(qint32 sequenceNumber, const std::string& serviceId, const message_t& inner);
     bool send_local_service_envelope(qint32 sequenceNumber, const message_t& inner);
     void send_mtt_envelope(qint32 tournamentId, qint32 playerId, const message_t& inner);
 
-    // Take a number from the service (or local service) registry, send the request and
-    // return the number; -1, with nothing recorded, when the envelope could not be written.
-    qint32 sendServiceRequest(const std::string& serviceId, std::uint8_t innerClassId, const message_t& inner);
+    // Takes a number from the local service registry, sends the request and returns the
+    // number; -1, with nothing recorded, when the envelope could not be written.
     qint32 sendLocalServiceRequest(std::uint8_t innerClassId, const message_t& inner);
-    static qint32 sendRegistered(
-        request_handler& registry, std::uint8_t innerClassId, const std::function<bool(qint32)>& send);
 
+    // The lobby unsubscription with an explicit kind and game id.
+    void send_lobby_unsubscribe(std::uint8_t kind, qint32 gameId, const std::string& path);
+
+    // Texts of the server's message codes and of the tournament leave answer (context
+    // "ConnectionManager"); a code outside the table gives "<undefined>".
+    static QString messageCodeText(int code);
+    static QString leaveStatusText(int status);
+
+    // --- session ---
 public slots:
     void connectToServer();
     void prepareToQuit();
@@ -108,6 +116,9 @@ signals:
     void connecting();
     void connected();
     void disconnected();
+    // The server could not be reached and the retry question was answered no; the
+    // program ends (status 1) when the window sees it.
+    void connectionAbandoned();
 
     void versionCheckComplete();
     void loginSuccess(qint32 pid, QString name, QString credentials, bool fullyRegistered);
@@ -116,10 +127,10 @@ signals:
     void systemMessage(qint32 type, qint32 level, QString message);
     void playerNameUpdate(qint32 pid, QString nick);
 
-    // --- requests and game events ---
+    // --- requests (table membership) ---
 public slots:
-    // Table membership; join, watch, unwatch and leave are dropped while the same request
-    // for the table is younger than three seconds and unanswered.
+    // Join, watch, unwatch and leave are dropped while the same request for the table is
+    // younger than three seconds and unanswered.
     void join_table(qint32 tableId, qint8 seat = -1);
     void watch_table(qint32 tableId);
     void unwatch_table(qint32 tableId);
@@ -128,47 +139,7 @@ public slots:
     void invite_players(qint32 tableId, const std::vector<qint32>& invitees);
     void reactivate_table(qint32 tableId);
 
-    // Game actions at a table, sent for (table, player).
-    void discard_tile(qint32 tableId, qint32 playerId, tile t);
-    void call_pass(qint32 tableId, qint32 playerId, bool autopass = false);
-    void call_chow(qint32 tableId, qint32 playerId, tile t);
-    void call_pong(qint32 tableId, qint32 playerId, tile t);
-    void call_pong_to_kong(qint32 tableId, qint32 playerId, tile t);
-    void call_kong(qint32 tableId, qint32 playerId, tile t);
-    void call_riichi(qint32 tableId, qint32 playerId, tile t);
-    void call_bonus(qint32 tableId, qint32 playerId, tile t);
-    void call_mahjong(qint32 tableId, qint32 playerId);
-    void ready(qint32 tableId, qint32 playerId);
-
-    // Lobby. The subscriptions take "<game id>/<path>" and throw std::runtime_error for a
-    // path of another form (nothing is sent then).
-    void lobby_table_query(const char* path);
-    void lobby_table_subscribe(const QString& path);
-    void lobby_table_unsubscribe(const QString& path);
-    // Returns the sequence number that the answers carry.
-    int filter_join(const QString& address);
-    // Logged and dropped while the join itself is still unanswered.
-    void cancel_filter_join(int seq);
-
-    // Tournaments.
-    void register_tournament_request(qint32 tournamentId);
-    void unregister_tournament_request(qint32 tournamentId);
-    void leave_tournament(qint32 tournamentId);
-    void get_tournament_ranking_list(int tournamentId);
-    void query_tournament_prize_configuration(qint32 tournamentId);
-    void query_extended_tournament_registration_response(qint32 tournamentId);
-
-    // Returns the sequence number that the answer playersOnline carries; -1: no maximum.
-    int query_players_online(int maxPlayers = -1, const std::vector<qint32>& exclude = {});
-
-public:
-    // The lobby subscription packets with an explicit kind and game id (the lobby paths
-    // that the server announces are subscribed with kind 1).
-    void send_lobby_subscribe(std::uint8_t kind, qint32 gameId, const std::string& path);
-    void send_lobby_unsubscribe(std::uint8_t kind, qint32 gameId, const std::string& path);
-
 signals:
-    // Table membership.
     void watchSuccessful(qint32 tableId);
     void watchFailed(qint32 tableId, QString reason);
     void alreadySeated(qint32 tableId);
@@ -187,6 +158,21 @@ signals:
     void seatInfo(qint32 tableId, qint8 seat, qint8 status);
     void tableSeated(qint32 tableId, std::vector<qint32> pids);
 
+    // --- tables and game ---
+public slots:
+    // Game actions at a table, sent for (table, player).
+    void discard_tile(qint32 tableId, qint32 playerId, tile t);
+    void call_pass(qint32 tableId, qint32 playerId, bool autopass = false);
+    void call_chow(qint32 tableId, qint32 playerId, tile t);
+    void call_pong(qint32 tableId, qint32 playerId, tile t);
+    void call_pong_to_kong(qint32 tableId, qint32 playerId, tile t);
+    void call_kong(qint32 tableId, qint32 playerId, tile t);
+    void call_riichi(qint32 tableId, qint32 playerId, tile t);
+    void call_bonus(qint32 tableId, qint32 playerId, tile t);
+    void call_mahjong(qint32 tableId, qint32 playerId);
+    void ready(qint32 tableId, qint32 playerId);
+
+signals:
     // Game events; every signal carries the table the packet came for.
     void startHand(qint32 tableId, qint64 handId, Seating seating, round_score_vector roundScores, bool newRound,
         TableState tableState, WallState wallState);
@@ -220,141 +206,18 @@ signals:
     void furitenChanged(qint32 tableId, bool furiten);
     void activeChanged(qint32 tableId, bool active);
 
-private:
-    template <class Inner> void sendGamePacket(qint32 tableId, qint32 playerId, const Inner& packet);
-    template <class Inner> void sendTournamentPacket(qint32 tournamentId, const Inner& packet);
-    bool throttleAllows(qint32 tableId, std::int32_t requestClass);
-
-    // Table membership packets.
-    void handleSeatInfo(message_reader& reader);
-    void handleJoinResponse(message_reader& reader);
-    void handleWatchResponse(message_reader& reader);
-    void handleUnwatchResponse(message_reader& reader);
-    void handleLeaveResponse(message_reader& reader);
-    void handleTableSeatedResponse(message_reader& reader);
-    void handleInvited(message_reader& reader);
-    void handlePlayerJoined(message_reader& reader);
-    void handlePlayerLeft(message_reader& reader);
-    void handleNotifySeated(message_reader& reader);
-    void handleNotifyWatching(message_reader& reader);
-    void handleKicked(message_reader& reader);
-
-    // Game packets inside a table envelope.
-    void dispatchGamePacket(const styx::table_envelope& envelope, message_reader& inner);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::record_15& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::client_error& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::server_probe& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::tiles_from_wall& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::tile_from_wall& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::concealed_meld_suggestion& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::player_should_act& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::waiting_for& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::waiting_over& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::hidden_tiles_from_wall& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::declare_bonus& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::start_hand& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::hand_end& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::tile_discarded& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::meld_suggestion& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::rob_the_kong_suggestion& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::replacement_meld_suggestion& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::timeout_occurred& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::game_data& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::private_player_data& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::furiten& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::active& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::are_you_ready& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_chow& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_pong& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_kong& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::mahjong_declared& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::kan_dora& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::chow& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::pong& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::kong& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::pong_to_kong& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::riichi& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::pass& packet);
-    void onGamePacket(const styx::table_envelope& envelope, const styx::ready& packet);
-    // --- end of requests and game events ---
-
-private:
-    using Handler = void (ConnectionManager::*)(message_reader&);
-
-    // A record's frame; a value the wire cannot carry is logged and gives none.
-    template <class Record> static std::optional<message_t> encodeOrWarn(const Record& record);
-    // Encodes and sends one packet; a value the wire cannot carry is logged and nothing
-    // is sent (false).
-    template <class Record> bool sendRecord(const Record& record);
-
-    void onConnectionException(const std::string& text);
-    void failDispatch(const std::string& text);
-    // Sends one frame; a write that fails while a message is handled ends that handler too.
-    void sendFrame(const message_t& frame);
-    struct DispatchStopped { };
-    void askRetry(const QString& text);
-    void dispatch(message_reader& reader);
-    static const std::map<std::uint8_t, Handler>& dispatchTable();
-
-    // Session.
-    void handlePlatformVersion(message_reader& reader);
-    void handleGameVersion(message_reader& reader);
-    void handleBadPacket(message_reader& reader);
-    void handleSystemMessage(message_reader& reader);
-    void handlePing(message_reader& reader);
-    void handleLoginResponse(message_reader& reader);
-    void handlePlayerInfo(message_reader& reader);
-    void handleForcedLogout(message_reader& reader);
-    void handlePlayerQueryResponse(message_reader& reader);
-
-    // Envelopes.
-    void handleTableEnvelope(message_reader& reader);
-    void handleServiceEnvelope(message_reader& reader);
-    void handleLocalServiceEnvelope(message_reader& reader);
-    void handleMttEnvelope(message_reader& reader);
-
-    std::deque<std::shared_ptr<message_t>> m_incoming;
-    Connection* m_connection; // child
-    std::map<qint32, QString> m_playerNames;
-    std::set<qint32> m_pendingNames; // asked for on this connection, not yet answered
-    QString m_host;
-    quint16 m_port = 0;
-    bool m_disconnectReported = false;
-    qint32 m_ownPlayerId = 0;
-    bool m_loggedIn = false;
-    bool m_useSsl;
-    bool m_dispatching = false;
-    // Set once a message could not be handled: nothing more is handled from then on.
-    bool m_failed = false;
-    RetryQuestion m_retryQuestion;
-
-    // --- lobby, tournaments, services ---
-public:
-    // Texts of the server's message codes and of the tournament leave answer (context
-    // "ConnectionManager"); a code outside the table gives "<undefined>".
-    static QString messageCodeText(int code);
-    static QString leaveStatusText(int status);
-
+    // --- lobby ---
 public slots:
+    // The subscriptions take "<game id>/<path>"; a path of another form, like a request
+    // that cannot be written, is logged and nothing is sent.
+    void lobby_table_query(const char* path);
+    void lobby_table_subscribe(const QString& path);
+    void lobby_table_unsubscribe(const QString& path);
+    // Return the sequence number that the answers carry.
+    int filter_join(const QString& address);
     int filter_join(int min_players, int type, int speed, int ruleset);
-    void tournaments_lobby_subscribe();
-    void register_user(
-        const QString& username, const QString& password, const QString& email, const QString& affiliate_code);
-    void change_password(const QString& password);
-    void set_screenname(const QString& screenname);
-    qint32 query_user_by_screenname(const QString& screenname);
-    void get_highscore_list(qint32 playerId);
-    void query_account_balance();
-    void log_client_uuid(const std::string& uuid);
-    qint32 query_current_time();
-    void query_client_config();
-    void query_coming_events();
-    void query_lobby_summary();
-    void query_lobby_structure();
-    void query_sub_pages_available(WebPageRequest::enum_t page, const QString& locale);
-    // The request's sequence number; -1 when it could not be written (nothing was sent).
-    qint32 query_web_page(WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint);
-    void query_localized_table_names(const QString& locale, const std::vector<QString>& lobbyPaths);
+    // Logged and dropped while the join itself is still unanswered.
+    void cancel_filter_join(int seq);
 
 signals:
     void tableInfoUpdate(const TableInfo& info);
@@ -366,6 +229,17 @@ signals:
     void waitingListCancelled(int seq);
     void waitingListCancelFailed(bool denied);
 
+    // --- tournaments ---
+public slots:
+    void register_tournament_request(qint32 tournamentId);
+    void unregister_tournament_request(qint32 tournamentId);
+    void leave_tournament(qint32 tournamentId);
+    void get_tournament_ranking_list(int tournamentId);
+    void query_tournament_prize_configuration(qint32 tournamentId);
+    void query_extended_tournament_registration_response(qint32 tournamentId);
+    void tournaments_lobby_subscribe();
+
+signals:
     void tournamentInfoUpdate(const TournamentInfo& info);
     void tournamentInfoUpdate(qint32 tournamentId, const TournamentInfoUpdates& updates);
     void tournamentRemoved(qint32 tournamentId);
@@ -385,6 +259,29 @@ signals:
     void notifyRegistered(const std::vector<qint32>& tournamentIds);
     void playerDiscardedFromTournament(qint32 tournamentId, MttDiscardedReason::enum_t reason);
 
+    // --- services ---
+public slots:
+    // Returns the sequence number that the answer playersOnline carries; -1: no maximum.
+    int query_players_online(int maxPlayers = -1, const std::vector<qint32>& exclude = {});
+    void register_user(
+        const QString& username, const QString& password, const QString& email, const QString& affiliate_code);
+    void change_password(const QString& password);
+    void set_screenname(const QString& screenname);
+    qint32 query_user_by_screenname(const QString& screenname);
+    void get_highscore_list(qint32 playerId);
+    void query_account_balance();
+    void log_client_uuid(const std::string& uuid);
+    qint32 query_current_time();
+    void query_client_config();
+    void query_coming_events();
+    void query_lobby_summary();
+    void query_lobby_structure();
+    void query_sub_pages_available(WebPageRequest::enum_t page, const QString& locale);
+    // The request's sequence number; -1 when it could not be written (nothing was sent).
+    qint32 query_web_page(WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint);
+    void query_localized_table_names(const QString& locale, const std::vector<QString>& lobbyPaths);
+
+signals:
     void registerUserOk(bool active);
     void registerUserFailed(const QString& reason);
     void changePasswordOk();
@@ -407,62 +304,33 @@ signals:
     void playerMessage(const QString& message);
 
 private:
-    // The lobby's top-level handlers, added to the dispatch table.
-    static void addLobbyHandlers(std::map<std::uint8_t, Handler>& table);
+    // The records, their handlers and the senders (server/ConnectionManagerPrivate.h).
+    class Private;
+    friend class Private;
+    struct DispatchStopped { };
 
-    // Takes the next number of the service (or local service) registry for the request's
-    // class, sends it and returns the number; -1 when the request could not be encoded.
-    template <class Request> qint32 sendServiceRecord(const char* serviceId, const Request& request);
-    template <class Request> qint32 sendLocalServiceRecord(const Request& request);
+    void onConnectionException(const std::string& text);
+    void failDispatch(const std::string& text);
+    // Sends one frame; a write that fails while a message is handled ends that handler too.
+    void sendFrame(const message_t& frame);
+    void askRetry(const QString& text);
+    void onPlainConnected();
 
-    void on_table_snapshot(const styx::table_snapshot_entry& entry);
-    void on_table_update(const styx::table_update_entry& entry);
-    void on_tournament_snapshot(const styx::tournament_snapshot_entry& entry);
-    void on_tournament_update(const styx::tournament_update_entry& entry);
-
-    void handleTableSnapshot(message_reader& reader);
-    void handleTableSnapshotList(message_reader& reader);
-    void handleTableUpdate(message_reader& reader);
-    void handleTableUpdateList(message_reader& reader);
-    void handleTableRemoved(message_reader& reader);
-    void handleTournamentSnapshot(message_reader& reader);
-    void handleTournamentSnapshotList(message_reader& reader);
-    void handleTournamentUpdate(message_reader& reader);
-    void handleTournamentUpdateList(message_reader& reader);
-    void handleTournamentRemoved(message_reader& reader);
-    void on_filtered_join_response(message_reader& reader);
-    void on_join_cancel_response(message_reader& reader);
-    void on_filtered_join_table_available(message_reader& reader);
-    void on_tournament_register_response(message_reader& reader);
-    void on_tournament_unregister_response(message_reader& reader);
-    void on_tournament_seated(message_reader& reader);
-    void on_tournament_picked_up(message_reader& reader);
-    void on_notify_registered(message_reader& reader);
-
-    // Inner messages of the service, local service and tournament envelopes.
-    void on_service_message(qint32 sequenceNumber, message_reader& inner);
-    void on_service_ok(qint32 sequenceNumber);
-    void on_service_error(qint32 sequenceNumber, message_reader& inner);
-    void on_local_service_message(qint32 sequenceNumber, message_reader& inner);
-    void on_mtt_message(qint32 tournamentId, message_reader& inner);
-    // --- end of lobby, tournaments, services ---
+    std::unique_ptr<Private> d;
+    std::deque<std::shared_ptr<message_t>> m_incoming;
+    Connection* m_connection; // child
+    std::map<qint32, QString> m_playerNames;
+    std::set<qint32> m_pendingNames; // asked for on this connection, not yet answered
+    QString m_host;
+    quint16 m_port = 0;
+    bool m_disconnectReported = false;
+    qint32 m_ownPlayerId = 0;
+    bool m_loggedIn = false;
+    bool m_useSsl;
+    bool m_dispatching = false;
+    // Set once a message could not be handled: nothing more is handled from then on.
+    bool m_failed = false;
+    // Set by a forced logout: nothing more is handled from this connection.
+    bool m_loggedOut = false;
+    RetryQuestion m_retryQuestion;
 };
-
-template <class Record> std::optional<message_t> ConnectionManager::encodeOrWarn(const Record& record)
-{
-    try {
-        return styx::encode(record);
-    } catch (const std::exception& e) {
-        qCWarning(lcServer) << "cm:not sent:" << Record::wire_name << e.what();
-        return std::nullopt;
-    }
-}
-
-template <class Record> bool ConnectionManager::sendRecord(const Record& record)
-{
-    const std::optional<message_t> frame = encodeOrWarn(record);
-    if (!frame)
-        return false;
-    sendFrame(*frame);
-    return true;
-}

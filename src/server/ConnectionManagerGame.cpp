@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "base/Utils.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionManagerPrivate.h"
 #include "server/Converters.h"
 #include "server/RequestRegistry.h"
 #include "server/ServerLog.h"
@@ -70,21 +71,19 @@ constexpr std::uint8_t wireTileClaimedState = 3;
 
 // --- table membership ---
 
-void ConnectionManager::handleSeatInfo(message_reader& reader)
+void ConnectionManager::Private::on(const styx::seat_info_packet& packet)
 {
-    const auto packet = styx::read<styx::seat_info_packet>(reader);
     const styx::seat_entry& e = packet.entry;
-    emit seatInfo(e.tableId, e.seat, qint8(e.status));
+    emit q.seatInfo(e.tableId, e.seat, qint8(e.status));
     // The seat's player record is a player information packet of its own.
     const QString name = fromServerText(e.name);
-    setPlayerName(e.playerId, name);
+    q.setPlayerName(e.playerId, name);
     qCDebug(lcServer).noquote() << "app:got fb:player_info_packet" + QStringLiteral("\n  pid:        ")
             + QString::number(e.playerId) + QStringLiteral("\n  nick:       ") + name;
 }
 
-void ConnectionManager::handleJoinResponse(message_reader& reader)
+void ConnectionManager::Private::on(const styx::join_response_packet& r)
 {
-    const auto r = styx::read<styx::join_response_packet>(reader);
     qCDebug(lcServer).noquote() << QStringLiteral(
         "app:got fb:join_response_packet\n  tableid: %1\n  seat:    %2\n  status:  "
         "%3\n  code:    %4")
@@ -92,189 +91,166 @@ void ConnectionManager::handleJoinResponse(message_reader& reader)
                                        .arg(int(r.seat))
                                        .arg(int(r.status))
                                        .arg(r.code);
-    tableRequestThrottle().clear(r.tableId, styx::table_request::join);
+    throttle.clear(r.tableId, styx::table_request::join);
     if (r.status == 0) {
-        emit joinSuccessful(r.tableId);
+        emit q.joinSuccessful(r.tableId);
         return;
     }
     if (r.code == 0)
         throw server_error("received JOIN_ALLOWED when response status was " + std::to_string(int(r.status)));
-    emit joinFailed(r.tableId, toJoinFailedReason(r.code));
+    emit q.joinFailed(r.tableId, toJoinFailedReason(r.code));
 }
 
-void ConnectionManager::handleWatchResponse(message_reader& reader)
+void ConnectionManager::Private::on(const styx::watch_response_packet& r)
 {
-    const auto r = styx::read<styx::watch_response_packet>(reader);
     qCDebug(lcServer).noquote()
         << QStringLiteral("cm:got fb:watch_response\n  table_id: %1\n  status:  %2").arg(r.tableId).arg(int(r.status));
-    tableRequestThrottle().clear(r.tableId, styx::table_request::watch);
+    throttle.clear(r.tableId, styx::table_request::watch);
     switch (r.status) {
     case 0:
-        emit watchSuccessful(r.tableId);
+        emit q.watchSuccessful(r.tableId);
         break;
     case 3:
-        emit alreadySeated(r.tableId);
+        emit q.alreadySeated(r.tableId);
         break;
     default: {
         const QString reason = watchStatusText(r.status);
         qCWarning(lcServer).noquote() << "app:watch table" << reason;
-        emit watchFailed(r.tableId, reason);
+        emit q.watchFailed(r.tableId, reason);
         break;
     }
     }
 }
 
-void ConnectionManager::handleUnwatchResponse(message_reader& reader)
+void ConnectionManager::Private::on(const styx::unwatch_response_packet& r)
 {
-    const auto r = styx::read<styx::unwatch_response_packet>(reader);
-    tableRequestThrottle().clear(r.tableId, styx::table_request::unwatch);
+    throttle.clear(r.tableId, styx::table_request::unwatch);
     if (r.status == 0)
-        emit unwatchSuccessful(r.tableId);
+        emit q.unwatchSuccessful(r.tableId);
     else
-        emit unwatchFailed(r.tableId);
+        emit q.unwatchFailed(r.tableId);
 }
 
-void ConnectionManager::handleLeaveResponse(message_reader& reader)
+void ConnectionManager::Private::on(const styx::leave_response_packet& r)
 {
-    const auto r = styx::read<styx::leave_response_packet>(reader);
-    tableRequestThrottle().clear(r.tableId, styx::table_request::leave);
+    throttle.clear(r.tableId, styx::table_request::leave);
     if (r.status == 0)
-        emit leaveSuccessful(r.tableId);
+        emit q.leaveSuccessful(r.tableId);
     else
-        emit leaveFailed(r.tableId, tableLeaveStatusText(r.status));
+        emit q.leaveFailed(r.tableId, tableLeaveStatusText(r.status));
 }
 
-void ConnectionManager::handleTableSeatedResponse(message_reader& reader)
+void ConnectionManager::Private::on(const styx::table_seated_response_packet& r)
 {
-    const auto r = styx::read<styx::table_seated_response_packet>(reader);
     if (r.status != 0)
         return;
     std::vector<qint32> pids;
     pids.reserve(r.seats.size());
     for (const styx::seat_entry& e : r.seats)
         pids.push_back(e.playerId);
-    emit tableSeated(r.tableId, pids);
+    emit q.tableSeated(r.tableId, pids);
 }
 
-void ConnectionManager::handleInvited(message_reader& reader)
+void ConnectionManager::Private::on(const styx::invited_packet& r)
 {
-    const auto r = styx::read<styx::invited_packet>(reader);
-    emit notifyInvited(r.tableId, r.playerId, r.seat);
+    emit q.notifyInvited(r.tableId, r.playerId, r.seat);
 }
 
-void ConnectionManager::handlePlayerJoined(message_reader& reader)
+void ConnectionManager::Private::on(const styx::player_joined_packet& r)
 {
-    const auto r = styx::read<styx::player_joined_packet>(reader);
     const PlayerData player(r.playerId, fromServerText(r.name));
-    setPlayerName(player.id(), player.name());
+    q.setPlayerName(player.id(), player.name());
     qCDebug(lcServer) << "notify join:" << player.id() << player.name();
-    emit playerJoined(r.tableId, player);
+    emit q.playerJoined(r.tableId, player);
 }
 
-void ConnectionManager::handlePlayerLeft(message_reader& reader)
+void ConnectionManager::Private::on(const styx::player_left_packet& r)
 {
-    const auto r = styx::read<styx::player_left_packet>(reader);
-    emit playerLeft(r.tableId, r.playerId);
+    emit q.playerLeft(r.tableId, r.playerId);
 }
 
-void ConnectionManager::handleNotifySeated(message_reader& reader)
+void ConnectionManager::Private::on(const styx::notify_seated_packet& r)
 {
-    const auto r = styx::read<styx::notify_seated_packet>(reader);
     // The lobby learns the table first, so that the seat refers to a known table.
     on_table_snapshot(r.table);
-    emit notifySeated(r.tableId, r.seat, r.tournamentId);
+    emit q.notifySeated(r.tableId, r.seat, r.tournamentId);
 }
 
-void ConnectionManager::handleNotifyWatching(message_reader& reader)
+void ConnectionManager::Private::on(const styx::notify_watching_packet& r)
 {
-    const auto r = styx::read<styx::notify_watching_packet>(reader);
-    emit notifyWatching(r.tableId);
+    emit q.notifyWatching(r.tableId);
 }
 
-void ConnectionManager::handleKicked(message_reader& reader)
+void ConnectionManager::Private::on(const styx::kicked_packet& r)
 {
-    const auto r = styx::read<styx::kicked_packet>(reader);
     qCDebug(lcServer) << "kicked from table:" << r.tableId << " reason:" << r.reason;
-    emit kickPlayer(r.tableId, toKickReason(r.reason));
+    emit q.kickPlayer(r.tableId, toKickReason(r.reason));
 }
 
 // --- game packets ---
 
-void ConnectionManager::dispatchGamePacket(const styx::table_envelope& envelope, message_reader& inner)
-{
-    const int classId = inner.class_id();
-    bool handled = false;
-    // Records without a handler here (among them the client's own requests) are dropped.
-    styx::visit_tag(classId, [&]<class R>(std::type_identity<R>) {
-        if constexpr (requires(const R& packet) { onGamePacket(envelope, packet); }) {
-            handled = true;
-            onGamePacket(envelope, styx::read<R>(inner));
-        }
-    });
-    if (!handled)
-        qCWarning(lcServer).nospace() << "cm:   Game packet " << classId << " was not handled";
-}
-
-void ConnectionManager::onGamePacket(const styx::table_envelope&, const styx::record_15&)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope&, const styx::record_15&)
 {
     // Its meaning is not known; read so that nothing is left unchecked.
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope&, const styx::client_error& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope&, const styx::client_error& packet)
 {
     qCWarning(lcServer).noquote() << "Client error from server: " + fromServerText(packet.text);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::server_probe&)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::server_probe&)
 {
     send_table_envelope(envelope.tableId, envelope.playerId, styx::encode(styx::probe_reply {}));
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::tiles_from_wall& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::tiles_from_wall& packet)
 {
-    emit tilesFromWall(envelope.tableId, toTiles(packet.tiles), packet.fromDeadWall);
+    emit q.tilesFromWall(envelope.tableId, toTiles(packet.tiles), packet.fromDeadWall);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::tile_from_wall& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::tile_from_wall& packet)
 {
     // One path for draws in the game table: a single tile is a list of one.
-    emit tilesFromWall(envelope.tableId, tile_vector { packet.t }, packet.fromDeadWall);
+    emit q.tilesFromWall(envelope.tableId, tile_vector { packet.t }, packet.fromDeadWall);
 }
 
-void ConnectionManager::onGamePacket(
+void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::concealed_meld_suggestion& packet)
 {
     const meld_offer_vector offers = toMeldOffers(packet.offers);
-    emit concealedMeldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+    emit q.concealedMeldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::player_should_act& packet)
+void ConnectionManager::Private::onGamePacket(
+    const styx::table_envelope& envelope, const styx::player_should_act& packet)
 {
-    emit playerShouldAct(envelope.tableId, toTimeSpan(packet.start, packet.end), packet.playerId);
+    emit q.playerShouldAct(envelope.tableId, toTimeSpan(packet.start, packet.end), packet.playerId);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::waiting_for& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::waiting_for& packet)
 {
     const WaitCondition::enum_t condition = toWaitCondition(packet.condition);
-    emit waitingFor(envelope.tableId, condition, toTimeSpan(packet.start, packet.end), packet.players);
+    emit q.waitingFor(envelope.tableId, condition, toTimeSpan(packet.start, packet.end), packet.players);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::waiting_over&)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::waiting_over&)
 {
-    emit waitingOver(envelope.tableId);
+    emit q.waitingOver(envelope.tableId);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::hidden_tiles_from_wall& packet)
+void ConnectionManager::Private::onGamePacket(
+    const styx::table_envelope& envelope, const styx::hidden_tiles_from_wall& packet)
 {
-    emit hiddenTilesFromWall(envelope.tableId, packet.playerId, packet.count, packet.fromDeadWall);
+    emit q.hiddenTilesFromWall(envelope.tableId, packet.playerId, packet.count, packet.fromDeadWall);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::declare_bonus& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::declare_bonus& packet)
 {
-    emit declareBonus(envelope.tableId, packet.playerId, toTiles(packet.tiles));
+    emit q.declareBonus(envelope.tableId, packet.playerId, toTiles(packet.tiles));
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::start_hand& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::start_hand& packet)
 {
     qCDebug(lcServer).noquote() << "start_hand: dora tiles from protocol -" << tileListText(packet.doraTiles);
     Seating seating;
@@ -284,12 +260,12 @@ void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const
         packet.tableState.secondValue, -1, packet.riichiSticks, packet.tableState.repeatCounter };
     const WallState wallState { packet.deadWallPosition, toTiles(packet.doraTiles), 0, 0, 0 };
     qCDebug(lcServer).noquote() << "start_hand: dora tiles before emit -" << tilesText(wallState.doraTiles);
-    emit startHand(envelope.tableId, packet.handId, seating, toRoundScores(packet.roundScores), packet.newRound,
+    emit q.startHand(envelope.tableId, packet.handId, seating, toRoundScores(packet.roundScores), packet.newRound,
         tableState, wallState);
     qCDebug(lcServer).noquote() << "start_hand: dora tiles after emit -" << tilesText(wallState.doraTiles);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::hand_end& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::hand_end& packet)
 {
     EndHand endHand;
     endHand.gameOver = packet.gameOver;
@@ -297,44 +273,45 @@ void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const
     for (const styx::hand_result& result : packet.results) {
         HandScore score = toHandScore(result);
         score.playerId = result.playerId;
-        score.name = playerName(result.playerId);
+        score.name = q.playerName(result.playerId);
         endHand.scores[result.playerId] = std::move(score);
     }
     endHand.doraTiles = toTiles(packet.doraTiles);
     endHand.uraDoraTiles = toTiles(packet.uraDoraTiles);
-    emit handEnd(envelope.tableId, endHand);
+    emit q.handEnd(envelope.tableId, endHand);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::tile_discarded& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::tile_discarded& packet)
 {
-    emit tileDiscarded(envelope.tableId, packet.playerId, packet.t);
+    emit q.tileDiscarded(envelope.tableId, packet.playerId, packet.t);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::meld_suggestion& packet)
-{
-    const meld_offer_vector offers = toMeldOffers(packet.offers);
-    emit meldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
-}
-
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::rob_the_kong_suggestion& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::meld_suggestion& packet)
 {
     const meld_offer_vector offers = toMeldOffers(packet.offers);
-    emit robTheKongSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+    emit q.meldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
 }
 
-void ConnectionManager::onGamePacket(
+void ConnectionManager::Private::onGamePacket(
+    const styx::table_envelope& envelope, const styx::rob_the_kong_suggestion& packet)
+{
+    const meld_offer_vector offers = toMeldOffers(packet.offers);
+    emit q.robTheKongSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+}
+
+void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::replacement_meld_suggestion& packet)
 {
     const meld_offer_vector offers = toMeldOffers(packet.offers);
-    emit replacementMeldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+    emit q.replacementMeldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::timeout_occurred&)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::timeout_occurred&)
 {
-    emit timeoutOccured(envelope.tableId);
+    emit q.timeoutOccured(envelope.tableId);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::game_data& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::game_data& packet)
 {
     QString log = QStringLiteral("app:got mj:game_data");
     log += QStringLiteral("\n  table_id:      ") + QString::number(envelope.tableId);
@@ -356,7 +333,7 @@ void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const
     players.reserve(packet.players.size());
     for (const styx::snapshot_player& p : packet.players) {
         PlayerData player(p.playerId, QString());
-        player.setName(playerName(p.playerId));
+        player.setName(q.playerName(p.playerId));
         player.setMelds(toMeldTuples(p.melds));
         player.setBonusTiles(toTiles(p.bonusTiles));
         player.setDiscards(toTiles(p.discards), p.riichiDiscardIndex);
@@ -383,104 +360,109 @@ void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const
     const WallState wallState { packet.deadWallPosition, toTiles(packet.doraTiles), packet.liveTiles,
         packet.deadWallTiles, packet.deadWallTilesDealt };
     const server_game_state::enum_t state = toGameState(packet.gameState);
-    emit gameData(envelope.tableId, packet.handId, state, players, tableState, wallState);
+    emit q.gameData(envelope.tableId, packet.handId, state, players, tableState, wallState);
 
     if (packet.gameState == wireTileClaimedState) {
         // The claimer must act; the snapshot names exactly that one player.
         if (packet.currentTurn.size() != 1)
             throw server_error(
                 "in TILE_CLAIMED_STATE and server sent " + std::to_string(packet.currentTurn.size()) + " pids");
-        emit playerShouldAct(envelope.tableId, toTimeSpan(packet.start, packet.end), packet.currentTurn.front());
+        emit q.playerShouldAct(envelope.tableId, toTimeSpan(packet.start, packet.end), packet.currentTurn.front());
     }
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::private_player_data& packet)
+void ConnectionManager::Private::onGamePacket(
+    const styx::table_envelope& envelope, const styx::private_player_data& packet)
 {
-    emit privatePlayerData(
+    emit q.privatePlayerData(
         envelope.tableId, PrivatePlayerData { toTiles(packet.tiles), packet.active, packet.furiten });
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::furiten& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::furiten& packet)
 {
-    emit furitenChanged(envelope.tableId, packet.flag);
+    emit q.furitenChanged(envelope.tableId, packet.flag);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::active& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::active& packet)
 {
-    emit activeChanged(envelope.tableId, packet.flag);
+    emit q.activeChanged(envelope.tableId, packet.flag);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::are_you_ready& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::are_you_ready& packet)
 {
-    emit areYouReady(envelope.tableId, toTimeSpan(packet.start, packet.end));
+    emit q.areYouReady(envelope.tableId, toTimeSpan(packet.start, packet.end));
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_chow& packet)
+void ConnectionManager::Private::onGamePacket(
+    const styx::table_envelope& envelope, const styx::someone_declared_chow& packet)
 {
-    emit someoneDeclaredMeld(envelope.tableId, packet.playerId, CHOW, packet.t);
+    emit q.someoneDeclaredMeld(envelope.tableId, packet.playerId, CHOW, packet.t);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_pong& packet)
+void ConnectionManager::Private::onGamePacket(
+    const styx::table_envelope& envelope, const styx::someone_declared_pong& packet)
 {
-    emit someoneDeclaredMeld(envelope.tableId, packet.playerId, PONG, packet.t);
+    emit q.someoneDeclaredMeld(envelope.tableId, packet.playerId, PONG, packet.t);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::someone_declared_kong& packet)
+void ConnectionManager::Private::onGamePacket(
+    const styx::table_envelope& envelope, const styx::someone_declared_kong& packet)
 {
-    emit someoneDeclaredMeld(envelope.tableId, packet.playerId, KONG, packet.t);
+    emit q.someoneDeclaredMeld(envelope.tableId, packet.playerId, KONG, packet.t);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::mahjong_declared& packet)
+void ConnectionManager::Private::onGamePacket(
+    const styx::table_envelope& envelope, const styx::mahjong_declared& packet)
 {
-    emit someoneDeclaredMahjong(envelope.tableId, packet.playerId);
+    emit q.someoneDeclaredMahjong(envelope.tableId, packet.playerId);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::kan_dora& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::kan_dora& packet)
 {
     // The packet's own number is not a reliable table id; the envelope names the table as
     // for every other game packet.
     if (packet.tableId != envelope.tableId)
         qCDebug(lcServer) << "cm:kan_dora for table" << envelope.tableId << "carries" << packet.tableId;
-    emit kanDora(envelope.tableId, packet.t);
+    emit q.kanDora(envelope.tableId, packet.t);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::chow& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::chow& packet)
 {
-    emit tileClaimed(envelope.tableId, packet.playerId);
-    emit meldDeclared(envelope.tableId, packet.playerId, meld_tuple { CHOW, 0, packet.t, -1, -1 });
+    emit q.tileClaimed(envelope.tableId, packet.playerId);
+    emit q.meldDeclared(envelope.tableId, packet.playerId, meld_tuple { CHOW, 0, packet.t, -1, -1 });
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::pong& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::pong& packet)
 {
-    emit tileClaimed(envelope.tableId, packet.playerId);
-    emit meldDeclared(envelope.tableId, packet.playerId, meld_tuple { PONG, 0, packet.t, -1, -1 });
+    emit q.tileClaimed(envelope.tableId, packet.playerId);
+    emit q.meldDeclared(envelope.tableId, packet.playerId, meld_tuple { PONG, 0, packet.t, -1, -1 });
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::kong& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::kong& packet)
 {
     const auto visibility = toMeldVisibility(packet.visibility);
     if (visibility == game_protocol::meld_visibility::EXPOSED)
-        emit tileClaimed(envelope.tableId, packet.playerId);
-    emit meldDeclared(envelope.tableId, packet.playerId, meld_tuple { KONG, visibility, packet.t, -1, -1 });
+        emit q.tileClaimed(envelope.tableId, packet.playerId);
+    emit q.meldDeclared(envelope.tableId, packet.playerId, meld_tuple { KONG, visibility, packet.t, -1, -1 });
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::pong_to_kong& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::pong_to_kong& packet)
 {
-    emit meldDeclared(envelope.tableId, packet.playerId,
+    emit q.meldDeclared(envelope.tableId, packet.playerId,
         meld_tuple { PONG_TO_KONG, game_protocol::meld_visibility::EXTENDED, packet.t, -1, -1 });
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::riichi& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::riichi& packet)
 {
-    emit riichiDeclared(envelope.tableId, packet.playerId, packet.t, packet.score);
+    emit q.riichiDeclared(envelope.tableId, packet.playerId, packet.t, packet.score);
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope&, const styx::pass&)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope&, const styx::pass&)
 {
     // The shape of the client's own pass; from the server it means nothing.
 }
 
-void ConnectionManager::onGamePacket(const styx::table_envelope& envelope, const styx::ready& packet)
+void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::ready& packet)
 {
-    emit playerIsReady(envelope.tableId, packet.playerId);
+    emit q.playerIsReady(envelope.tableId, packet.playerId);
 }

@@ -2,6 +2,7 @@
 // joins and tournament requests. Every slot sends at once and never waits for an answer.
 
 #include "server/ConnectionManager.h"
+#include "server/ConnectionManagerPrivate.h"
 #include "server/Converters.h"
 #include "server/RequestRegistry.h"
 #include "server/ServerLog.h"
@@ -10,7 +11,7 @@
 
 #include <QDebug>
 
-#include <stdexcept>
+#include <optional>
 
 namespace {
 
@@ -19,162 +20,170 @@ struct LobbyPath {
     std::string path;
 };
 
-// "<game id>/<path>": the path may be empty and may hold further slashes.
-LobbyPath splitLobbyPath(const QString& path, const char* operation)
+// "<game id>/<path>": the path may be empty and may hold further slashes. A path of
+// another form is logged and gives none.
+std::optional<LobbyPath> splitLobbyPath(const QString& path, const char* operation)
 {
     const qsizetype slash = path.indexOf(QLatin1Char('/'));
-    if (slash < 0)
-        throw std::runtime_error(std::string("invalid path in ") + operation);
+    if (slash < 0) {
+        qCWarning(lcServer).nospace() << "cm:not sent: invalid path in " << operation;
+        return std::nullopt;
+    }
     bool ok = false;
     const int gameId = path.left(slash).toInt(&ok, 10);
-    if (!ok)
-        throw std::runtime_error(std::string("path game-id part not an integer in ") + operation);
-    return { gameId, toLatin1(path.mid(slash + 1)) };
+    if (!ok) {
+        qCWarning(lcServer).nospace() << "cm:not sent: path game-id part not an integer in " << operation;
+        return std::nullopt;
+    }
+    return LobbyPath { gameId, toLatin1(path.mid(slash + 1)) };
 }
 
 }
 
-template <class Inner> void ConnectionManager::sendGamePacket(qint32 tableId, qint32 playerId, const Inner& packet)
+template <class Inner>
+void ConnectionManager::Private::sendGamePacket(qint32 tableId, qint32 playerId, const Inner& packet)
 {
     if (const std::optional<message_t> inner = encodeOrWarn(packet))
         send_table_envelope(tableId, playerId, *inner);
 }
 
-template <class Inner> void ConnectionManager::sendTournamentPacket(qint32 tournamentId, const Inner& packet)
+template <class Inner> void ConnectionManager::Private::sendTournamentPacket(qint32 tournamentId, const Inner& packet)
 {
-    send_mtt_envelope(tournamentId, m_ownPlayerId, styx::encode(packet));
+    if (const std::optional<message_t> inner = encodeOrWarn(packet))
+        q.send_mtt_envelope(tournamentId, q.m_ownPlayerId, *inner);
 }
 
-bool ConnectionManager::throttleAllows(qint32 tableId, std::int32_t requestClass)
+bool ConnectionManager::Private::throttleAllows(qint32 tableId, std::int32_t requestClass)
 {
-    return tableRequestThrottle().allow(tableId, requestClass);
+    return throttle.allow(tableId, requestClass);
 }
 
 void ConnectionManager::join_table(qint32 tableId, qint8 seat)
 {
-    if (!throttleAllows(tableId, styx::table_request::join))
+    if (!d->throttleAllows(tableId, styx::table_request::join))
         return;
-    sendRecord(styx::join_packet { tableId, seat, {} });
+    d->sendRecord(styx::join_packet { tableId, seat, {} });
 }
 
 void ConnectionManager::watch_table(qint32 tableId)
 {
-    if (!throttleAllows(tableId, styx::table_request::watch))
+    if (!d->throttleAllows(tableId, styx::table_request::watch))
         return;
-    sendRecord(styx::watch_packet { tableId });
+    d->sendRecord(styx::watch_packet { tableId });
 }
 
 void ConnectionManager::unwatch_table(qint32 tableId)
 {
-    if (!throttleAllows(tableId, styx::table_request::unwatch))
+    if (!d->throttleAllows(tableId, styx::table_request::unwatch))
         return;
-    sendRecord(styx::unwatch_packet { tableId });
+    d->sendRecord(styx::unwatch_packet { tableId });
 }
 
 void ConnectionManager::leave_table(qint32 tableId)
 {
-    if (!throttleAllows(tableId, styx::table_request::leave))
+    if (!d->throttleAllows(tableId, styx::table_request::leave))
         return;
-    sendRecord(styx::leave_packet { tableId });
+    d->sendRecord(styx::leave_packet { tableId });
 }
 
 void ConnectionManager::query_table_seated(qint32 tableId)
 {
-    sendRecord(styx::table_seated_query_packet { tableId });
+    d->sendRecord(styx::table_seated_query_packet { tableId });
 }
 
 void ConnectionManager::invite_players(qint32 tableId, const std::vector<qint32>& invitees)
 {
-    sendRecord(styx::invite_packet { tableId, invitees });
+    d->sendRecord(styx::invite_packet { tableId, invitees });
 }
 
 void ConnectionManager::reactivate_table(qint32 tableId)
 {
-    sendGamePacket(tableId, -1, styx::reactivate {});
+    d->sendGamePacket(tableId, -1, styx::reactivate {});
 }
 
 void ConnectionManager::discard_tile(qint32 tableId, qint32 playerId, tile t)
 {
-    sendGamePacket(tableId, playerId, styx::discard { t });
+    d->sendGamePacket(tableId, playerId, styx::discard { t });
 }
 
 void ConnectionManager::call_pass(qint32 tableId, qint32 playerId, bool autopass)
 {
-    sendGamePacket(tableId, playerId, styx::pass { playerId, autopass });
+    d->sendGamePacket(tableId, playerId, styx::pass { playerId, autopass });
 }
 
 void ConnectionManager::call_chow(qint32 tableId, qint32 playerId, tile t)
 {
-    sendGamePacket(tableId, playerId, styx::chow { t, playerId });
+    d->sendGamePacket(tableId, playerId, styx::chow { t, playerId });
 }
 
 void ConnectionManager::call_pong(qint32 tableId, qint32 playerId, tile t)
 {
-    sendGamePacket(tableId, playerId, styx::pong { t, playerId });
+    d->sendGamePacket(tableId, playerId, styx::pong { t, playerId });
 }
 
 void ConnectionManager::call_pong_to_kong(qint32 tableId, qint32 playerId, tile t)
 {
-    sendGamePacket(tableId, playerId, styx::pong_to_kong { t, playerId });
+    d->sendGamePacket(tableId, playerId, styx::pong_to_kong { t, playerId });
 }
 
 void ConnectionManager::call_kong(qint32 tableId, qint32 playerId, tile t)
 {
-    sendGamePacket(tableId, playerId, styx::kong { t, 0, playerId });
+    d->sendGamePacket(tableId, playerId, styx::kong { t, 0, playerId });
 }
 
 void ConnectionManager::call_riichi(qint32 tableId, qint32 playerId, tile t)
 {
-    sendGamePacket(tableId, playerId, styx::riichi { t, playerId, 0 });
+    d->sendGamePacket(tableId, playerId, styx::riichi { t, playerId, 0 });
 }
 
 void ConnectionManager::call_bonus(qint32 tableId, qint32 playerId, tile t)
 {
-    sendGamePacket(tableId, playerId, styx::bonus { t, playerId });
+    d->sendGamePacket(tableId, playerId, styx::bonus { t, playerId });
 }
 
 void ConnectionManager::call_mahjong(qint32 tableId, qint32 playerId)
 {
-    sendGamePacket(tableId, playerId, styx::mahjong {});
+    d->sendGamePacket(tableId, playerId, styx::mahjong {});
 }
 
 void ConnectionManager::ready(qint32 tableId, qint32 playerId)
 {
-    sendGamePacket(tableId, playerId, styx::ready { playerId });
+    d->sendGamePacket(tableId, playerId, styx::ready { playerId });
 }
 
 void ConnectionManager::lobby_table_query(const char* path)
 {
-    sendRecord(styx::lobby_table_query_packet { styx::session::gameId, path ? std::string(path) : std::string(), 0 });
+    d->sendRecord(
+        styx::lobby_table_query_packet { styx::session::gameId, path ? std::string(path) : std::string(), 0 });
 }
 
-void ConnectionManager::send_lobby_subscribe(std::uint8_t kind, qint32 gameId, const std::string& path)
+void ConnectionManager::Private::send_lobby_subscribe(std::uint8_t kind, qint32 gameId, const std::string& path)
 {
     sendRecord(styx::lobby_subscribe_packet { kind, gameId, path });
 }
 
 void ConnectionManager::send_lobby_unsubscribe(std::uint8_t kind, qint32 gameId, const std::string& path)
 {
-    sendRecord(styx::lobby_unsubscribe_packet { kind, gameId, path });
+    d->sendRecord(styx::lobby_unsubscribe_packet { kind, gameId, path });
 }
 
 void ConnectionManager::lobby_table_subscribe(const QString& path)
 {
-    const LobbyPath p = splitLobbyPath(path, "subscribe");
-    send_lobby_subscribe(0, p.gameId, p.path);
+    if (const std::optional<LobbyPath> p = splitLobbyPath(path, "subscribe"))
+        d->send_lobby_subscribe(0, p->gameId, p->path);
 }
 
 void ConnectionManager::lobby_table_unsubscribe(const QString& path)
 {
-    const LobbyPath p = splitLobbyPath(path, "unsubscribe");
-    send_lobby_unsubscribe(0, p.gameId, p.path);
+    if (const std::optional<LobbyPath> p = splitLobbyPath(path, "unsubscribe"))
+        send_lobby_unsubscribe(0, p->gameId, p->path);
 }
 
 int ConnectionManager::filter_join(const QString& address)
 {
     qCInfo(lcServer).noquote() << "filter join, adress:" << address;
-    const qint32 seq = filterJoinRequests().next(styx::filtered_join_packet::class_id);
-    sendRecord(styx::filtered_join_packet { seq, styx::session::gameId, toLatin1(address), {} });
+    const qint32 seq = d->filterJoinRequests.next(styx::filtered_join_packet::class_id);
+    d->sendRecord(styx::filtered_join_packet { seq, styx::session::gameId, toLatin1(address), {} });
     return seq;
 }
 
@@ -182,46 +191,46 @@ void ConnectionManager::cancel_filter_join(int seq)
 {
     // The cancel goes out under the join's own number, which the join holds until its
     // answer arrives: a cancel before that has nothing to cancel yet.
-    if (filterJoinRequests().contains(seq)) {
+    if (d->filterJoinRequests.contains(seq)) {
         qCWarning(lcServer) << "cm:cancel of filtered join" << seq << "before its answer: not sent";
         return;
     }
-    filterJoinRequests().add(styx::cancel_filtered_join_packet::class_id, seq);
-    sendRecord(styx::cancel_filtered_join_packet { seq });
+    d->filterJoinRequests.add(styx::cancel_filtered_join_packet::class_id, seq);
+    d->sendRecord(styx::cancel_filtered_join_packet { seq });
 }
 
 void ConnectionManager::register_tournament_request(qint32 tournamentId)
 {
-    sendRecord(styx::tournament_register_packet { tournamentId, {} });
+    d->sendRecord(styx::tournament_register_packet { tournamentId, {} });
 }
 
 void ConnectionManager::unregister_tournament_request(qint32 tournamentId)
 {
-    sendRecord(styx::tournament_unregister_packet { tournamentId });
+    d->sendRecord(styx::tournament_unregister_packet { tournamentId });
 }
 
 void ConnectionManager::leave_tournament(qint32 tournamentId)
 {
-    sendTournamentPacket(tournamentId, styx::leave_tournament_request {});
+    d->sendTournamentPacket(tournamentId, styx::leave_tournament_request {});
 }
 
 void ConnectionManager::get_tournament_ranking_list(int tournamentId)
 {
-    sendTournamentPacket(tournamentId, styx::ranking_list_request {});
+    d->sendTournamentPacket(tournamentId, styx::ranking_list_request {});
 }
 
 void ConnectionManager::query_tournament_prize_configuration(qint32 tournamentId)
 {
-    sendTournamentPacket(tournamentId, styx::prize_configuration_request {});
+    d->sendTournamentPacket(tournamentId, styx::prize_configuration_request {});
 }
 
 void ConnectionManager::query_extended_tournament_registration_response(qint32 tournamentId)
 {
-    sendTournamentPacket(tournamentId, styx::extended_register_request {});
+    d->sendTournamentPacket(tournamentId, styx::extended_register_request {});
 }
 
 int ConnectionManager::query_players_online(int maxPlayers, const std::vector<qint32>& exclude)
 {
     const styx::players_online_request request { exclude, maxPlayers };
-    return sendServiceRequest(styx::service_ids::serverInfo, request.class_id, styx::encode(request));
+    return d->sendServiceRecord(styx::service_ids::serverInfo, request);
 }

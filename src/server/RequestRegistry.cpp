@@ -69,28 +69,16 @@ std::size_t request_handler::size() const
     return m_outstanding.size();
 }
 
-request_handler& serviceRequests()
+void table_request_throttle::setClock(const mj::Clock* clock)
 {
-    static request_handler registry("service_requests");
-    return registry;
-}
-
-request_handler& localServiceRequests()
-{
-    static request_handler registry("local_service_requests");
-    return registry;
-}
-
-request_handler& filterJoinRequests()
-{
-    static request_handler registry("filter_join_requests");
-    return registry;
+    std::lock_guard lock(m_lock);
+    m_clock = clock;
 }
 
 bool table_request_throttle::allow(std::int32_t tableId, std::int32_t requestClassId)
 {
     std::lock_guard lock(m_lock);
-    const std::int64_t now = mj::Clock::instance().monotonicMs();
+    const std::int64_t now = (m_clock ? *m_clock : mj::Clock::instance()).monotonicMs();
     const auto key = std::make_pair(tableId, requestClassId);
     const auto it = m_lastRequests.find(key);
     if (it != m_lastRequests.end()) {
@@ -110,10 +98,4 @@ void table_request_throttle::clear(std::int32_t tableId, std::int32_t requestCla
     std::lock_guard lock(m_lock);
     if (m_lastRequests.erase(std::make_pair(tableId, requestClassId)) == 0)
         qCWarning(lcServer) << "non-existant table request, table" << tableId << "req:" << requestClassId;
-}
-
-table_request_throttle& tableRequestThrottle()
-{
-    static table_request_throttle throttle;
-    return throttle;
 }

@@ -6,6 +6,10 @@
 #include <mutex>
 #include <utility>
 
+namespace mj {
+class Clock;
+}
+
 // Outstanding requests of one kind, matched with their answers by sequence number.
 class request_handler {
 public:
@@ -35,16 +39,18 @@ private:
     std::int32_t m_counter = 0;
 };
 
-// The three process-wide registries.
-request_handler& serviceRequests();
-request_handler& localServiceRequests();
-request_handler& filterJoinRequests();
-
 // Keeps the client from repeating a table request within three seconds. Ages by the
 // monotonic clock, so a change of the wall clock neither blocks nor frees requests.
 class table_request_throttle {
 public:
     static constexpr std::int64_t minimumIntervalMs = 3000;
+
+    // nullptr: the installed clock (mj::Clock::instance), looked up at each request.
+    explicit table_request_throttle(const mj::Clock* clock = nullptr)
+        : m_clock(clock)
+    {
+    }
+    void setClock(const mj::Clock* clock);
 
     // True when the request may go out now (and records it); false while an earlier one
     // is younger than three seconds.
@@ -54,7 +60,6 @@ public:
 
 private:
     std::mutex m_lock;
+    const mj::Clock* m_clock;
     std::map<std::pair<std::int32_t, std::int32_t>, std::int64_t> m_lastRequests;
 };
-
-table_request_throttle& tableRequestThrottle();

@@ -7,6 +7,7 @@
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/SessionScript.h"
 #include "fakeserver/TestPki.h"
+#include "server/ConnectionManager.h"
 #include "server/SessionPackets.h"
 
 #include "support/FakeServices.h"
@@ -14,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -253,19 +255,40 @@ void TestScaffoldSession::sessionEnds()
 void TestScaffoldSession::refusedAsksToRetry_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addRow("English") << "en";
-    QTest::addRow("Japanese") << "ja";
+    QTest::addColumn<bool>("withWindow");
+    QTest::addRow("English") << "en" << true;
+    QTest::addRow("Japanese") << "ja" << true;
+    // The connection manager reports the "no"; only the window ends the program.
+    QTest::addRow("manager without a window") << "en" << false;
 }
 
 void TestScaffoldSession::refusedAsksToRetry()
 {
     QFETCH(QString, language);
+    QFETCH(bool, withWindow);
     registerResourceBundles();
     setupSearchPaths({});
     TranslationsManager translations;
     QVERIFY(translations.setLanguage(language));
     mjtest::BoxRecorder boxes(QMessageBox::Abort);
     mjtest::ExitRecorder exits;
+    if (!withWindow) {
+        ConnectionManager cm(false);
+        QStringList questions;
+        cm.setRetryQuestion([&questions](const QString& text) {
+            questions << text;
+            return false;
+        });
+        QSignalSpy abandoned(&cm, &ConnectionManager::connectionAbandoned);
+        cm.connectToHost(QStringLiteral("127.0.0.1"), freePort());
+        QTRY_COMPARE(abandoned.count(), 1);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions[0].contains("refused"));
+        QTest::qWait(100);
+        QCOMPARE(exits.statuses, QList<int> {});
+        QCOMPARE(boxes.boxes.size(), 0);
+        return;
+    }
     ScaffoldMainWindow window("127.0.0.1", freePort(), "alice", "secret", false, "web", {}, nullptr);
     window.setScreenSizeOverride(QSize(1280, 1024));
     window.onStartupFinished(true);

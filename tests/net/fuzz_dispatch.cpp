@@ -60,6 +60,7 @@ public:
 
     int failures() const { return m_failures; }
     int handled() const { return m_handled; }
+    bool loggedOut() const { return m_loggedOut; }
 
     // Hands the frames on one by one, as the socket's receive loop does.
     void deliverAll()
@@ -83,9 +84,15 @@ public slots:
             MJ_FUZZ_CHECK(m_manager.queuedMessageCount() == 0);
         } else {
             // The heart of it: nothing is handled once a failure has been reported, not
-            // even the rest of a handler whose own write failed.
+            // even the rest of a handler whose own write failed; nor after a forced logout.
             MJ_FUZZ_CHECK(m_failures == 0);
+            MJ_FUZZ_CHECK(!m_loggedOut);
             ++m_handled;
+            if (signal.name() == "forcedLogout") {
+                m_loggedOut = true;
+                // What queued behind the logout is dropped with it.
+                MJ_FUZZ_CHECK(m_manager.queuedMessageCount() == 0);
+            }
         }
         if (m_nestedArrivals)
             arriveWhileReceiverRuns();
@@ -106,10 +113,11 @@ private:
             const int handled = m_handled;
             const int failures = m_failures;
             m_manager.onMessage(next());
-            // Waits for the running handler; after a failure it is not even kept.
+            // Waits for the running handler; after a failure or a forced logout it is not
+            // even kept.
             MJ_FUZZ_CHECK(m_handled == handled);
             MJ_FUZZ_CHECK(m_failures == failures);
-            MJ_FUZZ_CHECK(m_manager.queuedMessageCount() == (m_failures > 0 ? 0 : queued + 1));
+            MJ_FUZZ_CHECK(m_manager.queuedMessageCount() == (m_failures > 0 || m_loggedOut ? 0 : queued + 1));
         }
     }
 
@@ -119,6 +127,7 @@ private:
     const int m_perArrival;
     int m_failures = 0;
     int m_handled = 0;
+    bool m_loggedOut = false;
 };
 
 }
@@ -157,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             emit manager.connection().exceptionCaught(stream.error.toStdString());
             MJ_FUZZ_CHECK(run.failures() > 0);
         }
-        if (run.failures() > 0) {
+        if (run.failures() > 0 || run.loggedOut()) {
             const message_t healthy = styx::encode(styx::system_message_packet { 1, 1, "still there?", {} });
             const int handled = run.handled();
             manager.onMessage(std::make_shared<message_t>(healthy.begin() + 4, healthy.end()));

@@ -69,6 +69,11 @@ struct no_fields {
     static constexpr auto fields = std::tuple<> {};
 };
 
+// Shares its class id with tree_node.
+struct also_3 {
+    static constexpr std::uint8_t class_id = 3;
+};
+
 struct list_of_empty {
     static constexpr std::uint8_t class_id = 65;
     static constexpr const char* wire_name = "list_of_empty";
@@ -148,6 +153,8 @@ private slots:
     void readsBoolAnyNonZeroAsTrue();
     void refusesMalformedInput_data();
     void refusesMalformedInput();
+    void innerLengthIsNotCompared_data();
+    void innerLengthIsNotCompared();
     void viewReadsInPlaceWithinItsBytes();
     void shortFieldText_data();
     void shortFieldText();
@@ -160,6 +167,7 @@ private slots:
     void depthCap();
     void listOfEmptyRecordsNeedsBytes();
     void decodeChecksClass();
+    void classIdLists();
 };
 
 void TestMessageBuffer::writesPrimitives_data()
@@ -256,45 +264,108 @@ void TestMessageBuffer::refusesMalformedInput_data()
 {
     QTest::addColumn<QString>("bytes");
     QTest::addColumn<reader_fn>("read");
+    QTest::addColumn<QString>("error");
 
-    QTest::addRow("empty message") << "" << reader_fn([](message_reader&) {});
-    QTest::addRow("truncated u16") << "01 00" << reader_fn([](message_reader& r) { r.read_u16(); });
-    QTest::addRow("truncated int32") << "01 00 00 00" << reader_fn([](message_reader& r) { r.read_int32(); });
+    QTest::addRow("empty message") << "" << reader_fn([](message_reader&) {})
+                                   << "message of class 0 ends at byte 0, a field of 1 bytes at 0 does not fit";
+    QTest::addRow("truncated u16") << "01 00" << reader_fn([](message_reader& r) { r.read_u16(); })
+                                   << "message of class 1 ends at byte 2, a field of 2 bytes at 1 does not fit";
+    QTest::addRow("truncated int32") << "01 00 00 00" << reader_fn([](message_reader& r) { r.read_int32(); })
+                                     << "message of class 1 ends at byte 4, a field of 4 bytes at 1 does not fit";
     QTest::addRow("truncated int64") << "01 00 00 00 00 00 00 00"
-                                     << reader_fn([](message_reader& r) { r.read_int64(); });
+                                     << reader_fn([](message_reader& r) { r.read_int64(); })
+                                     << "message of class 1 ends at byte 8, a field of 8 bytes at 1 does not fit";
     QTest::addRow("string longer than message")
-        << "01 00 05 61 62" << reader_fn([](message_reader& r) { r.read_string(); });
-    QTest::addRow("string length cut") << "01 00" << reader_fn([](message_reader& r) { r.read_string(); });
-    QTest::addRow("negative block count") << "01 FF FF FF FF" << reader_fn([](message_reader& r) { r.read_bytes(); });
+        << "01 00 05 61 62" << reader_fn([](message_reader& r) { r.read_string(); })
+        << "message of class 1 ends at byte 5, a field of 5 bytes at 3 does not fit";
+    QTest::addRow("string length cut") << "01 00" << reader_fn([](message_reader& r) { r.read_string(); })
+                                       << "message of class 1 ends at byte 2, a field of 2 bytes at 1 does not fit";
+    QTest::addRow("negative block count")
+        << "01 FF FF FF FF" << reader_fn([](message_reader& r) { r.read_bytes(); }) << "negative list count -1";
     QTest::addRow("negative list count") << "01 80 00 00 00"
-                                         << reader_fn([](message_reader& r) { r.read_int32_list(); });
-    QTest::addRow("huge block count") << "01 7F FF FF FF 00" << reader_fn([](message_reader& r) { r.read_bytes(); });
+                                         << reader_fn([](message_reader& r) { r.read_int32_list(); })
+                                         << "negative list count -2147483648";
+    QTest::addRow("huge block count") << "01 7F FF FF FF 00" << reader_fn([](message_reader& r) { r.read_bytes(); })
+                                      << "list count 2147483647 exceeds the 1 bytes left";
     QTest::addRow("huge list count") << "01 7F FF FF FF 00 00 00 00"
-                                     << reader_fn([](message_reader& r) { r.read_int32_list(); });
+                                     << reader_fn([](message_reader& r) { r.read_int32_list(); })
+                                     << "list count 2147483647 exceeds the 4 bytes left";
+    // Refused before anything is reserved, not when the bytes run out.
+    QTest::addRow("block count of a mebibyte in a short frame")
+        << "01 00 10 00 00 01 02 03" << reader_fn([](message_reader& r) { r.read_bytes(); })
+        << "list count 1048576 exceeds the 3 bytes left";
+    QTest::addRow("list count of a million in a short frame")
+        << "01 00 0F 42 40 00 00 00 01" << reader_fn([](message_reader& r) { r.read_int32_list(); })
+        << "list count 1000000 exceeds the 4 bytes left";
     QTest::addRow("list count beyond bytes left")
-        << "01 00 00 00 02 00 00 00 01 00 00 00" << reader_fn([](message_reader& r) { r.read_int32_list(); });
+        << "01 00 00 00 02 00 00 00 01 00 00 00" << reader_fn([](message_reader& r) { r.read_int32_list(); })
+        << "list count 2 exceeds the 7 bytes left";
     QTest::addRow("string list count beyond bytes left")
-        << "01 00 00 00 03 00 00 00 00" << reader_fn([](message_reader& r) { r.read_string_list(); });
+        << "01 00 00 00 03 00 00 00 00" << reader_fn([](message_reader& r) { r.read_string_list(); })
+        << "list count 3 exceeds the 4 bytes left";
     QTest::addRow("string pair count beyond bytes left")
-        << "01 00 00 00 02 00 00 00 00" << reader_fn([](message_reader& r) { r.read_string_pairs(); });
+        << "01 00 00 00 02 00 00 00 00" << reader_fn([](message_reader& r) { r.read_string_pairs(); })
+        << "list count 2 exceeds the 4 bytes left";
     QTest::addRow("inner block shorter than a frame")
-        << "01 00 00 00 04 00 00 00 04" << reader_fn([](message_reader& r) { r.read_inner_message(); });
-    QTest::addRow("inner length below block size")
-        << "01 00 00 00 06 00 00 00 05 40 00" << reader_fn([](message_reader& r) { r.read_inner_message(); });
-    QTest::addRow("inner length above block size")
-        << "01 00 00 00 05 00 00 00 06 40" << reader_fn([](message_reader& r) { r.read_inner_message(); });
-    QTest::addRow("inner length far above block size")
-        << "01 00 00 00 05 FF FF FF FF 40" << reader_fn([](message_reader& r) { r.read_inner_message(); });
+        << "01 00 00 00 04 00 00 00 04" << reader_fn([](message_reader& r) { r.read_inner_message(); })
+        << "inner frame of 4 bytes is too short";
+    QTest::addRow("inner block count beyond bytes left")
+        << "01 00 00 00 06 00 00 00 05 40" << reader_fn([](message_reader& r) { r.read_inner_message(); })
+        << "list count 6 exceeds the 5 bytes left";
 }
 
 void TestMessageBuffer::refusesMalformedInput()
 {
     QFETCH(QString, bytes);
     QFETCH(reader_fn, read);
-    QVERIFY_THROWS_EXCEPTION(malformed_message, {
+    QFETCH(QString, error);
+    try {
         message_reader r(hex(bytes.toLatin1().constData()));
         read(r);
-    });
+        QFAIL("accepted");
+    } catch (const malformed_message& e) {
+        QCOMPARE(QString::fromStdString(e.what()), error);
+    }
+}
+
+void TestMessageBuffer::innerLengthIsNotCompared_data()
+{
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QString>("inner"); // class id and fields as opened
+    QTest::addColumn<QString>("warning");
+
+    QTest::addRow("length below block size") << "01 00 00 00 06 00 00 00 05 40 00"
+                                             << "40 00"
+                                             << "inner frame says 5 bytes but its block holds 6; read within the block";
+    QTest::addRow("length above block size") << "01 00 00 00 05 00 00 00 06 40"
+                                             << "40"
+                                             << "inner frame says 6 bytes but its block holds 5; read within the block";
+    QTest::addRow("length far above block size")
+        << "01 00 00 00 05 FF FF FF FF 40"
+        << "40"
+        << "inner frame says 4294967295 bytes but its block holds 5; read within the block";
+    QTest::addRow("length zero") << "01 00 00 00 07 00 00 00 00 2A 01 02"
+                                 << "2A 01 02"
+                                 << "inner frame says 0 bytes but its block holds 7; read within the block";
+}
+
+// The inner frame's own length is not compared with its block: a mismatch is a warning,
+// and the inner reader still ends where the block ends.
+void TestMessageBuffer::innerLengthIsNotCompared()
+{
+    QFETCH(QString, bytes);
+    QFETCH(QString, inner);
+    QFETCH(QString, warning);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    message_reader outer(hex(bytes.toLatin1().constData()));
+    const message_t opened = outer.read_inner_message();
+    QVERIFY(outer.at_end());
+    MJ_COMPARE_BYTES(opened, hex(inner.toLatin1().constData()));
+    message_reader r(opened);
+    for (std::size_t i = 1; i < opened.size(); ++i)
+        r.read_byte();
+    QVERIFY(r.at_end());
+    QVERIFY_THROWS_EXCEPTION(malformed_message, r.read_byte());
 }
 
 void TestMessageBuffer::viewReadsInPlaceWithinItsBytes()
@@ -461,7 +532,12 @@ void TestMessageBuffer::depthCap()
 void TestMessageBuffer::listOfEmptyRecordsNeedsBytes()
 {
     // Elements without bytes still need one byte each, so a bare count cannot make a huge list.
-    QVERIFY_THROWS_EXCEPTION(malformed_message, styx::decode<styx::list_of_empty>(hex("41 7F FF FF FF")));
+    try {
+        styx::decode<styx::list_of_empty>(hex("41 7F FF FF FF"));
+        QFAIL("accepted");
+    } catch (const malformed_message& e) {
+        QCOMPARE(std::string(e.what()), std::string("list count 2147483647 exceeds the 0 bytes left"));
+    }
     const auto two = styx::decode<styx::list_of_empty>(hex("41 00 00 00 02 00 00"));
     QCOMPARE(two.items.size(), std::size_t(2));
 }
@@ -471,6 +547,22 @@ void TestMessageBuffer::decodeChecksClass()
     QVERIFY_THROWS_EXCEPTION(malformed_message, styx::decode<styx::no_fields>(hex("41")));
     QCOMPARE(styx::decode<styx::no_fields>(hex("40")), styx::no_fields {});
     MJ_COMPARE_BYTES(styx::encode(styx::no_fields {}), hex("00 00 00 05 40"));
+}
+
+void TestMessageBuffer::classIdLists()
+{
+    using handled = styx::type_list<styx::tree_node, styx::all_shapes, styx::no_fields>;
+    static_assert(styx::distinct_class_ids(handled {}));
+    static_assert(styx::distinct_class_ids(styx::type_list<> {}));
+    static_assert(!styx::distinct_class_ids(styx::type_list<styx::tree_node, styx::no_fields, styx::also_3> {}));
+
+    QStringList visited;
+    const auto name = [&]<class R>(std::type_identity<R>) { visited << QString::fromLatin1(R::wire_name); };
+    QVERIFY(styx::visit_class(handled {}, 9, name));
+    QVERIFY(styx::visit_class(handled {}, 64, name));
+    QVERIFY(!styx::visit_class(handled {}, 65, name));
+    QVERIFY(!styx::visit_class(handled {}, -1, name));
+    QCOMPARE(visited, (QStringList { "all_shapes", "no_fields" }));
 }
 
 MJ_TEST_MAIN_CORE(TestMessageBuffer)

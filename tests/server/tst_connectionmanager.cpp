@@ -1,12 +1,18 @@
 // The manager's queue, dispatch and session handlers, fed messages directly (no socket).
 
+#include "WireTap.h"
+#include "base/Errors.h"
+#include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
 #include "server/RequestRegistry.h"
 #include "server/SessionPackets.h"
+#include "server/TablePackets.h"
 #include "server/WireRecords.h"
 #include "support/TestEnv.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest/QtTest>
 
 namespace {
@@ -49,6 +55,9 @@ private slots:
     void loginResponses();
     void userNameOutsideLatin1IsRefusedLocally();
     void systemMessageAndForcedLogout();
+    void nothingIsHandledAfterAForcedLogout();
+    void innerLengthMismatchIsOnlyAWarning();
+    void plainConnectionLogNamesThePeer();
     void badPacketIsOnlyLogged();
     void playerNameCache();
     void playerPackets_data();
@@ -113,6 +122,10 @@ void TestConnectionManager::failingHandlerStopsDispatching_data()
     truncated.write_u16(2);
     QTest::addRow("system message cut short") << truncated.finish() << QString();
     QTest::addRow("inner frame too short") << styx::encode(styx::table_envelope { 5, -1, { 0, 0, 0 } }) << QString();
+    // The block (and its length field) holds a tile_discarded cut after its first byte.
+    QTest::addRow("inner record longer than its block")
+        << styx::encode(styx::table_envelope { 5, -1, { 0, 0, 0, 6, 42, 5 } })
+        << QStringLiteral("message of class 42 ends at byte 2, a field of 4 bytes at 2 does not fit");
 }
 
 void TestConnectionManager::failingHandlerStopsDispatching()
@@ -142,15 +155,17 @@ void TestConnectionManager::failingHandlerStopsDispatching()
 
 void TestConnectionManager::failingReceiverIsReported_data()
 {
-    QTest::addColumn<bool>("standard");
+    QTest::addColumn<int>("thrown"); // 0: std::runtime_error, 1: server_error, 2: an int
     QTest::addColumn<QString>("error");
-    QTest::addRow("std::runtime_error") << true << QStringLiteral("receiver failed");
-    QTest::addRow("not a std::exception") << false << QStringLiteral("unknown exception");
+    QTest::addRow("std::runtime_error") << 0 << QStringLiteral("receiver failed");
+    // A receiver that refuses the server's data reports through the same boundary.
+    QTest::addRow("server_error") << 1 << QStringLiteral("bad data from the server");
+    QTest::addRow("not a std::exception") << 2 << QStringLiteral("unknown exception");
 }
 
 void TestConnectionManager::failingReceiverIsReported()
 {
-    QFETCH(bool, standard);
+    QFETCH(int, thrown);
     QFETCH(QString, error);
 
     ConnectionManager cm(true);
@@ -159,8 +174,10 @@ void TestConnectionManager::failingReceiverIsReported()
     // A receiver further up that fails while the message is handled.
     connect(&cm, &ConnectionManager::systemMessage, this, [&] {
         ++handled;
-        if (standard)
+        if (thrown == 0)
             throw std::runtime_error("receiver failed");
+        if (thrown == 1)
+            throw server_error("bad data from the server");
         throw 42;
     });
     cm.onMessage(systemMessage("first"));
@@ -262,6 +279,68 @@ void TestConnectionManager::systemMessageAndForcedLogout()
     QCOMPARE(logouts.count(), 1);
 }
 
+void TestConnectionManager::nothingIsHandledAfterAForcedLogout()
+{
+    ConnectionManager cm(false);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(cm));
+    QSignalSpy logouts(&cm, &ConnectionManager::forcedLogout);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    QStringList seen;
+    connect(&cm, &ConnectionManager::systemMessage, this, [&](qint32, qint32, const QString& message) {
+        seen << message;
+        if (message == QLatin1String("first")) {
+            // Queued behind the logout while this handler is still running.
+            cm.onMessage(received(styx::forced_logout_packet { 1, "bye" }));
+            cm.onMessage(received(styx::ping_packet { 7 }));
+            cm.onMessage(systemMessage("queued"));
+        }
+    });
+    connect(&cm, &ConnectionManager::forcedLogout, this, [&] {
+        // Arrivals while the logout box is open.
+        cm.onMessage(received(styx::ping_packet { 8 }));
+        cm.onMessage(systemMessage("during the box"));
+    });
+    cm.onMessage(systemMessage("first"));
+    cm.onMessage(received(styx::ping_packet { 9 }));
+    cm.onMessage(systemMessage("later"));
+    QCOMPARE(logouts.count(), 1);
+    QCOMPARE(seen, QStringList { QStringLiteral("first") });
+    QCOMPARE(cm.queuedMessageCount(), std::size_t(0));
+    QCOMPARE(failures.count(), 0);
+
+    // No ping was answered: the only bytes after the version packet are the marker's.
+    cm.query_table_seated(0x7FFFFFFF);
+    const auto marker = styx::encode(styx::table_seated_query_packet { 0x7FFFFFFF });
+    QVERIFY(tap.waitForTail(marker));
+    MJ_COMPARE_BYTES(tap.bytes(), marker);
+}
+
+void TestConnectionManager::innerLengthMismatchIsOnlyAWarning()
+{
+    ConnectionManager cm(true);
+    QSignalSpy over(&cm, &ConnectionManager::waitingOver);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    // A waiting_over whose length field says 99 bytes in a block of 5.
+    QTest::ignoreMessage(QtWarningMsg, "inner frame says 99 bytes but its block holds 5; read within the block");
+    cm.onMessage(received(styx::table_envelope { 7, -1, { 0, 0, 0, 99, styx::waiting_over::class_id } }));
+    QCOMPARE(failures.count(), 0);
+    QCOMPARE(over.count(), 1);
+    QCOMPARE(over.first().at(0).toInt(), 7);
+}
+
+void TestConnectionManager::plainConnectionLogNamesThePeer()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    ConnectionManager cm(false);
+    QSignalSpy connected(&cm, &ConnectionManager::connected);
+    QTest::ignoreMessage(
+        QtInfoMsg, qPrintable(QStringLiteral("cm:Connected to 127.0.0.1:%1").arg(server.serverPort())));
+    cm.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+    QTRY_COMPARE(connected.count(), 1);
+}
+
 void TestConnectionManager::badPacketIsOnlyLogged()
 {
     ConnectionManager cm(true);
@@ -327,27 +406,27 @@ void TestConnectionManager::serviceAnswerSettlesItsRequest()
 {
     ConnectionManager cm(true);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
-    const std::int32_t seq = serviceRequests().next(styx::system_info_map::class_id);
+    const std::int32_t seq = cm.serviceRequests().next(styx::system_info_map::class_id);
     QTest::ignoreMessage(QtWarningMsg, "cm:   Service packet 100 was not handled");
     cm.onMessage(received(styx::service_envelope {
         -1, seq, styx::service_ids::playerDb, 1, styx::encode(styx::record_100 { "a", "b" }) }));
-    QVERIFY(!serviceRequests().contains(seq));
+    QVERIFY(!cm.serviceRequests().contains(seq));
 
     // A pushed message (no number) leaves the registry alone.
-    const std::size_t before = serviceRequests().size();
+    const std::size_t before = cm.serviceRequests().size();
     QTest::ignoreMessage(QtWarningMsg, "cm:   Service packet 100 was not handled");
     cm.onMessage(received(styx::service_envelope {
         -1, -1, styx::service_ids::serverInfo, 1, styx::encode(styx::record_100 { "a", "b" }) }));
-    QCOMPARE(serviceRequests().size(), before);
+    QCOMPARE(cm.serviceRequests().size(), before);
     QCOMPARE(failures.count(), 0);
 }
 
 void TestConnectionManager::quitReportNeedsALogin()
 {
     ConnectionManager cm(true);
-    const std::size_t before = serviceRequests().size();
+    const std::size_t before = cm.serviceRequests().size();
     cm.sendStringMap({ { QStringLiteral("os"), QStringLiteral("linux") } });
-    QCOMPARE(serviceRequests().size(), before);
+    QCOMPARE(cm.serviceRequests().size(), before);
     QCOMPARE(cm.connection().bytesSent(), quint64(0));
 }
 

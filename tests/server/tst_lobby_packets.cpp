@@ -383,7 +383,7 @@ void TestLobbyPackets::filterJoinRequestBytes()
     mjtest::WireTap tap;
     QVERIFY(tap.attach(cm));
     const int seq = cm.filter_join(2, 0, 15000, 5);
-    QCOMPARE(filterJoinRequests().contains(seq), true);
+    QCOMPARE(cm.filterJoinRequests().contains(seq), true);
     const QByteArray seqHex = QByteArray::number(seq, 16).rightJustified(8, '0');
     const std::string expected = "00 00 00 75 AA" + seqHex.toStdString()
         + "00 00 00 65" // game id 101
@@ -396,7 +396,7 @@ void TestLobbyPackets::filterJoinRequestBytes()
           "00 07 52 55 4C 45 53 45 54  01  00 00 00 04 00 00 00 05  00"; // RULESET
     QVERIFY(tap.waitForTail(mjtest::hex(expected.c_str())));
     MJ_COMPARE_BYTES(tap.bytes(), mjtest::hex(expected.c_str()));
-    filterJoinRequests().take(seq);
+    cm.filterJoinRequests().take(seq);
 }
 
 void TestLobbyPackets::filterJoinAnswers_data()
@@ -443,7 +443,7 @@ void TestLobbyPackets::filterJoinAnswers()
         { QStringLiteral("waitingListCancelled"), &cancelled },
         { QStringLiteral("waitingListCancelFailed"), &cancelFailed } };
 
-    const std::int32_t seq = filterJoinRequests().next(requestClass);
+    const std::int32_t seq = cm.filterJoinRequests().next(requestClass);
     const QStringList parts = answer.split(QLatin1Char('|'));
     const QString seqHex = QString::number(seq, 16).rightJustified(8, QLatin1Char('0'));
     const QString text = parts.at(0) + seqHex + parts.at(1);
@@ -452,7 +452,7 @@ void TestLobbyPackets::filterJoinAnswers()
     cm.onMessage(received(mjtest::hex(text.toLatin1().constData())));
 
     QCOMPARE(errorText(failures), std::string());
-    QVERIFY(!filterJoinRequests().contains(seq));
+    QVERIFY(!cm.filterJoinRequests().contains(seq));
     for (const auto& [name, spy] : spies) {
         QCOMPARE(spy->count(), name == signal ? 1 : 0);
         if (name != signal)
@@ -489,7 +489,7 @@ void TestLobbyPackets::answerForAnotherRequestClass()
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     QSignalSpy seating(&cm, &ConnectionManager::seating);
     QSignalSpy cancelled(&cm, &ConnectionManager::waitingListCancelled);
-    const std::int32_t seq = filterJoinRequests().next(requestClass);
+    const std::int32_t seq = cm.filterJoinRequests().next(requestClass);
     const QStringList parts = answer.split(QLatin1Char('|'));
     const QString text = parts.at(0) + QString::number(seq, 16).rightJustified(8, QLatin1Char('0')) + parts.at(1);
     cm.onMessage(received(mjtest::hex(text.toLatin1().constData())));

@@ -1,3 +1,4 @@
+#include "server/ConnectionManager.h"
 #include "server/RequestRegistry.h"
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
@@ -13,7 +14,8 @@ private slots:
     void numbersStartAtOneAndAreNotReused();
     void takeReturnsTheClassOnce();
     void addRefusesARecordedNumber();
-    void processWideRegistriesHaveTheirNames();
+    void managerRegistriesHaveTheirNames();
+    void throttleUsesTheClockItIsGiven();
     void throttleRefusesWithinThreeSeconds();
     void throttleKeysByTableAndClass();
     void throttleClearFreesTheKey();
@@ -65,12 +67,42 @@ void TestRequestRegistry::addRefusesARecordedNumber()
     QCOMPARE(registry.take(seq), 172);
 }
 
-void TestRequestRegistry::processWideRegistriesHaveTheirNames()
+void TestRequestRegistry::managerRegistriesHaveTheirNames()
 {
-    QCOMPARE(std::string(serviceRequests().name()), std::string("service_requests"));
-    QCOMPARE(std::string(localServiceRequests().name()), std::string("local_service_requests"));
-    QCOMPARE(std::string(filterJoinRequests().name()), std::string("filter_join_requests"));
-    QCOMPARE(&serviceRequests(), &serviceRequests());
+    ConnectionManager cm(false);
+    QCOMPARE(std::string(cm.serviceRequests().name()), std::string("service_requests"));
+    QCOMPARE(std::string(cm.localServiceRequests().name()), std::string("local_service_requests"));
+    QCOMPARE(std::string(cm.filterJoinRequests().name()), std::string("filter_join_requests"));
+    QCOMPARE(&cm.serviceRequests(), &cm.serviceRequests());
+    // Each manager has registries of its own.
+    ConnectionManager other(false);
+    QVERIFY(&other.serviceRequests() != &cm.serviceRequests());
+    QVERIFY(&other.localServiceRequests() != &cm.localServiceRequests());
+    QVERIFY(&other.filterJoinRequests() != &cm.filterJoinRequests());
+    QVERIFY(&other.tableRequestThrottle() != &cm.tableRequestThrottle());
+}
+
+void TestRequestRegistry::throttleUsesTheClockItIsGiven()
+{
+    // Each fake clock installs itself; the one made last is the installed clock.
+    mjtest::FakeClock given;
+    mjtest::FakeClock installed;
+    table_request_throttle throttle(&given);
+    QVERIFY(throttle.allow(7, 32));
+    installed.advance(5000);
+    QTest::ignoreMessage(QtWarningMsg, "Request 32 already issued for table 7");
+    QVERIFY(!throttle.allow(7, 32));
+    given.advance(3000);
+    QTest::ignoreMessage(QtWarningMsg, "3 seconds since last request 32 for table 7");
+    QVERIFY(throttle.allow(7, 32));
+
+    // A manager's throttle ages by the clock set on the manager.
+    ConnectionManager cm(false);
+    cm.setClock(&given);
+    QVERIFY(cm.tableRequestThrottle().allow(8, 30));
+    installed.advance(5000);
+    QTest::ignoreMessage(QtWarningMsg, "Request 30 already issued for table 8");
+    QVERIFY(!cm.tableRequestThrottle().allow(8, 30));
 }
 
 void TestRequestRegistry::throttleRefusesWithinThreeSeconds()

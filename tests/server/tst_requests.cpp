@@ -1,11 +1,13 @@
 // The client's request packets, byte for byte, as the manager writes them to a real
 // socket; and the table request throttle as the slots and the responses use it.
 
+#include "ScriptedLogin.h"
 #include "WireTap.h"
 #include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
 #include "server/RequestRegistry.h"
 #include "server/SessionPackets.h"
+#include "server/WireRecords.h"
 #include "support/TestEnv.h"
 
 #include <QSignalSpy>
@@ -69,6 +71,8 @@ private slots:
     void filterJoinAndCancel();
     void playersOnlineQuery();
     void playerNameAsksOncePerPlayer();
+    void playerNameIsAskedAgainOnANewConnection();
+    void managersKeepTheirOwnRequests();
 };
 
 void TestRequests::requestBytes_data()
@@ -175,35 +179,47 @@ void TestRequests::malformedLobbyPaths_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("subscribe");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("warning"); // the start of the warning
 
-    QTest::addRow("no slash, subscribe") << "Regular" << true << "invalid path in subscribe";
-    QTest::addRow("no slash, unsubscribe") << "Regular" << false << "invalid path in unsubscribe";
-    QTest::addRow("letters, subscribe") << "abc/Regular" << true << "path game-id part not an integer in subscribe";
-    QTest::addRow("empty game id") << "/Regular" << true << "path game-id part not an integer in subscribe";
+    QTest::addRow("no slash, subscribe") << "Regular" << true << "cm:not sent: invalid path in subscribe";
+    QTest::addRow("no slash, unsubscribe") << "Regular" << false << "cm:not sent: invalid path in unsubscribe";
+    QTest::addRow("letters, subscribe") << "abc/Regular" << true
+                                        << "cm:not sent: path game-id part not an integer in subscribe";
+    QTest::addRow("empty game id") << "/Regular" << true
+                                   << "cm:not sent: path game-id part not an integer in subscribe";
     QTest::addRow("number and letters, unsubscribe")
-        << "1x/Regular" << false << "path game-id part not an integer in unsubscribe";
+        << "1x/Regular" << false << "cm:not sent: path game-id part not an integer in unsubscribe";
+    // Paths too long for the string's length field: the packet cannot be written.
+    QTest::addRow("overlong path, subscribe")
+        << QStringLiteral("101/") + QString(70000, QLatin1Char('p')) << true << "cm:not sent: lobby_subscribe_packet";
+    QTest::addRow("overlong path, unsubscribe") << QStringLiteral("101/") + QString(70000, QLatin1Char('p')) << false
+                                                << "cm:not sent: lobby_unsubscribe_packet";
 }
 
+// A path that cannot be sent is logged and nothing is sent; the slot never throws into
+// the signal that called it.
 void TestRequests::malformedLobbyPaths()
 {
     QFETCH(QString, path);
     QFETCH(bool, subscribe);
-    QFETCH(QString, error);
+    QFETCH(QString, warning);
 
     ConnectionManager cm(false);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     mjtest::WireTap tap;
     QVERIFY(tap.attach(cm));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(warning)));
     QCOMPARE(errorOf([&] {
         if (subscribe)
             cm.lobby_table_subscribe(path);
         else
             cm.lobby_table_unsubscribe(path);
     }),
-        error);
+        QString());
     sendMarker(cm);
     QVERIFY(tap.waitForTail(hex(markerHex)));
     MJ_COMPARE_BYTES(tap.bytes(), hex(markerHex));
+    QCOMPARE(failures.count(), 0);
 }
 
 void TestRequests::throttledUntilAnswered_data()
@@ -287,23 +303,23 @@ void TestRequests::filterJoinAndCancel()
     mjtest::WireTap tap;
     QVERIFY(tap.attach(cm));
 
-    // The first number of the registry in this process.
+    // The first number of this manager's registry.
     const int seq = cm.filter_join(QStringLiteral("/"));
     QCOMPARE(seq, 1);
-    QVERIFY(filterJoinRequests().contains(1));
+    QVERIFY(cm.filterJoinRequests().contains(1));
 
     // A cancel before the join's answer is logged, sends nothing and leaves the join waiting.
     QTest::ignoreMessage(QtWarningMsg, "cm:cancel of filtered join 1 before its answer: not sent");
     cm.cancel_filter_join(seq);
-    QVERIFY(filterJoinRequests().contains(seq));
+    QVERIFY(cm.filterJoinRequests().contains(seq));
 
     // Once the answer has taken the join's number, the cancel goes out under it.
-    QCOMPARE(filterJoinRequests().take(seq), 170);
+    QCOMPARE(cm.filterJoinRequests().take(seq), 170);
     cm.cancel_filter_join(seq);
-    QCOMPARE(filterJoinRequests().take(seq), 172);
+    QCOMPARE(cm.filterJoinRequests().take(seq), 172);
 
     QCOMPARE(cm.filter_join(QStringLiteral("101/Regular/Café")), 2);
-    QCOMPARE(filterJoinRequests().take(2), 170);
+    QCOMPARE(cm.filterJoinRequests().take(2), 170);
 
     sendMarker(cm);
     QVERIFY(tap.waitForTail(hex(markerHex)));
@@ -325,7 +341,7 @@ void TestRequests::playersOnlineQuery()
     QCOMPARE(cm.query_players_online(10), 2);
     QCOMPARE(cm.query_players_online(), 3);
     for (int seq = 1; seq <= 3; ++seq)
-        QCOMPARE(serviceRequests().take(seq), 91);
+        QCOMPARE(cm.serviceRequests().take(seq), 91);
 
     const char* const serviceId = "00 32 63 6F 6D 2E 50 65 6C 6F 72 76 61 6E 65 2E 6D 61 68 6A 6F 6E 67 2E 73 65 72"
                                   " 76 65 72 69 6E 66 6F 2E 53 65 72 76 65 72 49 6E 66 6F 53 65 72 76 69 63 65";
@@ -360,6 +376,100 @@ void TestRequests::playerNameAsksOncePerPlayer()
     QVERIFY(tap.waitForTail(hex(markerHex)));
     MJ_COMPARE_BYTES(
         tap.bytes(), hex("00 00 00 09 10 00 00 00 09 00 00 00 09 10 00 00 00 0B 00 00 00 09 26 7F FF FF FF"));
+}
+
+// A name asked for on a connection that drops before the answer is asked for again on
+// the next connection: the answer cannot come on the old one.
+void TestRequests::playerNameIsAskedAgainOnANewConnection()
+{
+    fakeserver::ScriptedServer server;
+    const auto askedFor77 = [](const styx::player_info_request_packet& p) {
+        return p.playerId == 77 ? QString() : QStringLiteral("asked for %1").arg(p.playerId);
+    };
+    mjtest::scriptLogin(server, 42);
+    server.expectRecord<styx::player_info_request_packet>(askedFor77);
+    server.closeConnection();
+    server.expectRecord<styx::platform_version_packet>({}, [](const styx::platform_version_packet& p) {
+        return std::vector<message_t> { styx::encode(styx::platform_version_packet { p.gameId, p.partnerId, 6523 }) };
+    });
+    server.expectRecord<styx::game_version_packet>({}, [](const styx::game_version_packet& p) {
+        return std::vector<message_t> { styx::encode(styx::game_version_packet { p.gameId, p.partnerId, "3204" }) };
+    });
+    server.expectRecord<styx::player_info_request_packet>(askedFor77);
+    QVERIFY(server.start());
+
+    ConnectionManager cm(false);
+    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+    QSignalSpy logins(&cm, &ConnectionManager::loginSuccess);
+    QSignalSpy disconnects(&cm, &ConnectionManager::disconnected);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+    QTRY_COMPARE(versions.count(), 1);
+    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
+    QTRY_COMPARE(logins.count(), 1);
+
+    // Asked once, however often the name is wanted; the connection drops before the answer.
+    QCOMPARE(cm.playerName(77), QStringLiteral("player-77"));
+    QCOMPARE(cm.playerName(77), QStringLiteral("player-77"));
+    QTRY_COMPARE(disconnects.count(), 1);
+
+    cm.connectToServer();
+    QTRY_COMPARE(versions.count(), 2);
+    QCOMPARE(cm.playerName(77), QStringLiteral("player-77"));
+    QTRY_VERIFY(server.scriptDone());
+    QCOMPARE(server.failures(), QStringList {});
+    const auto requests = server.receivedOfClass(styx::player_info_request_packet::class_id);
+    QCOMPARE(requests.size(), std::size_t(2));
+    QCOMPARE(server.connectionCount(), 2);
+    QCOMPARE(failures.count(), 0);
+}
+
+// Two managers in one process share no request state: neither the table throttle nor
+// the numbers of outstanding requests.
+void TestRequests::managersKeepTheirOwnRequests()
+{
+    ConnectionManager first(false);
+    ConnectionManager second(false);
+    QSignalSpy firstFailures(&first, &ConnectionManager::exceptionCaught);
+    QSignalSpy secondFailures(&second, &ConnectionManager::exceptionCaught);
+    QSignalSpy firstOnline(&first, &ConnectionManager::playersOnline);
+    mjtest::WireTap firstTap;
+    mjtest::WireTap secondTap;
+    QVERIFY(firstTap.attach(first));
+    QVERIFY(secondTap.attach(second));
+
+    // The same table, throttled on the first manager only.
+    first.watch_table(2200);
+    QTest::ignoreMessage(QtWarningMsg, "Request 32 already issued for table 2200");
+    first.watch_table(2200);
+    second.watch_table(2200);
+    sendMarker(first);
+    sendMarker(second);
+    QVERIFY(firstTap.waitForTail(hex(markerHex)));
+    QVERIFY(secondTap.waitForTail(hex(markerHex)));
+    const auto watch = hex("00 00 00 09 20 00 00 08 98");
+    MJ_COMPARE_BYTES(firstTap.bytes(), concat(watch, hex(markerHex)));
+    MJ_COMPARE_BYTES(secondTap.bytes(), concat(watch, hex(markerHex)));
+
+    // Each numbers its own requests from 1.
+    QCOMPARE(first.query_players_online(), 1);
+    QCOMPARE(first.filter_join(QStringLiteral("/")), 1);
+    QVERIFY(first.serviceRequests().contains(1));
+    QVERIFY(!second.serviceRequests().contains(1));
+    QVERIFY(!second.filterJoinRequests().contains(1));
+
+    // The answer to the first manager's request is unknown to the second.
+    const auto answer = styx::encode(styx::service_envelope {
+        -1, 1, styx::service_ids::serverInfo, 1, styx::encode(styx::players_online { { 7 } }) });
+    second.onMessage(received(answer));
+    QCOMPARE(secondFailures.count(), 1);
+    QCOMPARE(secondFailures.first().at(0).value<std::string>(),
+        std::string("non-existant request with seq 1 (\"service_requests\")"));
+    first.onMessage(received(answer));
+    QCOMPARE(firstOnline.count(), 1);
+    QVERIFY(!first.serviceRequests().contains(1));
+    QCOMPARE(first.filterJoinRequests().take(1), 170);
+    QCOMPARE(firstFailures.count(), 0);
 }
 
 MJ_TEST_MAIN_CORE(TestRequests)

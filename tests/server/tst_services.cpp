@@ -183,7 +183,7 @@ void TestServices::requestBytes()
     ConnectionManager cm(false);
     mjtest::WireTap tap;
     QVERIFY(tap.attach(cm));
-    request_handler& registry = local ? localServiceRequests() : serviceRequests();
+    request_handler& registry = local ? cm.localServiceRequests() : cm.serviceRequests();
     const std::int32_t seq = nextNumber(registry);
     call(cm);
     QVERIFY(registry.contains(seq));
@@ -220,11 +220,11 @@ void TestServices::requestIdsComeBackInTheAnswers()
     // A web page request's number is the one its answer takes out of the registry.
     QSignalSpy pages(&cm, &ConnectionManager::webPage);
     const qint32 pageRequest = cm.query_web_page(WebPageRequest::HELP, QStringLiteral("en"), QStringLiteral("faq"));
-    QVERIFY(serviceRequests().contains(pageRequest));
+    QVERIFY(cm.serviceRequests().contains(pageRequest));
     cm.onMessage(envelope(false, pageRequest, QStringLiteral("00 00 00 09 66 06 00 01 68")));
     QCOMPARE(pages.count(), 1);
     QCOMPARE(pages.first().at(1).toString(), QStringLiteral("h"));
-    QVERIFY(!serviceRequests().contains(pageRequest));
+    QVERIFY(!cm.serviceRequests().contains(pageRequest));
 }
 
 void TestServices::answers_data()
@@ -352,7 +352,7 @@ void TestServices::answers()
     QVERIFY2(index >= 0, signal.constData());
     QSignalSpy spy(&cm, cm.metaObject()->method(index));
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
-    request_handler& registry = local ? localServiceRequests() : serviceRequests();
+    request_handler& registry = local ? cm.localServiceRequests() : cm.serviceRequests();
     const std::size_t before = registry.size();
     const qint32 seq = requestClass ? registry.next(requestClass) : -1;
 
@@ -401,7 +401,7 @@ void TestServices::answersWithoutSignal()
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     QSignalSpy users(&cm, &ConnectionManager::queryScreennameFailed);
     QSignalSpy registrations(&cm, &ConnectionManager::registerUserFailed);
-    request_handler& registry = local ? localServiceRequests() : serviceRequests();
+    request_handler& registry = local ? cm.localServiceRequests() : cm.serviceRequests();
     const qint32 seq = registry.next(requestClass);
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning.arg(seq)));
@@ -450,7 +450,7 @@ void TestServices::badAnswersEndTheSession()
     QSignalSpy pages(&cm, &ConnectionManager::subPagesAvailable);
     QSignalSpy registered(&cm, &ConnectionManager::registerUserOk);
     QSignalSpy webPages(&cm, &ConnectionManager::webPage);
-    request_handler& registry = local ? localServiceRequests() : serviceRequests();
+    request_handler& registry = local ? cm.localServiceRequests() : cm.serviceRequests();
     const qint32 seq = requestClass ? registry.next(requestClass) : -1;
     cm.onMessage(envelope(local, seq, inner));
     QCOMPARE(QString::fromStdString(errorText(failures)), error);
@@ -474,10 +474,10 @@ void TestServices::lobbyPathsAreSubscribedInOrder()
     qint32 seq = -1;
     if (!pushed) {
         // Numbers are handed out in order, so the subscription takes the one after this.
-        seq = serviceRequests().next(0) + 1;
-        serviceRequests().take(seq - 1);
+        seq = cm.serviceRequests().next(0) + 1;
+        cm.serviceRequests().take(seq - 1);
         cm.tournaments_lobby_subscribe();
-        QVERIFY(serviceRequests().contains(seq));
+        QVERIFY(cm.serviceRequests().contains(seq));
         // Drops the subscription's bytes once they are all in.
         cm.query_table_seated(0x7FFFFFFF);
         QVERIFY(tap.waitForTail(mjtest::hex("00 00 00 09 26 7F FF FF FF")));
@@ -486,7 +486,7 @@ void TestServices::lobbyPathsAreSubscribedInOrder()
     cm.onMessage(envelope(false, seq,
         QStringLiteral("00 00 00 25 67 00 00 00 03 00 07 52 65 67 75 6C 61 72 00 08 50 72 61 63 74 69 63 65 00 07 "
                        "6D 74 74 2F 33 30 31")));
-    QVERIFY(!serviceRequests().contains(seq));
+    QVERIFY(!cm.serviceRequests().contains(seq));
     QCOMPARE(failures.count(), 0);
     // Three subscriptions of kind 1 for game 102, as received.
     const auto expected = mjtest::hex("00 00 00 13 91 01 00 00 00 66 00 07 52 65 67 75 6C 61 72"
@@ -557,7 +557,7 @@ void TestServices::clientConfigOfEmptyTexts()
 {
     ConnectionManager cm(false);
     QSignalSpy configs(&cm, &ConnectionManager::clientConfig);
-    const qint32 seq = serviceRequests().next(87);
+    const qint32 seq = cm.serviceRequests().next(87);
     cm.onMessage(envelope(false, seq, QStringLiteral("00 00 00 0D 63 00 00 00 00 00 00 00 00")));
     QCOMPARE(configs.count(), 1);
     const auto config = configs.first().at(0).value<ClientConfig>();
@@ -571,8 +571,8 @@ void TestServices::requestsThatCannotBeWrittenSendNothing()
 {
     ConnectionManager cm(false);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
-    const std::size_t services = serviceRequests().size();
-    const std::size_t localServices = localServiceRequests().size();
+    const std::size_t services = cm.serviceRequests().size();
+    const std::size_t localServices = cm.localServiceRequests().size();
     // A page kind outside the table must not throw into the signal that called the slot.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cm:web page not requested")));
     cm.query_web_page(WebPageRequest::enum_t(15), QStringLiteral("en"), QString());
@@ -590,8 +590,8 @@ void TestServices::requestsThatCannotBeWrittenSendNothing()
     QCOMPARE(cm.query_web_page(WebPageRequest::TERMS, QStringLiteral("en"), longHint), -1);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^cm:web page not requested")));
     QCOMPARE(cm.query_web_page(WebPageRequest::enum_t(15), QStringLiteral("en"), QString()), -1);
-    QCOMPARE(serviceRequests().size(), services);
-    QCOMPARE(localServiceRequests().size(), localServices);
+    QCOMPARE(cm.serviceRequests().size(), services);
+    QCOMPARE(cm.localServiceRequests().size(), localServices);
     QCOMPARE(cm.connection().bytesSent(), quint64(0));
     QCOMPARE(failures.count(), 0);
 }

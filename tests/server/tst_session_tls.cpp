@@ -184,11 +184,11 @@ void TestSessionTls::fullSession()
     QCOMPARE(names.first().at(0).toInt(), 9);
     QCOMPARE(names.first().at(1).toString(), QStringLiteral("Nine"));
 
-    const std::size_t outstanding = serviceRequests().size();
+    const std::size_t outstanding = cm.serviceRequests().size();
     cm.sendStringMap(
         { { QStringLiteral("version"), QStringLiteral("1.17.1") }, { QStringLiteral("os"), QStringLiteral("linux") } });
-    QCOMPARE(serviceRequests().size(), outstanding + 1);
-    QTRY_COMPARE(serviceRequests().size(), outstanding);
+    QCOMPARE(cm.serviceRequests().size(), outstanding + 1);
+    QTRY_COMPARE(cm.serviceRequests().size(), outstanding);
 
     cm.prepareToQuit();
     QTRY_VERIFY(server.scriptDone());
@@ -278,9 +278,12 @@ void TestSessionTls::unreachableServerAnsweredWithAbort()
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     QSignalSpy disconnects(&cm, &ConnectionManager::disconnected);
     QSignalSpy connecting(&cm, &ConnectionManager::connecting);
+    QSignalSpy abandoned(&cm, &ConnectionManager::connectionAbandoned);
     cm.connectToHost(host, port);
     // A name lookup may take a while where no resolver answers at once.
-    QTRY_COMPARE_WITH_TIMEOUT(exits.statuses, QList<int> { 1 }, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(abandoned.count(), 1, 30000);
+    // The "no" is reported; ending the program is left to the window.
+    QCOMPARE(exits.statuses, QList<int> {});
     QCOMPARE(questions, QStringList { question.contains(QLatin1String("%1")) ? question.arg(port) : question });
     QCOMPARE(failures.count(), 0);
     QCOMPARE(disconnects.count(), 0);

@@ -1,11 +1,10 @@
 // Versions, login, ping, system messages, forced logout, player names and the quit report.
 
 #include "server/ConnectionManager.h"
+#include "server/ConnectionManagerPrivate.h"
 #include "server/Converters.h"
-#include "server/RequestRegistry.h"
 #include "server/ServerLog.h"
 #include "server/SessionPackets.h"
-#include "server/WireRecords.h"
 
 #include "BuildConfig.h"
 
@@ -46,13 +45,13 @@ bool isLatin1(const QString& text)
 
 void ConnectionManager::platform_version()
 {
-    sendRecord(styx::platform_version_packet {
+    d->sendRecord(styx::platform_version_packet {
         styx::session::gameId, qint32(build::partnerId), styx::session::platformProtocolVersion });
 }
 
 void ConnectionManager::game_version()
 {
-    sendRecord(styx::game_version_packet {
+    d->sendRecord(styx::game_version_packet {
         styx::session::gameId, qint32(build::partnerId), styx::session::gameProtocolVersion });
 }
 
@@ -69,99 +68,94 @@ void ConnectionManager::login(const QString& user, const QString& password)
     const QByteArray utf8 = password.toUtf8();
     const styx::login_packet packet { std::string(latin1.constData(), size_t(latin1.size())),
         std::string(utf8.constData(), size_t(utf8.size())), qint32(build::partnerId), {} };
-    if (!sendRecord(packet))
+    if (!d->sendRecord(packet))
         emit loginFailed(localLoginRefusal);
 }
 
 void ConnectionManager::logout()
 {
-    sendRecord(styx::quit_packet { 1 });
+    d->sendRecord(styx::quit_packet { 1 });
 }
 
-void ConnectionManager::handlePlatformVersion(message_reader& reader)
+void ConnectionManager::Private::on(const styx::platform_version_packet& answer)
 {
-    const auto answer = styx::read<styx::platform_version_packet>(reader);
     if (answer.version != styx::session::platformProtocolVersion)
         throw std::runtime_error("platform protocol mismatch! server: " + std::to_string(answer.version)
             + " client:" + std::to_string(styx::session::platformProtocolVersion));
-    game_version();
+    q.game_version();
 }
 
-void ConnectionManager::handleGameVersion(message_reader& reader)
+void ConnectionManager::Private::on(const styx::game_version_packet& answer)
 {
-    const auto answer = styx::read<styx::game_version_packet>(reader);
     if (answer.version != styx::session::gameProtocolVersion)
         throw std::runtime_error(
             "game protocol mismatch! server:" + answer.version + " client:" + styx::session::gameProtocolVersion);
-    emit versionCheckComplete();
+    emit q.versionCheckComplete();
 }
 
-void ConnectionManager::handleBadPacket(message_reader& reader)
+void ConnectionManager::Private::on(const styx::bad_packet& packet)
 {
-    const auto packet = styx::read<styx::bad_packet>(reader);
     qCWarning(lcServer).noquote() << QStringLiteral("bad_packet recieved:\n    cmd: %1\n    error: %2")
                                          .arg(int(packet.cmd))
                                          .arg(int(packet.error));
 }
 
-void ConnectionManager::handleSystemMessage(message_reader& reader)
+void ConnectionManager::Private::on(const styx::system_message_packet& packet)
 {
-    const auto packet = styx::read<styx::system_message_packet>(reader);
     const QString text = fromServerText(packet.message);
     qCInfo(lcServer) << "cm:system message:" << text;
-    emit systemMessage(packet.type, packet.level, text);
+    emit q.systemMessage(packet.type, packet.level, text);
 }
 
-void ConnectionManager::handlePing(message_reader& reader)
+void ConnectionManager::Private::on(const styx::ping_packet& ping)
 {
-    const auto ping = styx::read<styx::ping_packet>(reader);
     qCDebug(lcServer) << "ping - pong";
     sendRecord(ping);
 }
 
-void ConnectionManager::handleLoginResponse(message_reader& reader)
+void ConnectionManager::Private::on(const styx::login_response_packet& response)
 {
-    const auto response = styx::read<styx::login_response_packet>(reader);
     if (response.status == styx::session::loginOk) {
         qCInfo(lcServer) << "cm:logged in as pid:" << response.playerId;
-        m_ownPlayerId = response.playerId;
-        m_loggedIn = true;
+        q.m_ownPlayerId = response.playerId;
+        q.m_loggedIn = true;
         const QString name = fromServerText(response.screenName);
         const std::string credentialBytes(response.credentials.begin(), response.credentials.end());
         const QString credentials = fromServerText(credentialBytes);
-        setPlayerName(response.playerId, name);
-        emit loginSuccess(response.playerId, name, credentials, response.code == 1);
+        q.setPlayerName(response.playerId, name);
+        emit q.loginSuccess(response.playerId, name, credentials, response.code == 1);
         return;
     }
     qCWarning(lcServer).nospace() << "cm:login "
                                   << (response.status == styx::session::loginFailed ? "failed" : "denied") << "!";
-    emit loginFailed(response.code);
+    emit q.loginFailed(response.code);
 }
 
-void ConnectionManager::handlePlayerInfo(message_reader& reader)
+void ConnectionManager::Private::on(const styx::player_info_packet& packet)
 {
-    const auto packet = styx::read<styx::player_info_packet>(reader);
     const QString name = fromServerText(packet.nick);
-    setPlayerName(packet.playerId, name);
+    q.setPlayerName(packet.playerId, name);
     qCDebug(lcServer).noquote() << "app:got fb:player_info_packet" + QStringLiteral("\n  pid:        ")
             + QString::number(packet.playerId) + QStringLiteral("\n  nick:       ") + name;
 }
 
-void ConnectionManager::handleForcedLogout(message_reader& reader)
+void ConnectionManager::Private::on(const styx::forced_logout_packet&)
 {
-    styx::read<styx::forced_logout_packet>(reader);
-    emit forcedLogout();
+    // The session is over: what queued behind the logout, or arrives while its box is
+    // open, is not handled (a ping answered now would keep a dead session going).
+    q.m_loggedOut = true;
+    q.m_incoming.clear();
+    emit q.forcedLogout();
 }
 
-void ConnectionManager::handlePlayerQueryResponse(message_reader& reader)
+void ConnectionManager::Private::on(const styx::player_query_response_packet& response)
 {
-    const auto response = styx::read<styx::player_query_response_packet>(reader);
     const QString head = QStringLiteral("app:got fb:player_query_response_packet\n  pid:        ")
         + QString::number(response.playerId);
     switch (response.status) {
     case styx::session::playerQueryOk: {
         const QString name = fromServerText(response.nick);
-        setPlayerName(response.playerId, name);
+        q.setPlayerName(response.playerId, name);
         qCDebug(lcServer).noquote() << head + QStringLiteral("\n  nick:       ") + name;
         break;
     }
@@ -182,7 +176,7 @@ QString ConnectionManager::playerName(qint32 playerId, bool placeholder)
     if (it != m_playerNames.end())
         return it->second;
     // One request per player until the answer comes: a view asks for the same name often.
-    if (m_pendingNames.insert(playerId).second && !sendRecord(styx::player_info_request_packet { playerId }))
+    if (m_pendingNames.insert(playerId).second && !d->sendRecord(styx::player_info_request_packet { playerId }))
         m_pendingNames.erase(playerId);
     return placeholder ? placeholderName(playerId) : QString();
 }
@@ -212,5 +206,5 @@ void ConnectionManager::sendStringMap(const QMap<QString, QString>& map)
         qCWarning(lcServer) << "cm:quit report not sent:" << e.what();
         return;
     }
-    sendServiceRequest(styx::service_ids::playerDb, styx::system_info_map::class_id, inner);
+    d->sendServiceRequest(styx::service_ids::playerDb, styx::system_info_map::class_id, inner);
 }
