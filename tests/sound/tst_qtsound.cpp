@@ -76,7 +76,7 @@ private slots:
     void undecodableSoundStaysSilent();
     void reloadsAreBounded();
     void failedSoundRecoversWhenPlayed();
-    void applicationTableOutlivesApplication();
+    void applicationTableEndsWithinApplication();
 };
 
 void TestQtSound::initTestCase()
@@ -220,18 +220,25 @@ void TestQtSound::failedSoundRecoversWhenPlayed()
     QCOMPARE(f.sound.effect()->status(), QSoundEffect::Ready);
 }
 
-void TestQtSound::applicationTableOutlivesApplication()
+void TestQtSound::applicationTableEndsWithinApplication()
 {
-    // The application's table is destroyed after the application object, with its effects
-    // (children of the application) already gone; a crash there fails this test process.
+    // The program's table: installed for its life, effects owned by the application, and
+    // all gone before the application object, leaving nothing to tear down after it.
     QDir::setSearchPaths(QStringLiteral("sounds"), { generatedSounds() });
-    SoundEffects& effects = SoundEffects::instance();
-    QCOMPARE(&effects, &SoundEffects::instance());
-    effects.load(nullptr);
-    QVERIFY(effects.hasSound(SoundEffect::LobbyMusic));
-    QCOMPARE(QCoreApplication::instance()->findChildren<QSoundEffect*>().size(), SoundEffects::effectCount);
-    effects.play(SoundEffect::LobbyMusic, SoundEffects::Loop | SoundEffects::Exclusive);
-    QTest::qWait(50);
+    {
+        SoundEffects table;
+        const mj::Installation installed(&table);
+        SoundEffects* effects = SoundEffects::instance();
+        QCOMPARE(effects, &table);
+        QCOMPARE(SoundEffects::instance(), effects);
+        effects->load(nullptr);
+        QVERIFY(effects->hasSound(SoundEffect::LobbyMusic));
+        QCOMPARE(QCoreApplication::instance()->findChildren<QSoundEffect*>().size(), SoundEffects::effectCount);
+        effects->play(SoundEffect::LobbyMusic, SoundEffects::Loop | SoundEffects::Exclusive);
+        QTest::qWait(50);
+    }
+    QCOMPARE(SoundEffects::instance(), nullptr);
+    QCOMPARE(QCoreApplication::instance()->findChildren<QSoundEffect*>().size(), 0);
 }
 
 MJ_TEST_MAIN(TestQtSound)
