@@ -7,8 +7,8 @@
 class QUrl;
 
 // The documents that may use the script object "client": the client's own local pages and
-// the service's pages over https. Advertisements and pages reached by following links elsewhere are
-// strangers and get nothing.
+// the service's pages over https. Advertisements and pages reached by following links
+// elsewhere are strangers and get nothing.
 struct TrustedOrigins {
     // Lower case, without the colon.
     QStringList schemes;
