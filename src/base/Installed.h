@@ -35,7 +35,7 @@ protected:
 
     void uninstallSelf()
     {
-        // Compared as the base: the derived part is already gone here.
+        // Compared as the base: the derived object is already destroyed here.
         if (s_base == this) {
             s_base = nullptr;
             s_object = nullptr;
