@@ -40,16 +40,11 @@ ServerTime::ServerTime(const mj::Clock* clock, QObject* parent)
 
 ServerTime::~ServerTime()
 {
+    uninstallSelf();
     if (g_current == this) {
         g_current = nullptr;
         mj::setServerNowSource({});
     }
-}
-
-ServerTime& ServerTime::instance()
-{
-    static ServerTime serverTime;
-    return serverTime;
 }
 
 const mj::Clock& ServerTime::clock() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Installed.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QTimer>
@@ -15,8 +17,9 @@ class Clock;
 
 // The process-wide estimate of the game server's clock (UTC). It asks the server for its
 // time once a minute and corrects the estimate only when an answer proves it wrong. While
-// it exists it is the source of mj::serverNow().
-class ServerTime : public QObject {
+// it exists it is the source of mj::serverNow(). The program installs its one instance
+// (ServerTime::instance(), nullptr when none is installed).
+class ServerTime : public QObject, public mj::Installed<ServerTime> {
     Q_OBJECT
 public:
     // Sends one server-time query and returns its request id.
@@ -30,8 +33,6 @@ public:
     ~ServerTime() override;
     ServerTime(const ServerTime&) = delete;
     ServerTime& operator=(const ServerTime&) = delete;
-
-    static ServerTime& instance();
 
     // Answers go to onTimeFromServer. A sender sends the first query at once; an empty one
     // stops querying and drops answers still outstanding.

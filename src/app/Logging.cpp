@@ -15,6 +15,7 @@
 #include <QTime>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,7 @@ int logThreshold = QtWarningMsg;
 std::optional<QRegularExpression> logFilter;
 int logFd = -1;
 std::mutex logLock;
+std::function<void(const QString&)> beforeLogOpen;
 
 const QString infoTag = QStringLiteral(" [INFO ] ");
 
@@ -140,12 +142,29 @@ bool openLogFile()
     struct stat st { };
     if (::lstat(current.constData(), &st) == 0)
         ::rename(current.constData(), old.constData());
-    const int fd = ::open(current.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Someone may put a link in the renamed file's place before the open.
+    if (beforeLogOpen)
+        beforeLogOpen(logFilePath());
+    const int fd = openLogFileNoFollow(logFilePath());
+    if (fd < 0) {
+        const int error = errno;
+        qCWarning(lcApp).noquote() << "cannot open the log file" << logFilePath() << ":" << ::strerror(error);
+    }
     std::lock_guard guard(logLock);
     if (logFd >= 0)
         ::close(logFd);
     logFd = fd;
     return fd >= 0;
+}
+
+int openLogFileNoFollow(const QString& path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+void setBeforeLogOpenHook(std::function<void(const QString& path)> hook)
+{
+    beforeLogOpen = std::move(hook);
 }
 
 QByteArray formatLogLine(QtMsgType type, const QString& text, const QTime& time)
@@ -244,6 +263,7 @@ void resetLoggingForTests()
     std::lock_guard guard(logLock);
     logThreshold = QtWarningMsg;
     logFilter.reset();
+    beforeLogOpen = {};
     if (logFd >= 0)
         ::close(logFd);
     logFd = -1;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 // True for a level name or a valid regular expression.
 bool isValidMinLogLevel(const QString& option);
 
@@ -17,9 +19,17 @@ bool setMinLogLevel(const QString& option);
 QString logDirectory();
 QString logFilePath();
 
-// Rotates "mahjong.log" to "mahjong.log.old" and opens a fresh log. Returns false when
-// no log could be opened (the session then runs without a log file).
+// Rotates "mahjong.log" to "mahjong.log.old" and opens a fresh log. Returns false, with a
+// warning, when no log could be opened (the session then runs without a log file).
 bool openLogFile();
+
+// Opens path as a fresh private log (created 0600, truncated). Whatever sits at path must not
+// lead elsewhere: a link there is refused, never followed. The descriptor, or -1 with errno.
+int openLogFileNoFollow(const QString& path);
+
+// Called by openLogFile between the rotation and the open, with the path about to be opened
+// (tests only; an empty function removes it).
+void setBeforeLogOpenHook(std::function<void(const QString& path)> hook);
 
 // The handler installed with qInstallMessageHandler right after openLogFile().
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text);

@@ -140,7 +140,8 @@ DebugDialog::DebugDialog(QWidget* parent)
 {
     m_form->setupUi(this);
     connect(m_form->reloadCss, &QPushButton::clicked, this, &DebugDialog::loadStyleSheet);
-    connect(&ServerTime::instance(), &ServerTime::updatedPing, this, &DebugDialog::onUpdatedPing);
+    if (ServerTime* serverTime = ServerTime::instance())
+        connect(serverTime, &ServerTime::updatedPing, this, &DebugDialog::onUpdatedPing);
 }
 
 DebugDialog::~DebugDialog() = default;
@@ -194,7 +195,8 @@ void DebugDialog::readNetworkStats()
 
 void DebugDialog::onUpdatedPing()
 {
-    addPingSample(ServerTime::instance().lastPing());
+    if (const ServerTime* serverTime = ServerTime::instance())
+        addPingSample(serverTime->lastPing());
 }
 
 void DebugDialog::addPingSample(int pingMs)

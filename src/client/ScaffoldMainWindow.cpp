@@ -102,8 +102,9 @@ ScaffoldMainWindow::ScaffoldMainWindow(const QString& host, quint16 port, const 
 
 ScaffoldMainWindow::~ScaffoldMainWindow()
 {
-    if (ServerTime::instance().connectionManager() == &m_connection)
-        ServerTime::instance().setConnectionManager(nullptr);
+    ServerTime* serverTime = ServerTime::instance();
+    if (serverTime && serverTime->connectionManager() == &m_connection)
+        serverTime->setConnectionManager(nullptr);
     saveWindowMode();
 }
 
@@ -164,7 +165,8 @@ void ScaffoldMainWindow::login(const QString& user, const QString& password)
 void ScaffoldMainWindow::onLoginSuccess(qint32 pid, const QString& name, const QString&, bool)
 {
     // The countdowns and time stamps follow the server's clock from now on.
-    ServerTime::instance().setConnectionManager(&m_connection);
+    if (ServerTime* serverTime = ServerTime::instance())
+        serverTime->setConnectionManager(&m_connection);
     m_loginForm->hide();
     showStatus(tr("Logged in as %1 (player %2). The lobby is not built yet in this version of the client.")
                    .arg(name.toHtmlEscaped())

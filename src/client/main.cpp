@@ -1,3 +1,4 @@
+#include "account/ServerTime.h"
 #include "app/ClientSettings.h"
 #include "app/Identity.h"
 #include "app/Logging.h"
@@ -68,9 +69,14 @@ int main(int argc, char** argv)
 
     int status = 0;
     {
+        // Made after the application object and gone before it.
+        ServerTime serverTime;
+        SoundEffects soundEffects;
+        const mj::Installation installedServerTime(&serverTime);
+        const mj::Installation installedSoundEffects(&soundEffects);
         // The game background joins the hooks once the game table exists.
         StartupHooks hooks;
-        hooks.loadSoundEffects = [](QWidget* owner) { SoundEffects::instance().load(owner); };
+        hooks.loadSoundEffects = [&soundEffects](QWidget* owner) { soundEffects.load(owner); };
         hooks.serviceHostsKnown = [](const QStringList& hosts) { setTrustedOrigins(TrustedOrigins::forHosts(hosts)); };
         Startup startup(*settings, &translations, hooks);
         status = app.exec();

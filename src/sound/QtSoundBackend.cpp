@@ -10,7 +10,61 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <atomic>
 #include <utility>
+
+namespace {
+
+// Qt Multimedia warns "No audio device detected" for every effect it loads while there is no
+// output, and its audio service may warn while the outputs are listed. The backend reports a
+// missing output once itself; a filter in front of the message handler drops the rest.
+const QLatin1String qtNoDeviceWarning("No audio device detected");
+std::atomic<int> backendsWithoutOutput { 0 };
+std::atomic<QtMessageHandler> nextHandler { nullptr };
+// Set while this thread lists the outputs: what Qt says meanwhile.
+thread_local QStringList* listingMessages = nullptr;
+
+bool isQtWarning(QtMsgType type, const QMessageLogContext& context)
+{
+    return type == QtWarningMsg && context.category && qstrcmp(context.category, "default") == 0;
+}
+
+void passOn(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (const QtMessageHandler next = nextHandler.load())
+        next(type, context, text);
+}
+
+void deviceWarningFilter(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (isQtWarning(type, context)) {
+        if (listingMessages) {
+            listingMessages->append(text);
+            return;
+        }
+        if (backendsWithoutOutput.load() > 0 && text == qtNoDeviceWarning)
+            return;
+    }
+    passOn(type, context, text);
+}
+
+void installDeviceWarningFilter()
+{
+    const QtMessageHandler previous = qInstallMessageHandler(deviceWarningFilter);
+    if (previous != deviceWarningFilter)
+        nextHandler.store(previous);
+}
+
+// The outputs, with what Qt warned while listing them collected into said.
+QList<QAudioDevice> listOutputs(QStringList& said)
+{
+    listingMessages = &said;
+    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    listingMessages = nullptr;
+    return outputs;
+}
+
+}
 
 bool isPlayableWaveFormat(const WaveFormat& format)
 {
@@ -93,10 +147,32 @@ bool QtSoundBackend::initialize(QWidget* owner)
     m_parent = parent;
     if (!parent)
         return false;
+    installDeviceWarningFilter();
+    QStringList said;
     // Without an output device now the effects still load; they play once one appears.
-    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    const QList<QAudioDevice> outputs = listOutputs(said);
     qCDebug(lcSound).noquote() << "sound outputs available:" << outputs.size();
+    if (!outputs.isEmpty()) {
+        const QMessageLogContext context(nullptr, 0, nullptr, "default");
+        for (const QString& text : std::as_const(said))
+            passOn(QtWarningMsg, context, text);
+        return true;
+    }
+    if (!m_withoutOutput) {
+        m_withoutOutput = true;
+        ++backendsWithoutOutput;
+    }
+    QString warning = QStringLiteral("no audio output device: sound effects will not be heard");
+    if (!said.isEmpty())
+        warning += QStringLiteral(" (%1)").arg(said.join(QStringLiteral("; ")));
+    qCWarning(lcSound).noquote() << warning;
     return true;
+}
+
+QtSoundBackend::~QtSoundBackend()
+{
+    if (m_withoutOutput)
+        --backendsWithoutOutput;
 }
 
 std::unique_ptr<Sound> QtSoundBackend::createSound(const QString& filePath)

@@ -40,11 +40,19 @@ private:
 
 // Plays through Qt Multimedia. Files are checked with our own WAVE reader first, so an
 // unplayable file leaves its effect empty at load instead of failing later.
+// Without an output device it warns once, and Qt's own warning for each effect is dropped
+// while it exists.
 class QtSoundBackend final : public SoundBackend {
 public:
+    QtSoundBackend() = default;
+    ~QtSoundBackend() override;
+    QtSoundBackend(const QtSoundBackend&) = delete;
+    QtSoundBackend& operator=(const QtSoundBackend&) = delete;
+
     bool initialize(QWidget* owner) override;
     std::unique_ptr<Sound> createSound(const QString& filePath) override;
 
 private:
     QPointer<QObject> m_parent;
+    bool m_withoutOutput = false;
 };

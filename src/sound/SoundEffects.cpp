@@ -32,12 +32,6 @@ bool soundSwitchedOn()
 
 }
 
-SoundEffects& SoundEffects::instance()
-{
-    static SoundEffects effects;
-    return effects;
-}
-
 SoundEffects::SoundEffects(SoundBackendFactory factory)
     : m_factory(std::move(factory))
 {
@@ -45,6 +39,7 @@ SoundEffects::SoundEffects(SoundBackendFactory factory)
 
 SoundEffects::~SoundEffects()
 {
+    uninstallSelf();
     // Sounds go before the backend that made them.
     for (auto& slot : m_sounds)
         slot.reset();

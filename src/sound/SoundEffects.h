@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Installed.h"
 #include "sound/Sound.h"
 
 #include <QDebug>
@@ -28,8 +29,9 @@ enum class SoundEffect : int {
 };
 
 // The client's sound effects: loaded once with the main window as owner, played when the
-// "game/sound" setting is on, with at most one effect looping.
-class SoundEffects {
+// "game/sound" setting is on, with at most one effect looping. The program installs its one
+// table (SoundEffects::instance(), nullptr when none is installed).
+class SoundEffects : public mj::Installed<SoundEffects> {
 public:
     enum PlayFlag {
         Loop = 1, // play in a loop; this becomes the looping effect
@@ -38,9 +40,6 @@ public:
 
     static constexpr int effectCount = 14;
     static constexpr const char* settingKey = "game/sound";
-
-    // The table of the application (made on first use with the default backend).
-    static SoundEffects& instance();
 
     explicit SoundEffects(SoundBackendFactory factory = createDefaultSoundBackend);
     ~SoundEffects();

@@ -76,7 +76,8 @@ bool TrustedOrigins::isTrusted(const QUrl& url) const
     const QString scheme = url.scheme().toLower();
     if (schemes.contains(scheme))
         return true;
-    if (scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+    // Plain http could be rewritten on the way, calls to "client" included.
+    if (scheme != QLatin1String("https"))
         return false;
     const QString host = bareHost(url.host());
     if (host.isEmpty())
@@ -100,7 +101,7 @@ QString TrustedOrigins::scriptFunction() const
     var protocol = String(location.protocol).toLowerCase();
     if (protocols.indexOf(protocol) >= 0)
         return true;
-    if (protocol !== "https:" && protocol !== "http:")
+    if (protocol !== "https:")
         return false;
     var host = String(location.hostname).toLowerCase().replace(/^\[(.*)\]$/, "$1");
     if (host === "")

@@ -7,8 +7,8 @@
 class QUrl;
 
 // The documents that may use the script object "client": the client's own local pages and
-// the service's pages. Advertisements and pages reached by following links elsewhere are
-// strangers and get nothing.
+// the service's pages over https. Advertisements and pages reached by following links
+// elsewhere are strangers and get nothing.
 struct TrustedOrigins {
     // Lower case, without the colon.
     QStringList schemes;
@@ -22,7 +22,8 @@ struct TrustedOrigins {
     // ignored.
     static TrustedOrigins forHosts(const QStringList& hostEntries);
 
-    // http or https on a trusted host, or a local scheme.
+    // https on a trusted host, or a local scheme. Never plain http: anyone on the network
+    // path could put calls into such a page.
     bool isTrusted(const QUrl& url) const;
 
     // A script function of one argument (a Location) that answers the same as isTrusted,

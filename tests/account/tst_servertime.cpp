@@ -104,6 +104,8 @@ private slots:
     void sourceOfServerNow();
     void queriesOverGameConnection();
     void managerGoneStopsQueries();
+    void installationLastsItsScope();
+    void installedInstanceGoesWithItsOwner();
 };
 
 void TestServerTime::followsLocalClockBeforeAnswer()
@@ -397,6 +399,46 @@ void TestServerTime::managerGoneStopsQueries()
     QVERIFY(!time.isQueryPending());
     clock.advance(500);
     QCOMPARE(time.currentDateTime(), noon.addMSecs(500));
+}
+
+void TestServerTime::installationLastsItsScope()
+{
+    QCOMPARE(ServerTime::instance(), nullptr);
+    ServerTime outer;
+    ServerTime inner;
+    {
+        const mj::Installation installedOuter(&outer);
+        QCOMPARE(ServerTime::instance(), &outer);
+        {
+            const mj::Installation installedInner(&inner);
+            QCOMPARE(ServerTime::instance(), &inner);
+        }
+        QCOMPARE(ServerTime::instance(), &outer);
+    }
+    QCOMPARE(ServerTime::instance(), nullptr);
+}
+
+void TestServerTime::installedInstanceGoesWithItsOwner()
+{
+    // The program's instance lives inside the application's life: when its owner goes, no
+    // caller reaches the dead object, even with the installation still in scope.
+    {
+        auto owner = std::make_unique<QObject>();
+        auto* time = new ServerTime(nullptr, owner.get());
+        const mj::Installation installed(time);
+        QCOMPARE(ServerTime::instance(), time);
+        owner.reset();
+        QCOMPARE(ServerTime::instance(), nullptr);
+    }
+    QCOMPARE(ServerTime::instance(), nullptr);
+
+    // Another instance that never was installed leaves the installed one alone.
+    ServerTime installedTime;
+    ServerTime::install(&installedTime);
+    delete new ServerTime;
+    QCOMPARE(ServerTime::instance(), &installedTime);
+    ServerTime::install(nullptr);
+    QCOMPARE(ServerTime::instance(), nullptr);
 }
 
 MJ_TEST_MAIN_CORE(TestServerTime)

@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,6 +51,24 @@ struct HandlerScope {
     }
 };
 
+// Collects the messages given while it exists, then puts the previous handler back.
+struct MessageRecorder {
+    static inline QStringList* messages = nullptr;
+    QStringList got;
+    QtMessageHandler previous;
+    MessageRecorder()
+    {
+        messages = &got;
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { messages->append(text); });
+    }
+    ~MessageRecorder()
+    {
+        qInstallMessageHandler(previous);
+        messages = nullptr;
+    }
+};
+
 }
 
 class TestLogging : public QObject {
@@ -61,6 +82,9 @@ private slots:
     void sessionLine();
     void rotation();
     void linkIsNotFollowed();
+    void openRefusesWhatLeadsElsewhere_data();
+    void openRefusesWhatLeadsElsewhere();
+    void linkPlantedBeforeTheOpenIsNotFollowed();
     void criticalShowsBox();
     void criticalFromWorkerThread();
     void invalidExpressionRefused();
@@ -202,6 +226,106 @@ void TestLogging::linkIsNotFollowed()
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("precious"));
     QVERIFY(!QFileInfo(logFilePath()).isSymLink());
+    QCOMPARE(logLines().size(), 1);
+}
+
+void TestLogging::openRefusesWhatLeadsElsewhere_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("opens");
+    QTest::addRow("nothing") << "nothing" << true;
+    QTest::addRow("old log") << "file" << true;
+    QTest::addRow("link to a file") << "link" << false;
+    QTest::addRow("link to nowhere") << "dangling link" << false;
+}
+
+void TestLogging::openRefusesWhatLeadsElsewhere()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, opens);
+    QTemporaryDir dir(mjtest::isolatedRoot() + "/open-XXXXXX");
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("mahjong.log");
+    const QString target = dir.filePath("target.txt");
+    if (planted == "file" || planted == "link") {
+        QFile f(planted == "file" ? path : target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    if (planted.endsWith("link"))
+        QVERIFY(QFile::link(target, path));
+
+    const int fd = openLogFileNoFollow(path);
+    const int error = errno;
+    if (fd >= 0) {
+        QCOMPARE(::write(fd, "new", 3), ssize_t(3));
+        ::close(fd);
+    }
+    QCOMPARE(fd >= 0, opens);
+    struct stat st { };
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+    if (opens) {
+        QVERIFY(S_ISREG(st.st_mode));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("new"));
+        if (planted == "nothing")
+            QCOMPARE(int(st.st_mode & 0777), 0600);
+    } else {
+        QCOMPARE(error, ELOOP);
+        // The link is left as it was, and what it leads to is untouched (or still absent).
+        QVERIFY(S_ISLNK(st.st_mode));
+        QFile f(target);
+        if (planted == "link") {
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("precious"));
+        } else {
+            QVERIFY(!f.exists());
+        }
+    }
+}
+
+void TestLogging::linkPlantedBeforeTheOpenIsNotFollowed()
+{
+    // The link appears after the rotation moved the old log away, where the open happens.
+    const QString victim = mjtest::isolatedRoot() + "/planted-victim.txt";
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    resetLoggingForTests();
+    QStringList openedPaths;
+    setBeforeLogOpenHook([&](const QString& path) {
+        openedPaths << path;
+        QFile::remove(path);
+        QVERIFY(QFile::link(victim, path));
+    });
+    bool opened = true;
+    QStringList warnings;
+    {
+        MessageRecorder recorder;
+        opened = openLogFile();
+        warnings = recorder.got;
+    }
+    QVERIFY(!opened);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith("cannot open the log file " + logFilePath() + " : "), qPrintable(warnings[0]));
+    QCOMPARE(openedPaths, QStringList { logFilePath() });
+    writeLogText("into the victim");
+    resetLoggingForTests();
+
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("precious"));
+    QVERIFY(QFileInfo(logFilePath()).isSymLink());
+    QFile::remove(logFilePath());
+
+    // The hook is gone with the reset: the next session opens its log as usual.
+    {
+        HandlerScope scope { QString() };
+        qWarning("back to normal");
+    }
     QCOMPARE(logLines().size(), 1);
 }
 

@@ -166,8 +166,9 @@ void TestDebugDialog::pingWindow()
 void TestDebugDialog::pingComesFromServerTime()
 {
     mjtest::FakeClock clock;
+    ServerTime serverTime;
+    const mj::Installation installed(&serverTime);
     DebugDialog dialog;
-    ServerTime& serverTime = ServerTime::instance();
     qint32 nextId = 0;
     serverTime.setQuerySender([&] { return ++nextId; });
     clock.advance(42);

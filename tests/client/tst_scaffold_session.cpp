@@ -117,7 +117,8 @@ void TestScaffoldSession::loginStartsServerTime()
         return answer ? Frames { *answer } : Frames {};
     });
     QVERIFY(server.start());
-    ServerTime& serverTime = ServerTime::instance();
+    ServerTime serverTime;
+    const mj::Installation installed(&serverTime);
     QSignalSpy pings(&serverTime, &ServerTime::updatedPing);
     {
         ScaffoldMainWindow window("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr);

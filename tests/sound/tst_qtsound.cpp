@@ -2,8 +2,10 @@
 #include "sound/SoundEffects.h"
 #include "support/TestEnv.h"
 
+#include <QAudioDevice>
 #include <QDir>
 #include <QFile>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -62,6 +64,28 @@ struct FailedSound {
     QtSound sound { writeFile(dir, "adpcm.wav", wave(2, 1, 4, 400)), &parent };
 };
 
+// Collects the warnings and worse given while it exists and passes every message on; puts
+// the previous handler back.
+struct WarningRecorder {
+    static inline WarningRecorder* current = nullptr;
+    QStringList warnings;
+    QtMessageHandler previous;
+    WarningRecorder()
+    {
+        current = this;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                current->warnings << text;
+            current->previous(type, context, text);
+        });
+    }
+    ~WarningRecorder()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+};
+
 }
 
 class TestQtSound : public QObject {
@@ -69,6 +93,7 @@ class TestQtSound : public QObject {
 
 private slots:
     void initTestCase();
+    void missingDeviceIsReportedOnce();
     void effectTablePlaysGeneratedFiles();
     void soundOutlivedByOwnerIsInert();
     void backendTurnsAwayUnplayableFiles_data();
@@ -76,7 +101,7 @@ private slots:
     void undecodableSoundStaysSilent();
     void reloadsAreBounded();
     void failedSoundRecoversWhenPlayed();
-    void applicationTableOutlivesApplication();
+    void applicationTableEndsWithinApplication();
 };
 
 void TestQtSound::initTestCase()
@@ -85,6 +110,31 @@ void TestQtSound::initTestCase()
         QSKIP("run through ctest, which names the build directory");
     QCoreApplication::setOrganizationName(QStringLiteral("SoundTest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_qtsound"));
+}
+
+void TestQtSound::missingDeviceIsReportedOnce()
+{
+    // First of the tests: the outputs are listed here for the first time in the process, with
+    // whatever the audio service says about them.
+    QDir::setSearchPaths(QStringLiteral("sounds"), { generatedSounds() });
+    QWidget owner;
+    SoundEffects effects;
+    QStringList warnings;
+    {
+        WarningRecorder recorder;
+        effects.load(&owner);
+        const QList<QSoundEffect*> loaded = owner.findChildren<QSoundEffect*>();
+        QCOMPARE(loaded.size(), SoundEffects::effectCount);
+        // Qt warns for an effect, if at all, when it has loaded.
+        for (QSoundEffect* effect : loaded)
+            QTRY_VERIFY(effect->status() == QSoundEffect::Ready);
+        warnings = recorder.warnings;
+    }
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        QSKIP("this machine has an audio output");
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings[0].startsWith(QStringLiteral("no audio output device: sound effects will not be heard")),
+        qPrintable(warnings[0]));
 }
 
 void TestQtSound::effectTablePlaysGeneratedFiles()
@@ -220,18 +270,25 @@ void TestQtSound::failedSoundRecoversWhenPlayed()
     QCOMPARE(f.sound.effect()->status(), QSoundEffect::Ready);
 }
 
-void TestQtSound::applicationTableOutlivesApplication()
+void TestQtSound::applicationTableEndsWithinApplication()
 {
-    // The application's table is destroyed after the application object, with its effects
-    // (children of the application) already gone; a crash there fails this test process.
+    // The program's table: installed for its life, effects owned by the application, and
+    // all gone before the application object, leaving nothing to tear down after it.
     QDir::setSearchPaths(QStringLiteral("sounds"), { generatedSounds() });
-    SoundEffects& effects = SoundEffects::instance();
-    QCOMPARE(&effects, &SoundEffects::instance());
-    effects.load(nullptr);
-    QVERIFY(effects.hasSound(SoundEffect::LobbyMusic));
-    QCOMPARE(QCoreApplication::instance()->findChildren<QSoundEffect*>().size(), SoundEffects::effectCount);
-    effects.play(SoundEffect::LobbyMusic, SoundEffects::Loop | SoundEffects::Exclusive);
-    QTest::qWait(50);
+    {
+        SoundEffects table;
+        const mj::Installation installed(&table);
+        SoundEffects* effects = SoundEffects::instance();
+        QCOMPARE(effects, &table);
+        QCOMPARE(SoundEffects::instance(), effects);
+        effects->load(nullptr);
+        QVERIFY(effects->hasSound(SoundEffect::LobbyMusic));
+        QCOMPARE(QCoreApplication::instance()->findChildren<QSoundEffect*>().size(), SoundEffects::effectCount);
+        effects->play(SoundEffect::LobbyMusic, SoundEffects::Loop | SoundEffects::Exclusive);
+        QTest::qWait(50);
+    }
+    QCOMPARE(SoundEffects::instance(), nullptr);
+    QCOMPARE(QCoreApplication::instance()->findChildren<QSoundEffect*>().size(), 0);
 }
 
 MJ_TEST_MAIN(TestQtSound)

@@ -139,6 +139,7 @@ private slots:
     void failedInitializationLeavesEffectsEmpty();
     void reloadReplacesSoundsAndForgetsLoop();
     void invalidEffectIsIgnored();
+    void installedTableGoesWithItsOwner();
 };
 
 void TestSoundEffects::initTestCase()
@@ -368,6 +369,25 @@ void TestSoundEffects::invalidEffectIsIgnored()
     QCOMPARE(loopingIndex(f.effects), -1);
     QVERIFY(!f.effects.hasSound(SoundEffect(14)));
     QCOMPARE(SoundEffects::effectName(SoundEffect(14)), QString());
+}
+
+void TestSoundEffects::installedTableGoesWithItsOwner()
+{
+    QCOMPARE(SoundEffects::instance(), nullptr);
+    auto owner = std::make_unique<Fixture>();
+    const std::shared_ptr<Events> events = owner->events;
+    {
+        const mj::Installation installed(&owner->effects);
+        QCOMPARE(SoundEffects::instance(), &owner->effects);
+        SoundEffects::instance()->play(SoundEffect::LobbyMusic, SoundEffects::Loop);
+        QCOMPARE(*events, Events { "play lobby_1min loop" });
+
+        // Gone with its owner, sounds and all, while still installed: nobody reaches it.
+        owner.reset();
+        QCOMPARE(SoundEffects::instance(), nullptr);
+        QCOMPARE(events->filter(QStringLiteral("destroy ")).size(), SoundEffects::effectCount);
+    }
+    QCOMPARE(SoundEffects::instance(), nullptr);
 }
 
 MJ_TEST_MAIN(TestSoundEffects)

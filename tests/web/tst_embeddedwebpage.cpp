@@ -12,9 +12,13 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -41,6 +45,51 @@ const QByteArray strangerPage = "<!DOCTYPE html>\n"
                                 "window.seen = typeof client;\n"
                                 "</script></head><body>advertisement</body></html>";
 
+// Serves one page over plain HTTP on 127.0.0.1, one request per connection.
+class PlainHttpHost : public QTcpServer {
+public:
+    explicit PlainHttpHost(QByteArray page)
+        : m_page(std::move(page))
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                auto request = std::make_shared<QByteArray>();
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+                    *request += socket->readAll();
+                    if (!request->contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                        + QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
+                    socket->disconnectFromHost();
+                });
+            }
+        });
+    }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path));
+    }
+
+private:
+    QByteArray m_page;
+};
+
+// Speaks to the page's channel without "client", as an injected script would.
+QString channelAttack()
+{
+    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!library.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(library.readAll())
+        + QStringLiteral("window.answered = 0; "
+                         "new QWebChannel(qt.webChannelTransport, function (channel) { "
+                         "channel.objects.client.joinTable('/Regular/Money/4/', function () { ++window.answered; }); "
+                         "channel.objects.client.displayTab('lobby', function () { ++window.answered; }); "
+                         "}); "
+                         "0; ");
+}
+
 QStringList firstArguments(const QSignalSpy& spy)
 {
     QStringList values;
@@ -59,6 +108,7 @@ private slots:
     void trustedPageUsesClientFromItsFirstScript();
     void strangerGetsNoClientAndItsCallsAreIgnored();
     void strangerFrameInTrustedPageCannotCall();
+    void plainHttpOnTrustedHostGetsNoClient();
     void pageScriptAgreesOnTrust();
     void newHostReachesOpenAndLaterDocuments();
     void badCertificateShowsTheErrorPage();
@@ -158,15 +208,8 @@ void TestEmbeddedWebPage::strangerGetsNoClientAndItsCallsAreIgnored()
         QStringLiteral("undefined"));
 
     // A stranger that speaks to the channel itself reaches the application, which ignores it.
-    QFile library(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    QVERIFY(library.open(QIODevice::ReadOnly));
-    const QString attack = QString::fromUtf8(library.readAll())
-        + QStringLiteral("window.answered = 0; "
-                         "new QWebChannel(qt.webChannelTransport, function (channel) { "
-                         "channel.objects.client.joinTable('/Regular/Money/4/', function () { ++window.answered; }); "
-                         "channel.objects.client.displayTab('lobby', function () { ++window.answered; }); "
-                         "}); "
-                         "0; ");
+    const QString attack = channelAttack();
+    QVERIFY(!attack.isEmpty());
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression(QStringLiteral("^ignored client\\.joinTable from https://localhost:")));
     QTest::ignoreMessage(
@@ -226,6 +269,37 @@ void TestEmbeddedWebPage::strangerFrameInTrustedPageCannotCall()
     mjtest::evaluate(page.webView()->page(), QStringLiteral("client.joinTable('/Practice/Riichi/4/')"));
     QTRY_COMPARE(joins.count(), 1);
     QCOMPARE(joins.at(0).at(0).toString(), QStringLiteral("/Practice/Riichi/4/"));
+}
+
+void TestEmbeddedWebPage::plainHttpOnTrustedHostGetsNoClient()
+{
+    // 127.0.0.1 is a service host here, but over plain http anyone on the way could rewrite
+    // the page: neither "client" nor calls through the channel.
+    PlainHttpHost host(strangerPage);
+    QVERIFY(host.listen(QHostAddress::LocalHost));
+    EmbeddedWebPage page;
+    QSignalSpy tabs(&page, &EmbeddedWebPage::displayTab);
+    QSignalSpy joins(&page, &EmbeddedWebPage::joinTable);
+    QSignalSpy loads(page.webView(), &QWebEngineView::loadFinished);
+    page.show();
+    page.setUrl(host.url(QStringLiteral("/plain.html")));
+    QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, 10000);
+    QCOMPARE(loads.at(0).at(0).toBool(), true);
+    QCOMPARE(page.webView()->url(), host.url(QStringLiteral("/plain.html")));
+    QCOMPARE(mjtest::evaluate(page.webView()->page(), QStringLiteral("window.seen")).toString(),
+        QStringLiteral("undefined"));
+
+    const QString attack = channelAttack();
+    QVERIFY(!attack.isEmpty());
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^ignored client\\.joinTable from http://127\\.0\\.0\\.1:")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^ignored client\\.displayTab from http://127\\.0\\.0\\.1:")));
+    mjtest::evaluate(page.webView()->page(), attack);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        mjtest::evaluate(page.webView()->page(), QStringLiteral("window.answered")).toInt(), 2, 10000);
+    QCOMPARE(joins.count(), 0);
+    QCOMPARE(tabs.count(), 0);
 }
 
 void TestEmbeddedWebPage::pageScriptAgreesOnTrust()
