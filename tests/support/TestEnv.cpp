@@ -2,9 +2,12 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QTcpServer>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +16,9 @@ namespace mjtest {
 
 namespace {
 std::string g_root;
+std::string g_name;
+// The variables isolateEnvironment() replaced, as the user had them.
+std::map<std::string, std::optional<std::string>> g_userValues;
 
 void removeRoot()
 {
@@ -27,24 +33,43 @@ void isolateEnvironment(const char* argv0)
 {
     const char* base = std::getenv("TMPDIR");
     std::string parent = (base && *base) ? base : "/tmp";
-    std::string name = std::filesystem::path(argv0 ? argv0 : "test").filename().string();
-    std::string templ = parent + "/mjtest-" + name + "-XXXXXX";
+    g_name = std::filesystem::path(argv0 ? argv0 : "test").filename().string();
+    std::string templ = parent + "/mjtest-" + g_name + "-XXXXXX";
     if (!mkdtemp(templ.data()))
         std::abort();
     g_root = templ;
-    const std::string tmp = g_root + "/tmp";
-    const std::string config = g_root + "/config";
-    const std::string runtime = g_root + "/runtime";
-    for (const auto& dir : { tmp, config, runtime })
-        ::mkdir(dir.c_str(), 0700);
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    for (const auto& [variable, dir] : privateDirectories) {
+        const char* old = std::getenv(variable);
+        g_userValues[variable] = old ? std::optional<std::string>(old) : std::nullopt;
+        const std::string path = g_root + "/" + dir;
+        ::mkdir(path.c_str(), 0700);
+        ::setenv(variable, path.c_str(), 1);
+    }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // A modal box nobody answers would hang the test: boxes a test does not intercept are
     // written to the error stream and take their default button.
     ::setenv("QUILLORNA_TEST_BOXES", "stderr", 0);
     std::atexit(removeRoot);
+}
+
+QString testName()
+{
+    return QString::fromStdString(g_name);
+}
+
+std::optional<QString> userValue(const char* variable)
+{
+    const auto it = g_userValues.find(variable);
+    if (it == g_userValues.end() || !it->second)
+        return std::nullopt;
+    return QString::fromStdString(*it->second);
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
 }
 
 QString isolatedRoot()

@@ -4,14 +4,37 @@
 #include <QString>
 #include <QtTest/QtTest>
 
+#include <optional>
+#include <utility>
+
 namespace mjtest {
 
-// Gives this test process a private temporary, config and runtime directory and the
-// offscreen platform. Must run before the application object exists.
+// The variables isolateEnvironment() points at private directories, and each directory's
+// name below the private root.
+inline constexpr std::pair<const char*, const char*> privateDirectories[] = {
+    { "TMPDIR", "tmp" },
+    { "XDG_CONFIG_HOME", "config" },
+    { "XDG_RUNTIME_DIR", "runtime" },
+    { "XDG_CACHE_HOME", "cache" },
+    { "XDG_DATA_HOME", "data" },
+};
+
+// Gives this test process a private temporary, config, runtime, cache and data directory
+// and the offscreen platform. Must run before the application object exists.
 void isolateEnvironment(const char* argv0);
 
 // The private root made by isolateEnvironment().
 QString isolatedRoot();
+
+// The test executable's name.
+QString testName();
+
+// The value a variable of privateDirectories had before isolateEnvironment() replaced it;
+// nothing when it was not set.
+std::optional<QString> userValue(const char* variable);
+
+// A loopback port nobody listens on (for a moment).
+quint16 freePort();
 
 // The built client binary (set by CTest), or an empty string.
 QString clientBinary();
