@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 using fakeserver::ScriptedServer;
+using mjtest::freePort;
 using Frames = std::vector<message_t>;
 
 namespace {
@@ -29,13 +30,6 @@ void answerLogin(ScriptedServer& server, std::uint8_t status, std::int32_t code)
     server.expectRecord<styx::login_packet>({}, [status, code](const styx::login_packet&) {
         return Frames { styx::encode(styx::login_response_packet { "Alice", 42, status, code, "", {} }) };
     });
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 }
