@@ -125,7 +125,7 @@ void TestWholeStart::initTestCase()
     const QDir root(mjtest::isolatedRoot());
     const QString error = m_ca.create(root.filePath("ca"));
     if (!error.isEmpty())
-        QSKIP(qPrintable("no test certificates: " + error));
+        MJ_SKIP_UNAVAILABLE("test certificates: " + error);
     QCOMPARE(m_selfSigned.createSelfSigned(root.filePath("selfsigned")), QString());
 
     // The bundles as main sets them up, with the test CA's directory in front.
@@ -339,7 +339,7 @@ void TestWholeStart::badCertificateKeepsCommandLine()
 void TestWholeStart::clientProcessReachesMainWindow()
 {
     if (mjtest::clientBinary().isEmpty())
-        QSKIP("the client binary is not known");
+        MJ_SKIP_UNAVAILABLE("the client binary, which CTest names in MJ_CLIENT_BINARY");
     // The game server the file names; the client's connection shows up here.
     QTcpServer game;
     QVERIFY(game.listen(QHostAddress::LocalHost));

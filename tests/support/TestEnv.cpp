@@ -1,10 +1,14 @@
 #include "support/TestEnv.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QXmlStreamReader>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -70,6 +74,74 @@ quint16 freePort()
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
     return probe.serverPort();
+}
+
+QString unavailable(const QString& what)
+{
+    return QString::fromLatin1(skipPrefix) + what;
+}
+
+namespace {
+
+// Options that choose Qt Test's output themselves, or ask for no run.
+bool choosesOutput(const QStringList& args)
+{
+    static const QStringList options { "-o", "-txt", "-csv", "-xml", "-lightxml", "-junitxml", "-xunitxml", "-teamcity",
+        "-tap", "-functions", "-datatags", "-help", "--help", "-h" };
+    return std::any_of(args.begin(), args.end(), [](const QString& a) { return options.contains(a); });
+}
+
+// "function(tag): message" of every skip in a Qt Test XML log that lacks the prefix.
+QStringList unnamedSkips(const QString& logFile)
+{
+    QFile file(logFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return { QStringLiteral("the test log %1 was not written").arg(logFile) };
+    QStringList found;
+    QXmlStreamReader xml(&file);
+    QString function;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("TestFunction"))
+            function = xml.attributes().value("name").toString();
+        if (xml.name() != QLatin1String("Incident") || xml.attributes().value("type") != QLatin1String("skip"))
+            continue;
+        QString tag;
+        QString message;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("DataTag"))
+                tag = xml.readElementText();
+            else if (xml.name() == QLatin1String("Description"))
+                message = xml.readElementText();
+            else
+                xml.skipCurrentElement();
+        }
+        if (!message.startsWith(QLatin1String(skipPrefix)))
+            found << QStringLiteral("%1(%2): %3").arg(function, tag, message);
+    }
+    return found;
+}
+
+}
+
+int exec(QObject* test, int argc, char** argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (choosesOutput(args))
+        return QTest::qExec(test, args);
+    // The usual output, and a log to read the skips from.
+    const QString log = isolatedRoot() + QStringLiteral("/qtest-log.xml");
+    args << "-o"
+         << "-,txt"
+         << "-o" << log + QStringLiteral(",xml");
+    const int result = QTest::qExec(test, args);
+    for (const QString& skip : unnamedSkips(log))
+        std::printf("FAIL!  : %s: %s\n", unnamedSkipMark, qPrintable(skip));
+    std::fflush(stdout);
+    return result;
 }
 
 QString isolatedRoot()

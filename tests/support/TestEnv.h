@@ -42,7 +42,20 @@ QString clientBinary();
 // The source tree root (set by CTest), used to find fixtures.
 QString sourceDir();
 
+// Every skip names what this machine lacks, so that a missing tool cannot turn a test green:
+// MJ_SKIP_UNAVAILABLE("xvfb-run") skips with this prefix. After the run, exec() writes
+// unnamedSkipMark and the skip for every other skip, and CTest fails the test on that line
+// (cmake/MjTest.cmake).
+inline constexpr char skipPrefix[] = "Cannot run here: ";
+inline constexpr char unnamedSkipMark[] = MJ_UNNAMED_SKIP_MARK;
+QString unavailable(const QString& what);
+
+// QTest::qExec with the skip check; the test mains call it.
+int exec(QObject* test, int argc, char** argv);
+
 }
+
+#define MJ_SKIP_UNAVAILABLE(what) QSKIP(qPrintable(mjtest::unavailable(what)))
 
 // Widgets-capable test main with an isolated environment.
 #define MJ_TEST_MAIN(TestObject)                                                                                       \
@@ -52,7 +65,7 @@ QString sourceDir();
         QApplication app(argc, argv);                                                                                  \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+        return mjtest::exec(&tc, argc, argv);                                                                          \
     }
 
 // Core-only test main with an isolated environment.
@@ -63,5 +76,5 @@ QString sourceDir();
         QCoreApplication app(argc, argv);                                                                              \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+        return mjtest::exec(&tc, argc, argv);                                                                          \
     }
