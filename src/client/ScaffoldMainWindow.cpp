@@ -24,13 +24,12 @@
 namespace {
 const char windowSizeKey[] = "game/windowSize";
 const char userNameKey[] = "login/userName";
-ScaffoldMainWindow::ConnectionStarter connectionStarter;
 const QSize minimumScreen(1024, 768);
 }
 
 ScaffoldMainWindow::ScaffoldMainWindow(const QString& host, quint16 port, const QString& user, const QString& password,
     bool ssl, const QString& httpHost, const QMap<int, QString>& pageUrls, TranslationsManager* translations,
-    QWidget* parent)
+    ConnectionStarter connectionStarter, QWidget* parent)
     : QMainWindow(parent)
     , m_host(host)
     , m_port(port)
@@ -40,6 +39,7 @@ ScaffoldMainWindow::ScaffoldMainWindow(const QString& host, quint16 port, const 
     , m_httpHost(httpHost)
     , m_pageUrls(pageUrls)
     , m_translations(translations)
+    , m_connectionStarter(std::move(connectionStarter))
     , m_connection(ssl)
 {
     setObjectName(QStringLiteral("MainView"));
@@ -254,8 +254,8 @@ void ScaffoldMainWindow::onStartupFinished(bool success)
 {
     if (!success)
         return;
-    if (connectionStarter)
-        connectionStarter(m_connection, m_host, m_port);
+    if (m_connectionStarter)
+        m_connectionStarter(m_connection, m_host, m_port);
     else
         m_connection.connectToHost(m_host, m_port);
     const QSize screen = screenSize();
@@ -281,11 +281,6 @@ void ScaffoldMainWindow::saveWindowMode()
     if (!m_windowModeRestored || isFullScreen())
         return;
     QSettings().setValue(QString::fromLatin1(windowSizeKey), size());
-}
-
-void ScaffoldMainWindow::setConnectionStarter(ConnectionStarter starter)
-{
-    connectionStarter = std::move(starter);
 }
 
 QString mainWindowTitle()

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,9 +21,13 @@ class TranslationsManager;
 class ScaffoldMainWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // How the window opens its game connection once started; empty: it connects to the host.
+    // Tests of the start-up sequence record the address here so that no real host is contacted.
+    using ConnectionStarter = std::function<void(ConnectionManager&, const QString& host, quint16 port)>;
+
     ScaffoldMainWindow(const QString& host, quint16 port, const QString& user, const QString& password, bool ssl,
         const QString& httpHost, const QMap<int, QString>& pageUrls, TranslationsManager* translations,
-        QWidget* parent = nullptr);
+        ConnectionStarter connectionStarter = {}, QWidget* parent = nullptr);
     ~ScaffoldMainWindow() override;
 
     QString host() const { return m_host; }
@@ -35,10 +41,6 @@ public:
 
     ConnectionManager& connectionManager() { return m_connection; }
 
-    // How a started window opens its game connection; tests of the start-up sequence put a
-    // recorder here so that no real host is contacted. An empty function restores the default.
-    using ConnectionStarter = std::function<void(ConnectionManager&, const QString& host, quint16 port)>;
-    static void setConnectionStarter(ConnectionStarter starter);
     QString statusText() const;
 
     // The screen size the resolution check uses; an invalid size means the primary screen.
@@ -78,6 +80,7 @@ private:
     QString m_httpHost;
     QMap<int, QString> m_pageUrls;
     TranslationsManager* m_translations;
+    ConnectionStarter m_connectionStarter;
     void showStatus(const QString& text);
 
     ConnectionManager m_connection;

@@ -175,8 +175,9 @@ void Startup::displayMainWindow()
     m_mainWindow.reset();
     if (m_hooks.serviceHostsKnown)
         m_hooks.serviceHostsKnown(serviceHosts());
-    m_mainWindow = std::make_unique<ScaffoldMainWindow>(m_settings.host, m_settings.port, m_settings.user,
-        m_settings.password, m_settings.ssl, m_settings.httpHost, m_settings.pageUrls, m_translations);
+    m_mainWindow
+        = std::make_unique<ScaffoldMainWindow>(m_settings.host, m_settings.port, m_settings.user, m_settings.password,
+            m_settings.ssl, m_settings.httpHost, m_settings.pageUrls, m_translations, m_hooks.connectionStarter);
     if (m_hooks.loadSoundEffects)
         m_hooks.loadSoundEffects(m_mainWindow.get());
     else

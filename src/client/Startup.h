@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class ConnectionManager;
 class MahjongSplash;
 class ScaffoldMainWindow;
 class ServerInfo;
@@ -43,6 +44,9 @@ struct StartupHooks {
     // the web host, the game host and the hosts of configured page addresses. Called before
     // the main window exists.
     std::function<void(const QStringList& hosts)> serviceHostsKnown;
+    // Handed to the main window: how it opens its game connection. Empty: it connects to the
+    // game host.
+    std::function<void(ConnectionManager&, const QString& host, quint16 port)> connectionStarter;
 };
 
 // Drives the start: splash, server information, client-version check, update offer, image

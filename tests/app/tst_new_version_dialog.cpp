@@ -131,7 +131,7 @@ void TestNewVersionDialog::initTestCase()
 {
     const QString error = m_ca.create(mjtest::isolatedRoot() + "/ca");
     if (!error.isEmpty())
-        QSKIP(qPrintable("no test certificates: " + error));
+        MJ_SKIP_UNAVAILABLE("test certificates: " + error);
     QCOMPARE(m_ca.trustThroughResources(mjtest::isolatedRoot() + "/res"), QString());
     QVERIFY(m_untrusted.createSelfSigned(mjtest::isolatedRoot() + "/untrusted").isEmpty());
 }

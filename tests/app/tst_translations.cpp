@@ -439,7 +439,7 @@ private slots:
     {
         const QString lrelease = lreleaseBinary();
         if (lrelease.isEmpty())
-            QSKIP("lrelease not found");
+            MJ_SKIP_UNAVAILABLE("lrelease");
         QTemporaryDir extra;
         QVERIFY(extra.isValid());
         QVERIFY(writeQm(lrelease, extra.path(), "mahjong_cy.qm", "cy", { languageName("Cymraeg") }));

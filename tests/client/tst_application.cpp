@@ -139,7 +139,7 @@ int main(int argc, char** argv)
     setupSearchPaths({});
     TestApplication tc;
     QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
+    return mjtest::exec(&tc, argc, argv);
 }
 
 #include "tst_application.moc"

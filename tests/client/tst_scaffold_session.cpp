@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 using fakeserver::ScriptedServer;
+using mjtest::freePort;
 using Frames = std::vector<message_t>;
 
 namespace {
@@ -31,13 +32,6 @@ void answerLogin(ScriptedServer& server, std::uint8_t status, std::int32_t code)
     server.expectRecord<styx::login_packet>({}, [status, code](const styx::login_packet&) {
         return Frames { styx::encode(styx::login_response_packet { "Alice", 42, status, code, "", {} }) };
     });
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
 }
 
 }
@@ -54,6 +48,7 @@ private slots:
     void sessionEnds();
     void refusedAsksToRetry_data();
     void refusedAsksToRetry();
+    void connectionStarterIsPerWindow();
 };
 
 void TestScaffoldSession::loginFromCommandLine()
@@ -301,6 +296,34 @@ void TestScaffoldSession::refusedAsksToRetry()
     QCOMPARE(boxes.boxes[0].title, QStringLiteral("Error"));
     if (language == "en")
         QVERIFY(boxes.boxes[0].text.contains("refused"));
+}
+
+void TestScaffoldSession::connectionStarterIsPerWindow()
+{
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    answerLogin(server, styx::session::loginOk, 0);
+    QVERIFY(server.start());
+    QStringList starts;
+    ConnectionManager* given = nullptr;
+    ScaffoldMainWindow recording("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr,
+        [&](ConnectionManager& connection, const QString& host, quint16 port) {
+            given = &connection;
+            starts << QStringLiteral("%1:%2").arg(host).arg(port);
+        });
+    ScaffoldMainWindow plain("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr);
+    recording.setScreenSizeOverride(QSize(1280, 1024));
+    plain.setScreenSizeOverride(QSize(1280, 1024));
+
+    recording.onStartupFinished(true);
+    QCOMPARE(starts, QStringList { QStringLiteral("127.0.0.1:%1").arg(server.port()) });
+    QCOMPARE(given, &recording.connectionManager());
+    // The other window keeps the default and opens its connection itself.
+    plain.onStartupFinished(true);
+    QTRY_VERIFY(plain.statusText().contains("Logged in as Alice"));
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(server.connectionCount(), 1);
+    QCOMPARE(recording.connectionManager().connection().state(), QAbstractSocket::UnconnectedState);
 }
 
 MJ_TEST_MAIN(TestScaffoldSession)

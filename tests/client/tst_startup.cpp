@@ -111,19 +111,28 @@ private slots:
     void mainWindowIgnoresFailedStart();
 
 private:
+    // The main window's game connection is tested on its own; here it only records.
+    ScaffoldMainWindow::ConnectionStarter recorder()
+    {
+        return [this](ConnectionManager&, const QString& host, quint16 port) {
+            m_connectionStarts << QStringLiteral("%1:%2").arg(host).arg(port);
+        };
+    }
+    StartupHooks recorded(StartupHooks hooks = {})
+    {
+        hooks.connectionStarter = recorder();
+        return hooks;
+    }
+
     mjtest::TestCa m_ca;
     QStringList m_connectionStarts;
 };
 
 void TestStartup::initTestCase()
 {
-    // The main window's game connection is tested on its own; here it only records.
-    ScaffoldMainWindow::setConnectionStarter([this](ConnectionManager&, const QString& host, quint16 port) {
-        m_connectionStarts << QStringLiteral("%1:%2").arg(host).arg(port);
-    });
     const QString error = m_ca.create(mjtest::isolatedRoot() + "/ca");
     if (!error.isEmpty())
-        QSKIP(qPrintable("no test certificates: " + error));
+        MJ_SKIP_UNAVAILABLE("test certificates: " + error);
     QCOMPARE(m_ca.trustThroughResources(mjtest::isolatedRoot() + "/res"), QString());
 }
 
@@ -151,7 +160,7 @@ void TestStartup::joinCreatesMainWindowOnce()
     timings.preloadDelay = -1;
     if (last == "version")
         timings.serverInfoDelay = -1;
-    Startup startup(commandLine(serverInfoFile("<info/>")), nullptr, log.hooks(), timings);
+    Startup startup(commandLine(serverInfoFile("<info/>")), nullptr, recorded(log.hooks()), timings);
 
     if (last == "version") {
         startup.onTimerFinished();
@@ -230,7 +239,7 @@ void TestStartup::serverInfoSetsGameServer()
         = exists ? serverInfoFile(xml) : QUrl::fromLocalFile(mjtest::isolatedRoot() + "/none.xml").toString();
     HookLog log;
     mjtest::BoxRecorder boxes;
-    Startup startup(commandLine(url), nullptr, log.hooks(), quick());
+    Startup startup(commandLine(url), nullptr, recorded(log.hooks()), quick());
     log.startup = &startup;
     QTRY_VERIFY(startup.mainWindow());
     QCOMPARE(startup.mainWindow()->host(), host);
@@ -263,7 +272,7 @@ void TestStartup::downtimeEndsWithoutMainWindow()
     mjtest::ExitRecorder exits;
     const QByteArray xml = "<info><downtime><server-down down=\"true\" message=\"" + message
         + "\"/></downtime><servers><game-server address=\"gamehost:4000\"/></servers></info>";
-    Startup startup(commandLine(serverInfoFile(xml)), nullptr, log.hooks(), quick());
+    Startup startup(commandLine(serverInfoFile(xml)), nullptr, recorded(log.hooks()), quick());
     MahjongSplash* splash = startup.splash();
     QTRY_COMPARE(exits.statuses, QList<int> { 0 });
 
@@ -313,7 +322,7 @@ void TestStartup::failedVersionCheckStillStarts()
     QList<VersionCheckerResult> results;
     StartupTimings timings = quick();
     timings.versionCheckDelay = -1;
-    Startup startup(commandLine(serverInfoFile(xml)), nullptr, log.hooks(), timings);
+    Startup startup(commandLine(serverInfoFile(xml)), nullptr, recorded(log.hooks()), timings);
     QTRY_COMPARE(startup.settings().host, QStringLiteral("gamehost"));
     startup.startClientVersionCheck();
     connect(startup.versionChecker(), &VersionChecker::finished, this,
@@ -348,8 +357,8 @@ void TestStartup::versionCheckUrl()
     setSystemInfoProvider([] { return system_info_t {}; });
     StartupTimings timings = quick();
     timings.minimumSplashTime = -1;
-    Startup startup(
-        commandLine(serverInfoFile("<info><servers>" + versionCheck + "</servers></info>")), nullptr, {}, timings);
+    Startup startup(commandLine(serverInfoFile("<info><servers>" + versionCheck + "</servers></info>")), nullptr,
+        recorded(), timings);
     QTRY_VERIFY(startup.isVersionChecked());
     QVERIFY(startup.versionChecker());
     QCOMPARE(startup.versionChecker()->url().toString(), url);
@@ -380,7 +389,7 @@ void TestStartup::newerVersionRejectedEndsProgram()
     });
     closer.start(10);
     StartupTimings timings = quick();
-    Startup startup(commandLine(serverInfoFile(xml)), nullptr, log.hooks(), timings);
+    Startup startup(commandLine(serverInfoFile(xml)), nullptr, recorded(log.hooks()), timings);
     connect(startup.splash(), &QObject::destroyed, this, [&] { splashGone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(!exits.statuses.isEmpty() || startup.mainWindow(), 20000);
 
@@ -400,7 +409,7 @@ void TestStartup::splashMessagesInOrder()
     setSystemInfoProvider([] { return system_info_t {}; });
     StartupTimings timings = quick();
     timings.serverInfoDelay = -1;
-    Startup startup(commandLine(serverInfoFile("<info/>")), nullptr, {}, timings);
+    Startup startup(commandLine(serverInfoFile("<info/>")), nullptr, recorded(), timings);
     QVERIFY(startup.splash()->isVisible());
     QCOMPARE(startup.splash()->messageText(), QStringLiteral("Initializing..."));
     QStringList messages;
@@ -456,7 +465,7 @@ void TestStartup::mainWindowChecksResolution()
     QFETCH(bool, warned);
     QFETCH(QSize, size);
     QSettings().setValue("game/windowSize", QSize(1100, 700));
-    ScaffoldMainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr);
+    ScaffoldMainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr, recorder());
     window.setScreenSizeOverride(screen);
     QVERIFY(!window.isVisible());
     window.onStartupFinished(true);
@@ -483,7 +492,7 @@ void TestStartup::mainWindowIgnoresFailedStart()
 {
     QSettings().setValue("game/windowSize", QSize(1100, 700));
     {
-        ScaffoldMainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr);
+        ScaffoldMainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr, recorder());
         window.onStartupFinished(false);
         QVERIFY(!window.isVisible());
         QVERIFY(!window.findChild<ModelessMsgBox::MsgBox*>());
@@ -492,7 +501,7 @@ void TestStartup::mainWindowIgnoresFailedStart()
     QCOMPARE(QSettings().value("game/windowSize").toSize(), QSize(1100, 700));
 
     {
-        ScaffoldMainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr);
+        ScaffoldMainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr, recorder());
         window.setScreenSizeOverride(QSize(1920, 1080));
         window.onStartupFinished(true);
         window.resize(1200, 900);

@@ -105,6 +105,16 @@ private slots:
     void clientProcessReachesMainWindow();
 
 private:
+    // The main window's game connection is tested on its own; here it only records.
+    StartupHooks recorded()
+    {
+        StartupHooks hooks;
+        hooks.connectionStarter = [this](ConnectionManager&, const QString& host, quint16 port) {
+            m_connectionStarts << QStringLiteral("%1:%2").arg(host).arg(port);
+        };
+        return hooks;
+    }
+
     mjtest::TestCa m_ca;
     mjtest::TestCa m_selfSigned;
     QStringList m_connectionStarts;
@@ -115,16 +125,12 @@ void TestWholeStart::initTestCase()
     const QDir root(mjtest::isolatedRoot());
     const QString error = m_ca.create(root.filePath("ca"));
     if (!error.isEmpty())
-        QSKIP(qPrintable("no test certificates: " + error));
+        MJ_SKIP_UNAVAILABLE("test certificates: " + error);
     QCOMPARE(m_selfSigned.createSelfSigned(root.filePath("selfsigned")), QString());
 
     // The bundles as main sets them up, with the test CA's directory in front.
     setupSearchPaths({});
     QCOMPARE(m_ca.trustThroughResources(root.filePath("res")), QString());
-
-    ScaffoldMainWindow::setConnectionStarter([this](ConnectionManager&, const QString& host, quint16 port) {
-        m_connectionStarts << QStringLiteral("%1:%2").arg(host).arg(port);
-    });
 }
 
 void TestWholeStart::init()
@@ -162,7 +168,7 @@ void TestWholeStart::serverInfoMovesGameAddress()
 
     QElapsedTimer clock;
     clock.start();
-    Startup startup(commandLine(web), nullptr);
+    Startup startup(commandLine(web), nullptr, recorded());
     QTRY_VERIFY_WITH_TIMEOUT(startup.mainWindow(), 10000);
     // Both files came quickly, so the minimum splash time decides.
     QVERIFY2(clock.elapsed() >= 750, qPrintable(QString::number(clock.elapsed())));
@@ -185,7 +191,7 @@ void TestWholeStart::downtimeEndsWithZero()
     mjtest::BoxRecorder boxes;
     mjtest::ExitRecorder exits;
 
-    Startup startup(commandLine(web), nullptr);
+    Startup startup(commandLine(web), nullptr, recorded());
     MahjongSplash* splash = startup.splash();
     QTRY_COMPARE_WITH_TIMEOUT(exits.statuses, QList<int> { 0 }, 10000);
     QCOMPARE(boxes.boxes.size(), 1);
@@ -247,7 +253,7 @@ void TestWholeStart::newerRequiredClientRunsUpdate()
     });
     user.start(10);
 
-    Startup startup(commandLine(web), nullptr);
+    Startup startup(commandLine(web), nullptr, recorded());
     connect(startup.splash(), &QObject::destroyed, this, [&] { splashGone = true; });
     QTRY_VERIFY_WITH_TIMEOUT(!exits.statuses.isEmpty() || startup.mainWindow(), 10000);
 
@@ -298,7 +304,7 @@ void TestWholeStart::stalledHostTimesOut()
 
     QElapsedTimer clock;
     clock.start();
-    Startup startup(commandLine(web), nullptr);
+    Startup startup(commandLine(web), nullptr, recorded());
     QTRY_VERIFY_WITH_TIMEOUT(startup.mainWindow(), 10000);
     // Each of the two fetches waited for its time-out before the start went on.
     QVERIFY2(clock.elapsed() >= 1200, qPrintable(QString::number(clock.elapsed())));
@@ -318,7 +324,7 @@ void TestWholeStart::badCertificateKeepsCommandLine()
     mjtest::ExitRecorder exits;
     QTest::ignoreMessage(QtWarningMsg, "Server info not loaded properly");
 
-    Startup startup(commandLine(web), nullptr);
+    Startup startup(commandLine(web), nullptr, recorded());
     QTRY_VERIFY_WITH_TIMEOUT(startup.mainWindow(), 10000);
 
     // Neither file was read: no downtime, no update offer, the command line's address.
@@ -333,7 +339,7 @@ void TestWholeStart::badCertificateKeepsCommandLine()
 void TestWholeStart::clientProcessReachesMainWindow()
 {
     if (mjtest::clientBinary().isEmpty())
-        QSKIP("the client binary is not known");
+        MJ_SKIP_UNAVAILABLE("the client binary, which CTest names in MJ_CLIENT_BINARY");
     // The game server the file names; the client's connection shows up here.
     QTcpServer game;
     QVERIFY(game.listen(QHostAddress::LocalHost));

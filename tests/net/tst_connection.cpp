@@ -1,5 +1,6 @@
 #include "fakeserver/TestPki.h"
 #include "net/Connection.h"
+#include "support/Frames.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest/QtTest>
 
+using mjtest::toBytes;
+
 namespace {
 
 QByteArray frame(std::uint8_t classId, int fields)
@@ -18,11 +21,6 @@ QByteArray frame(std::uint8_t classId, int fields)
     for (int i = 0; i < fields; ++i)
         w.write_byte(std::uint8_t(0x40 + i));
     const message_t m = w.finish();
-    return QByteArray(reinterpret_cast<const char*>(m.data()), qsizetype(m.size()));
-}
-
-QByteArray toBytes(const message_t& m)
-{
     return QByteArray(reinterpret_cast<const char*>(m.data()), qsizetype(m.size()));
 }
 

@@ -1,9 +1,12 @@
 #include "net/FrameAssembler.h"
+#include "support/Frames.h"
 #include "support/TestEnv.h"
 
 #include <QtTest/QtTest>
 
 using mj::FrameAssembler;
+using mjtest::lengthHeader;
+using mjtest::toBytes;
 
 namespace {
 
@@ -17,25 +20,10 @@ QByteArray frame(std::uint8_t classId, int fields)
     return QByteArray(reinterpret_cast<const char*>(m.data()), qsizetype(m.size()));
 }
 
-QByteArray header(quint32 length)
-{
-    QByteArray h(4, '\0');
-    h[0] = char(length >> 24);
-    h[1] = char(length >> 16);
-    h[2] = char(length >> 8);
-    h[3] = char(length);
-    return h;
-}
-
 // What the assembler should hand on for a frame: its bytes after the length.
 QByteArray body(const QByteArray& f)
 {
     return f.mid(4);
-}
-
-QByteArray toBytes(const message_t& m)
-{
-    return QByteArray(reinterpret_cast<const char*>(m.data()), qsizetype(m.size()));
 }
 
 }
@@ -123,7 +111,7 @@ void TestFrameAssembler::refusesBadLengths()
     QFETCH(QString, error);
 
     FrameAssembler assembler;
-    const auto result = assembler.feed(header(length) + QByteArray(8, 'x'));
+    const auto result = assembler.feed(lengthHeader(length) + QByteArray(8, 'x'));
     QVERIFY(result.frames.empty());
     QCOMPARE(result.error, error);
     QVERIFY(assembler.failed());
@@ -137,14 +125,14 @@ void TestFrameAssembler::oversizedFrameRefusedOnItsHeader()
 {
     FrameAssembler assembler;
     // Exactly the cap is accepted and waits for its payload.
-    QVERIFY(!assembler.feed(header(FrameAssembler::maxFrameLength)).failed());
+    QVERIFY(!assembler.feed(lengthHeader(FrameAssembler::maxFrameLength)).failed());
     QCOMPARE(assembler.pendingBytes(), std::size_t(4));
 
     FrameAssembler refused;
-    const auto first = refused.feed(header(FrameAssembler::maxFrameLength + 1).left(3));
+    const auto first = refused.feed(lengthHeader(FrameAssembler::maxFrameLength + 1).left(3));
     QVERIFY(!first.failed());
     // The fourth length byte alone decides; no payload is kept.
-    const auto second = refused.feed(header(FrameAssembler::maxFrameLength + 1).right(1));
+    const auto second = refused.feed(lengthHeader(FrameAssembler::maxFrameLength + 1).right(1));
     QVERIFY(second.failed());
     QCOMPARE(refused.pendingBytes(), std::size_t(0));
 }
@@ -153,7 +141,7 @@ void TestFrameAssembler::framesBeforeAFaultAreDelivered()
 {
     FrameAssembler assembler;
     const QByteArray good = frame(4, 3);
-    const auto result = assembler.feed(good + header(2) + frame(7, 1));
+    const auto result = assembler.feed(good + lengthHeader(2) + frame(7, 1));
     QCOMPARE(result.frames.size(), std::size_t(1));
     QCOMPARE(toBytes(result.frames.front()), body(good));
     QCOMPARE(result.error, QStringLiteral("malformed frame: length 2 is below 5"));
@@ -173,7 +161,7 @@ void TestFrameAssembler::resetDropsHalfAFrameAndAFailure()
     QCOMPARE(result.frames.size(), std::size_t(1));
     QCOMPARE(toBytes(result.frames.front()), body(next));
 
-    QVERIFY(assembler.feed(header(1)).failed());
+    QVERIFY(assembler.feed(lengthHeader(1)).failed());
     assembler.reset();
     result = assembler.feed(next);
     QVERIFY(!result.failed());

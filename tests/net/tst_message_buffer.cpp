@@ -1,7 +1,7 @@
 #include "net/MessageBuffer.h"
 #include "net/Record.h"
-#include "net/WireTestUtil.h"
 #include "support/TestEnv.h"
+#include "support/WireTestUtil.h"
 
 #include <QtTest/QtTest>
 

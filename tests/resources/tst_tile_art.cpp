@@ -413,7 +413,7 @@ private slots:
     {
         const QString art = qEnvironmentVariable("MJ_BINARY_DIR") + QStringLiteral("/resources/art/");
         if (!art.startsWith(u'/'))
-            QSKIP("not run by CTest");
+            MJ_SKIP_UNAVAILABLE("the build directory, which CTest names in MJ_BINARY_DIR");
         const QFileInfo sheet(art + QStringLiteral("contact-tiles.png"));
         QVERIFY2(sheet.exists(), qPrintable(sheet.filePath()));
         const QImage image(sheet.filePath());

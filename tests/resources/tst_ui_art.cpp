@@ -290,7 +290,7 @@ private slots:
     {
         const QString source = mjtest::sourceDir();
         if (source.isEmpty() || !QFileInfo::exists(source + QStringLiteral("/.git")))
-            QSKIP("not run from a git checkout");
+            MJ_SKIP_UNAVAILABLE("a git checkout of the sources");
         QProcess git;
         git.setWorkingDirectory(source);
         // Tracked files and files about to be added alike.
@@ -298,7 +298,7 @@ private slots:
             { QStringLiteral("ls-files"), QStringLiteral("-z"), QStringLiteral("--cached"), QStringLiteral("--others"),
                 QStringLiteral("--exclude-standard") });
         if (!git.waitForStarted())
-            QSKIP("git is not available");
+            MJ_SKIP_UNAVAILABLE("git");
         QVERIFY(git.waitForFinished(60000));
         QCOMPARE(git.exitCode(), 0);
         const QList<QByteArray> files = git.readAllStandardOutput().split('\0');

@@ -9,6 +9,7 @@
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
 #include "support/TestEnv.h"
+#include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -20,7 +21,7 @@ namespace {
 // A received message as the socket hands it on: class id and fields.
 std::shared_ptr<message_t> received(const message_t& frame)
 {
-    return std::make_shared<message_t>(frame.begin() + 4, frame.end());
+    return std::make_shared<message_t>(mjtest::payloadOf(frame));
 }
 
 template <class R> std::shared_ptr<message_t> received(const R& record)

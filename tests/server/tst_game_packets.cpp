@@ -2,15 +2,16 @@
 // compared with the signals they produce; the larger game records field by field; and one
 // game over the scripted server.
 
-#include "ScriptedLogin.h"
-#include "WireTap.h"
 #include "fakeserver/GamePackets.h"
 #include "fakeserver/ScriptedServer.h"
-#include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
+#include "support/Frames.h"
+#include "support/ScriptedLogin.h"
 #include "support/TestEnv.h"
+#include "support/WireTap.h"
+#include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -22,32 +23,17 @@ using Frames = std::vector<message_t>;
 
 namespace {
 
-std::vector<std::uint8_t> lengthBytes(std::size_t n)
-{
-    return { std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n) };
-}
-
 // A top-level frame: class id and fields as written, with the length in front.
 message_t top(const char* classAndFields)
 {
-    const auto body = hex(classAndFields);
-    message_t frame = lengthBytes(body.size() + 4);
-    frame.insert(frame.end(), body.begin(), body.end());
-    return frame;
+    return mjtest::framed(classAndFields);
 }
 
 // A game packet for table 7 from player 42: the inner frame (class id and fields as
 // written) in a table envelope.
 message_t game(const char* classAndFields)
 {
-    const message_t inner = top(classAndFields);
-    message_t body = hex("64 00 00 00 07 00 00 00 2A");
-    const auto count = lengthBytes(inner.size());
-    body.insert(body.end(), count.begin(), count.end());
-    body.insert(body.end(), inner.begin(), inner.end());
-    message_t frame = lengthBytes(body.size() + 4);
-    frame.insert(frame.end(), body.begin(), body.end());
-    return frame;
+    return mjtest::framed(mjtest::enveloped(hex("64 00 00 00 07 00 00 00 2A"), top(classAndFields)));
 }
 
 std::shared_ptr<message_t> received(const message_t& frame)

@@ -1,15 +1,15 @@
 // Lobby table packets byte for byte: snapshots, updates and removals turned into records
 // and change lists, the filtered join and its answers.
 
-#include "ReceivedMessages.h"
-#include "ScriptedLogin.h"
-#include "WireTap.h"
-#include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
 #include "server/LobbyPackets.h"
 #include "server/RequestRegistry.h"
 #include "server/TableInfo.h"
+#include "support/ReceivedMessages.h"
+#include "support/ScriptedLogin.h"
 #include "support/TestEnv.h"
+#include "support/WireTap.h"
+#include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>

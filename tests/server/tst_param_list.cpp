@@ -1,6 +1,6 @@
-#include "net/WireTestUtil.h"
 #include "server/ParamList.h"
 #include "support/TestEnv.h"
+#include "support/WireTestUtil.h"
 
 #include <QtTest/QtTest>
 

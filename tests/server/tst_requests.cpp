@@ -1,14 +1,14 @@
 // The client's request packets, byte for byte, as the manager writes them to a real
 // socket; and the table request throttle as the slots and the responses use it.
 
-#include "ScriptedLogin.h"
-#include "WireTap.h"
-#include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
 #include "server/RequestRegistry.h"
 #include "server/SessionPackets.h"
 #include "server/WireRecords.h"
+#include "support/ScriptedLogin.h"
 #include "support/TestEnv.h"
+#include "support/WireTap.h"
+#include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>

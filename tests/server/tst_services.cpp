@@ -2,13 +2,14 @@
 // service and local service message and the signal it becomes, the outcome of ok and
 // error answers by the request's class, message texts and the chat server address.
 
-#include "ReceivedMessages.h"
-#include "WireTap.h"
-#include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
 #include "server/RequestRegistry.h"
 #include "server/SessionPackets.h"
+#include "support/Frames.h"
+#include "support/ReceivedMessages.h"
 #include "support/TestEnv.h"
+#include "support/WireTap.h"
+#include "support/WireTestUtil.h"
 
 #include "BuildConfig.h"
 
@@ -60,9 +61,7 @@ std::shared_ptr<message_t> envelope(bool local, qint32 seq, const QString& inner
     const auto inner = mjtest::hex(innerHex.toLatin1().constData());
     const QString head = local ? QStringLiteral("67 %1").arg(hex32(seq))
                                : QStringLiteral("65 FF FF FF FF %1 %2 01").arg(hex32(seq), serverInfoId);
-    auto payload = mjtest::hex((head + QLatin1Char(' ') + hex32(qint64(inner.size()))).toLatin1().constData());
-    payload.insert(payload.end(), inner.begin(), inner.end());
-    return std::make_shared<message_t>(payload);
+    return std::make_shared<message_t>(mjtest::enveloped(mjtest::hex(head.toLatin1().constData()), inner));
 }
 
 // Marks the argument that is the request's own sequence number.

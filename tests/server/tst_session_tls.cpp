@@ -10,6 +10,7 @@
 #include "server/SessionPackets.h"
 #include "server/WireRecords.h"
 #include "support/FakeServices.h"
+#include "support/Frames.h"
 #include "support/TestEnv.h"
 
 #include "BuildConfig.h"
@@ -24,29 +25,13 @@
 
 using fakeserver::acceptVersions;
 using fakeserver::ScriptedServer;
+using mjtest::freePort;
+using mjtest::lengthHeader;
 using Frames = std::vector<message_t>;
 
 namespace {
 
 const QString loopback = QStringLiteral("127.0.0.1");
-
-// A port nobody listens on (for a moment).
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-}
-
-QByteArray lengthHeader(quint32 length)
-{
-    QByteArray h(4, '\0');
-    h[0] = char(length >> 24);
-    h[1] = char(length >> 16);
-    h[2] = char(length >> 8);
-    h[3] = char(length);
-    return h;
-}
 
 std::string text(const QSignalSpy& spy, int i = 0)
 {

@@ -1,12 +1,13 @@
 // Tournament packets byte for byte: lobby snapshots, updates and removals, registration
 // and seating answers, and the messages of a running tournament.
 
-#include "ReceivedMessages.h"
-#include "ScriptedLogin.h"
-#include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
 #include "server/TournamentInfo.h"
+#include "support/Frames.h"
+#include "support/ReceivedMessages.h"
+#include "support/ScriptedLogin.h"
 #include "support/TestEnv.h"
+#include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -26,13 +27,7 @@ namespace {
 // A tournament envelope for tournament 301 around an inner frame (its own length first).
 message_t mttEnvelope(const char* innerFrameHex)
 {
-    const auto inner = mjtest::hex(innerFrameHex);
-    message_t payload = mjtest::hex("68 00 00 01 2D FF FF FF FF");
-    const auto n = quint32(inner.size());
-    payload.insert(
-        payload.end(), { std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n) });
-    payload.insert(payload.end(), inner.begin(), inner.end());
-    return payload;
+    return mjtest::enveloped(mjtest::hex("68 00 00 01 2D FF FF FF FF"), mjtest::hex(innerFrameHex));
 }
 
 // 2024-03-01 12:00:00 UTC and the three following half hours.

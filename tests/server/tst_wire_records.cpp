@@ -1,10 +1,10 @@
 #include "base/Errors.h"
-#include "net/WireTestUtil.h"
 #include "server/LobbyPackets.h"
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
 #include "server/Tags.h"
 #include "support/TestEnv.h"
+#include "support/WireTestUtil.h"
 
 #include <QtTest/QtTest>
 

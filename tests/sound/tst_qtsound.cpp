@@ -107,7 +107,7 @@ private slots:
 void TestQtSound::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("MJ_BINARY_DIR"))
-        QSKIP("run through ctest, which names the build directory");
+        MJ_SKIP_UNAVAILABLE("the build directory, which CTest names in MJ_BINARY_DIR");
     QCoreApplication::setOrganizationName(QStringLiteral("SoundTest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_qtsound"));
 }

@@ -74,7 +74,7 @@ private slots:
 void TestSoundFiles::initTestCase()
 {
     if (qEnvironmentVariableIsEmpty("MJ_BINARY_DIR"))
-        QSKIP("run through ctest, which names the build directory");
+        MJ_SKIP_UNAVAILABLE("the build directory, which CTest names in MJ_BINARY_DIR");
 }
 
 void TestSoundFiles::everyEffectFileIsPlayablePcm_data()

@@ -4,14 +4,37 @@
 #include <QString>
 #include <QtTest/QtTest>
 
+#include <optional>
+#include <utility>
+
 namespace mjtest {
 
-// Gives this test process a private temporary, config and runtime directory and the
-// offscreen platform. Must run before the application object exists.
+// The variables isolateEnvironment() points at private directories, and each directory's
+// name below the private root.
+inline constexpr std::pair<const char*, const char*> privateDirectories[] = {
+    { "TMPDIR", "tmp" },
+    { "XDG_CONFIG_HOME", "config" },
+    { "XDG_RUNTIME_DIR", "runtime" },
+    { "XDG_CACHE_HOME", "cache" },
+    { "XDG_DATA_HOME", "data" },
+};
+
+// Gives this test process a private temporary, config, runtime, cache and data directory
+// and the offscreen platform. Must run before the application object exists.
 void isolateEnvironment(const char* argv0);
 
 // The private root made by isolateEnvironment().
 QString isolatedRoot();
+
+// The test executable's name.
+QString testName();
+
+// The value a variable of privateDirectories had before isolateEnvironment() replaced it;
+// nothing when it was not set.
+std::optional<QString> userValue(const char* variable);
+
+// A loopback port nobody listens on (for a moment).
+quint16 freePort();
 
 // The built client binary (set by CTest), or an empty string.
 QString clientBinary();
@@ -19,7 +42,20 @@ QString clientBinary();
 // The source tree root (set by CTest), used to find fixtures.
 QString sourceDir();
 
+// Every skip names what this machine lacks, so that a missing tool cannot turn a test green:
+// MJ_SKIP_UNAVAILABLE("xvfb-run") skips with this prefix. After the run, exec() writes
+// unnamedSkipMark and the skip for every other skip, and CTest fails the test on that line
+// (cmake/MjTest.cmake).
+inline constexpr char skipPrefix[] = "Cannot run here: ";
+inline constexpr char unnamedSkipMark[] = MJ_UNNAMED_SKIP_MARK;
+QString unavailable(const QString& what);
+
+// QTest::qExec with the skip check; the test mains call it.
+int exec(QObject* test, int argc, char** argv);
+
 }
+
+#define MJ_SKIP_UNAVAILABLE(what) QSKIP(qPrintable(mjtest::unavailable(what)))
 
 // Widgets-capable test main with an isolated environment.
 #define MJ_TEST_MAIN(TestObject)                                                                                       \
@@ -29,7 +65,7 @@ QString sourceDir();
         QApplication app(argc, argv);                                                                                  \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+        return mjtest::exec(&tc, argc, argv);                                                                          \
     }
 
 // Core-only test main with an isolated environment.
@@ -40,5 +76,5 @@ QString sourceDir();
         QCoreApplication app(argc, argv);                                                                              \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+        return mjtest::exec(&tc, argc, argv);                                                                          \
     }

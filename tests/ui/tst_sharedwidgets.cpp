@@ -246,7 +246,7 @@ void TestSharedWidgets::labelReElidesOnLanguageChange()
 {
     LabelFixture f;
     if (!f.label->fontMetrics().inFont(QChar(0x2026)))
-        QSKIP("the test font has no ellipsis character");
+        MJ_SKIP_UNAVAILABLE("an ellipsis character in the test font");
     f.label->setElideMode(Qt::ElideRight);
     f.label->setText(alphabet);
     f.label->resize(f.widthOf(QStringLiteral("abcdefgh...")), 20);

@@ -14,7 +14,6 @@
 #include <QWebEnginePage>
 
 #include <algorithm>
-#include <optional>
 
 namespace mjtest {
 
@@ -41,16 +40,9 @@ QString SecureHost::make(bool trusted)
 
 namespace {
 
-// The inner message of a received envelope, or nothing for other classes.
-std::optional<std::pair<bool, message_t>> innerOf(const message_t& message)
+bool inServiceEnvelope(const fakeserver::SentRecord& sent)
 {
-    if (message.empty())
-        return std::nullopt;
-    if (message.front() == styx::service_envelope::class_id)
-        return std::make_pair(false, open_inner_message(styx::decode<styx::service_envelope>(message).inner));
-    if (message.front() == styx::local_service_envelope::class_id)
-        return std::make_pair(true, open_inner_message(styx::decode<styx::local_service_envelope>(message).inner));
-    return std::nullopt;
+    return sent.in<styx::service_envelope>() || sent.in<styx::local_service_envelope>();
 }
 
 }
@@ -60,19 +52,24 @@ FakeGameServer::FakeGameServer()
     , m_connection(std::make_unique<ConnectionManager>(false))
 {
     m_server->setResponder([this](const message_t& received) -> std::vector<message_t> {
-        const auto inner = innerOf(received);
-        if (!inner || inner->second.empty() || inner->second.front() != styx::web_page_request::class_id || !m_answer)
+        const fakeserver::SentRecord sent = fakeserver::readSent(received);
+        // A service envelope or page request that does not read is the server's failure.
+        const bool serviceClass = sent.message == received
+            && (sent.classId == styx::service_envelope::class_id
+                || sent.classId == styx::local_service_envelope::class_id);
+        if (!sent.known()
+            && (serviceClass || (inServiceEnvelope(sent) && sent.classId == styx::web_page_request::class_id)))
+            throw malformed_message(sent.error.toStdString());
+        const auto* request = sent.get<styx::web_page_request>();
+        if (!request || !inServiceEnvelope(sent) || !m_answer)
             return {};
-        const auto request = styx::decode<styx::web_page_request>(inner->second);
-        const QString url = m_answer(request.page, QString::fromLatin1(request.subPage.c_str()));
-        const message_t answer = styx::encode(styx::web_page { request.page, url.toStdString() });
-        if (inner->first) {
-            const auto envelope = styx::decode<styx::local_service_envelope>(received);
-            return { styx::encode(styx::local_service_envelope { envelope.sequenceNumber, answer }) };
-        }
-        const auto envelope = styx::decode<styx::service_envelope>(received);
+        const QString url = m_answer(request->page, QString::fromLatin1(request->subPage.c_str()));
+        const message_t answer = styx::encode(styx::web_page { request->page, url.toStdString() });
+        if (const auto* local = sent.in<styx::local_service_envelope>())
+            return { styx::encode(styx::local_service_envelope { local->sequenceNumber, answer }) };
+        const auto* envelope = sent.in<styx::service_envelope>();
         return { styx::encode(
-            styx::service_envelope { -1, envelope.sequenceNumber, styx::service_ids::playerDb, 1, answer }) };
+            styx::service_envelope { -1, envelope->sequenceNumber, styx::service_ids::playerDb, 1, answer }) };
     });
 }
 
@@ -95,10 +92,9 @@ bool FakeGameServer::start()
 std::vector<SentPageRequest> FakeGameServer::pageRequests() const
 {
     std::vector<SentPageRequest> requests;
-    for (const fakeserver::Received& received : m_server->received()) {
-        const auto inner = innerOf(received.message);
-        if (inner && !inner->second.empty() && inner->second.front() == styx::web_page_request::class_id)
-            requests.push_back({ inner->first, styx::decode<styx::web_page_request>(inner->second) });
+    for (const fakeserver::SentRecord& sent : m_server->sentRecords().all()) {
+        if (const auto* request = sent.get<styx::web_page_request>(); request && inServiceEnvelope(sent))
+            requests.push_back({ sent.in<styx::local_service_envelope>() != nullptr, *request });
     }
     return requests;
 }
@@ -106,10 +102,9 @@ std::vector<SentPageRequest> FakeGameServer::pageRequests() const
 std::vector<int> FakeGameServer::serviceClasses() const
 {
     std::vector<int> classes;
-    for (const fakeserver::Received& received : m_server->received()) {
-        const auto inner = innerOf(received.message);
-        if (inner && !inner->second.empty())
-            classes.push_back(inner->second.front());
+    for (const fakeserver::SentRecord& sent : m_server->sentRecords().all()) {
+        if (inServiceEnvelope(sent) && !sent.message.empty())
+            classes.push_back(sent.classId);
     }
     return classes;
 }

@@ -122,5 +122,5 @@ void setupWebSearchPaths(const QString& language = QString());
         mjtest::setupWebSearchPaths();                                                                                 \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
+        return mjtest::exec(&tc, argc, argv);                                                                          \
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fakeserver/SentRecords.h"
 #include "net/FrameAssembler.h"
 #include "net/MessageBuffer.h"
 #include "net/Record.h"
@@ -19,14 +20,6 @@
 #include <vector>
 
 namespace fakeserver {
-
-// One message the server received: class id and fields, and the connection (counted
-// from 1) it came on.
-struct Received {
-    int connection = 0;
-    message_t message;
-    std::uint8_t classId() const { return message.empty() ? 0 : message.front(); }
-};
 
 // A game server that plays a script against one client at a time: it waits for the
 // client's requests (checking their fields), answers them, pushes packets of its own and
@@ -82,6 +75,10 @@ public:
     QStringList failures() const { return m_failures; }
     const std::vector<Received>& received() const { return m_received; }
     std::vector<message_t> receivedOfClass(std::uint8_t classId) const;
+    // What the client sent, as records.
+    SentRecords sentRecords() const { return SentRecords(m_received); }
+    // The records of type R the client sent, in order (inner records from any envelope).
+    template <class R> std::vector<R> sent() const { return sentRecords().of<R>(); }
     int connectionCount() const { return m_connectionCount; }
     bool hasClient() const { return !m_client.isNull(); }
 

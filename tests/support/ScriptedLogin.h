@@ -4,9 +4,10 @@
 // the version handshake and login, and checks that compare a request byte for byte.
 
 #include "fakeserver/ScriptedServer.h"
-#include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
 #include "server/SessionPackets.h"
+#include "support/Frames.h"
+#include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -18,20 +19,6 @@
 #include <vector>
 
 namespace mjtest {
-
-// A whole frame (length first) from the message's class id and fields in hex.
-inline message_t framed(const message_t& payload)
-{
-    const auto n = std::uint32_t(payload.size() + 4);
-    message_t frame { std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n) };
-    frame.insert(frame.end(), payload.begin(), payload.end());
-    return frame;
-}
-
-inline message_t framed(const char* payloadHex)
-{
-    return framed(hex(payloadHex));
-}
 
 // Passes when the received message is exactly the frame given in hex (length included).
 inline fakeserver::ScriptedServer::Check exactly(const char* frameHex)

@@ -2,7 +2,7 @@
 
 // Messages handed to the manager as if received, and the failure it reports about them.
 
-#include "net/WireTestUtil.h"
+#include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
 
