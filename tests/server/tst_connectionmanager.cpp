@@ -1,14 +1,13 @@
 // The manager's queue, dispatch and session handlers, fed messages directly (no socket).
 
-#include "WireTap.h"
 #include "base/Errors.h"
-#include "net/WireTestUtil.h"
 #include "server/ConnectionManager.h"
 #include "server/RequestRegistry.h"
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
 #include "support/TestEnv.h"
+#include "support/WireTap.h"
 #include "support/WireTestUtil.h"
 
 #include <QSignalSpy>

@@ -131,7 +131,7 @@ void TestQtSound::missingDeviceIsReportedOnce()
         warnings = recorder.warnings;
     }
     if (!QMediaDevices::audioOutputs().isEmpty())
-        QSKIP("this machine has an audio output");
+        MJ_SKIP_UNAVAILABLE("a machine without an audio output");
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings[0].startsWith(QStringLiteral("no audio output device: sound effects will not be heard")),
         qPrintable(warnings[0]));

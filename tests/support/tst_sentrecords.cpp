@@ -124,9 +124,9 @@ void TestSentRecords::unreadableFramesAreKeptRaw_data()
         << mjtest::enveloped(mjtest::hex("67 00 00 00 05"), unknownInner) << 0xF0 << std::size_t(3) << "";
     QTest::addRow("unknown class in a table envelope")
         << mjtest::enveloped(mjtest::hex("64 00 00 00 07 00 00 00 2A"), unknownInner) << 0xF0 << std::size_t(1) << "";
-    // The inner block claims more bytes than it has: the envelope stays whole.
+    // The inner block is too short to hold a frame: the envelope stays whole.
     QTest::addRow("inner frame that does not open")
-        << mjtest::enveloped(mjtest::hex("67 00 00 00 05"), mjtest::hex("00 00 00 09 43 0C"))
+        << mjtest::enveloped(mjtest::hex("67 00 00 00 05"), mjtest::hex("00 00 09"))
         << int(styx::local_service_envelope::class_id) << std::size_t(0) << "unreadable inner frame";
 }
 
