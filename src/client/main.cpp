@@ -15,8 +15,10 @@
 #include "BuildConfig.h"
 
 #include <QDate>
+#include <QFontDatabase>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -34,6 +36,10 @@ int main(int argc, char** argv)
     registerWebSchemes();
     MahjongApplication app(argc, argv);
     auto settings = std::make_unique<ClientSettings>(argc, argv);
+    // Reading the system's font configuration takes a while and the splash needs it; a worker
+    // reads it while this thread waits on the disk for the lock, the log and the settings. It is
+    // joined on every way out, before the application object takes the font database down.
+    const std::jthread fontWarmUp([] { QFontDatabase::families(); });
 
     registerResourceBundles();
     setupSearchPaths(settings->searchPaths);
@@ -63,9 +69,6 @@ int main(int argc, char** argv)
     TranslationsManager translations;
     setStartLanguage(translations, settings->language);
 
-    // Every later TLS connection trusts the bundled CA certificates besides the system's.
-    addDefaultCaCertificates(loadCaCertificates());
-
     int status = 0;
     {
         // The game background joins the hooks once the game table exists.
@@ -73,6 +76,10 @@ int main(int argc, char** argv)
         hooks.loadSoundEffects = [](QWidget* owner) { SoundEffects::instance().load(owner); };
         hooks.serviceHostsKnown = [](const QStringList& hosts) { setTrustedOrigins(TrustedOrigins::forHosts(hosts)); };
         Startup startup(*settings, &translations, hooks);
+        // Every TLS connection trusts the bundled CA certificates besides the system's. Loaded
+        // once the splash shows, since loading them brings up the TLS backend, and before the
+        // event loop runs, where the first connection starts.
+        addDefaultCaCertificates(loadCaCertificates());
         status = app.exec();
     }
     qInstallMessageHandler(nullptr);
