@@ -16,7 +16,9 @@
 
 #include <QDate>
 #include <QFontDatabase>
+#include <QSslCertificate>
 
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -64,10 +66,18 @@ int main(int argc, char** argv)
     logInfo() << "Session started at" << QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
               << (QByteArray(build::revision) + " " + build::buildTime).constData();
 
+    // Loading the bundled CA certificates brings up the TLS backend; a worker does it while this
+    // thread sets the style and the language, which mostly wait on the disk.
+    std::future<QList<QSslCertificate>> caCertificates = std::async(std::launch::async, loadCaCertificates);
+
     applyStyle(app);
 
     TranslationsManager translations;
     setStartLanguage(translations, settings->language);
+
+    // Every later TLS connection trusts the bundled CA certificates besides the system's; in
+    // place before the start-up sequence arms its timers, the first of which connects.
+    addDefaultCaCertificates(caCertificates.get());
 
     int status = 0;
     {
@@ -76,10 +86,6 @@ int main(int argc, char** argv)
         hooks.loadSoundEffects = [](QWidget* owner) { SoundEffects::instance().load(owner); };
         hooks.serviceHostsKnown = [](const QStringList& hosts) { setTrustedOrigins(TrustedOrigins::forHosts(hosts)); };
         Startup startup(*settings, &translations, hooks);
-        // Every TLS connection trusts the bundled CA certificates besides the system's. Loaded
-        // once the splash shows, since loading them brings up the TLS backend, and before the
-        // event loop runs, where the first connection starts.
-        addDefaultCaCertificates(loadCaCertificates());
         status = app.exec();
     }
     qInstallMessageHandler(nullptr);
