@@ -66,8 +66,8 @@ int main(int argc, char** argv)
     logInfo() << "Session started at" << QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
               << (QByteArray(build::revision) + " " + build::buildTime).constData();
 
-    // Loading the bundled CA certificates brings up the TLS backend; a worker does it while this
-    // thread sets the style and the language, which mostly wait on the disk.
+    // Loading the bundled CA certificates brings up the TLS backend, which the splash does not
+    // need; a worker loads them while this thread shows the splash.
     std::future<QList<QSslCertificate>> caCertificates = std::async(std::launch::async, loadCaCertificates);
 
     applyStyle(app);
@@ -75,16 +75,14 @@ int main(int argc, char** argv)
     TranslationsManager translations;
     setStartLanguage(translations, settings->language);
 
-    // Every later TLS connection trusts the bundled CA certificates besides the system's; in
-    // place before the start-up sequence arms its timers, the first of which connects.
-    addDefaultCaCertificates(caCertificates.get());
-
     int status = 0;
     {
         // The game background joins the hooks once the game table exists.
         StartupHooks hooks;
         hooks.loadSoundEffects = [](QWidget* owner) { SoundEffects::instance().load(owner); };
         hooks.serviceHostsKnown = [](const QStringList& hosts) { setTrustedOrigins(TrustedOrigins::forHosts(hosts)); };
+        // Every TLS connection trusts the bundled CA certificates besides the system's.
+        hooks.beforeFirstConnection = [&caCertificates] { addDefaultCaCertificates(caCertificates.get()); };
         Startup startup(*settings, &translations, hooks);
         status = app.exec();
     }
