@@ -1,7 +1,12 @@
 // Start of the client process, under QT_QPA_PLATFORM=offscreen: from process start to the
 // splash being shown, and from the splash to the hand-over to the main window less the
 // 750 ms minimum splash time. The floor is a minimal Qt Widgets program that shows one
-// window, started the same way in the same run; the ratios are printed at the end.
+// window, started the same way in the same run; the ratios are printed at the end. The web
+// floor is the same window after the web engine's scheme registration, which the client must
+// do before its application object exists.
+//
+// On a shared machine the load drifts between benchmarks, so sideBySide starts the three
+// programs in turn, round after round, and compares medians.
 //
 // Times come from the programs themselves as time of day in milliseconds: the client's log
 // lines "splash shown" and "main window handed over", the floor's one line on stdout.
@@ -20,8 +25,10 @@
 #include <QTime>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 #include <unistd.h>
 
@@ -120,15 +127,15 @@ std::optional<Sample> runClient(QString* error)
     return Sample { between(started, *splash), between(*splash, *handOver) - minimumSplashMs };
 }
 
-// One start of the floor program; the milliseconds until its window was shown.
-std::optional<Sample> runFloor(QString* error)
+// One start of a floor program; the milliseconds until its window was shown.
+std::optional<Sample> runFloorProgram(const QString& program, QString* error)
 {
     QTemporaryDir root;
     QProcess floor;
     floor.setProcessEnvironment(privateEnvironment(root.path()));
     floor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const int started = timeOfDayMs();
-    floor.start(QStringLiteral(MJ_FLOOR_BINARY), {});
+    floor.start(program, {});
     if (!floor.waitForFinished(30000) || floor.exitCode() != 0) {
         *error = "the floor program failed";
         return std::nullopt;
@@ -140,6 +147,25 @@ std::optional<Sample> runFloor(QString* error)
         return std::nullopt;
     }
     return Sample { between(started, shown), 0 };
+}
+
+std::optional<Sample> runFloor(QString* error)
+{
+    return runFloorProgram(QStringLiteral(MJ_FLOOR_BINARY), error);
+}
+
+std::optional<Sample> runWebFloor(QString* error)
+{
+    return runFloorProgram(QStringLiteral(MJ_WEB_FLOOR_BINARY), error);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Each iteration is a whole process; its manual time is the process start to the first window.
@@ -163,22 +189,65 @@ void measure(benchmark::State& state, std::optional<Sample> (*run)(QString* erro
 
 BENCHMARK_CAPTURE(measure, clientStartup, runClient)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK_CAPTURE(measure, floorStartup, runFloor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(measure, webFloorStartup, runWebFloor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// Each iteration is one round: the floor, the web floor and the client, in an order that turns
+// each round. Its manual time is the client's; the counters are the medians of all rounds.
+void sideBySide(benchmark::State& state)
+{
+    std::optional<Sample> (*const programs[])(QString*) = { runFloor, runWebFloor, runClient };
+    std::vector<double> samples[3];
+    int round = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const int which = (round + i) % 3;
+            QString error;
+            const std::optional<Sample> sample = programs[which](&error);
+            if (!sample) {
+                state.SkipWithError(error.toStdString().c_str());
+                return;
+            }
+            samples[which].push_back(sample->toWindowMs);
+        }
+        state.SetIterationTime(samples[2].back() / 1000.0);
+        ++round;
+    }
+    state.counters["floor_ms"] = median(samples[0]);
+    state.counters["web_floor_ms"] = median(samples[1]);
+    state.counters["client_ms"] = median(samples[2]);
+}
+BENCHMARK(sideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 // The client's figures against the floor's.
 void printRatios(const CollectingReporter& reporter)
 {
     const auto* client = reporter.find("measure/clientStartup");
     const auto* floor = reporter.find("measure/floorStartup");
-    if (!client || !floor || floor->GetAdjustedRealTime() <= 0)
-        return;
-    const double toSplash = client->GetAdjustedRealTime();
-    const double toWindow = floor->GetAdjustedRealTime();
-    const double handOver = reporter.counter("measure/clientStartup", "handover_ms");
-    std::printf("process start to splash %.1f ms, floor (one window) %.1f ms: %.2fx the floor\n", toSplash, toWindow,
-        toSplash / toWindow);
-    std::printf("splash to main window beyond the %d ms minimum: %.1f ms\n", minimumSplashMs, handOver);
-    std::printf("process start to main window less the minimum %.1f ms: %.2fx the floor\n", toSplash + handOver,
-        (toSplash + handOver) / toWindow);
+    if (client && floor && floor->GetAdjustedRealTime() > 0) {
+        const double toSplash = client->GetAdjustedRealTime();
+        const double toWindow = floor->GetAdjustedRealTime();
+        const double handOver = reporter.counter("measure/clientStartup", "handover_ms");
+        std::printf("process start to splash %.1f ms, floor (one window) %.1f ms: %.2fx the floor\n", toSplash,
+            toWindow, toSplash / toWindow);
+        std::printf("splash to main window beyond the %d ms minimum: %.1f ms\n", minimumSplashMs, handOver);
+        std::printf("process start to main window less the minimum %.1f ms: %.2fx the floor\n", toSplash + handOver,
+            (toSplash + handOver) / toWindow);
+        if (const auto* webFloor = reporter.find("measure/webFloorStartup"))
+            std::printf("web floor (one window after the scheme registration) %.1f ms: %.2fx the floor\n",
+                webFloor->GetAdjustedRealTime(), webFloor->GetAdjustedRealTime() / toWindow);
+    }
+    const double floorMedian = reporter.counter("sideBySide", "floor_ms");
+    if (floorMedian > 0) {
+        const double webMedian = reporter.counter("sideBySide", "web_floor_ms");
+        const double clientMedian = reporter.counter("sideBySide", "client_ms");
+        std::printf("side by side, medians: floor %.1f ms, web floor %.1f ms (%.2fx), process start to splash "
+                    "%.1f ms (%.2fx the floor, %.2fx the web floor)\n",
+            floorMedian, webMedian, webMedian / floorMedian, clientMedian, clientMedian / floorMedian,
+            clientMedian / webMedian);
+    }
 }
 
 }

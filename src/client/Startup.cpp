@@ -13,6 +13,8 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <utility>
+
 Startup::Startup(
     const ClientSettings& settings, TranslationsManager* translations, StartupHooks hooks, StartupTimings timings)
     : m_settings(settings)
@@ -52,6 +54,8 @@ void Startup::setSplashMessage(const QString& message)
 
 void Startup::startServerInfoCheck()
 {
+    if (m_hooks.beforeFirstConnection)
+        std::exchange(m_hooks.beforeFirstConnection, nullptr)();
     m_serverInfo = std::make_unique<ServerInfo>();
     const QString url = expandUrlTemplate(
         UrlTemplateContext(m_translations, m_settings.httpHost), m_settings.serverInfoUrl, QString());

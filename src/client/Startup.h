@@ -40,6 +40,9 @@ struct StartupHooks {
     // Builds the game background early, so that its images are loaded before the first
     // table opens. Empty while the client has no game background.
     std::function<void()> preloadGameBackground;
+    // Runs before the sequence's first connection (the server information), from the event
+    // loop, so after the splash has shown. Empty when nothing must be in place first.
+    std::function<void()> beforeFirstConnection;
     // Tells the embedded pages which sites are the service's own, once the game host is final:
     // the web host, the game host and the hosts of configured page addresses. Called before
     // the main window exists.

@@ -16,8 +16,12 @@
 #include "BuildConfig.h"
 
 #include <QDate>
+#include <QFontDatabase>
+#include <QSslCertificate>
 
+#include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -35,6 +39,10 @@ int main(int argc, char** argv)
     registerWebSchemes();
     MahjongApplication app(argc, argv);
     auto settings = std::make_unique<ClientSettings>(argc, argv);
+    // Reading the system's font configuration takes a while and the splash needs it; a worker
+    // reads it while this thread waits on the disk for the lock, the log and the settings. It is
+    // joined on every way out, before the application object takes the font database down.
+    const std::jthread fontWarmUp([] { QFontDatabase::families(); });
 
     registerResourceBundles();
     setupSearchPaths(settings->searchPaths);
@@ -59,13 +67,14 @@ int main(int argc, char** argv)
     logInfo() << "Session started at" << QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
               << (QByteArray(build::revision) + " " + build::buildTime).constData();
 
+    // Loading the bundled CA certificates brings up the TLS backend, which the splash does not
+    // need; a worker loads them while this thread shows the splash.
+    std::future<QList<QSslCertificate>> caCertificates = std::async(std::launch::async, loadCaCertificates);
+
     applyStyle(app);
 
     TranslationsManager translations;
     setStartLanguage(translations, settings->language);
-
-    // Every later TLS connection trusts the bundled CA certificates besides the system's.
-    addDefaultCaCertificates(loadCaCertificates());
 
     int status = 0;
     {
@@ -78,6 +87,8 @@ int main(int argc, char** argv)
         StartupHooks hooks;
         hooks.loadSoundEffects = [&soundEffects](QWidget* owner) { soundEffects.load(owner); };
         hooks.serviceHostsKnown = [](const QStringList& hosts) { setTrustedOrigins(TrustedOrigins::forHosts(hosts)); };
+        // Every TLS connection trusts the bundled CA certificates besides the system's.
+        hooks.beforeFirstConnection = [&caCertificates] { addDefaultCaCertificates(caCertificates.get()); };
         Startup startup(*settings, &translations, hooks);
         status = app.exec();
     }
