@@ -88,7 +88,10 @@ int main(int argc, char** argv)
         hooks.loadSoundEffects = [&soundEffects](QWidget* owner) { soundEffects.load(owner); };
         hooks.serviceHostsKnown = [](const QStringList& hosts) { setTrustedOrigins(TrustedOrigins::forHosts(hosts)); };
         // Every TLS connection trusts the bundled CA certificates besides the system's.
-        hooks.beforeFirstConnection = [&caCertificates] { addDefaultCaCertificates(caCertificates.get()); };
+        hooks.beforeFirstConnection = [&caCertificates] {
+            if (caCertificates.valid())
+                addDefaultCaCertificates(caCertificates.get());
+        };
         Startup startup(*settings, &translations, hooks);
         status = app.exec();
     }
