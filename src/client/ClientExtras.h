@@ -35,6 +35,8 @@ public:
     static QString modulePath();
 
     bool isLoaded() const { return m_api != nullptr; }
+    // Loads the module now, if that was not tried yet.
+    void load() { api(); }
     void setTrustedHosts(const QStringList& hosts);
     void loadSoundEffects(QWidget* owner);
 

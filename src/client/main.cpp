@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QFontDatabase>
 #include <QSslCertificate>
+#include <QTimer>
 
 #include <future>
 #include <memory>
@@ -93,6 +94,9 @@ int main(int argc, char** argv)
                 addDefaultCaCertificates(caCertificates.get());
         };
         Startup startup(*settings, &translations, hooks);
+        // Loaded while the splash shows, so the main window does not wait for it.
+        const QObject loadContext;
+        QTimer::singleShot(100, &loadContext, [&extras] { extras.load(); });
         status = app.exec();
     }
     qInstallMessageHandler(nullptr);
