@@ -3,21 +3,20 @@
 #include "app/Identity.h"
 #include "app/Logging.h"
 #include "app/TranslationsManager.h"
+#include "client/ClientExtras.h"
 #include "client/ClientLog.h"
 #include "client/MahjongApplication.h"
 #include "client/Startup.h"
 #include "net/Connection.h"
-#include "sound/SoundEffects.h"
 #include "ui/MahjongStyle.h"
 #include "ui/MessageBoxes.h"
-#include "web/TrustedOrigins.h"
-#include "web/WebSchemes.h"
 
 #include "BuildConfig.h"
 
 #include <QDate>
 #include <QFontDatabase>
 #include <QSslCertificate>
+#include <QTimer>
 
 #include <future>
 #include <memory>
@@ -36,7 +35,9 @@ void applyStyle(MahjongApplication& app)
 int main(int argc, char** argv)
 {
     setApplicationIdentity();
-    registerWebSchemes();
+    // The web engine is loaded after the splash (ClientExtras) and shares the contexts it
+    // needs only when the application object is made with this.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     MahjongApplication app(argc, argv);
     auto settings = std::make_unique<ClientSettings>(argc, argv);
     // Reading the system's font configuration takes a while and the splash needs it; a worker
@@ -80,19 +81,22 @@ int main(int argc, char** argv)
     {
         // Made after the application object and gone before it.
         ServerTime serverTime;
-        SoundEffects soundEffects;
         const mj::Installation installedServerTime(&serverTime);
-        const mj::Installation installedSoundEffects(&soundEffects);
+        // Web pages and sound: loaded when first needed, after the splash shows.
+        ClientExtras extras;
         // The game background joins the hooks once the game table exists.
         StartupHooks hooks;
-        hooks.loadSoundEffects = [&soundEffects](QWidget* owner) { soundEffects.load(owner); };
-        hooks.serviceHostsKnown = [](const QStringList& hosts) { setTrustedOrigins(TrustedOrigins::forHosts(hosts)); };
+        hooks.loadSoundEffects = [&extras](QWidget* owner) { extras.loadSoundEffects(owner); };
+        hooks.serviceHostsKnown = [&extras](const QStringList& hosts) { extras.setTrustedHosts(hosts); };
         // Every TLS connection trusts the bundled CA certificates besides the system's.
         hooks.beforeFirstConnection = [&caCertificates] {
             if (caCertificates.valid())
                 addDefaultCaCertificates(caCertificates.get());
         };
         Startup startup(*settings, &translations, hooks);
+        // Loaded while the splash shows, so the main window does not wait for it.
+        const QObject loadContext;
+        QTimer::singleShot(100, &loadContext, [&extras] { extras.load(); });
         status = app.exec();
     }
     qInstallMessageHandler(nullptr);

@@ -1,0 +1,69 @@
+#include "client/ClientExtras.h"
+
+#include "client/ClientLog.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// The web engine sets the shared-contexts attribute again as it loads; Qt warns about any
+// late setting though main set it before the application object. Only that line is dropped.
+void dropLateAttributeWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("Attribute Qt::AA_ShareOpenGLContexts must be set")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+}
+
+ClientExtras::ClientExtras() = default;
+
+ClientExtras::~ClientExtras()
+{
+    if (m_api && m_soundEffects)
+        m_api->destroySoundEffects(m_soundEffects);
+    // The module stays mapped: the web engine cannot be unloaded.
+}
+
+QString ClientExtras::modulePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/libmj_client_extras.so");
+}
+
+const ClientExtrasApi* ClientExtras::api()
+{
+    if (m_tried)
+        return m_api;
+    m_tried = true;
+    QLibrary module(modulePath());
+    using Entry = const ClientExtrasApi* (*)();
+    previousHandler = qInstallMessageHandler(dropLateAttributeWarning);
+    const auto entry = reinterpret_cast<Entry>(module.resolve("mjClientExtras"));
+    if (!entry) {
+        qInstallMessageHandler(previousHandler);
+        qCWarning(lcClient).noquote() << "No web pages or sound:" << module.errorString();
+        return nullptr;
+    }
+    m_api = entry();
+    m_api->registerWebSchemes();
+    m_soundEffects = m_api->createSoundEffects();
+    qInstallMessageHandler(previousHandler);
+    return m_api;
+}
+
+void ClientExtras::setTrustedHosts(const QStringList& hosts)
+{
+    if (const ClientExtrasApi* extras = api())
+        extras->setTrustedHosts(hosts);
+}
+
+void ClientExtras::loadSoundEffects(QWidget* owner)
+{
+    if (const ClientExtrasApi* extras = api())
+        extras->loadSoundEffects(m_soundEffects, owner);
+}

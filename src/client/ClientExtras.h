@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+class QWidget;
+
+// The parts of the program that bring the web engine and the audio libraries. Loading those
+// libraries alone takes longer than a bare window's whole start, so the program loads them
+// from a module beside its binary once the splash shows, instead of before its first line.
+struct ClientExtrasApi {
+    // Before any web page exists.
+    void (*registerWebSchemes)();
+    void (*setTrustedHosts)(const QStringList& hosts);
+    // Made and installed; uninstalled and gone with destroySoundEffects.
+    void* (*createSoundEffects)();
+    void (*loadSoundEffects)(void* effects, QWidget* owner);
+    void (*destroySoundEffects)(void* effects);
+};
+
+// The module's one entry point.
+extern "C" const ClientExtrasApi* mjClientExtras();
+
+// Loads the module on first use; without it the program goes on with neither web pages nor
+// sound (a warning says so). GUI thread only.
+class ClientExtras {
+public:
+    ClientExtras();
+    ~ClientExtras();
+    ClientExtras(const ClientExtras&) = delete;
+    ClientExtras& operator=(const ClientExtras&) = delete;
+
+    // The module's path: beside the program's binary.
+    static QString modulePath();
+
+    bool isLoaded() const { return m_api != nullptr; }
+    // Loads the module now, if that was not tried yet.
+    void load() { api(); }
+    void setTrustedHosts(const QStringList& hosts);
+    void loadSoundEffects(QWidget* owner);
+
+private:
+    const ClientExtrasApi* api();
+
+    bool m_tried = false;
+    const ClientExtrasApi* m_api = nullptr;
+    void* m_soundEffects = nullptr;
+};

@@ -1,0 +1,46 @@
+// The module the program loads once its splash shows (see ClientExtras.h).
+
+#include "client/ClientExtras.h"
+#include "sound/SoundEffects.h"
+#include "web/TrustedOrigins.h"
+#include "web/WebSchemes.h"
+
+namespace {
+
+void* createSoundEffects()
+{
+    auto* effects = new SoundEffects;
+    SoundEffects::install(effects);
+    return effects;
+}
+
+void loadSoundEffects(void* effects, QWidget* owner)
+{
+    static_cast<SoundEffects*>(effects)->load(owner);
+}
+
+void destroySoundEffects(void* effects)
+{
+    // Uninstalls itself.
+    delete static_cast<SoundEffects*>(effects);
+}
+
+void setTrustedHosts(const QStringList& hosts)
+{
+    setTrustedOrigins(TrustedOrigins::forHosts(hosts));
+}
+
+const ClientExtrasApi api {
+    registerWebSchemes,
+    setTrustedHosts,
+    createSoundEffects,
+    loadSoundEffects,
+    destroySoundEffects,
+};
+
+}
+
+extern "C" Q_DECL_EXPORT const ClientExtrasApi* mjClientExtras()
+{
+    return &api;
+}
