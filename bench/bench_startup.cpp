@@ -2,8 +2,8 @@
 // splash being shown, and from the splash to the hand-over to the main window less the
 // 750 ms minimum splash time. The floor is a minimal Qt Widgets program that shows one
 // window, started the same way in the same run; the ratios are printed at the end. The web
-// floor is the same window after the web engine's scheme registration, which the client must
-// do before its application object exists.
+// floor is the same window after the web engine's scheme registration, which loads the web
+// engine: what the client would pay before its splash if its binary linked the engine.
 //
 // On a shared machine the load drifts between benchmarks, so sideBySide starts the three
 // programs in turn, round after round, and compares medians.

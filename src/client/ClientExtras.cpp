@@ -5,22 +5,6 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
-namespace {
-
-QtMessageHandler previousHandler = nullptr;
-
-// The web engine sets the shared-contexts attribute again as it loads; Qt warns about any
-// late setting though main set it before the application object. Only that line is dropped.
-void dropLateAttributeWarning(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtWarningMsg && text.startsWith(QLatin1String("Attribute Qt::AA_ShareOpenGLContexts must be set")))
-        return;
-    if (previousHandler)
-        previousHandler(type, context, text);
-}
-
-}
-
 ClientExtras::ClientExtras() = default;
 
 ClientExtras::~ClientExtras()
@@ -42,17 +26,14 @@ const ClientExtrasApi* ClientExtras::api()
     m_tried = true;
     QLibrary module(modulePath());
     using Entry = const ClientExtrasApi* (*)();
-    previousHandler = qInstallMessageHandler(dropLateAttributeWarning);
     const auto entry = reinterpret_cast<Entry>(module.resolve("mjClientExtras"));
     if (!entry) {
-        qInstallMessageHandler(previousHandler);
         qCWarning(lcClient).noquote() << "No web pages or sound:" << module.errorString();
         return nullptr;
     }
     m_api = entry();
     m_api->registerWebSchemes();
     m_soundEffects = m_api->createSoundEffects();
-    qInstallMessageHandler(previousHandler);
     return m_api;
 }
 

@@ -31,8 +31,10 @@ void registerWebSchemes()
             | QWebEngineUrlScheme::LocalAccessAllowed);
         QWebEngineUrlScheme::registerScheme(scheme);
     }
-    // The web engine shares its GL context with the widgets; this must precede the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine shares its GL context with the widgets. Only an application object made
+    // after this takes it; a program that registers later sets it before making its own.
+    if (!QCoreApplication::instance())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 QString localFileName(const QUrl& url)
