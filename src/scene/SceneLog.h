@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Table scene and tile graphics.
+Q_DECLARE_LOGGING_CATEGORY(lcScene)
