@@ -355,9 +355,10 @@ TileImages::TileImages(const TileImages& base, const TileScale& scale)
             m_bodies[o][k] = rescaled(base.m_bodies[o][k], f, ratio, &logical);
             m_sizes[o][k] = base.m_sizes[o][k].scaled(f);
             const QRectF& from = base.m_places[o][k];
-            const double dx = std::trunc(saneInt(from.x()) * f + 0.5);
-            const double dy = std::trunc(saneInt(from.y()) * f + 0.5);
-            m_places[o][k] = QRectF(QPointF(dx, dy), QSizeF(logical));
+            // Rounded half up, so that negative offsets keep their size at a ratio of 1.
+            const double dx = roundHalfUp(saneInt(from.x()) * f);
+            const double dy = roundHalfUp(saneInt(from.y()) * f);
+            m_places[o][k] = logical.isEmpty() ? QRectF() : QRectF(QPointF(dx, dy), QSizeF(logical));
         }
     for (int o = 0; o < Orientations; ++o) {
         for (int t = 0; t < Tiles; ++t)

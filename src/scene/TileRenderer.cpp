@@ -83,6 +83,12 @@ QSize cutSize(const QRect& rect, double factor)
         TileRenderer::clampSide(std::trunc(rect.height() * factor)) };
 }
 
+// A picture's place before any move: at the origin, a null rectangle for no picture.
+QRectF placeOf(QSize picture)
+{
+    return picture.isEmpty() ? QRectF() : QRectF(QPointF(0, 0), QSizeF(picture));
+}
+
 TileSize stacked(TileSize size, int height)
 {
     size.depth *= height;
@@ -311,7 +317,7 @@ TileLayout TileRenderer::layout(bool svgBackground, const TileScale& scale)
 
     for (int o = 0; o < TileImages::Orientations; ++o)
         for (int k = 0; k < TileImages::Kinds; ++k)
-            l.places[o][k] = QRectF(QPointF(0, 0), QSizeF(l.bodies[o][k]));
+            l.places[o][k] = placeOf(l.bodies[o][k]);
     if (!svgBackground) {
         // The atlas cells are drawn with their tile edge where the art puts it.
         const double y = std::trunc(scale.y);
@@ -320,7 +326,7 @@ TileLayout TileRenderer::layout(bool svgBackground, const TileScale& scale)
         l.places[2][1].translate(0, -y);
         l.places[0][1].translate(0, -y);
     }
-    l.places[0][3] = QRectF(QPointF(0, 0), QSizeF(l.hand));
+    l.places[0][3] = placeOf(l.hand);
 
     for (int o = 0; o < TileImages::Orientations; ++o) {
         l.faces[o] = faceOf(l.sizes[o % 2][0]);
