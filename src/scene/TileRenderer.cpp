@@ -3,6 +3,7 @@
 #include "scene/SceneLog.h"
 #include "server/Tile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -109,12 +110,17 @@ void prepare(QPainter& painter)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 }
 
+constexpr qint64 maxSvgBytes = 32 * 1024 * 1024;
+
 // One SVG document, opened by the thread that draws from it.
 class SvgDocument {
 public:
     explicit SvgDocument(const QString& path)
-        : m_renderer(path)
     {
+        // A source that cannot be read is an empty document: its pictures stay transparent.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= maxSvgBytes)
+            m_renderer.load(file.readAll());
     }
 
     bool has(const QString& id) const { return m_renderer.isValid() && m_renderer.elementExists(id); }
