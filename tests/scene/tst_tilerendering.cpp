@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest/QtTest>
 
 #include <cmath>
+#include <memory>
 
 Q_DECLARE_METATYPE(TileScale)
 Q_DECLARE_METATYPE(TileSize)
@@ -487,6 +489,83 @@ private slots:
         const double enlargedError = difference(enlarged, reference);
         QVERIFY2(sharpError < 1.0, qPrintable(QString::number(sharpError)));
         QVERIFY2(enlargedError > 5 * std::max(sharpError, 1.0), qPrintable(QString::number(enlargedError)));
+    }
+
+    // A set for a denser screen has the geometry of a ratio-1 set and pictures of that logical
+    // size.
+    void ratioKeepsGeometry_data()
+    {
+        QTest::addColumn<bool>("svgBackground");
+        QTest::addColumn<bool>("svgForeground");
+        QTest::addColumn<qreal>("ratio");
+        QTest::addRow("svg, 2") << true << true << 2.0;
+        QTest::addRow("svg and strip, 1.5") << true << false << 1.5;
+        QTest::addRow("atlas, 2") << false << true << 2.0;
+        QTest::addRow("atlas and strip, 3") << false << false << 3.0;
+    }
+
+    void ratioKeepsGeometry()
+    {
+        QFETCH(bool, svgBackground);
+        QFETCH(bool, svgForeground);
+        QFETCH(qreal, ratio);
+        const TileSources sources = m_art.sources(svgBackground, svgForeground);
+        const TileScale scale { 1.25, 1.5, 0.75 };
+        const TileImages plain(sources, scale);
+        const TileImages dense(sources, scale, ratio);
+        QCOMPARE(dense.devicePixelRatio(), ratio);
+        QVERIFY(dense.matchesGeometry(sources));
+        auto compare = [ratio](const QImage& a, const QImage& b) {
+            QCOMPARE(a.devicePixelRatio(), ratio);
+            QCOMPARE(a.size(), QSize(qRound(b.width() * ratio), qRound(b.height() * ratio)));
+        };
+        for (int o = 0; o < 4; ++o) {
+            for (int k = 0; k < 10; ++k) {
+                QCOMPARE(dense.tileSize(o, k), plain.tileSize(o, k));
+                QCOMPARE(dense.imageRect(o, k), plain.imageRect(o, k));
+                QCOMPARE(dense.shadow(o, k), plain.shadow(o, k));
+                if (!plain.background(o, k).isNull())
+                    compare(dense.background(o, k), plain.background(o, k));
+            }
+            compare(dense.face(o, 30), plain.face(o, 30));
+            compare(dense.highlight(o), plain.highlight(o));
+            compare(dense.doraFace(o, 30), plain.doraFace(o, 30));
+        }
+        compare(dense.handFace(30), plain.handFace(30));
+        compare(dense.hand(true), plain.hand(true));
+        compare(dense.handShade(), plain.handShade());
+    }
+
+    // Sets are made on worker threads: the same pictures as on this thread, and no warning
+    // (a pixmap off the GUI thread would give one).
+    void renderOnWorkers()
+    {
+        QTest::failOnWarning(QRegularExpression(".*"));
+        const TileSources svg = m_art.sources(true, true);
+        const TileSources bitmap = m_art.sources(false, false);
+        std::unique_ptr<TileImages> fromWorker[2];
+        QThread* workers[2] = {
+            QThread::create([&] {
+                fromWorker[0] = std::make_unique<TileImages>(svg, TileScale { 1, 1.5, 1 }, 2.0);
+            }),
+            QThread::create([&] {
+                fromWorker[1] = std::make_unique<TileImages>(bitmap, TileScale { 1.5, 1, 1 });
+            }),
+        };
+        for (QThread* worker : workers)
+            worker->start();
+        for (QThread* worker : workers) {
+            QVERIFY(worker->wait(30000));
+            delete worker;
+        }
+        const TileImages svgHere(svg, { 1, 1.5, 1 }, 2.0);
+        const TileImages bitmapHere(bitmap, { 1.5, 1, 1 });
+        for (int o = 0; o < 4; ++o) {
+            QCOMPARE(fromWorker[0]->background(o, 7), svgHere.background(o, 7));
+            QCOMPARE(fromWorker[0]->face(o, 12), svgHere.face(o, 12));
+            QCOMPARE(fromWorker[1]->background(o, 9), bitmapHere.background(o, 9));
+            QCOMPARE(fromWorker[1]->face(o, 12), bitmapHere.face(o, 12));
+        }
     }
 
 private:
