@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDebug>
 #include <QImageWriter>
 #include <QtEndian>
 
@@ -261,6 +262,28 @@ TileSize TileSize::scaled(double f) const
         return std::int32_t(v);
     };
     return { scale(width), scale(height), scale(depth) };
+}
+
+QDebug operator<<(QDebug debug, const TileScale& scale)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "TileScale(" << scale.x << ", " << scale.y << ", " << scale.z << ')';
+    return debug;
+}
+
+QDebug operator<<(QDebug debug, const TileSize& size)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "TileSize(" << size.width << ", " << size.height << ", " << size.depth << ')';
+    return debug;
+}
+
+QDebug operator<<(QDebug debug, const ShadowGeometry& shadow)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "ShadowGeometry(" << shadow.outline << ", height " << shadow.height << ", base " << shadow.base
+                    << ')';
+    return debug;
 }
 
 TileImages::TileImages() = default;

@@ -7,6 +7,7 @@
 #include "scene/TileImages.h"
 
 #include <QColor>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -26,6 +27,13 @@ inline char* toString(const TileSize& s)
 inline char* toString(const TileScale& s)
 {
     return qstrdup(QStringLiteral("TileScale(%1, %2, %3)").arg(s.x).arg(s.y).arg(s.z).toUtf8().constData());
+}
+
+inline char* toString(const ShadowGeometry& s)
+{
+    QString text;
+    QDebug(&text) << s;
+    return qstrdup(text.toUtf8().constData());
 }
 
 namespace tileart {
