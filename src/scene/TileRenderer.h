@@ -47,6 +47,9 @@ public:
     static qreal sanitizedRatio(qreal devicePixelRatio);
     static bool isValidScale(const TileScale& scale);
 
+    // The scale component a kind follows: x the wall (5-9), z the hand (3), y the rest.
+    static double componentFor(const TileScale& scale, int kind);
+
     // Arithmetic only: no source is opened.
     static TileLayout layout(bool svgBackground, const TileScale& scale);
     // The pixel size a picture of this logical size has at this ratio.
