@@ -2,10 +2,16 @@
 
 #include "scene/TileImages.h"
 
+#include <QDataStream>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+// Makes an image set; must be safe to call on the worker thread.
+using TileRenderFunction
+    = std::function<std::unique_ptr<TileImages>(const TileSources& sources, const TileScale& scale, qreal ratio)>;
 
 // Where tile image sets are kept on disk. Pre-rendered sets are read only; rendered sets are
 // written to the user's cache. Each folder holds one subfolder per source digest (see
@@ -21,6 +27,11 @@ struct TileCacheFolders {
     // Where "client --install" writes: "tilesets" under the user's writable data location.
     static QString standardInstallFolder();
 };
+
+// Cache files: Qt 4.6's stream settings (version 12, big-endian), set on every stream.
+inline constexpr QDataStream::Version TileCacheStreamVersion = QDataStream::Qt_4_6;
+// A larger cache file is not read: no real set comes near it.
+inline constexpr qint64 MaxTileCacheFileSize = qint64(64) << 20;
 
 // The 32-bit name of a design at a scale: "tileset_0x" + 8 lower-case hex digits + ".dat".
 // Stable across runs, machines and Qt versions.

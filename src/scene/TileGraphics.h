@@ -9,14 +9,9 @@
 #include <QPixmap>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class ResizeWorker;
-
-// Makes an image set; must be safe to call on the worker thread.
-using TileRenderFunction
-    = std::function<std::unique_ptr<TileImages>(const TileSources& sources, const TileScale& scale, qreal ratio)>;
 
 // The chosen tile design and the scale the table is drawn at. Holds two painters: the base set
 // (scale 1) and the scaled set (game scale). A scale change shows at once as a quick rescale of
@@ -41,6 +36,10 @@ public:
     ~TileGraphics() override;
 
     static constexpr int DesignCount = 5;
+    // Every design's highlight sheet.
+    static inline const QString HighlightSource = QStringLiteral("resources:/tile-highlights-red.png");
+    // No component grows beyond this: a larger table would not fit any screen.
+    static constexpr double MaxScale = 16.0;
     // Translated display names, in list order; a design is chosen by its positions.
     static QStringList backgrounds();
     static QStringList foregrounds();
