@@ -103,10 +103,14 @@ std::unique_ptr<TileImages> readCacheFile(
     return images;
 }
 
-// Writes through a temporary file renamed into place, so a reader never sees half a set and a
-// planted link is replaced rather than followed.
+// Writes through a temporary file renamed into place, so a reader never sees half a set.
 bool writeCacheFile(const QString& path, const TileImages& images, QString* error)
 {
+    // QSaveFile writes through a link to its target; a link here is replaced instead.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) {
+        *error = QStringLiteral("cannot replace the link %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());

@@ -60,7 +60,7 @@ qreal applicationPixelRatio()
 {
     // Without a GUI application there is no screen to match.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return qApp->devicePixelRatio();
+        return TileRenderer::sanitizedRatio(qApp->devicePixelRatio());
     return 1.0;
 }
 
@@ -80,7 +80,8 @@ TileGraphics::TileGraphics(Options options, QObject* parent)
                                qreal ratio) { return renderTileImages(sources, scale, ratio, folders); };
     }
     const qreal ratio = m_options.devicePixelRatio;
-    m_devicePixelRatio = ratio > 0 && std::isfinite(ratio) ? ratio : applicationPixelRatio();
+    m_devicePixelRatio
+        = ratio > 0 && std::isfinite(ratio) ? TileRenderer::sanitizedRatio(ratio) : applicationPixelRatio();
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &TileGraphics::onAboutToQuit);
 }
@@ -163,6 +164,7 @@ void TileGraphics::setDevicePixelRatio(qreal ratio)
         qCWarning(lcScene) << "ignoring device pixel ratio" << ratio;
         return;
     }
+    ratio = TileRenderer::sanitizedRatio(ratio);
     if (ratio == m_devicePixelRatio)
         return;
     m_devicePixelRatio = ratio;

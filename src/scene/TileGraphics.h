@@ -4,6 +4,7 @@
 #include "scene/TileCache.h"
 #include "scene/TileImages.h"
 #include "scene/TilePainter.h"
+#include "scene/TileRenderer.h"
 
 #include <QObject>
 #include <QPixmap>
@@ -38,8 +39,8 @@ public:
     static constexpr int DesignCount = 5;
     // Every design's highlight sheet.
     static inline const QString HighlightSource = QStringLiteral("resources:/tile-highlights-red.png");
-    // No component grows beyond this: a larger table would not fit any screen.
-    static constexpr double MaxScale = 16.0;
+    // No component grows beyond the largest scale the renderer draws.
+    static constexpr double MaxScale = TileRenderer::MaxScale;
     // Translated display names, in list order; a design is chosen by its positions.
     static QStringList backgrounds();
     static QStringList foregrounds();
@@ -55,7 +56,8 @@ public:
     TileScale gameScale() const { return m_scale; }
 
     qreal devicePixelRatio() const { return m_devicePixelRatio; }
-    // Renders both sets again for another screen.
+    // Renders both sets again for another screen. Kept within the renderer's range; a ratio
+    // that is not positive and finite is ignored.
     void setDevicePixelRatio(qreal ratio);
 
     TilePainter& basePainter() { return m_basePainter; }
