@@ -2,6 +2,7 @@
 
 #include "scene/SceneLog.h"
 #include "scene/TileGraphics.h"
+#include "scene/TileRenderer.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -120,6 +121,12 @@ bool writeCacheFile(const QString& path, const TileImages& images, QString* erro
     stream.setVersion(TileCacheStreamVersion);
     stream.setByteOrder(QDataStream::BigEndian);
     stream << images;
+    // A file that would not be read again is not kept.
+    if (file.pos() > MaxTileCacheFileSize) {
+        *error = QStringLiteral("%1 would be too large to read back").arg(QDir::toNativeSeparators(path));
+        file.cancelWriting();
+        return false;
+    }
     if (stream.status() != QDataStream::Ok || !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         file.cancelWriting();
@@ -216,8 +223,11 @@ QString tileSourcesFolderName(const TileSources& sources, qreal devicePixelRatio
 }
 
 std::unique_ptr<TileImages> renderTileImages(
-    const TileSources& sources, const TileScale& scale, qreal devicePixelRatio, const TileCacheFolders& folders)
+    const TileSources& sources, const TileScale& requestedScale, qreal requestedRatio, const TileCacheFolders& folders)
 {
+    // What the renderer will make, so that the name and the check fit the file.
+    const TileScale scale = TileRenderer::sanitizedScale(requestedScale);
+    const qreal devicePixelRatio = TileRenderer::sanitizedRatio(requestedRatio);
     const QString subfolder = tileSourcesFolderName(sources, devicePixelRatio);
     const QString name = tilesetCacheFileName(sources.background, sources.foreground, scale);
     const QString relative = subfolder + QLatin1Char('/') + name;

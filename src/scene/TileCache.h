@@ -42,8 +42,11 @@ QString tilesetCacheFileName(const QString& background, const QString& foregroun
 QString tileSourcesFolderName(const TileSources& sources, qreal devicePixelRatio);
 
 // Reads the set from the pre-rendered folders or the user cache when a usable, intact file is
-// there; else renders it and writes it to the user cache. Never fails: a write error is logged
-// and the rendered set returned. Callable from any thread.
+// there; else renders it and writes it to the user cache (never to a pre-rendered folder). A
+// file is usable unless it is older than a source found on disk; it is intact when it is within
+// MaxTileCacheFileSize, reads whole, and holds exactly this scale and the geometry the renderer
+// computes. Scale and ratio are first brought into the renderer's range. Never fails: a write
+// error is logged and the rendered set returned. Callable from any thread.
 std::unique_ptr<TileImages> renderTileImages(
     const TileSources& sources, const TileScale& scale, qreal devicePixelRatio, const TileCacheFolders& folders);
 // The same with the standard folders, ratio 1 and the standard highlight sheet.

@@ -49,7 +49,8 @@ public:
 
     // Does nothing for the stored pair. Positions outside 0-4 mean 0 (warned).
     void setTileset(int background, int foreground);
-    // Each component becomes trunc(c * 32) / 32, at least 1/32; non-finite values are ignored.
+    // Each component becomes trunc(c * 32) / 32, at least 1/32 and at most MaxScale; a call with
+    // a non-finite component does nothing.
     // Before any design is chosen the scale is only stored.
     void setGameScale(const TileScale& scale);
     void setGameScale(double x, double y, double z) { setGameScale(TileScale { x, y, z }); }
