@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <QDebug>
 #include <QImageWriter>
 #include <QtEndian>
 
@@ -263,6 +264,28 @@ TileSize TileSize::scaled(double f) const
     return { scale(width), scale(height), scale(depth) };
 }
 
+QDebug operator<<(QDebug debug, const TileScale& scale)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "TileScale(" << scale.x << ", " << scale.y << ", " << scale.z << ')';
+    return debug;
+}
+
+QDebug operator<<(QDebug debug, const TileSize& size)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "TileSize(" << size.width << ", " << size.height << ", " << size.depth << ')';
+    return debug;
+}
+
+QDebug operator<<(QDebug debug, const ShadowGeometry& shadow)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "ShadowGeometry(" << shadow.outline << ", height " << shadow.height << ", base " << shadow.base
+                    << ')';
+    return debug;
+}
+
 TileImages::TileImages() = default;
 
 TileImages::~TileImages() = default;
@@ -355,9 +378,10 @@ TileImages::TileImages(const TileImages& base, const TileScale& scale)
             m_bodies[o][k] = rescaled(base.m_bodies[o][k], f, ratio, &logical);
             m_sizes[o][k] = base.m_sizes[o][k].scaled(f);
             const QRectF& from = base.m_places[o][k];
-            const double dx = std::trunc(saneInt(from.x()) * f + 0.5);
-            const double dy = std::trunc(saneInt(from.y()) * f + 0.5);
-            m_places[o][k] = QRectF(QPointF(dx, dy), QSizeF(logical));
+            // Rounded half up, so that negative offsets keep their size at a ratio of 1.
+            const double dx = roundHalfUp(saneInt(from.x()) * f);
+            const double dy = roundHalfUp(saneInt(from.y()) * f);
+            m_places[o][k] = logical.isEmpty() ? QRectF() : QRectF(QPointF(dx, dy), QSizeF(logical));
         }
     for (int o = 0; o < Orientations; ++o) {
         for (int t = 0; t < Tiles; ++t)

@@ -12,6 +12,7 @@
 #include <utility>
 
 class QDataStream;
+class QDebug;
 
 // The game scale: x for the wall, y for tiles lying on the table, z for the own hand. Each is a
 // multiple of 1/32 once it has passed TileGraphics.
@@ -46,6 +47,10 @@ struct ShadowGeometry {
     friend bool operator==(const ShadowGeometry&, const ShadowGeometry&) = default;
 };
 Q_DECLARE_METATYPE(ShadowGeometry)
+
+QDebug operator<<(QDebug debug, const TileScale& scale);
+QDebug operator<<(QDebug debug, const TileSize& size);
+QDebug operator<<(QDebug debug, const ShadowGeometry& shadow);
 
 // Where a design's pictures come from: a background (tile bodies), a foreground (faces) and the
 // highlight sheet. A path ending exactly in "svg" is drawn as SVG, anything else is a bitmap.

@@ -3,6 +3,7 @@
 #include "scene/SceneLog.h"
 #include "server/Tile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -83,6 +84,12 @@ QSize cutSize(const QRect& rect, double factor)
         TileRenderer::clampSide(std::trunc(rect.height() * factor)) };
 }
 
+// A picture's place before any move: at the origin, a null rectangle for no picture.
+QRectF placeOf(QSize picture)
+{
+    return picture.isEmpty() ? QRectF() : QRectF(QPointF(0, 0), QSizeF(picture));
+}
+
 TileSize stacked(TileSize size, int height)
 {
     size.depth *= height;
@@ -103,12 +110,17 @@ void prepare(QPainter& painter)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
 }
 
+constexpr qint64 maxSvgBytes = 32 * 1024 * 1024;
+
 // One SVG document, opened by the thread that draws from it.
 class SvgDocument {
 public:
     explicit SvgDocument(const QString& path)
-        : m_renderer(path)
     {
+        // A source that cannot be read is an empty document: its pictures stay transparent.
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= maxSvgBytes)
+            m_renderer.load(file.readAll());
     }
 
     bool has(const QString& id) const { return m_renderer.isValid() && m_renderer.elementExists(id); }
@@ -311,7 +323,7 @@ TileLayout TileRenderer::layout(bool svgBackground, const TileScale& scale)
 
     for (int o = 0; o < TileImages::Orientations; ++o)
         for (int k = 0; k < TileImages::Kinds; ++k)
-            l.places[o][k] = QRectF(QPointF(0, 0), QSizeF(l.bodies[o][k]));
+            l.places[o][k] = placeOf(l.bodies[o][k]);
     if (!svgBackground) {
         // The atlas cells are drawn with their tile edge where the art puts it.
         const double y = std::trunc(scale.y);
@@ -320,7 +332,7 @@ TileLayout TileRenderer::layout(bool svgBackground, const TileScale& scale)
         l.places[2][1].translate(0, -y);
         l.places[0][1].translate(0, -y);
     }
-    l.places[0][3] = QRectF(QPointF(0, 0), QSizeF(l.hand));
+    l.places[0][3] = placeOf(l.hand);
 
     for (int o = 0; o < TileImages::Orientations; ++o) {
         l.faces[o] = faceOf(l.sizes[o % 2][0]);
