@@ -118,6 +118,8 @@ private:
     friend class TileRenderer;
 
     TileImages();
+    // The cache format's fields; stops at the first failure with the stream's status set.
+    void read(QDataStream& stream);
     void placeHandAndShadows();
 
     TileScale m_scale;
