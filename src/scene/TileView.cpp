@@ -129,12 +129,12 @@ void TileView::afterImagesChange(TilePainter*)
 
 void TileView::setKind(int kind)
 {
-    if (kind == m_kind)
-        return;
     if (kind < 0 || kind > 9) {
         qCWarning(lcScene) << "tile item: no image kind" << kind << "- kept" << m_kind;
         return;
     }
+    if (kind == m_kind)
+        return;
     prepareGeometryChange();
     m_kind = kind;
     updateShadow();
