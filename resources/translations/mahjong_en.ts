@@ -1342,6 +1342,49 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>TileGraphics</name>
+        <message>
+            <source>Bamboo</source>
+            <translation>Bamboo</translation>
+        </message>
+        <message>
+            <source>Green 1</source>
+            <translation>Green 1</translation>
+        </message>
+        <message>
+            <source>Red</source>
+            <translation>Red</translation>
+        </message>
+        <message>
+            <source>Green 2</source>
+            <translation>Green 2</translation>
+        </message>
+        <message>
+            <source>Dark wood</source>
+            <translation>Dark wood</translation>
+        </message>
+        <message>
+            <source>Numbered</source>
+            <translation>Numbered</translation>
+        </message>
+        <message>
+            <source>Mixed numbered</source>
+            <translation>Mixed numbered</translation>
+        </message>
+        <message>
+            <source>Without numbers</source>
+            <translation>Without numbers</translation>
+        </message>
+        <message>
+            <source>Rustic numbered</source>
+            <translation>Rustic numbered</translation>
+        </message>
+        <message>
+            <source>Simple tiles</source>
+            <translation>Simple tiles</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>

@@ -1337,6 +1337,49 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TileGraphics</name>
+        <message>
+            <source>Bamboo</source>
+            <translation>竹</translation>
+        </message>
+        <message>
+            <source>Green 1</source>
+            <translation>緑 1</translation>
+        </message>
+        <message>
+            <source>Red</source>
+            <translation>赤</translation>
+        </message>
+        <message>
+            <source>Green 2</source>
+            <translation>緑 2</translation>
+        </message>
+        <message>
+            <source>Dark wood</source>
+            <translation>ダークウッド</translation>
+        </message>
+        <message>
+            <source>Numbered</source>
+            <translation>数字入り</translation>
+        </message>
+        <message>
+            <source>Mixed numbered</source>
+            <translation>一部数字入り</translation>
+        </message>
+        <message>
+            <source>Without numbers</source>
+            <translation>数字なし</translation>
+        </message>
+        <message>
+            <source>Rustic numbered</source>
+            <translation>素朴な数字入り</translation>
+        </message>
+        <message>
+            <source>Simple tiles</source>
+            <translation>シンプルな牌</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>

@@ -1337,6 +1337,49 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TileGraphics</name>
+        <message>
+            <source>Bamboo</source>
+            <translation>竹子</translation>
+        </message>
+        <message>
+            <source>Green 1</source>
+            <translation>绿色 1</translation>
+        </message>
+        <message>
+            <source>Red</source>
+            <translation>红色</translation>
+        </message>
+        <message>
+            <source>Green 2</source>
+            <translation>绿色 2</translation>
+        </message>
+        <message>
+            <source>Dark wood</source>
+            <translation>深色木纹</translation>
+        </message>
+        <message>
+            <source>Numbered</source>
+            <translation>带数字</translation>
+        </message>
+        <message>
+            <source>Mixed numbered</source>
+            <translation>部分带数字</translation>
+        </message>
+        <message>
+            <source>Without numbers</source>
+            <translation>无数字</translation>
+        </message>
+        <message>
+            <source>Rustic numbered</source>
+            <translation>古朴带数字</translation>
+        </message>
+        <message>
+            <source>Simple tiles</source>
+            <translation>简约牌</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>

@@ -1337,6 +1337,49 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TileGraphics</name>
+        <message>
+            <source>Bamboo</source>
+            <translation>竹子</translation>
+        </message>
+        <message>
+            <source>Green 1</source>
+            <translation>綠色 1</translation>
+        </message>
+        <message>
+            <source>Red</source>
+            <translation>紅色</translation>
+        </message>
+        <message>
+            <source>Green 2</source>
+            <translation>綠色 2</translation>
+        </message>
+        <message>
+            <source>Dark wood</source>
+            <translation>深色木紋</translation>
+        </message>
+        <message>
+            <source>Numbered</source>
+            <translation>帶數字</translation>
+        </message>
+        <message>
+            <source>Mixed numbered</source>
+            <translation>部分帶數字</translation>
+        </message>
+        <message>
+            <source>Without numbers</source>
+            <translation>無數字</translation>
+        </message>
+        <message>
+            <source>Rustic numbered</source>
+            <translation>古樸帶數字</translation>
+        </message>
+        <message>
+            <source>Simple tiles</source>
+            <translation>簡約牌</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>

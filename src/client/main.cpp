@@ -8,6 +8,8 @@
 #include "client/MahjongApplication.h"
 #include "client/Startup.h"
 #include "net/Connection.h"
+#include "scene/TileCache.h"
+#include "scene/TileGraphics.h"
 #include "ui/MahjongStyle.h"
 #include "ui/MessageBoxes.h"
 
@@ -18,6 +20,7 @@
 #include <QSslCertificate>
 #include <QTimer>
 
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <thread>
@@ -49,8 +52,12 @@ int main(int argc, char** argv)
     setupSearchPaths(settings->searchPaths);
 
     if (settings->install) {
-        // Tile designs are rendered into the cache once the tile graphics exist.
-        qCInfo(lcClient, "install: no tile designs are built in yet; nothing to render");
+        // No log, style or single-instance check: the installer runs this beside a client.
+        QString error;
+        if (!preRenderTilesets({}, &error)) {
+            std::fprintf(stderr, "client --install: %s\n", qPrintable(error));
+            return 1;
+        }
         return 0;
     }
 
@@ -82,6 +89,9 @@ int main(int argc, char** argv)
         // Made after the application object and gone before it.
         ServerTime serverTime;
         const mj::Installation installedServerTime(&serverTime);
+        // Renders nothing until a design is chosen; its worker is stopped before the loop's end.
+        TileGraphics tileGraphics;
+        const mj::Installation installedTileGraphics(&tileGraphics);
         // Web pages and sound: loaded when first needed, after the splash shows.
         ClientExtras extras;
         // The game background joins the hooks once the game table exists.

@@ -2,10 +2,16 @@
 
 #include "scene/TileImages.h"
 
+#include <QDataStream>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+
+// Makes an image set; must be safe to call on the worker thread.
+using TileRenderFunction
+    = std::function<std::unique_ptr<TileImages>(const TileSources& sources, const TileScale& scale, qreal ratio)>;
 
 // Where tile image sets are kept on disk. Pre-rendered sets are read only; rendered sets are
 // written to the user's cache. Each folder holds one subfolder per source digest (see
@@ -22,6 +28,11 @@ struct TileCacheFolders {
     static QString standardInstallFolder();
 };
 
+// Cache files: Qt 4.6's stream settings (version 12, big-endian), set on every stream.
+inline constexpr QDataStream::Version TileCacheStreamVersion = QDataStream::Qt_4_6;
+// A larger cache file is not read: no real set comes near it.
+inline constexpr qint64 MaxTileCacheFileSize = qint64(64) << 20;
+
 // The 32-bit name of a design at a scale: "tileset_0x" + 8 lower-case hex digits + ".dat".
 // Stable across runs, machines and Qt versions.
 QString tilesetCacheFileName(const QString& background, const QString& foreground, const TileScale& scale);
@@ -31,8 +42,11 @@ QString tilesetCacheFileName(const QString& background, const QString& foregroun
 QString tileSourcesFolderName(const TileSources& sources, qreal devicePixelRatio);
 
 // Reads the set from the pre-rendered folders or the user cache when a usable, intact file is
-// there; else renders it and writes it to the user cache. Never fails: a write error is logged
-// and the rendered set returned. Callable from any thread.
+// there; else renders it and writes it to the user cache (never to a pre-rendered folder). A
+// file is usable unless it is older than a source found on disk; it is intact when it is within
+// MaxTileCacheFileSize, reads whole, and holds exactly this scale and the geometry the renderer
+// computes. Scale and ratio are first brought into the renderer's range. Never fails: a write
+// error is logged and the rendered set returned. Callable from any thread.
 std::unique_ptr<TileImages> renderTileImages(
     const TileSources& sources, const TileScale& scale, qreal devicePixelRatio, const TileCacheFolders& folders);
 // The same with the standard folders, ratio 1 and the standard highlight sheet.

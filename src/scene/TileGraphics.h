@@ -4,19 +4,15 @@
 #include "scene/TileCache.h"
 #include "scene/TileImages.h"
 #include "scene/TilePainter.h"
+#include "scene/TileRenderer.h"
 
 #include <QObject>
 #include <QPixmap>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class ResizeWorker;
-
-// Makes an image set; must be safe to call on the worker thread.
-using TileRenderFunction
-    = std::function<std::unique_ptr<TileImages>(const TileSources& sources, const TileScale& scale, qreal ratio)>;
 
 // The chosen tile design and the scale the table is drawn at. Holds two painters: the base set
 // (scale 1) and the scaled set (game scale). A scale change shows at once as a quick rescale of
@@ -41,6 +37,10 @@ public:
     ~TileGraphics() override;
 
     static constexpr int DesignCount = 5;
+    // Every design's highlight sheet.
+    static inline const QString HighlightSource = QStringLiteral("resources:/tile-highlights-red.png");
+    // No component grows beyond the largest scale the renderer draws.
+    static constexpr double MaxScale = TileRenderer::MaxScale;
     // Translated display names, in list order; a design is chosen by its positions.
     static QStringList backgrounds();
     static QStringList foregrounds();
@@ -49,14 +49,16 @@ public:
 
     // Does nothing for the stored pair. Positions outside 0-4 mean 0 (warned).
     void setTileset(int background, int foreground);
-    // Each component becomes trunc(c * 32) / 32, at least 1/32; non-finite values are ignored.
+    // Each component becomes trunc(c * 32) / 32, at least 1/32 and at most MaxScale; a call with
+    // a non-finite component does nothing.
     // Before any design is chosen the scale is only stored.
     void setGameScale(const TileScale& scale);
     void setGameScale(double x, double y, double z) { setGameScale(TileScale { x, y, z }); }
     TileScale gameScale() const { return m_scale; }
 
     qreal devicePixelRatio() const { return m_devicePixelRatio; }
-    // Renders both sets again for another screen.
+    // Renders both sets again for another screen. Kept within the renderer's range; a ratio
+    // that is not positive and finite is ignored.
     void setDevicePixelRatio(qreal ratio);
 
     TilePainter& basePainter() { return m_basePainter; }

@@ -34,7 +34,10 @@ public:
     void removeListener(Listner* listener);
 
     // p is where the picture's top-left goes; "placed" pictures move by their image place.
-    // A tile code outside -1..41 is drawn face down (warned once).
+    // Positions are logical pixels whatever the set's device pixel ratio.
+    // A tile code outside -1..41 is drawn face down (warned once per process): drawTile draws
+    // the face-down body, the other operations their body without a face. -1 turned or in the
+    // hand is the body alone; drawDora draws nothing for -1.
     void drawTile(QPainter* painter, QPoint p, int tile, int orientation, bool highlighted) const;
     void drawFaceDown(QPainter* painter, QPoint p, int orientation) const;
     void drawTurned(QPainter* painter, QPoint p, int tile, int orientation) const;
@@ -44,6 +47,8 @@ public:
     void drawDora(QPainter* painter, QPoint p, int tile, int orientation) const;
 
 private:
+    QPoint placed(QPoint p, int orientation, int kind) const;
+
     std::unique_ptr<TileImages> m_images;
     std::set<Listner*> m_listeners;
 };
