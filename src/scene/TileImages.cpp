@@ -32,13 +32,6 @@ bool validTile(int tile)
     return tile >= 0 && tile < TileImages::Tiles;
 }
 
-double factorOf(const TileScale& scale, int kind)
-{
-    if (kind >= 5)
-        return scale.x;
-    return kind == 3 ? scale.z : scale.y;
-}
-
 // Nearest integer, halves up.
 double roundHalfUp(double v)
 {
@@ -373,7 +366,7 @@ TileImages::TileImages(const TileImages& base, const TileScale& scale)
 
     for (int o = 0; o < Orientations; ++o)
         for (int k = 0; k < Kinds; ++k) {
-            const double f = factorOf(ratios, k);
+            const double f = TileRenderer::componentFor(ratios, k);
             QSize logical(0, 0);
             m_bodies[o][k] = rescaled(base.m_bodies[o][k], f, ratio, &logical);
             m_sizes[o][k] = base.m_sizes[o][k].scaled(f);

@@ -61,13 +61,6 @@ constexpr int stripCellHeight = 42;
 constexpr QSizeF stripFace { 28, 39 };
 const QPointF stripOffsets[TileImages::Orientations] = { { 1, 0 }, { 2, -1 }, { 1, -5 }, { -4, 1 } };
 
-double factorOf(const TileScale& scale, int kind)
-{
-    if (kind >= 5)
-        return scale.x;
-    return kind == 3 ? scale.z : scale.y;
-}
-
 QSize bodyOf(const TileSize& size)
 {
     return { TileRenderer::clampSide(size.width), TileRenderer::clampSide(double(size.height) + size.depth) };
@@ -218,6 +211,13 @@ QImage premultiplied(const QImage& image)
 
 }
 
+double TileRenderer::componentFor(const TileScale& scale, int kind)
+{
+    if (kind >= 5)
+        return scale.x;
+    return kind == 3 ? scale.z : scale.y;
+}
+
 bool TileRenderer::isSvg(const QString& path)
 {
     return QFileInfo(path).suffix() == QLatin1String("svg");
@@ -316,7 +316,7 @@ TileLayout TileRenderer::layout(bool svgBackground, const TileScale& scale)
         for (int o = 0; o < TileImages::Orientations; ++o)
             for (int k : bodyKinds)
                 if (!atlasRects[o][k].isEmpty())
-                    l.bodies[o][k] = cutSize(atlasRects[o][k], factorOf(scale, k));
+                    l.bodies[o][k] = cutSize(atlasRects[o][k], componentFor(scale, k));
     }
     l.bodies[1][2] = l.bodies[0][0];
     l.bodies[3][2] = l.bodies[2][0];

@@ -30,6 +30,10 @@ struct TileLayout {
 // QImage only, so it runs on any thread.
 class TileRenderer {
 public:
+    // Changes whenever the same sources and scale would give other pictures; cache folders are
+    // named by it, so sets drawn by an older renderer are never read.
+    static constexpr int Version = 1;
+
     // Scales outside this range are replaced (non-finite or non-positive by the smallest game
     // scale, larger ones by the largest); tiny positive scales stay and give one-pixel pictures.
     static constexpr double MinGameScale = 1.0 / 32;
@@ -42,6 +46,9 @@ public:
     static TileScale sanitizedScale(const TileScale& scale);
     static qreal sanitizedRatio(qreal devicePixelRatio);
     static bool isValidScale(const TileScale& scale);
+
+    // The scale component a kind follows: x the wall (5-9), z the hand (3), y the rest.
+    static double componentFor(const TileScale& scale, int kind);
 
     // Arithmetic only: no source is opened.
     static TileLayout layout(bool svgBackground, const TileScale& scale);
