@@ -350,6 +350,19 @@ void TestXmppParser::dtdSplitBetweenChunksIsRefused()
         const Outcome out = parseChunks(pieces(bytes, { cut }));
         QVERIFY2(out.last.startsWith(QStringLiteral("error 16")), qPrintable(out.last));
     }
+    // What comes before a declaration is read first, however the bytes are cut: a stanza is
+    // delivered, a fault is reported as itself.
+    const QByteArray afterStanza = serverHeader() + "<message/><!ENTITY x 'y'>";
+    const QByteArray afterFault = serverHeader() + "<message></presence><!DOCTYPE x>";
+    for (qsizetype cut = 1; cut < afterStanza.size(); ++cut) {
+        const Outcome out = parseChunks(pieces(afterStanza, { cut }));
+        QCOMPARE(out.elements.size(), 1);
+        QVERIFY2(out.last.startsWith(QStringLiteral("error 16")), qPrintable(out.last));
+    }
+    for (qsizetype cut = 1; cut < afterFault.size(); ++cut) {
+        const Outcome out = parseChunks(pieces(afterFault, { cut }));
+        QVERIFY2(out.last.startsWith(QStringLiteral("error 23")), qPrintable(out.last));
+    }
 }
 
 void TestXmppParser::entitiesAreNeverExpanded()
