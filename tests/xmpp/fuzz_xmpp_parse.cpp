@@ -49,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         chunks << stream.mid(at, chunk);
         at += chunk;
     }
+    if (chunks.isEmpty())
+        chunks << QByteArray();
     const Outcome chunked = parseChunks(chunks);
     MJ_FUZZ_CHECK(chunked.elements == whole.elements);
     MJ_FUZZ_CHECK(comparable(chunked.last) == comparable(whole.last));

@@ -32,12 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const qsizetype at = bare.indexOf(QLatin1Char('@'));
         MJ_FUZZ_CHECK(strict->resource() == resource);
         // An empty node leaves no "@" in the text, so a domain holding one splits anew.
-        if (at != 0)
-            MJ_FUZZ_CHECK(strict->domain() == (at >= 0 ? bare.mid(at + 1) : bare));
+        const QString domain = at >= 0 ? bare.mid(at + 1) : bare;
+        const bool resplits = at == 0 && domain.contains(QLatin1Char('@'));
+        if (!resplits)
+            MJ_FUZZ_CHECK(strict->domain() == domain);
         const QString bareText = strict->bare().toString();
         MJ_FUZZ_CHECK(!bareText.contains(QLatin1Char('/')));
         MJ_FUZZ_CHECK(strict->toString().startsWith(bareText));
-        MJ_FUZZ_CHECK(parseJid(strict->toString()) == *strict);
+        if (!resplits)
+            MJ_FUZZ_CHECK(parseJid(strict->toString()) == *strict);
     }
 
     const QDateTime stamp = parseDateTime(text);
