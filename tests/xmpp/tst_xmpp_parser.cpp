@@ -203,6 +203,8 @@ void TestXmppParser::headerFailures_data()
         << QByteArray("<stream xmlns='jabber:client' version='1.0'>") << 0 << "invalid stream start tag: stream";
     QTest::addRow("other name in the stream namespace")
         << "<stream:features " + ns + " version='1.0'>" << 0 << "invalid stream start tag: stream:features";
+    QTest::addRow("unquoted attribute") << "<stream:stream " + ns + " version=1.0>" << 23 << "";
+    QTest::addRow("undeclared prefix") << QByteArray("<stream:stream version='1.0'>") << 23 << "";
     const QByteArray longFrom = QByteArray(1024, 'd');
     QTest::addRow("from too long") << "<stream:stream " + ns + " version='1.0' from='" + longFrom + "'>" << 0
                                    << "invalid JID <" + QString::fromLatin1(longFrom) + ">: domainId too long";
@@ -220,7 +222,11 @@ void TestXmppParser::headerFailures()
         QFAIL("no exception");
     } catch (const xmpp::stream_parse_error& e) {
         QCOMPARE(e.code(), code);
-        QCOMPARE(e.message(), message);
+        // Qt's reader words the faults of well-formedness.
+        if (code != 23)
+            QCOMPARE(e.message(), message);
+        else
+            QVERIFY(!e.message().isEmpty());
     }
 }
 
