@@ -46,12 +46,21 @@ void ScriptedXmppPeer::incomingConnection(qintptr descriptor)
         if (socket == m_socket)
             m_received += socket->readAll();
     });
+    // What arrived just before the client went away is kept too.
+    connect(socket, &QAbstractSocket::stateChanged, this, [this, socket](QAbstractSocket::SocketState state) {
+        if (socket == m_socket && state != QAbstractSocket::ConnectedState)
+            m_received += socket->readAll();
+    });
     m_socket = socket;
 }
 
 bool ScriptedXmppPeer::clientConnected() const
 {
-    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+    if (!m_socket)
+        return false;
+    // Keep what the client wrote before it closed.
+    m_received += m_socket->readAll();
+    return m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
 bool ScriptedXmppPeer::waitForClient(int timeoutMs)

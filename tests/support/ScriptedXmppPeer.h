@@ -80,7 +80,7 @@ private:
 
     TestCa m_ca;
     QPointer<QSslSocket> m_socket;
-    QByteArray m_received;
+    mutable QByteArray m_received;
     qsizetype m_cursor = 0;
     QSsl::SslProtocol m_protocol = QSsl::TlsV1_2OrLater;
     QString m_problem;
