@@ -156,7 +156,7 @@ QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>&
     text += "certificates = " + luaString(d.filePath(QStringLiteral("certs"))) + "\n";
     text += "log = { debug = " + luaString(m_logFile) + "; error = \"*stderr\" }\n";
     text += "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"presence\"; \"message\"; \"iq\"; "
-            "\"vcard_legacy\"; \"ping\" }\n";
+            "\"vcard\"; \"ping\" }\n";
     text += "modules_disabled = { \"s2s\"; \"posix\" }\n";
     text += "c2s_ports = { " + QByteArray::number(m_port) + " }\n";
     text += "c2s_interfaces = { \"127.0.0.1\" }\n";
@@ -169,6 +169,7 @@ QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>&
         + " }\n";
     text += "Component \"conference.localhost\" \"muc\"\n";
     text += "  restrict_room_creation = \"local\"\n";
+    text += "  muc_room_default_public = true\n";
     if (QString problem = writeFile(config, text); !problem.isEmpty())
         return problem;
 
