@@ -51,7 +51,6 @@ void StreamParser::reset()
     m_reader.setNamespaceProcessing(true);
     m_pending.clear();
     m_pendingPos = 0;
-    m_scanTail.clear();
     m_fedBytes = 0;
     m_levelMark = 0;
     m_stream.reset();
@@ -67,22 +66,41 @@ void StreamParser::reset()
 
 bool StreamParser::feedMore()
 {
-    if (m_pendingPos >= m_pending.size())
+    const qsizetype available = m_pending.size() - m_pendingPos;
+    if (available == 0)
         return false;
     if (m_fedBytes - m_levelMark > maxElementBytes)
         throw stream_error(StreamResourceConstraint, QStringLiteral("element too large"));
-    const qsizetype size = std::min(sliceBytes, m_pending.size() - m_pendingPos);
-    const QByteArrayView slice(m_pending.constData() + m_pendingPos, size);
+    qsizetype size = std::min(sliceBytes, available);
 
-    QByteArray scanned = m_scanTail;
-    scanned.append(slice);
+    // The reader gets the bytes before a marker and stops there; a marker is refused once
+    // the reader has used up everything before it, so the outcome does not depend on how
+    // the bytes were cut.
+    const QByteArrayView rest(m_pending.constData() + m_pendingPos, available);
+    const QByteArrayView window = rest.first(std::min(available, size + longestMarker - 1));
     for (QByteArrayView marker : dtdMarkers) {
-        if (scanned.contains(marker))
+        const qsizetype at = window.indexOf(marker);
+        if (at == 0)
             throw stream_error(StreamRestrictedXml, QStringLiteral("DTD or entity declaration"));
+        if (at > 0)
+            size = std::min(size, at);
     }
-    m_scanTail = scanned.right(longestMarker - 1);
+    if (size == available) {
+        // Held back: the start of a marker whose end has not arrived yet.
+        for (qsizetype keep = std::min(available, longestMarker - 1); keep > 0; --keep) {
+            const QByteArrayView tail = rest.last(keep);
+            const bool prefix = std::any_of(std::begin(dtdMarkers), std::end(dtdMarkers),
+                [&](QByteArrayView marker) { return marker.startsWith(tail); });
+            if (prefix) {
+                size -= keep;
+                break;
+            }
+        }
+        if (size == 0)
+            return false;
+    }
 
-    m_reader.addData(slice.toByteArray());
+    m_reader.addData(rest.first(size).toByteArray());
     m_pendingPos += size;
     m_fedBytes += size;
     if (m_pendingPos == m_pending.size()) {

@@ -52,6 +52,9 @@ private:
     void writePresenceContent(const PresenceStanza& presence);
     void writePhotoUpdate(const PresenceStanza& presence);
     void writeEmptyInNamespace(const QString& name, const QString& namespaceUri);
+    void writeText(const QString& text);
+    void writeTextElement(const QString& name, const QString& text);
+    void writeAttribute(const QString& name, const QString& value);
 
     int m_open = 0;
     XMPPJid m_server;
