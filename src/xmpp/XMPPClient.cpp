@@ -55,6 +55,27 @@ void callQuietly(const XMPPClient::IqCallback& callback, const xmpp::Iq* answer)
     }
 }
 
+// Runs the body of a slot the socket or a timer calls: nothing thrown below it gets out.
+// A failure there ends the session.
+template <typename Body> void guarded(XMPPClient& client, Body&& body) noexcept
+{
+    QString text;
+    try {
+        body();
+        return;
+    } catch (const std::exception& e) {
+        text = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        text = QStringLiteral("unknown exception");
+    }
+    qCWarning(lcXmpp).noquote() << "Xmpp client error:" << text;
+    try {
+        client.disconnect();
+    } catch (...) {
+        qCWarning(lcXmpp) << "closing after a failure failed too";
+    }
+}
+
 }
 
 XMPPClient::XMPPClient(QObject* parent)
@@ -185,26 +206,32 @@ void XMPPClient::openStream()
 
 void XMPPClient::socketConnected()
 {
-    if (m_state != ConnectingState)
-        return;
-    openStream();
-    qCDebug(lcXmpp) << "Socket connected to host" << m_socket.peerName() << " on port" << m_socket.peerPort();
+    guarded(*this, [&] {
+        if (m_state != ConnectingState)
+            return;
+        openStream();
+        qCDebug(lcXmpp) << "Socket connected to host" << m_socket.peerName() << " on port" << m_socket.peerPort();
+    });
 }
 
 void XMPPClient::socketEncrypted()
 {
-    qCDebug(lcXmpp) << "Socket Encrypted!!";
-    if (m_state == TlsStartState)
-        openStream();
+    guarded(*this, [&] {
+        qCDebug(lcXmpp) << "Socket Encrypted!!";
+        if (m_state == TlsStartState)
+            openStream();
+    });
 }
 
 void XMPPClient::socketSslErrors(const QList<QSslError>& errors)
 {
-    QStringList texts;
-    for (const QSslError& error : errors)
-        texts << error.errorString();
-    qCWarning(lcXmpp) << "Xmpp client error:" << texts;
-    emit xmppError(SslError, texts.join(QLatin1Char('\n')));
+    guarded(*this, [&] {
+        QStringList texts;
+        for (const QSslError& error : errors)
+            texts << error.errorString();
+        qCWarning(lcXmpp) << "Xmpp client error:" << texts;
+        emit xmppError(SslError, texts.join(QLatin1Char('\n')));
+    });
 }
 
 void XMPPClient::socketReadyRead()
@@ -214,9 +241,11 @@ void XMPPClient::socketReadyRead()
     if (m_reading)
         return;
     m_reading = true;
-    do {
-        readStream();
-    } while (m_socket.bytesAvailable() > 0 && m_state != UnconnectedState && m_state != DisconnectingState);
+    guarded(*this, [&] {
+        do {
+            readStream();
+        } while (m_socket.bytesAvailable() > 0 && m_state != UnconnectedState && m_state != DisconnectingState);
+    });
     m_reading = false;
 }
 
@@ -486,42 +515,48 @@ void XMPPClient::finish()
 
 void XMPPClient::onNegotiationTimeout()
 {
-    if (m_state == UnconnectedState || m_state >= ConnectedState)
-        return;
-    const QString text = QStringLiteral("negotiation timed out in state %1").arg(m_state);
-    qCWarning(lcXmpp).noquote() << "Xmpp client error:" << text;
-    emit xmppError(SessionError, text);
-    disconnect();
+    guarded(*this, [&] {
+        if (m_state == UnconnectedState || m_state >= ConnectedState)
+            return;
+        const QString text = QStringLiteral("negotiation timed out in state %1").arg(m_state);
+        qCWarning(lcXmpp).noquote() << "Xmpp client error:" << text;
+        emit xmppError(SessionError, text);
+        disconnect();
+    });
 }
 
 void XMPPClient::socketDisconnected()
 {
-    QMap<QString, IqCallback> pending;
-    pending.swap(m_pending);
-    for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-        callQuietly(it.value(), nullptr);
-    m_writer.reset();
-    m_negotiationTimer.stop();
-    const int previous = m_state;
-    if (m_state != UnconnectedState) {
-        m_state = UnconnectedState;
-        if (previous == ConnectedState || previous == DisconnectingState)
-            emit disconnected();
-    }
-    qCDebug(lcXmpp) << "Connection lost to host" << m_socket.peerName();
+    guarded(*this, [&] {
+        QMap<QString, IqCallback> pending;
+        pending.swap(m_pending);
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+            callQuietly(it.value(), nullptr);
+        m_writer.reset();
+        m_negotiationTimer.stop();
+        const int previous = m_state;
+        if (m_state != UnconnectedState) {
+            m_state = UnconnectedState;
+            if (previous == ConnectedState || previous == DisconnectingState)
+                emit disconnected();
+        }
+        qCDebug(lcXmpp) << "Connection lost to host" << m_socket.peerName();
+    });
 }
 
 void XMPPClient::onSocketError(QAbstractSocket::SocketError se)
 {
-    if (m_socket.state() == QAbstractSocket::UnconnectedState && m_state != UnconnectedState) {
-        const int previous = m_state;
-        m_state = UnconnectedState;
-        m_negotiationTimer.stop();
-        if (previous == ConnectedState || previous == DisconnectingState)
-            emit disconnected();
-    }
-    emit socketError(se);
-    qCDebug(lcXmpp) << "Socket error " << se;
+    guarded(*this, [&] {
+        if (m_socket.state() == QAbstractSocket::UnconnectedState && m_state != UnconnectedState) {
+            const int previous = m_state;
+            m_state = UnconnectedState;
+            m_negotiationTimer.stop();
+            if (previous == ConnectedState || previous == DisconnectingState)
+                emit disconnected();
+        }
+        emit socketError(se);
+        qCDebug(lcXmpp) << "Socket error " << se;
+    });
 }
 
 // --- requests ---

@@ -922,10 +922,14 @@ void TestXmppClient::throwingReceiverClosesOnlyXmpp()
     Session s(m_ca);
     connect(&s.client, &XMPPClient::messageReceived, this,
         [](const XMPPMessage&) { throw std::runtime_error("receiver failed"); });
+    // Receivers of the socket's own reports may throw too.
+    connect(&s.client, &XMPPClient::disconnected, this, [] { throw std::runtime_error("late receiver failed"); });
     QVERIFY2(s.up(), qPrintable(s.peer.lastProblem()));
     s.peer.send("<message from='bob@localhost/x'><body>x</body></message>");
     QVERIFY(s.closedWith("undefined-condition"));
     QCOMPARE(s.lastError(), QStringLiteral("receiver failed"));
+    QTRY_COMPARE(s.disconnected.size(), 1);
+    QCOMPARE(s.client.state(), int(XMPPClient::UnconnectedState));
 }
 
 MJ_TEST_MAIN(TestXmppClient)
