@@ -20,6 +20,53 @@ constexpr qsizetype sliceBytes = 16 * 1024;
 constexpr QByteArrayView dtdMarkers[] = { QByteArrayView("<!DOCTYPE"), QByteArrayView("<!ENTITY") };
 constexpr qsizetype longestMarker = 9;
 
+enum class Utf8 { Complete, Incomplete, Invalid };
+
+// The length of the longest prefix of whole, well-formed UTF-8 sequences, and why it ends
+// there: the end of the bytes, a sequence cut by that end, or an ill-formed sequence.
+std::pair<qsizetype, Utf8> utf8Prefix(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = data[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0)
+                low = 0xA0;
+            else if (b == 0xED)
+                high = 0x9F; // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F; // nothing above U+10FFFF
+        } else {
+            return { i, Utf8::Invalid };
+        }
+        for (int k = 1; k < length; ++k) {
+            if (i + k >= n)
+                return { i, Utf8::Incomplete };
+            const unsigned char c = data[i + k];
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+                return { i, Utf8::Invalid };
+        }
+        i += length;
+    }
+    return { i, Utf8::Complete };
+}
+
 bool isXmlWhitespace(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -85,6 +132,22 @@ bool StreamParser::feedMore()
         if (at > 0)
             size = std::min(size, at);
     }
+    // The reader only ever sees well-formed UTF-8: how it reports a broken sequence depends
+    // on where its input was cut. A broken sequence is refused, like a marker, once
+    // everything before it is used up; a sequence whose end has not arrived waits.
+    const QByteArrayView sequences = rest.first(std::min(available, size + 3));
+    const auto [valid, why] = utf8Prefix(sequences);
+    if (why == Utf8::Invalid) {
+        if (valid == 0)
+            throw stream_parse_error(
+                StreamXmlNotWellFormed, QStringLiteral("Encountered incorrectly encoded content."));
+        size = std::min(size, valid);
+    } else if (why == Utf8::Incomplete && sequences.size() == available) {
+        size = std::min(size, valid);
+        if (size == 0)
+            return false;
+    }
+
     if (size == available) {
         // Held back: the start of a marker whose end has not arrived yet.
         for (qsizetype keep = std::min(available, longestMarker - 1); keep > 0; --keep) {
@@ -130,6 +193,12 @@ int StreamParser::parse()
                     return NeedMoreData;
                 break;
             case QXmlStreamReader::StartDocument:
+                // A stream is UTF-8; the reader would decode anything else it is told to.
+                if (!m_reader.documentEncoding().isEmpty()
+                    && m_reader.documentEncoding().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+                    throw stream_error(StreamUnsupportedEncoding,
+                        QStringLiteral("unsupported encoding: %1").arg(m_reader.documentEncoding()));
+                }
                 break;
             case QXmlStreamReader::EndDocument:
                 m_ended = true;

@@ -16,6 +16,8 @@ bool allowedInXml(char32_t c)
         || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+}
+
 // Without the characters XML 1.0 cannot carry (controls, lone surrogates, U+FFFE/U+FFFF):
 // Qt's writer would otherwise break the element, and the server would end the stream.
 QString xmlSafe(const QString& text)
@@ -46,8 +48,6 @@ QString xmlSafe(const QString& text)
         }
     }
     return out;
-}
-
 }
 
 StreamWriter::StreamWriter(const XMPPJid& server, const QString& language)

@@ -16,6 +16,9 @@ class QIODevice;
 
 namespace xmpp {
 
+// `text` without the characters XML 1.0 cannot carry.
+QString xmlSafe(const QString& text);
+
 // The client's side of one XMPP stream: the header, one element per device write, a single
 // space after a minute without output, and the closing tag.
 class StreamWriter : public QObject {
