@@ -182,6 +182,8 @@ private slots:
     void errorRepliesGoToTheSender();
     void answersAreNeverAnswered();
     void callbacksRunOnce();
+    void idsContinueAcrossConnections();
+    void destructionCallsNothing();
     void routing();
     void serverEndsTheStream();
     void ownPresence();
@@ -563,6 +565,42 @@ void TestXmppClient::callbacksRunOnce()
     QTRY_COMPARE(s.client.state(), int(XMPPClient::UnconnectedState));
     QCOMPARE(calls, (QList<bool> { true, false }));
     QCOMPARE(s.disconnected.size(), 1);
+}
+
+void TestXmppClient::idsContinueAcrossConnections()
+{
+    Session s(m_ca);
+    QVERIFY2(s.up(), qPrintable(s.peer.lastProblem()));
+    QCOMPARE(s.client.nextId(), QStringLiteral("3"));
+    s.peer.dropClient();
+    QTRY_COMPARE(s.client.state(), int(XMPPClient::UnconnectedState));
+    s.client.connectToHost(QStringLiteral("localhost"), s.peer.port(), XMPPClient::TlsRequired);
+    QVERIFY(s.peer.waitForClient());
+    QVERIFY(s.peer.doStartTls() && s.peer.doAuth() && s.peer.doBind("alice@localhost/r2", false));
+    QTRY_COMPARE(s.connected.size(), 2);
+    QVERIFY(s.peer.received().contains("<iq id=\"4\" type=\"set\"><bind"));
+    QCOMPARE(s.client.jid().toString(), QStringLiteral("alice@localhost/r2"));
+}
+
+void TestXmppClient::destructionCallsNothing()
+{
+    Session s(m_ca);
+    auto client = std::make_unique<XMPPClient>();
+    client->setCaCertificates({ m_ca.caCertificate });
+    client->setCredentials(QStringLiteral("alice"), QStringLiteral("secret"));
+    QVERIFY(s.peer.start());
+    client->connectToHost(QStringLiteral("localhost"), s.peer.port(), XMPPClient::TlsRequired);
+    QVERIFY(s.peer.waitForClient());
+    int calls = 0;
+    client->sendIq(client->nextId(), [&](const xmpp::Iq*) { ++calls; });
+    QSignalSpy disconnected(client.get(), &XMPPClient::disconnected);
+    QSignalSpy socketErrors(client.get(), &XMPPClient::socketError);
+    client.reset();
+    QVERIFY(s.peer.waitForClientGone());
+    QTest::qWait(50);
+    QCOMPARE(calls, 0);
+    QCOMPARE(disconnected.size(), 0);
+    QCOMPARE(socketErrors.size(), 0);
 }
 
 void TestXmppClient::routing()
