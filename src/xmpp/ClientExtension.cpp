@@ -1,0 +1,34 @@
+#include "xmpp/ClientExtension.h"
+
+#include "xmpp/XMPPClient.h"
+
+namespace xmpp {
+
+ClientExtension::ClientExtension(XMPPClient* client)
+    : m_client(client)
+{
+}
+
+ClientExtension::Answer ClientExtension::classify(const Iq* answer, int expectedType)
+{
+    if (!answer || answer->typeText != QLatin1String("result") || answer->errorType != ErrorTypeNone)
+        return Answer::Error;
+    return answer->type() == expectedType ? Answer::Expected : Answer::Unexpected;
+}
+
+QString ClientExtension::nextId()
+{
+    return m_client->nextId();
+}
+
+void ClientExtension::registerCallback(const QString& id, std::function<void(const Iq*)> handler)
+{
+    m_client->sendIq(id, std::move(handler));
+}
+
+void ClientExtension::updatePhotoHash(const QByteArray& hash)
+{
+    m_client->updatePhotoHash(hash);
+}
+
+}

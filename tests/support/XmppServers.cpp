@@ -1,0 +1,263 @@
+#include "support/XmppServers.h"
+
+#include "support/TestEnv.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace mjtest {
+
+namespace {
+
+QString writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        return QStringLiteral("cannot write %1").arg(path);
+    return {};
+}
+
+// The folder that holds ejabberd's Erlang applications (ejabberd-*, xmpp-*, ...).
+QString ejabberdLibraries()
+{
+    const QDir lib(QStringLiteral("/usr/lib"));
+    QStringList candidates { lib.path() };
+    for (const QString& sub : lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        candidates << lib.filePath(sub);
+    for (const QString& candidate : candidates) {
+        if (!QDir(candidate).entryList({ QStringLiteral("ejabberd-*") }, QDir::Dirs).isEmpty())
+            return candidate;
+    }
+    return {};
+}
+
+QByteArray luaString(const QString& text)
+{
+    QByteArray escaped = text.toUtf8();
+    escaped.replace('\\', "\\\\").replace('"', "\\\"");
+    return '"' + escaped + '"';
+}
+
+QByteArray erlangBinary(const QString& text)
+{
+    QByteArray escaped = text.toUtf8();
+    escaped.replace('\\', "\\\\").replace('"', "\\\"");
+    return "<<\"" + escaped + "\"/utf8>>";
+}
+
+}
+
+XmppTestServer::XmppTestServer(Kind kind)
+    : m_kind(kind)
+{
+}
+
+XmppTestServer::~XmppTestServer()
+{
+    stop();
+}
+
+QString XmppTestServer::kindName(Kind kind)
+{
+    return kind == Prosody ? QStringLiteral("prosody") : QStringLiteral("ejabberd");
+}
+
+QString XmppTestServer::missingProgram(Kind kind)
+{
+    if (kind == Prosody) {
+        for (const char* program : { "prosody", "prosodyctl" }) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+                return QString::fromLatin1(program);
+        }
+        return {};
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("erl")).isEmpty() || ejabberdLibraries().isEmpty())
+        return QStringLiteral("ejabberd");
+    return {};
+}
+
+QString XmppTestServer::start(const QString& dir, const TestCa& ca, const QList<XmppAccount>& accounts)
+{
+    stop();
+    m_dir = dir;
+    m_output.clear();
+    if (!QDir().mkpath(dir))
+        return QStringLiteral("cannot make %1").arg(dir);
+    m_port = freePort();
+    const QString problem = m_kind == Prosody ? startProsody(ca, accounts) : startEjabberd(ca, accounts);
+    if (!problem.isEmpty()) {
+        const QString text = problem + QStringLiteral("\n--- server log ---\n") + log();
+        stop();
+        return text;
+    }
+    return {};
+}
+
+void XmppTestServer::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+    m_output += m_process->readAll();
+    m_process.reset();
+}
+
+QString XmppTestServer::log() const
+{
+    if (m_process)
+        m_output += m_process->readAll();
+    QFile file(m_logFile);
+    QByteArray text = m_output;
+    if (file.open(QIODevice::ReadOnly))
+        text += file.readAll();
+    return QString::fromUtf8(text.right(20000));
+}
+
+QString XmppTestServer::waitUntilListening(int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (m_process->state() == QProcess::NotRunning)
+            return QStringLiteral("%1 ended with status %2 before listening")
+                .arg(kindName(m_kind))
+                .arg(m_process->exitCode());
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress(QHostAddress::LocalHost), m_port);
+        if (probe.waitForConnected(200)) {
+            probe.abort();
+            return {};
+        }
+        m_process->waitForReadyRead(50);
+        m_output += m_process->readAll();
+    }
+    return QStringLiteral("%1 did not listen on port %2 within %3 ms").arg(kindName(m_kind)).arg(m_port).arg(timeoutMs);
+}
+
+QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>& accounts)
+{
+    const QDir d(m_dir);
+    for (const char* sub : { "data", "certs" }) {
+        if (!d.mkpath(QString::fromLatin1(sub)))
+            return QStringLiteral("cannot make %1/%2").arg(m_dir, QString::fromLatin1(sub));
+    }
+    m_logFile = d.filePath(QStringLiteral("prosody.log"));
+    const QString config = d.filePath(QStringLiteral("prosody.cfg.lua"));
+    QByteArray text;
+    text += "run_as_root = true\n";
+    text += "pidfile = " + luaString(d.filePath(QStringLiteral("prosody.pid"))) + "\n";
+    text += "data_path = " + luaString(d.filePath(QStringLiteral("data"))) + "\n";
+    text += "certificates = " + luaString(d.filePath(QStringLiteral("certs"))) + "\n";
+    text += "log = { debug = " + luaString(m_logFile) + "; error = \"*stderr\" }\n";
+    text += "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"presence\"; \"message\"; \"iq\"; "
+            "\"vcard\"; \"ping\" }\n";
+    text += "modules_disabled = { \"s2s\"; \"posix\" }\n";
+    text += "c2s_ports = { " + QByteArray::number(m_port) + " }\n";
+    text += "c2s_interfaces = { \"127.0.0.1\" }\n";
+    text += "s2s_ports = { }\ns2s_interfaces = { }\ncomponent_ports = { }\nhttp_ports = { }\nhttps_ports = { }\n";
+    text += "c2s_direct_tls_ports = { }\nlegacy_ssl_ports = { }\n";
+    text += "c2s_require_encryption = true\nallow_unencrypted_plain_auth = false\n";
+    text += "authentication = \"internal_plain\"\nstorage = \"internal\"\n";
+    text += "VirtualHost \"localhost\"\n";
+    text += "  ssl = { certificate = " + luaString(ca.serverCertificateFile) + "; key = " + luaString(ca.serverKeyFile)
+        + " }\n";
+    text += "Component \"conference.localhost\" \"muc\"\n";
+    text += "  restrict_room_creation = \"local\"\n";
+    text += "  muc_room_default_public = true\n";
+    if (QString problem = writeFile(config, text); !problem.isEmpty())
+        return problem;
+
+    for (const XmppAccount& account : accounts) {
+        QProcess ctl;
+        ctl.setProcessChannelMode(QProcess::MergedChannels);
+        ctl.start(QStringLiteral("prosodyctl"),
+            { QStringLiteral("--config"), config, QStringLiteral("register"), account.user, domain(),
+                account.password });
+        if (!ctl.waitForFinished(20000) || ctl.exitStatus() != QProcess::NormalExit || ctl.exitCode() != 0)
+            return QStringLiteral("prosodyctl register %1 failed: %2")
+                .arg(account.user, QString::fromUtf8(ctl.readAll()));
+    }
+
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->start(QStringLiteral("prosody"), { QStringLiteral("--config"), config, QStringLiteral("-F") });
+    if (!m_process->waitForStarted(10000))
+        return QStringLiteral("prosody could not be started: %1").arg(m_process->errorString());
+    return waitUntilListening(15000);
+}
+
+QString XmppTestServer::startEjabberd(const TestCa& ca, const QList<XmppAccount>& accounts)
+{
+    // The ejabberd binary runs directly, as the test's own user, in the foreground and
+    // without a distributed node name: no epmd, no cookie, no shared spool. Accounts are
+    // made by the same Erlang node once the application has started.
+    const QDir d(m_dir);
+    for (const char* sub : { "spool", "logs" }) {
+        if (!d.mkpath(QString::fromLatin1(sub)))
+            return QStringLiteral("cannot make %1/%2").arg(m_dir, QString::fromLatin1(sub));
+    }
+    m_logFile = d.filePath(QStringLiteral("logs/ejabberd.log"));
+    const QString config = d.filePath(QStringLiteral("ejabberd.yml"));
+    QByteArray text;
+    text += "hosts: [\"localhost\"]\n";
+    text += "loglevel: info\n";
+    text
+        += "certfiles:\n  - \"" + ca.serverCertificateFile.toUtf8() + "\"\n  - \"" + ca.serverKeyFile.toUtf8() + "\"\n";
+    text += "listen:\n";
+    text += "  - port: " + QByteArray::number(m_port) + "\n";
+    text += "    ip: \"127.0.0.1\"\n";
+    text += "    module: ejabberd_c2s\n";
+    text += "    starttls_required: true\n";
+    text += "auth_method: [internal]\nauth_password_format: plain\n";
+    text += "s2s_access: none\n";
+    text += "acl:\n  local:\n    user_regexp: \"\"\n";
+    text += "access_rules:\n  local:\n    allow: local\n  muc_create:\n    allow: local\n";
+    text += "modules:\n";
+    text += "  mod_disco: {}\n  mod_roster: {}\n  mod_vcard: {}\n  mod_ping: {}\n";
+    text += "  mod_muc:\n    host: \"conference.localhost\"\n    access_create: muc_create\n    access: all\n";
+    if (QString problem = writeFile(config, text); !problem.isEmpty())
+        return problem;
+
+    QByteArray eval = "[ok = ejabberd_auth:try_register(U, <<\"localhost\">>, P) || {U, P} <- [";
+    for (qsizetype i = 0; i < accounts.size(); ++i) {
+        if (i)
+            eval += ", ";
+        eval += '{' + erlangBinary(accounts[i].user) + ", " + erlangBinary(accounts[i].password) + '}';
+    }
+    eval += "]], io:format(\"MJ-ACCOUNTS-READY~n\").";
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("EJABBERD_CONFIG_PATH"), config);
+    env.insert(QStringLiteral("EJABBERD_LOG_PATH"), m_logFile);
+    env.insert(QStringLiteral("ERL_LIBS"), ejabberdLibraries());
+    env.insert(QStringLiteral("ERL_CRASH_DUMP"), d.filePath(QStringLiteral("logs/erl_crash.dump")));
+    env.insert(QStringLiteral("HOME"), m_dir);
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessEnvironment(env);
+    m_process->setWorkingDirectory(m_dir);
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->start(QStringLiteral("erl"),
+        { QStringLiteral("-noinput"), QStringLiteral("-mnesia"), QStringLiteral("dir"),
+            QLatin1Char('"') + d.filePath(QStringLiteral("spool")) + QLatin1Char('"'), QStringLiteral("-s"),
+            QStringLiteral("ejabberd"), QStringLiteral("-eval"), QString::fromUtf8(eval) });
+    if (!m_process->waitForStarted(10000))
+        return QStringLiteral("erl could not be started: %1").arg(m_process->errorString());
+    QDeadlineTimer deadline(30000);
+    while (!m_output.contains("MJ-ACCOUNTS-READY")) {
+        if (deadline.hasExpired())
+            return QStringLiteral("ejabberd did not make its accounts within 30 s");
+        if (m_process->state() == QProcess::NotRunning)
+            return QStringLiteral("ejabberd ended with status %1").arg(m_process->exitCode());
+        m_process->waitForReadyRead(100);
+        m_output += m_process->readAll();
+    }
+    return waitUntilListening(15000);
+}
+
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "support/TestCa.h"
+
+#include <QList>
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+namespace mjtest {
+
+struct XmppAccount {
+    QString user;
+    QString password;
+};
+
+// A real XMPP server (Prosody or ejabberd from the distribution) run in the foreground on
+// a free loopback port, from a configuration written under a test's own directory: one
+// virtual host "localhost" with a multi-user chat service "conference.localhost" on which
+// only local users create rooms, no server-to-server traffic, STARTTLS required with a
+// certificate from the test CA. The server is killed when the object goes.
+class XmppTestServer {
+public:
+    enum Kind { Prosody, Ejabberd };
+
+    explicit XmppTestServer(Kind kind);
+    ~XmppTestServer();
+    XmppTestServer(const XmppTestServer&) = delete;
+    XmppTestServer& operator=(const XmppTestServer&) = delete;
+
+    // The program that must be installed for this kind ("prosody", "erl" with ejabberd's
+    // libraries); empty when it is there.
+    static QString missingProgram(Kind kind);
+    static QString kindName(Kind kind);
+
+    // Writes the configuration under dir, makes the accounts and starts the server. Returns
+    // once it accepts connections: an empty text, else what went wrong (with its log).
+    QString start(const QString& dir, const TestCa& ca, const QList<XmppAccount>& accounts);
+    void stop();
+
+    Kind kind() const { return m_kind; }
+    quint16 port() const { return m_port; }
+    QString domain() const { return QStringLiteral("localhost"); }
+    QString conferenceDomain() const { return QStringLiteral("conference.localhost"); }
+    // What the server wrote to its log and its output so far.
+    QString log() const;
+
+private:
+    QString startProsody(const TestCa& ca, const QList<XmppAccount>& accounts);
+    QString startEjabberd(const TestCa& ca, const QList<XmppAccount>& accounts);
+    QString waitUntilListening(int timeoutMs);
+
+    Kind m_kind;
+    QString m_dir;
+    QString m_logFile;
+    quint16 m_port = 0;
+    std::unique_ptr<QProcess> m_process;
+    mutable QByteArray m_output;
+};
+
+}

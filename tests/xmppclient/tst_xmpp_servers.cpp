@@ -1,0 +1,374 @@
+// The client session against real servers (Prosody and ejabberd from the distribution), each
+// started on loopback for one test function from a configuration made in its temp folder.
+
+#include "support/TestCa.h"
+#include "support/TestEnv.h"
+#include "support/XmppServers.h"
+
+#include "xmpp/XMPPClient.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest/QtTest>
+
+#include <memory>
+
+using mjtest::XmppTestServer;
+
+namespace {
+
+const QString password = QStringLiteral("secret-1");
+
+// Raw stream text the client logs, kept for checks on what the server sent.
+QStringList g_streamLog;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepStreamText(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtDebugMsg && context.category && qstrcmp(context.category, "mj.xmpp") == 0) {
+        if (text.startsWith(QLatin1Char('"')))
+            g_streamLog << text;
+        return;
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
+// One server and its clients, for one test function.
+struct Rig {
+    explicit Rig(XmppTestServer::Kind kind)
+        : server(kind)
+    {
+    }
+
+    QString start(const mjtest::TestCa& ca)
+    {
+        if (!dir.isValid())
+            return QStringLiteral("no temp folder");
+        return server.start(dir.path(), ca,
+            { { QStringLiteral("alice"), password }, { QStringLiteral("bob"), password },
+                { QStringLiteral("carol"), password } });
+    }
+
+    XMPPClient* client(const mjtest::TestCa& ca, const QString& user, const QString& secret = password)
+    {
+        clients.push_back(std::make_unique<XMPPClient>());
+        XMPPClient* c = clients.back().get();
+        c->setCaCertificates({ ca.caCertificate });
+        c->setCredentials(user, secret);
+        c->connectToHost(server.domain(), server.port(), XMPPClient::TlsRequired);
+        return c;
+    }
+
+    static bool up(XMPPClient* c)
+    {
+        return QTest::qWaitFor([c] { return c->state() == XMPPClient::ConnectedState; }, 10000);
+    }
+
+    XMPPJid room() const { return XMPPJid(server.conferenceDomain(), QStringLiteral("lobby")); }
+
+    // Enters the lobby room; its creator accepts it as an instant room. A room still locked
+    // by its creator is tried again, as the chat-room object does.
+    static bool enter(XMPPClient* c, const XMPPJid& room, const QString& nick, bool* created = nullptr)
+    {
+        int outcome = 0; // 1 entered, -1 refused
+        auto connection = QObject::connect(c, &XMPPClient::presence, c, [&](const XMPPPresence& p) {
+            if (p.from().bare() != room || p.from().resource() != nick)
+                return;
+            if (p.availability() == XMPPPresence::AvailabilityError) {
+                outcome = -1;
+                return;
+            }
+            if (p.mucStatusCodes().contains(xmpp::MucStatusRoomCreated)) {
+                c->createInstantRoom(room);
+                if (created)
+                    *created = true;
+            }
+            outcome = 1;
+        });
+        for (int attempt = 0; attempt < 6 && outcome != 1; ++attempt) {
+            if (attempt)
+                QTest::qWait(200);
+            outcome = 0;
+            c->joinRoom(room, nick);
+            if (!QTest::qWaitFor([&] { return outcome != 0; }, 10000))
+                break;
+        }
+        QObject::disconnect(connection);
+        return outcome == 1;
+    }
+
+    QTemporaryDir dir { QDir::temp().filePath(QStringLiteral("xmpp-server-XXXXXX")) };
+    XmppTestServer server;
+    std::vector<std::unique_ptr<XMPPClient>> clients;
+};
+
+}
+
+class TestXmppServers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void connectedBeforeInitialPresence_data() { servers(); }
+    void connectedBeforeInitialPresence();
+    void wrongPasswordThenRetry_data() { servers(); }
+    void wrongPasswordThenRetry();
+    void untrustedCa_data() { servers(); }
+    void untrustedCa();
+    void chatAndRoom_data() { servers(); }
+    void chatAndRoom();
+    void discoWalkFindsRooms_data() { servers(); }
+    void discoWalkFindsRooms();
+    void roomHistoryStamps_data() { servers(); }
+    void roomHistoryStamps();
+
+private:
+    static void servers();
+    // The rig of the current row, started; null (with the test skipped or failed) otherwise.
+    std::unique_ptr<Rig> startRig();
+
+    mjtest::TestCa m_ca;
+    mjtest::TestCa m_otherCa;
+};
+
+void TestXmppServers::initTestCase()
+{
+    const QString root = QDir::temp().filePath(QStringLiteral("xmpp-servers-ca"));
+    QCOMPARE(m_ca.create(root + QStringLiteral("/trusted")), QString());
+    QCOMPARE(m_otherCa.create(root + QStringLiteral("/other")), QString());
+    g_previousHandler = qInstallMessageHandler(keepStreamText);
+}
+
+void TestXmppServers::cleanupTestCase()
+{
+    qInstallMessageHandler(g_previousHandler);
+}
+
+void TestXmppServers::servers()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addRow("prosody") << int(XmppTestServer::Prosody);
+    QTest::addRow("ejabberd") << int(XmppTestServer::Ejabberd);
+}
+
+std::unique_ptr<Rig> TestXmppServers::startRig()
+{
+    QFETCH(int, kind);
+    const auto serverKind = XmppTestServer::Kind(kind);
+    const QString missing = XmppTestServer::missingProgram(serverKind);
+    if (!missing.isEmpty()) {
+        [&] { MJ_SKIP_UNAVAILABLE(missing); }();
+        return nullptr;
+    }
+    auto rig = std::make_unique<Rig>(serverKind);
+    const QString problem = rig->start(m_ca);
+    if (!problem.isEmpty()) {
+        QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
+        return nullptr;
+    }
+    g_streamLog.clear();
+    return rig;
+}
+
+void TestXmppServers::connectedBeforeInitialPresence()
+{
+    auto rig = startRig();
+    if (!rig)
+        return;
+    // Alice's listener of connected() sets her avatar hash without sending anything: only an
+    // initial presence sent after it carries the hash.
+    XMPPClient* alice = rig->client(m_ca, QStringLiteral("alice"));
+    QSignalSpy aliceConnected(alice, &XMPPClient::connected);
+    connect(alice, &XMPPClient::connected, alice, [alice] { alice->setPhotoHash(QByteArray::fromHex("a1b2c3")); });
+    connect(alice, &XMPPClient::authorizationRequestReceived, alice,
+        [alice](const XMPPJid& from) { alice->answerSubscription(from, 1); });
+    QVERIFY(Rig::up(alice));
+    QCOMPARE(aliceConnected.size(), 1);
+    QCOMPARE(alice->jid().bare().toString(), QStringLiteral("alice@localhost"));
+    QVERIFY(!alice->jid().resource().isEmpty());
+
+    XMPPClient* bob = rig->client(m_ca, QStringLiteral("bob"));
+    QSignalSpy bobPresences(bob, &XMPPClient::presence);
+    QVERIFY(Rig::up(bob));
+    const XMPPJid aliceBare = alice->jid().bare();
+    const auto fromAlice = [&] {
+        QList<XMPPPresence> found;
+        for (const QList<QVariant>& args : bobPresences) {
+            const auto p = args.at(0).value<XMPPPresence>();
+            // (Prosody first reports her bare address unavailable, before the approval.)
+            if (p.from().bare() == aliceBare && p.availability() != XMPPPresence::Offline)
+                found << p;
+        }
+        return found;
+    };
+    // Once Alice accepts Bob, the server hands him her current presence.
+    bob->subscribe(aliceBare, false);
+    QTRY_VERIFY_WITH_TIMEOUT(!fromAlice().isEmpty(), 10000);
+    QVERIFY2(fromAlice().first().photoHash() == QByteArray::fromHex("a1b2c3"),
+        qPrintable(g_streamLog.filter(QStringLiteral("presence")).join(QLatin1Char('\n'))));
+    QCOMPARE(fromAlice().first().availability(), XMPPPresence::Online);
+
+    // A probe is answered with her presence again.
+    const qsizetype before = fromAlice().size();
+    bob->write(xmpp::PresenceStanza(aliceBare, xmpp::PresenceProbe, QString()));
+    QTRY_VERIFY_WITH_TIMEOUT(fromAlice().size() > before, 10000);
+    QCOMPARE(fromAlice().last().from(), alice->jid());
+    QCOMPARE(alice->state(), int(XMPPClient::ConnectedState));
+    QCOMPARE(bob->state(), int(XMPPClient::ConnectedState));
+}
+
+void TestXmppServers::wrongPasswordThenRetry()
+{
+    auto rig = startRig();
+    if (!rig)
+        return;
+    XMPPClient* alice = rig->client(m_ca, QStringLiteral("alice"), QStringLiteral("wrong"));
+    QSignalSpy errors(alice, &XMPPClient::xmppError);
+    QSignalSpy connected(alice, &XMPPClient::connected);
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 10000);
+    QCOMPARE(errors.first().at(0).toInt(), int(XMPPClient::RetryAuthentication));
+    QCOMPARE(errors.first().at(1).toString(), QStringLiteral("retry auth"));
+    QCOMPARE(alice->state(), int(XMPPClient::AuthenticatingState));
+    alice->setCredentials(QStringLiteral("alice"), password);
+    QVERIFY(Rig::up(alice));
+    QCOMPARE(connected.size(), 1);
+    QCOMPARE(errors.size(), 1);
+}
+
+void TestXmppServers::untrustedCa()
+{
+    auto rig = startRig();
+    if (!rig)
+        return;
+    XMPPClient client;
+    QSignalSpy errors(&client, &XMPPClient::xmppError);
+    QSignalSpy connected(&client, &XMPPClient::connected);
+    client.setCaCertificates({ m_otherCa.caCertificate });
+    client.setCredentials(QStringLiteral("alice"), password);
+    client.connectToHost(rig->server.domain(), rig->server.port(), XMPPClient::TlsRequired);
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), int(XMPPClient::UnconnectedState), 10000);
+    QVERIFY(!errors.isEmpty());
+    QCOMPARE(errors.first().at(0).toInt(), int(XMPPClient::SslError));
+    QCOMPARE(connected.size(), 0);
+}
+
+void TestXmppServers::chatAndRoom()
+{
+    auto rig = startRig();
+    if (!rig)
+        return;
+    XMPPClient* alice = rig->client(m_ca, QStringLiteral("alice"));
+    XMPPClient* bob = rig->client(m_ca, QStringLiteral("bob"));
+    QSignalSpy bobMessages(bob, &XMPPClient::messageReceived);
+    QVERIFY(Rig::up(alice));
+    QVERIFY(Rig::up(bob));
+
+    XMPPMessage chat(bob->jid(), XMPPMessage::Chat);
+    chat.setBody(QStringLiteral("hello bob 中"));
+    alice->sendMessage(chat);
+    QTRY_COMPARE_WITH_TIMEOUT(bobMessages.size(), 1, 10000);
+    const auto received = bobMessages.first().at(0).value<XMPPMessage>();
+    QCOMPARE(received.type(), int(XMPPMessage::Chat));
+    QCOMPARE(received.body(), QStringLiteral("hello bob 中"));
+    QCOMPARE(received.from(), alice->jid());
+
+    bool created = false;
+    QVERIFY(Rig::enter(alice, rig->room(), QStringLiteral("alice"), &created));
+    QVERIFY(created);
+    QVERIFY(Rig::enter(bob, rig->room(), QStringLiteral("bob")));
+    XMPPMessage line(rig->room(), XMPPMessage::GroupChat);
+    line.setBody(QStringLiteral("hello room"));
+    alice->sendMessage(line);
+    const auto groupLine = [&]() -> std::optional<XMPPMessage> {
+        for (const QList<QVariant>& args : bobMessages) {
+            const auto m = args.at(0).value<XMPPMessage>();
+            if (m.type() == XMPPMessage::GroupChat && m.body() == QLatin1String("hello room"))
+                return m;
+        }
+        return std::nullopt;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(groupLine().has_value(), 10000);
+    QCOMPARE(groupLine()->from().toString(), QStringLiteral("lobby@conference.localhost/alice"));
+    QCOMPARE(alice->state(), int(XMPPClient::ConnectedState));
+    QCOMPARE(bob->state(), int(XMPPClient::ConnectedState));
+}
+
+void TestXmppServers::discoWalkFindsRooms()
+{
+    auto rig = startRig();
+    if (!rig)
+        return;
+    XMPPClient* alice = rig->client(m_ca, QStringLiteral("alice"));
+    QSignalSpy services(alice, &XMPPClient::conferenceJID);
+    QSignalSpy rooms(alice, &XMPPClient::conferenceRooms);
+    QVERIFY(Rig::up(alice));
+    QVERIFY(Rig::enter(alice, rig->room(), QStringLiteral("alice")));
+    alice->discoverConferenceService();
+    QTRY_COMPARE_WITH_TIMEOUT(services.size(), 1, 10000);
+    const auto service = services.first().at(0).value<XMPPJid>();
+    QCOMPARE(service.toString(), QStringLiteral("conference.localhost"));
+    // The room list may follow the instant room's acceptance by a moment.
+    QList<XMPPJid> listed;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (rooms.isEmpty()) {
+                alice->requestConferenceRooms(service);
+                QTest::qWait(200);
+                if (rooms.isEmpty())
+                    return false;
+            }
+            listed = rooms.takeFirst().at(0).value<QList<XMPPJid>>();
+            return listed.contains(rig->room());
+        }(),
+        10000);
+    QTest::qWait(100);
+    QCOMPARE(services.size(), 1);
+    QCOMPARE(alice->state(), int(XMPPClient::ConnectedState));
+}
+
+void TestXmppServers::roomHistoryStamps()
+{
+    auto rig = startRig();
+    if (!rig)
+        return;
+    XMPPClient* alice = rig->client(m_ca, QStringLiteral("alice"));
+    XMPPClient* carol = rig->client(m_ca, QStringLiteral("carol"));
+    QSignalSpy carolMessages(carol, &XMPPClient::messageReceived);
+    QSignalSpy carolErrors(carol, &XMPPClient::xmppError);
+    QVERIFY(Rig::up(alice));
+    QVERIFY(Rig::enter(alice, rig->room(), QStringLiteral("alice")));
+    for (const QString& text : { QStringLiteral("first line"), QStringLiteral("second line") }) {
+        XMPPMessage line(rig->room(), XMPPMessage::GroupChat);
+        line.setBody(text);
+        alice->sendMessage(line);
+    }
+    QTest::qWait(200);
+    // Carol comes later and is given the history, each line with its delay stamp.
+    QVERIFY(Rig::up(carol));
+    g_streamLog.clear();
+    QVERIFY(Rig::enter(carol, rig->room(), QStringLiteral("carol")));
+    QTRY_VERIFY_WITH_TIMEOUT(carolMessages.size() >= 2, 10000);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QList<QVariant>& args : carolMessages.mid(0, 2)) {
+        const auto m = args.at(0).value<XMPPMessage>();
+        QVERIFY2(m.hasDelay(), qPrintable(m.body()));
+        QVERIFY(qAbs(m.delayStamp().secsTo(now)) < 120);
+    }
+    QCOMPARE(carolMessages.at(0).at(0).value<XMPPMessage>().body(), QStringLiteral("first line"));
+    if (rig->server.kind() == XmppTestServer::Ejabberd) {
+        // ejabberd writes six fraction digits, which ended sessions before.
+        const QRegularExpression microseconds(
+            QStringLiteral("stamp=.\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{6}Z"));
+        QVERIFY2(g_streamLog.join(QString()).contains(microseconds), qPrintable(g_streamLog.join(QLatin1Char('\n'))));
+    }
+    QTest::qWait(100);
+    QCOMPARE(carol->state(), int(XMPPClient::ConnectedState));
+    QCOMPARE(carolErrors.size(), 0);
+}
+
+MJ_TEST_MAIN(TestXmppServers)
+#include "tst_xmpp_servers.moc"
