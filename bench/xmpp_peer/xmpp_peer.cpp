@@ -1,0 +1,224 @@
+// QXmpp's side of the XMPP parse benchmark: the recorded server-to-client stream read through
+// QXmppStream, each stanza made into QXmppMessage, QXmppPresence or QXmppIq, as its client
+// does before routing them. Prints one JSON line for bench_xmpp:
+//   {"bytes": …, "messages": …, "presences": …, "iqs": …, "elements": …, "seconds": [per pass]}
+//
+//   xmpp_peer [--passes N] RECORDING
+//
+// QXmppStream parses whatever it has buffered as a whole document and keeps the buffer when
+// that fails, so it relies on reads that end where the server's writes end: a read holding a
+// stanza and a piece of the next leaves both waiting for a later read, and a buffer that never
+// ends on a boundary is parsed again on every read. The reads here are therefore the ones a
+// server flushing each element would give: at most 4 KiB, ending at the end of an element
+// unless one element alone is larger (then 4 KiB pieces of it, the last at its end). That is
+// the best case of this design; our parser gets plain 4 KiB pieces.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDomElement>
+#include <QFile>
+#include <QSslSocket>
+#include <QStringList>
+
+#include <QXmppIq.h>
+#include <QXmppMessage.h>
+#include <QXmppPresence.h>
+#include <QXmppStream.h>
+#include <QXmppStreamFeatures.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype readSize = 4096;
+
+// A socket that hands out the bytes it is given, as one read, instead of reading the network.
+class MemorySocket : public QSslSocket {
+public:
+    MemorySocket() { setOpenMode(QIODevice::ReadWrite); }
+
+    void receive(const char* data, qint64 size)
+    {
+        m_data = data;
+        m_size = size;
+        emit readyRead();
+    }
+
+    qint64 bytesAvailable() const override { return m_size; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, m_size);
+        std::memcpy(data, m_data, size_t(n));
+        m_data += n;
+        m_size -= n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64 size) override { return size; }
+
+private:
+    const char* m_data = nullptr;
+    qint64 m_size = 0;
+};
+
+struct Counts {
+    long long messages = 0;
+    long long presences = 0;
+    long long iqs = 0;
+    long long elements = 0;
+    long long checksum = 0;
+};
+
+// The stream as QXmppOutgoingClient receives it, each stanza into its object.
+class PeerStream : public QXmppStream {
+public:
+    PeerStream()
+        : QXmppStream(nullptr)
+    {
+        setSocket(&m_socket);
+    }
+
+    void receive(const char* data, qint64 size) { m_socket.receive(data, size); }
+    // A new stream document, as after SASL success.
+    void restart() { handleStart(); }
+    const Counts& counts() const { return m_counts; }
+
+protected:
+    void handleStream(const QDomElement&) override { }
+
+    void handleStanza(const QDomElement& element) override
+    {
+        if (element.isNull())
+            return;
+        ++m_counts.elements;
+        const QString name = element.tagName();
+        if (name == QLatin1String("message")) {
+            QXmppMessage message;
+            message.parse(element);
+            ++m_counts.messages;
+            m_counts.checksum += message.body().size();
+        } else if (name == QLatin1String("presence")) {
+            QXmppPresence presence;
+            presence.parse(element);
+            ++m_counts.presences;
+            m_counts.checksum += presence.photoHash().size();
+        } else if (name == QLatin1String("iq")) {
+            QXmppIq iq;
+            iq.parse(element);
+            ++m_counts.iqs;
+            m_counts.checksum += iq.id().size();
+        } else if (name == QLatin1String("features")) {
+            QXmppStreamFeatures features;
+            features.parse(element);
+        }
+    }
+
+private:
+    MemorySocket m_socket;
+    Counts m_counts;
+};
+
+// Where the server's elements end: after the stream header, after each top-level element and
+// after the stream's end tag. The server escapes "<" and ">" in text and attribute values, so
+// markup can be found without an XML parser.
+std::vector<qsizetype> elementEnds(const QByteArray& bytes, qsizetype from, qsizetype to)
+{
+    std::vector<qsizetype> ends;
+    int depth = 0;
+    qsizetype at = from;
+    while (at < to) {
+        const qsizetype open = bytes.indexOf('<', at);
+        if (open < 0 || open >= to)
+            break;
+        const qsizetype close = bytes.indexOf('>', open);
+        if (close < 0 || close >= to)
+            break;
+        at = close + 1;
+        const char kind = bytes.at(open + 1);
+        if (kind == '?' || kind == '!')
+            continue;
+        if (kind == '/')
+            --depth;
+        else if (bytes.at(close - 1) != '/')
+            ++depth;
+        if (depth <= 1)
+            ends.push_back(at);
+    }
+    return ends;
+}
+
+// Reads of at most 4 KiB that end at element ends where they can.
+std::vector<std::pair<qsizetype, qsizetype>> reads(const QByteArray& bytes, qsizetype from, qsizetype to)
+{
+    const std::vector<qsizetype> ends = elementEnds(bytes, from, to);
+    std::vector<std::pair<qsizetype, qsizetype>> out;
+    qsizetype at = from;
+    std::size_t next = 0;
+    while (at < to) {
+        qsizetype end = at;
+        while (next < ends.size() && ends[next] - at <= readSize)
+            end = ends[next++];
+        if (end == at)
+            end = std::min(at + readSize, to);
+        if (next == ends.size() && to - at <= readSize)
+            end = to;
+        out.emplace_back(at, end - at);
+        at = end;
+    }
+    return out;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int passes = 5;
+    if (args.size() == 3 && args.at(0) == QLatin1String("--passes")) {
+        passes = args.at(1).toInt();
+        args = args.mid(2);
+    }
+    if (args.size() != 1 || passes < 1) {
+        std::fprintf(stderr, "usage: xmpp_peer [--passes N] RECORDING\n");
+        return 2;
+    }
+    QFile file(args.at(0));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "xmpp_peer: cannot read %s\n", qPrintable(args.at(0)));
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    // The client opens a new stream after SASL success: the server's second header.
+    const qsizetype restart = std::max<qsizetype>(0, bytes.indexOf("<?xml", 1));
+    std::vector<std::vector<std::pair<qsizetype, qsizetype>>> documents;
+    if (restart > 0)
+        documents.push_back(reads(bytes, 0, restart));
+    documents.push_back(reads(bytes, restart, bytes.size()));
+
+    std::vector<double> seconds;
+    Counts counts;
+    for (int pass = 0; pass < passes; ++pass) {
+        const auto start = std::chrono::steady_clock::now();
+        PeerStream stream;
+        for (const auto& document : documents) {
+            stream.restart();
+            for (const auto& [at, size] : document)
+                stream.receive(bytes.constData() + at, size);
+        }
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        counts = stream.counts();
+    }
+    std::printf("{\"bytes\": %lld, \"messages\": %lld, \"presences\": %lld, \"iqs\": %lld, \"elements\": %lld, "
+                "\"checksum\": %lld, \"seconds\": [",
+        static_cast<long long>(bytes.size()), counts.messages, counts.presences, counts.iqs, counts.elements,
+        counts.checksum);
+    for (std::size_t i = 0; i < seconds.size(); ++i)
+        std::printf("%s%.6f", i ? ", " : "", seconds[i]);
+    std::printf("]}\n");
+    return 0;
+}
