@@ -1,0 +1,238 @@
+#include "xmpp/StreamParser.h"
+
+#include "xmpp/ElementReaders.h"
+#include "xmpp/Exceptions.h"
+#include "xmpp/XmlElement.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace xmpp {
+
+namespace {
+
+// Bytes handed to the reader at a time: the caps are checked between slices, so the reader
+// never holds more than a cap plus one slice.
+constexpr qsizetype sliceBytes = 16 * 1024;
+
+// A DTD is refused before the reader sees it: Qt's reader would expand the internal
+// entities it declares.
+constexpr QByteArrayView dtdMarkers[] = { QByteArrayView("<!DOCTYPE"), QByteArrayView("<!ENTITY") };
+constexpr qsizetype longestMarker = 9;
+
+bool isXmlWhitespace(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    });
+}
+
+}
+
+StreamParser::StreamParser()
+{
+    m_reader.setNamespaceProcessing(true);
+}
+
+StreamParser::~StreamParser() = default;
+
+void StreamParser::addData(QByteArrayView bytes)
+{
+    if (m_pendingPos > 0 && m_pendingPos >= m_pending.size() / 2) {
+        m_pending.remove(0, m_pendingPos);
+        m_pendingPos = 0;
+    }
+    m_pending.append(bytes);
+}
+
+void StreamParser::reset()
+{
+    m_reader.clear();
+    m_reader.setNamespaceProcessing(true);
+    m_pending.clear();
+    m_pendingPos = 0;
+    m_scanTail.clear();
+    m_fedBytes = 0;
+    m_levelMark = 0;
+    m_stream.reset();
+    m_current = nullptr;
+    m_depth = 0;
+    m_text.clear();
+    m_element.reset();
+    m_streamLanguage.clear();
+    m_streamFrom = XMPPJid();
+    m_ended = false;
+    m_failure = nullptr;
+}
+
+bool StreamParser::feedMore()
+{
+    if (m_pendingPos >= m_pending.size())
+        return false;
+    if (m_fedBytes - m_levelMark > maxElementBytes)
+        throw stream_error(StreamResourceConstraint, QStringLiteral("element too large"));
+    const qsizetype size = std::min(sliceBytes, m_pending.size() - m_pendingPos);
+    const QByteArrayView slice(m_pending.constData() + m_pendingPos, size);
+
+    QByteArray scanned = m_scanTail;
+    scanned.append(slice);
+    for (QByteArrayView marker : dtdMarkers) {
+        if (scanned.contains(marker))
+            throw stream_error(StreamRestrictedXml, QStringLiteral("DTD or entity declaration"));
+    }
+    m_scanTail = scanned.right(longestMarker - 1);
+
+    m_reader.addData(slice.toByteArray());
+    m_pendingPos += size;
+    m_fedBytes += size;
+    if (m_pendingPos == m_pending.size()) {
+        m_pending.clear();
+        m_pendingPos = 0;
+    }
+    return true;
+}
+
+int StreamParser::parse()
+{
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    if (m_ended)
+        return EndOfStream;
+    try {
+        for (;;) {
+            switch (m_reader.readNext()) {
+            case QXmlStreamReader::NoToken:
+                if (!feedMore())
+                    return NeedMoreData;
+                break;
+            case QXmlStreamReader::Invalid:
+                if (m_reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                    throw stream_parse_error(StreamXmlNotWellFormed, m_reader.errorString());
+                if (!feedMore())
+                    return NeedMoreData;
+                break;
+            case QXmlStreamReader::StartDocument:
+                break;
+            case QXmlStreamReader::EndDocument:
+                m_ended = true;
+                return EndOfStream;
+            case QXmlStreamReader::StartElement:
+                startElement();
+                break;
+            case QXmlStreamReader::EndElement:
+                if (m_depth == 1) {
+                    // The stream element itself ends.
+                    flushText();
+                    m_depth = 0;
+                    m_current = nullptr;
+                    m_ended = true;
+                    return EndOfStream;
+                }
+                if (endElement())
+                    return ElementReady;
+                break;
+            case QXmlStreamReader::Characters:
+                characters();
+                break;
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction:
+                break;
+            case QXmlStreamReader::DTD:
+                throw stream_error(StreamRestrictedXml, QStringLiteral("DTD or entity declaration"));
+            case QXmlStreamReader::EntityReference:
+                throw stream_parse_error(
+                    StreamXmlNotWellFormed, QStringLiteral("undeclared entity: %1").arg(m_reader.name()));
+            default:
+                throw stream_parse_error(
+                    StreamInvalidXml, QStringLiteral("unknown xml stream token: %1").arg(int(m_reader.tokenType())));
+            }
+        }
+    } catch (...) {
+        m_failure = std::current_exception();
+        throw;
+    }
+}
+
+void StreamParser::startElement()
+{
+    flushText();
+    auto element = std::make_unique<XmlElement>(
+        m_reader.namespaceUri().toString(), m_reader.name().toString(), m_reader.qualifiedName().toString());
+    for (const QXmlStreamAttribute& a : m_reader.attributes()) {
+        element->addAttribute(XmlElement::Attribute {
+            a.namespaceUri().toString(), a.name().toString(), a.qualifiedName().toString(), a.value().toString() });
+    }
+
+    if (!m_current) {
+        if (element->namespaceUri() != QLatin1String(ns::stream) || element->name() != QLatin1String("stream")) {
+            throw stream_parse_error(
+                StreamBadFormat, QStringLiteral("invalid stream start tag: %1").arg(element->qualifiedName()));
+        }
+        const QString version = element->attribute(QStringLiteral("version"));
+        if (version != QLatin1String("1.0"))
+            throw stream_parse_error(StreamUnsupportedVersion, QStringLiteral("unsupported version: %1").arg(version));
+        m_streamLanguage = element->attribute(QStringLiteral("lang"));
+        if (m_streamLanguage.isNull())
+            m_streamLanguage = QLatin1String("");
+        const QString from = element->attribute(QStringLiteral("from"));
+        try {
+            m_streamFrom = XMPPJid(from.isNull() ? QLatin1String("") : from);
+        } catch (const std::invalid_argument& e) {
+            throw stream_parse_error(
+                StreamBadFormat, QStringLiteral("invalid JID <%1>: %2").arg(from, QString::fromLatin1(e.what())));
+        }
+        m_stream = std::move(element);
+        m_current = m_stream.get();
+        m_depth = 1;
+        atStreamLevel();
+        return;
+    }
+
+    if (m_depth > maxDepth)
+        throw stream_error(StreamResourceConstraint, QStringLiteral("elements nested too deep"));
+    m_current = m_current->appendChild(std::move(element));
+    ++m_depth;
+}
+
+bool StreamParser::endElement()
+{
+    flushText();
+    XmlElement* parent = m_current->parent();
+    m_current = parent;
+    --m_depth;
+    if (m_depth != 1)
+        return false;
+
+    // A top-level element is complete: it leaves the tree whatever its reader makes of it.
+    const std::unique_ptr<XmlElement> top = m_stream->takeLastChild();
+    atStreamLevel();
+    std::unique_ptr<StreamElement> read = readStreamElement(*top);
+    m_element = std::move(read);
+    return true;
+}
+
+void StreamParser::characters()
+{
+    if (!m_current)
+        return;
+    const QStringView text = m_reader.text();
+    if (m_depth == 1) {
+        // Between top-level elements only whitespace (the peer's keep-alive) is allowed.
+        if (!isXmlWhitespace(text))
+            throw stream_error(StreamResourceConstraint, QStringLiteral("text at stream level"));
+        atStreamLevel();
+        return;
+    }
+    m_text.append(text);
+}
+
+void StreamParser::flushText()
+{
+    if (m_text.isEmpty())
+        return;
+    if (m_current && m_depth > 1 && !isXmlWhitespace(m_text))
+        m_current->appendText(m_text);
+    m_text.clear();
+}
+
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "xmpp/StreamElements.h"
+#include "xmpp/XMPPJid.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <exception>
+#include <memory>
+
+namespace xmpp {
+
+class XmlElement;
+
+// Turns the bytes of one XMPP stream into its top-level elements, one at a time, whatever
+// the chunks the bytes arrive in. Bounded: an element over maxElementBytes, nesting deeper
+// than maxDepth, text at stream level, a DTD or an entity declaration end the stream with
+// an exception before more input is taken in.
+class StreamParser {
+public:
+    enum Result { NeedMoreData = 0, EndOfStream = 1, ElementReady = 2 };
+
+    // Largest top-level element, in bytes as received (markup, attributes and text).
+    static constexpr qsizetype maxElementBytes = 1024 * 1024;
+    // Deepest nesting below the stream element (a top-level element is at depth 1).
+    static constexpr int maxDepth = 64;
+
+    StreamParser();
+    ~StreamParser();
+    StreamParser(const StreamParser&) = delete;
+    StreamParser& operator=(const StreamParser&) = delete;
+
+    // Appends bytes; parses nothing.
+    void addData(QByteArrayView bytes);
+
+    // Reads until the input runs out (NeedMoreData), the stream ends (EndOfStream) or a
+    // top-level element is complete (ElementReady: element()). Throws stream_error or
+    // stream_parse_error; after that every call throws the same until reset().
+    int parse();
+
+    // Drops buffered bytes, the open stream and the last element; the next start tag must be
+    // a stream header again.
+    void reset();
+
+    // The last complete element; valid until the next parse() or reset().
+    StreamElement* element() const { return m_element.get(); }
+    std::unique_ptr<StreamElement> takeElement() { return std::move(m_element); }
+
+    // "xml:lang" and "from" of the received stream header; empty and null before one.
+    QString streamLanguage() const { return m_streamLanguage; }
+    XMPPJid streamFrom() const { return m_streamFrom; }
+
+private:
+    bool feedMore();
+    void startElement();
+    bool endElement();
+    void characters();
+    void flushText();
+    void atStreamLevel() { m_levelMark = m_fedBytes; }
+
+    QXmlStreamReader m_reader;
+    // Received, not yet given to the reader; handed over in slices so that the caps hold
+    // before the reader buffers more.
+    QByteArray m_pending;
+    qsizetype m_pendingPos = 0;
+    // The last bytes given to the reader, for markers split between slices.
+    QByteArray m_scanTail;
+    qsizetype m_fedBytes = 0;
+    // m_fedBytes when the reader last stood between top-level elements.
+    qsizetype m_levelMark = 0;
+
+    std::unique_ptr<XmlElement> m_stream;
+    XmlElement* m_current = nullptr;
+    int m_depth = 0;
+    // Character data of the current element, merged until the next tag so that its
+    // whitespace test does not depend on how the reader cut it.
+    QString m_text;
+
+    std::unique_ptr<StreamElement> m_element;
+    QString m_streamLanguage;
+    XMPPJid m_streamFrom;
+    bool m_ended = false;
+    std::exception_ptr m_failure;
+};
+
+}

@@ -1,0 +1,100 @@
+#include "xmpp/XMPPJid.h"
+
+#include <QHash>
+
+#include <stdexcept>
+
+namespace {
+
+struct JidParts {
+    QString node;
+    QString domain;
+    QString resource;
+};
+
+// RFC 7622: the resource begins at the first "/", so a resource may hold "@".
+JidParts split(const QString& text)
+{
+    JidParts parts;
+    QString rest = text;
+    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        parts.resource = rest.mid(slash + 1);
+        rest.truncate(slash);
+    }
+    const qsizetype at = rest.indexOf(QLatin1Char('@'));
+    if (at >= 0) {
+        parts.node = rest.left(at);
+        parts.domain = rest.mid(at + 1);
+    } else {
+        parts.domain = rest;
+    }
+    return parts;
+}
+
+}
+
+XMPPJid::XMPPJid(const QString& domain, const QString& node, const QString& resource)
+{
+    if (domain.size() > maxPartLength)
+        throw std::invalid_argument("domainId too long");
+    if (node.size() > maxPartLength)
+        throw std::invalid_argument("nodeId too long");
+    if (resource.size() > maxPartLength)
+        throw std::invalid_argument("resourceId too long");
+    m_text = node.isEmpty() ? domain : QStringLiteral("%1@%2").arg(node, domain);
+    if (!resource.isEmpty())
+        m_text += QLatin1Char('/') + resource;
+}
+
+XMPPJid XMPPJid::fromString(const QString& text)
+{
+    const JidParts parts = split(text);
+    if (parts.domain.size() > maxPartLength || parts.node.size() > maxPartLength
+        || parts.resource.size() > maxPartLength)
+        return XMPPJid();
+    return XMPPJid(parts.domain, parts.node, parts.resource);
+}
+
+XMPPJid XMPPJid::bare() const
+{
+    // The bare part of a JID has parts within the limits already; built as text so that a
+    // node plus domain longer than one part's limit is no error.
+    XMPPJid jid;
+    const qsizetype slash = m_text.indexOf(QLatin1Char('/'));
+    jid.m_text = slash >= 0 ? m_text.left(slash) : m_text;
+    return jid;
+}
+
+QString XMPPJid::domain() const
+{
+    const qsizetype slash = m_text.indexOf(QLatin1Char('/'));
+    const QString bare = slash >= 0 ? m_text.left(slash) : m_text;
+    const qsizetype at = bare.indexOf(QLatin1Char('@'));
+    return at >= 0 ? bare.mid(at + 1) : bare;
+}
+
+QString XMPPJid::resource() const
+{
+    const qsizetype slash = m_text.indexOf(QLatin1Char('/'));
+    return slash >= 0 ? m_text.mid(slash + 1) : QString();
+}
+
+QString jidNode(const XMPPJid& jid)
+{
+    const QString text = jid.toString();
+    const qsizetype at = text.indexOf(QLatin1Char('@'));
+    return at >= 0 ? text.left(at) : text;
+}
+
+size_t qHash(const XMPPJid& jid, size_t seed)
+{
+    return qHash(jid.toString(), seed);
+}
+
+QDebug operator<<(QDebug debug, const XMPPJid& jid)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "XMPPJid(" << jid.toString() << ')';
+    return debug;
+}

@@ -1,0 +1,189 @@
+#include "xmpp/XmlElement.h"
+
+namespace xmpp {
+
+XmlElement::XmlElement(const QString& namespaceUri, const QString& name, const QString& qualifiedName)
+    : m_namespaceUri(namespaceUri)
+    , m_name(name)
+    , m_qualifiedName(qualifiedName)
+{
+}
+
+XmlElement::~XmlElement() = default;
+
+QString XmlElement::attribute(const QString& name) const
+{
+    for (const Attribute& a : m_attributes) {
+        if (a.name == name)
+            return a.value;
+    }
+    return QString();
+}
+
+bool XmlElement::hasAttribute(const QString& name) const
+{
+    for (const Attribute& a : m_attributes) {
+        if (a.name == name)
+            return true;
+    }
+    return false;
+}
+
+XmlElement* XmlElement::appendChild(std::unique_ptr<XmlElement> child)
+{
+    XmlElement* raw = child.get();
+    raw->m_parent = this;
+    raw->m_index = m_elements.size();
+    m_elements.push_back(raw);
+    m_nodes.push_back(Node { std::move(child), QString() });
+    return raw;
+}
+
+void XmlElement::appendText(const QString& text)
+{
+    if (!m_nodes.empty() && !m_nodes.back().element) {
+        m_nodes.back().text += text;
+        return;
+    }
+    m_nodes.push_back(Node { nullptr, text });
+}
+
+std::unique_ptr<XmlElement> XmlElement::takeLastChild()
+{
+    for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
+        if (it->element) {
+            std::unique_ptr<XmlElement> child = std::move(it->element);
+            m_nodes.erase(std::next(it).base());
+            m_elements.pop_back();
+            child->m_parent = nullptr;
+            child->m_index = 0;
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void XmlElement::clear()
+{
+    m_nodes.clear();
+    m_elements.clear();
+}
+
+const XmlElement* XmlElement::firstChildElement() const
+{
+    return m_elements.empty() ? nullptr : m_elements.front();
+}
+
+const XmlElement* XmlElement::firstChildElement(const QString& name) const
+{
+    for (const XmlElement* e : m_elements) {
+        if (e->m_name == name)
+            return e;
+    }
+    return nullptr;
+}
+
+const XmlElement* XmlElement::nextSiblingElement() const
+{
+    if (!m_parent || m_index + 1 >= m_parent->m_elements.size())
+        return nullptr;
+    return m_parent->m_elements[m_index + 1];
+}
+
+const XmlElement* XmlElement::nextSiblingElement(const QString& name) const
+{
+    if (!m_parent)
+        return nullptr;
+    for (std::size_t i = m_index + 1; i < m_parent->m_elements.size(); ++i) {
+        if (m_parent->m_elements[i]->m_name == name)
+            return m_parent->m_elements[i];
+    }
+    return nullptr;
+}
+
+QList<const XmlElement*> XmlElement::childElements() const
+{
+    QList<const XmlElement*> out;
+    out.reserve(qsizetype(m_elements.size()));
+    for (const XmlElement* e : m_elements)
+        out.append(e);
+    return out;
+}
+
+QList<const XmlElement*> XmlElement::childElements(const QString& name) const
+{
+    QList<const XmlElement*> out;
+    for (const XmlElement* e : m_elements) {
+        if (e->m_name == name)
+            out.append(e);
+    }
+    return out;
+}
+
+void XmlElement::collectDescendants(
+    const QString& name, const QString& namespaceUri, QList<const XmlElement*>& out) const
+{
+    for (const XmlElement* e : m_elements) {
+        if (e->m_name == name && e->m_namespaceUri == namespaceUri)
+            out.append(e);
+        e->collectDescendants(name, namespaceUri, out);
+    }
+}
+
+QList<const XmlElement*> XmlElement::descendants(const QString& name, const QString& namespaceUri) const
+{
+    QList<const XmlElement*> out;
+    collectDescendants(name, namespaceUri, out);
+    return out;
+}
+
+bool XmlElement::hasDescendant(const QString& name, const QString& namespaceUri) const
+{
+    for (const XmlElement* e : m_elements) {
+        if ((e->m_name == name && e->m_namespaceUri == namespaceUri) || e->hasDescendant(name, namespaceUri))
+            return true;
+    }
+    return false;
+}
+
+void XmlElement::collectText(QString& out) const
+{
+    for (const Node& n : m_nodes) {
+        if (n.element)
+            n.element->collectText(out);
+        else
+            out += n.text;
+    }
+}
+
+QString XmlElement::text() const
+{
+    // The common case, one text node, shares its data.
+    if (m_nodes.size() == 1 && !m_nodes.front().element)
+        return m_nodes.front().text;
+    QString out;
+    collectText(out);
+    return out;
+}
+
+const XmlElement* firstChildElementNS(const XmlElement* parent, const QString& name, const QString& namespaceUri)
+{
+    if (!parent)
+        return nullptr;
+    const XmlElement* e = parent->firstChildElement(name);
+    while (e && e->namespaceUri() != namespaceUri)
+        e = e->nextSiblingElement(name);
+    return e;
+}
+
+const XmlElement* nextSiblingElementNS(const XmlElement* element, const QString& name, const QString& namespaceUri)
+{
+    if (!element)
+        return nullptr;
+    const XmlElement* e = element->nextSiblingElement(name);
+    while (e && e->namespaceUri() != namespaceUri)
+        e = e->nextSiblingElement(name);
+    return e;
+}
+
+}

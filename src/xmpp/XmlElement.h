@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace xmpp {
+
+// A small element tree: one top-level element of the stream as the parser assembles it.
+// Element children and text keep their document order; navigation yields null pointers
+// where nothing matches.
+class XmlElement {
+public:
+    struct Attribute {
+        QString namespaceUri;
+        QString name;
+        QString qualifiedName;
+        QString value;
+    };
+
+    XmlElement(const QString& namespaceUri, const QString& name, const QString& qualifiedName);
+    ~XmlElement();
+    XmlElement(const XmlElement&) = delete;
+    XmlElement& operator=(const XmlElement&) = delete;
+
+    const QString& namespaceUri() const { return m_namespaceUri; }
+    // The local name.
+    const QString& name() const { return m_name; }
+    // As written, with its prefix.
+    const QString& qualifiedName() const { return m_qualifiedName; }
+
+    void addAttribute(const Attribute& attribute) { m_attributes.push_back(attribute); }
+    const QList<Attribute>& attributes() const { return m_attributes; }
+    // By local name, so "xml:lang" is "lang"; a null text when absent.
+    QString attribute(const QString& name) const;
+    bool hasAttribute(const QString& name) const;
+
+    // Takes the child; returns it.
+    XmlElement* appendChild(std::unique_ptr<XmlElement> child);
+    void appendText(const QString& text);
+    // Removes and returns the last child element (null when there is none).
+    std::unique_ptr<XmlElement> takeLastChild();
+    void clear();
+
+    XmlElement* parent() const { return m_parent; }
+    const XmlElement* firstChildElement() const;
+    // First child element with this local name, whatever its namespace.
+    const XmlElement* firstChildElement(const QString& name) const;
+    const XmlElement* nextSiblingElement() const;
+    const XmlElement* nextSiblingElement(const QString& name) const;
+    QList<const XmlElement*> childElements() const;
+    QList<const XmlElement*> childElements(const QString& name) const;
+    // Elements below this one, at any depth, with this local name and namespace, in
+    // document order.
+    QList<const XmlElement*> descendants(const QString& name, const QString& namespaceUri) const;
+    bool hasDescendant(const QString& name, const QString& namespaceUri) const;
+
+    // The text of this element and all its descendants, concatenated.
+    QString text() const;
+
+private:
+    struct Node {
+        std::unique_ptr<XmlElement> element;
+        QString text;
+    };
+
+    void collectText(QString& out) const;
+    void collectDescendants(const QString& name, const QString& namespaceUri, QList<const XmlElement*>& out) const;
+
+    QString m_namespaceUri;
+    QString m_name;
+    QString m_qualifiedName;
+    QList<Attribute> m_attributes;
+    std::vector<Node> m_nodes;
+    // The element children in order; each knows its index here for sibling steps.
+    std::vector<XmlElement*> m_elements;
+    XmlElement* m_parent = nullptr;
+    std::size_t m_index = 0;
+};
+
+// The first child named `name` in `namespaceUri`, or null.
+const XmlElement* firstChildElementNS(const XmlElement* parent, const QString& name, const QString& namespaceUri);
+// The next sibling named `name` in `namespaceUri`, or null.
+const XmlElement* nextSiblingElementNS(const XmlElement* element, const QString& name, const QString& namespaceUri);
+
+}

@@ -1,0 +1,3 @@
+#include "xmpp/XmppLog.h"
+
+Q_LOGGING_CATEGORY(lcXmpp, "mj.xmpp")
