@@ -26,14 +26,15 @@
 #include <QXmppStream.h>
 #include <QXmppStreamFeatures.h>
 
+#include "XmppReads.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
-
-constexpr qsizetype readSize = 4096;
 
 // A socket that hands out the bytes it is given, as one read, instead of reading the network.
 class MemorySocket : public QSslSocket {
@@ -122,56 +123,6 @@ private:
     Counts m_counts;
 };
 
-// Where the server's elements end: after the stream header, after each top-level element and
-// after the stream's end tag. The server escapes "<" and ">" in text and attribute values, so
-// markup can be found without an XML parser.
-std::vector<qsizetype> elementEnds(const QByteArray& bytes, qsizetype from, qsizetype to)
-{
-    std::vector<qsizetype> ends;
-    int depth = 0;
-    qsizetype at = from;
-    while (at < to) {
-        const qsizetype open = bytes.indexOf('<', at);
-        if (open < 0 || open >= to)
-            break;
-        const qsizetype close = bytes.indexOf('>', open);
-        if (close < 0 || close >= to)
-            break;
-        at = close + 1;
-        const char kind = bytes.at(open + 1);
-        if (kind == '?' || kind == '!')
-            continue;
-        if (kind == '/')
-            --depth;
-        else if (bytes.at(close - 1) != '/')
-            ++depth;
-        if (depth <= 1)
-            ends.push_back(at);
-    }
-    return ends;
-}
-
-// Reads of at most 4 KiB that end at element ends where they can.
-std::vector<std::pair<qsizetype, qsizetype>> reads(const QByteArray& bytes, qsizetype from, qsizetype to)
-{
-    const std::vector<qsizetype> ends = elementEnds(bytes, from, to);
-    std::vector<std::pair<qsizetype, qsizetype>> out;
-    qsizetype at = from;
-    std::size_t next = 0;
-    while (at < to) {
-        qsizetype end = at;
-        while (next < ends.size() && ends[next] - at <= readSize)
-            end = ends[next++];
-        if (end == at)
-            end = std::min(at + readSize, to);
-        if (next == ends.size() && to - at <= readSize)
-            end = to;
-        out.emplace_back(at, end - at);
-        at = end;
-    }
-    return out;
-}
-
 }
 
 int main(int argc, char** argv)
@@ -193,12 +144,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QByteArray bytes = file.readAll();
-    // The client opens a new stream after SASL success: the server's second header.
-    const qsizetype restart = std::max<qsizetype>(0, bytes.indexOf("<?xml", 1));
-    std::vector<std::vector<std::pair<qsizetype, qsizetype>>> documents;
-    if (restart > 0)
-        documents.push_back(reads(bytes, 0, restart));
-    documents.push_back(reads(bytes, restart, bytes.size()));
+    const auto documents = xmppreads::documents(std::string_view(bytes.constData(), std::size_t(bytes.size())), true);
 
     std::vector<double> seconds;
     Counts counts;
@@ -208,7 +154,7 @@ int main(int argc, char** argv)
         for (const auto& document : documents) {
             stream.restart();
             for (const auto& [at, size] : document)
-                stream.receive(bytes.constData() + at, size);
+                stream.receive(bytes.constData() + at, qint64(size));
         }
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         counts = stream.counts();
