@@ -359,17 +359,25 @@ def drive(port, output, size, players, tables_ns, roster_items, history, rnd):
                  % (ROOM, scene.presence_payload(watcher, table_paths(rnd, 2)), history))
     watcher.wait_for("<subject", start)
 
+    # Rounds of room traffic: tables change, photos change now and then (the watcher fetches
+    # the vCards whose photo hash it has not seen, as an avatar cache does), lines in the
+    # room, private chats, and now and then the roster again.
+    fetched = {}
     round_number = 0
     while watcher.mark() < size:
         round_number += 1
         for player in scene.players:
-            watcher.request("<iq type='get' to='%s' id='{id}'><vCard xmlns='vcard-temp'/></iq>" % player.jid)
+            if fetched.get(player.user) != scene.photos[player.user]:
+                watcher.request("<iq type='get' to='%s' id='{id}'><vCard xmlns='vcard-temp'/></iq>" % player.jid)
+                fetched[player.user] = scene.photos[player.user]
         for number, player in enumerate(scene.players, 1):
             if rnd.randrange(4) == 0:
                 scene.set_vcard(player, number)
-            scene.announce(player)
-            player.send("<message to='%s' type='groupchat' id='%s'><body>%s</body></message>"
-                        % (ROOM, player.new_id(), escape(sentence(rnd, rnd.randrange(3, 30)))))
+            for _ in range(2):
+                scene.announce(player)
+            for _ in range(3):
+                player.send("<message to='%s' type='groupchat' id='%s'><body>%s</body></message>"
+                            % (ROOM, player.new_id(), escape(sentence(rnd, rnd.randrange(3, 30)))))
             if rnd.randrange(3) == 0:
                 player.send("<message to='%s/client' type='chat' id='%s'><body>%s</body>"
                             "<active xmlns='http://jabber.org/protocol/chatstates'/></message>"
@@ -382,7 +390,8 @@ def drive(port, output, size, players, tables_ns, roster_items, history, rnd):
         watcher.send("<message to='%s' type='groupchat' id='%s'><body>round %d</body></message>"
                      % (ROOM, ident, round_number))
         watcher.wait_for("id='%s'" % ident, start)
-        watcher.request("<iq type='get' id='{id}'><query xmlns='jabber:iq:roster'/></iq>")
+        if round_number % 4 == 0:
+            watcher.request("<iq type='get' id='{id}'><query xmlns='jabber:iq:roster'/></iq>")
         for player in scene.players:
             player.drop_seen()
 
