@@ -3,7 +3,7 @@
 // does before routing them. Prints one JSON line for bench_xmpp:
 //   {"bytes": …, "messages": …, "presences": …, "iqs": …, "elements": …, "seconds": [per pass]}
 //
-//   xmpp_peer [--passes N] RECORDING
+//   xmpp_peer [--passes N] [--fixed-reads] RECORDING
 //
 // QXmppStream parses whatever it has buffered as a whole document and keeps the buffer when
 // that fails, so it relies on reads that end where the server's writes end: a read holding a
@@ -11,7 +11,8 @@
 // ends on a boundary is parsed again on every read. The reads here are therefore the ones a
 // server flushing each element would give: at most 4 KiB, ending at the end of an element
 // unless one element alone is larger (then 4 KiB pieces of it, the last at its end). That is
-// the best case of this design; our parser gets plain 4 KiB pieces.
+// the best case of this design; our parser gets plain 4 KiB pieces. --fixed-reads gives the
+// peer those too, to see the difference.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -130,12 +131,20 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int passes = 5;
-    if (args.size() == 3 && args.at(0) == QLatin1String("--passes")) {
-        passes = args.at(1).toInt();
-        args = args.mid(2);
+    bool aligned = true;
+    for (;;) {
+        if (args.size() >= 2 && args.at(0) == QLatin1String("--passes")) {
+            passes = args.at(1).toInt();
+            args = args.mid(2);
+        } else if (!args.isEmpty() && args.at(0) == QLatin1String("--fixed-reads")) {
+            aligned = false;
+            args = args.mid(1);
+        } else {
+            break;
+        }
     }
     if (args.size() != 1 || passes < 1) {
-        std::fprintf(stderr, "usage: xmpp_peer [--passes N] RECORDING\n");
+        std::fprintf(stderr, "usage: xmpp_peer [--passes N] [--fixed-reads] RECORDING\n");
         return 2;
     }
     QFile file(args.at(0));
@@ -144,7 +153,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const QByteArray bytes = file.readAll();
-    const auto documents = xmppreads::documents(std::string_view(bytes.constData(), std::size_t(bytes.size())), true);
+    const auto documents
+        = xmppreads::documents(std::string_view(bytes.constData(), std::size_t(bytes.size())), aligned);
 
     std::vector<double> seconds;
     Counts counts;
