@@ -4,7 +4,6 @@
 #include "xmpp/XmppLog.h"
 
 #include <QRegularExpression>
-#include <QTimeZone>
 
 #include <stdexcept>
 
@@ -361,7 +360,7 @@ std::optional<DelayedDeliveryInfo> readLegacyDelay(const XmlElement& x)
     static const QRegularExpression legacy(QStringLiteral("^[0-9]{8}T[0-9]{2}:[0-9]{2}:[0-9]{2}$"));
     if (legacy.match(stamp).hasMatch()) {
         QDateTime dt = QDateTime::fromString(stamp, QStringLiteral("yyyyMMddThh:mm:ss"));
-        dt.setTimeZone(QTimeZone::utc());
+        dt.setTimeSpec(Qt::UTC);
         info.stamp = dt;
     }
     if (!info.stamp.isValid())
@@ -515,7 +514,7 @@ QDateTime parseDateTime(const QString& text)
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), msec);
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    QDateTime stamp(date, time, QTimeZone::utc());
+    QDateTime stamp(date, time, Qt::UTC);
     const QStringView zone = m.capturedView(8);
     if (zone != u"Z") {
         const int hours = twoDigits(zone, 1);

@@ -51,7 +51,8 @@ void StreamWriter::close()
 {
     if (!m_open)
         return;
-    m_xml.writeEndDocument();
+    // The stream element's end tag alone: ending the document would add a line break.
+    m_xml.writeEndElement();
     flush();
     m_open = 0;
 }
