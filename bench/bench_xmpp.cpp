@@ -12,7 +12,8 @@
 //                     parse the buffer again and again).
 // The recording is two documents, the stream before SASL success and the restarted one; each
 // starts from a fresh reader, as in the client. Items are the stanzas (message, presence,
-// iq). MB/s, stanzas/s and the ratios are printed at the end.
+// iq). MB/s, stanzas/s and the ratios are printed at the end; sideBySide takes the three in
+// turn, round after round, against the drift of a shared machine's load.
 //
 // The recording is MJ_XMPP_RECORDING, or xmpp-stream.xml in the build folder, which
 // scripts/bench records when it is missing, with the table-presence namespace that
@@ -36,6 +37,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -270,6 +272,45 @@ void rawReader(benchmark::State& state)
     setCounters(state, counts);
 }
 
+struct PeerRun {
+    Counts counts;
+    std::vector<double> seconds;
+};
+
+// One run of the peer program over the recording: its counts and the time of each pass.
+std::optional<PeerRun> runPeer(int passes, std::string* error)
+{
+    QProcess peer;
+    peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    peer.start(
+        QStringLiteral(MJ_XMPP_PEER_BINARY), { QStringLiteral("--passes"), QString::number(passes), recordingPath() });
+    if (!peer.waitForFinished(peerTimeoutMs) || peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
+        peer.kill();
+        peer.waitForFinished();
+        *error = "the QXmpp peer failed";
+        return std::nullopt;
+    }
+    const QJsonObject out = QJsonDocument::fromJson(peer.readAllStandardOutput()).object();
+    PeerRun run;
+    for (const QJsonValue& v : out.value(QStringLiteral("seconds")).toArray())
+        run.seconds.push_back(v.toDouble());
+    if (int(run.seconds.size()) != passes
+        || out.value(QStringLiteral("bytes")).toInteger() != recording().bytes.size()) {
+        *error = "the QXmpp peer printed no figures for this recording";
+        return std::nullopt;
+    }
+    run.counts.messages = out.value(QStringLiteral("messages")).toInteger();
+    run.counts.presences = out.value(QStringLiteral("presences")).toInteger();
+    run.counts.iqs = out.value(QStringLiteral("iqs")).toInteger();
+    return run;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 // One run of the peer program: several passes over the recording, each timed there; the
 // iteration's time is their median.
 void qxmppPeer(benchmark::State& state)
@@ -278,38 +319,80 @@ void qxmppPeer(benchmark::State& state)
         return;
     Counts counts;
     for (auto _ : state) {
-        QProcess peer;
-        peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer.start(QStringLiteral(MJ_XMPP_PEER_BINARY),
-            { QStringLiteral("--passes"), QString::number(peerPasses), recordingPath() });
-        if (!peer.waitForFinished(peerTimeoutMs) || peer.exitStatus() != QProcess::NormalExit || peer.exitCode() != 0) {
-            peer.kill();
-            peer.waitForFinished();
-            state.SkipWithError("the QXmpp peer failed");
+        static std::string error;
+        const std::optional<PeerRun> run = runPeer(peerPasses, &error);
+        if (!run) {
+            state.SkipWithError(error.c_str());
             return;
         }
-        const QJsonObject out = QJsonDocument::fromJson(peer.readAllStandardOutput()).object();
-        std::vector<double> seconds;
-        for (const QJsonValue& v : out.value(QStringLiteral("seconds")).toArray())
-            seconds.push_back(v.toDouble());
-        if (seconds.empty() || out.value(QStringLiteral("bytes")).toInteger() != recording().bytes.size()) {
-            state.SkipWithError("the QXmpp peer printed no figures for this recording");
-            return;
-        }
-        std::sort(seconds.begin(), seconds.end());
-        state.SetIterationTime(seconds[seconds.size() / 2]);
-        counts.messages = out.value(QStringLiteral("messages")).toInteger();
-        counts.presences = out.value(QStringLiteral("presences")).toInteger();
-        counts.iqs = out.value(QStringLiteral("iqs")).toInteger();
+        state.SetIterationTime(median(run->seconds));
+        counts = run->counts;
     }
     if (sameAsFloor(state, counts))
         setCounters(state, counts);
+}
+
+template <typename F> double secondsOf(F&& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// On a shared machine the load drifts between benchmarks, so this runs the floor, our parser
+// and one pass of the peer in turn, round after round, and compares medians.
+void sideBySide(benchmark::State& state)
+{
+    if (!haveRecording(state))
+        return;
+    std::vector<double> samples[3];
+    Counts ownCounts;
+    Counts peerCounts;
+    int round = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const int which = (round + i) % 3;
+            if (which == 0) {
+                samples[0].push_back(secondsOf([] { benchmark::DoNotOptimize(rawReceive(recording().fixed)); }));
+            } else if (which == 1) {
+                Payloads payloads;
+                try {
+                    samples[1].push_back(secondsOf([&] { ownCounts = ownReceive(recording().fixed, payloads); }));
+                } catch (const std::exception& e) {
+                    static std::string message;
+                    message = std::string("our parser failed: ") + e.what();
+                    state.SkipWithError(message.c_str());
+                    return;
+                }
+            } else {
+                static std::string error;
+                // The second pass: the first also pays for the peer's start.
+                const std::optional<PeerRun> run = runPeer(2, &error);
+                if (!run) {
+                    state.SkipWithError(error.c_str());
+                    return;
+                }
+                samples[2].push_back(run->seconds.back());
+                peerCounts = run->counts;
+            }
+        }
+        state.SetIterationTime(samples[1].back());
+        ++round;
+    }
+    if (!sameAsFloor(state, ownCounts) || !sameAsFloor(state, peerCounts))
+        return;
+    constexpr double megabyte = 1e6;
+    const double bytes = double(recording().bytes.size());
+    state.counters["raw_MBps"] = bytes / median(samples[0]) / megabyte;
+    state.counters["own_MBps"] = bytes / median(samples[1]) / megabyte;
+    state.counters["peer_MBps"] = bytes / median(samples[2]) / megabyte;
 }
 
 BENCHMARK(rawReader)->Unit(benchmark::kMillisecond);
 BENCHMARK(ownParser)->Unit(benchmark::kMillisecond);
 BENCHMARK(ownParserAligned)->Unit(benchmark::kMillisecond);
 BENCHMARK(qxmppPeer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(sideBySide)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 // After the console table: MB/s and stanzas/s of each, and the two ratios with their goals.
 void printRatios(const CollectingReporter& reporter)
@@ -336,6 +419,19 @@ void printRatios(const CollectingReporter& reporter)
     ratio("ownParser", "qxmppPeer", 2.0);
     ratio("ownParserAligned", "qxmppPeer", 2.0);
     ratio("ownParser", "rawReader", 0.5);
+    const double raw = reporter.counter("sideBySide", "raw_MBps");
+    const double own = reporter.counter("sideBySide", "own_MBps");
+    const double peer = reporter.counter("sideBySide", "peer_MBps");
+    if (raw > 0 && own > 0 && peer > 0) {
+        const double stanzasPerMB
+            = double(g_rawCounts ? g_rawCounts->stanzas() : 0) / (double(r.bytes.size()) / megabyte);
+        std::printf("side by side, medians: raw reader %.1f MB/s (%.0f stanzas/s), ours %.1f MB/s (%.0f stanzas/s), "
+                    "QXmpp %.1f MB/s (%.0f stanzas/s)\n",
+            raw, raw * stanzasPerMB, own, own * stanzasPerMB, peer, peer * stanzasPerMB);
+        std::printf("side by side: ours / QXmpp %.2f (goal at least 2.0: %s), ours / raw reader %.2f (goal at least "
+                    "0.5: %s)\n",
+            own / peer, own / peer >= 2.0 ? "met" : "missed", own / raw, own / raw >= 0.5 ? "met" : "missed");
+    }
 }
 
 }
