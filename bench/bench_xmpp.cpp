@@ -40,9 +40,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,7 +102,7 @@ struct Payloads {
     std::int64_t photos = 0;
 };
 
-std::int64_t occurrences(const QByteArray& bytes, const char* text)
+std::int64_t occurrences(const QByteArray& bytes, QByteArrayView text)
 {
     return bytes.count(text);
 }
@@ -233,13 +233,12 @@ void own(benchmark::State& state, bool aligned)
         state.SkipWithError(message.c_str());
         return;
     }
-    // Each presence of the recording carries one of each (Prosody writes these attributes
-    // so); missing ones mean a reader skipped them, or a recording made with another
-    // table-presence namespace than the library's.
+    // Every "tables" element of the recording must have reached a presence's table paths and
+    // every avatar update its photo hash; one missed means a reader skipped it, or the
+    // recording was made with another table-presence namespace than the library's.
     const QByteArray& bytes = recording().bytes;
-    const std::int64_t tables = occurrences(bytes, "<tables xmlns='")
-        - occurrences(bytes, "<tables xmlns='" + QByteArray(xmpp::ns::tablePresence) + "'");
-    if (tables != 0 || payloads.tables != occurrences(bytes, "<tables xmlns=")
+    const QByteArray ourTables = "<tables xmlns='" + QByteArray(xmpp::ns::tablePresence) + "'";
+    if (payloads.tables != occurrences(bytes, "<tables xmlns=") || payloads.tables != occurrences(bytes, ourTables)
         || payloads.photos != occurrences(bytes, "<x xmlns='vcard-temp:x:update'>")) {
         state.SkipWithError("table paths or photo hashes missed (a recording with another table-presence namespace? "
                             "delete it to record anew)");
