@@ -39,8 +39,11 @@ WAIT_SECONDS = 30
 
 RULESETS = ["Classic", "MCR", "EMA", "Japanese", "Kansai", "HongKong"]
 LEVELS = ["Low", "Medium", "High", "Practice"]
+# Chat in several scripts, so that the stream holds multi-byte UTF-8 as the client's does.
 WORDS = ("east south west north wind dragon bamboo circle character pung kong chow riichi "
-         "tenpai dora mahjong seat round hand discard draw wall flower season honour").split()
+         "tenpai dora mahjong seat round hand discard draw wall flower season honour "
+         "麻将 東風 南風 立直 自摸 和了 荘家 碰 杠 吃 听牌 花牌 "
+         "vent tuile défausse").split()
 
 
 def free_port():
@@ -188,6 +191,7 @@ class Scene:
                 % (escape(sentence(self.rnd, 4)), quoteattr(self.tables_ns), tables, self.photos[client.user]))
 
     def set_vcard(self, client, number):
+        """A vCard with a new photo; the presences that follow carry its hash."""
         side = self.rnd.choice([48, 64, 80])
         photo = png(side, side, self.rnd)
         self.photos[client.user] = hashlib.sha1(photo).hexdigest()
