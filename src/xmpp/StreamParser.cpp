@@ -20,6 +20,53 @@ constexpr qsizetype sliceBytes = 16 * 1024;
 constexpr QByteArrayView dtdMarkers[] = { QByteArrayView("<!DOCTYPE"), QByteArrayView("<!ENTITY") };
 constexpr qsizetype longestMarker = 9;
 
+enum class Utf8 { Complete, Incomplete, Invalid };
+
+// The length of the longest prefix of whole, well-formed UTF-8 sequences, and why it ends
+// there: the end of the bytes, a sequence cut by that end, or an ill-formed sequence.
+std::pair<qsizetype, Utf8> utf8Prefix(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = data[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            if (b == 0xE0)
+                low = 0xA0;
+            else if (b == 0xED)
+                high = 0x9F; // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F; // nothing above U+10FFFF
+        } else {
+            return { i, Utf8::Invalid };
+        }
+        for (int k = 1; k < length; ++k) {
+            if (i + k >= n)
+                return { i, Utf8::Incomplete };
+            const unsigned char c = data[i + k];
+            if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF))
+                return { i, Utf8::Invalid };
+        }
+        i += length;
+    }
+    return { i, Utf8::Complete };
+}
+
 bool isXmlWhitespace(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -51,7 +98,6 @@ void StreamParser::reset()
     m_reader.setNamespaceProcessing(true);
     m_pending.clear();
     m_pendingPos = 0;
-    m_scanTail.clear();
     m_fedBytes = 0;
     m_levelMark = 0;
     m_stream.reset();
@@ -67,22 +113,57 @@ void StreamParser::reset()
 
 bool StreamParser::feedMore()
 {
-    if (m_pendingPos >= m_pending.size())
+    const qsizetype available = m_pending.size() - m_pendingPos;
+    if (available == 0)
         return false;
     if (m_fedBytes - m_levelMark > maxElementBytes)
         throw stream_error(StreamResourceConstraint, QStringLiteral("element too large"));
-    const qsizetype size = std::min(sliceBytes, m_pending.size() - m_pendingPos);
-    const QByteArrayView slice(m_pending.constData() + m_pendingPos, size);
+    qsizetype size = std::min(sliceBytes, available);
 
-    QByteArray scanned = m_scanTail;
-    scanned.append(slice);
+    // The reader gets the bytes before a marker and stops there; a marker is refused once
+    // the reader has used up everything before it, so the outcome does not depend on how
+    // the bytes were cut.
+    const QByteArrayView rest(m_pending.constData() + m_pendingPos, available);
+    const QByteArrayView window = rest.first(std::min(available, size + longestMarker - 1));
     for (QByteArrayView marker : dtdMarkers) {
-        if (scanned.contains(marker))
+        const qsizetype at = window.indexOf(marker);
+        if (at == 0)
             throw stream_error(StreamRestrictedXml, QStringLiteral("DTD or entity declaration"));
+        if (at > 0)
+            size = std::min(size, at);
     }
-    m_scanTail = scanned.right(longestMarker - 1);
+    // The reader only ever sees well-formed UTF-8: how it reports a broken sequence depends
+    // on where its input was cut. A broken sequence is refused, like a marker, once
+    // everything before it is used up; a sequence whose end has not arrived waits.
+    const QByteArrayView sequences = rest.first(std::min(available, size + 3));
+    const auto [valid, why] = utf8Prefix(sequences);
+    if (why == Utf8::Invalid) {
+        if (valid == 0)
+            throw stream_parse_error(
+                StreamXmlNotWellFormed, QStringLiteral("Encountered incorrectly encoded content."));
+        size = std::min(size, valid);
+    } else if (why == Utf8::Incomplete && sequences.size() == available) {
+        size = std::min(size, valid);
+        if (size == 0)
+            return false;
+    }
 
-    m_reader.addData(slice.toByteArray());
+    if (size == available) {
+        // Held back: the start of a marker whose end has not arrived yet.
+        for (qsizetype keep = std::min(available, longestMarker - 1); keep > 0; --keep) {
+            const QByteArrayView tail = rest.last(keep);
+            const bool prefix = std::any_of(std::begin(dtdMarkers), std::end(dtdMarkers),
+                [&](QByteArrayView marker) { return marker.startsWith(tail); });
+            if (prefix) {
+                size -= keep;
+                break;
+            }
+        }
+        if (size == 0)
+            return false;
+    }
+
+    m_reader.addData(rest.first(size).toByteArray());
     m_pendingPos += size;
     m_fedBytes += size;
     if (m_pendingPos == m_pending.size()) {
@@ -112,6 +193,12 @@ int StreamParser::parse()
                     return NeedMoreData;
                 break;
             case QXmlStreamReader::StartDocument:
+                // A stream is UTF-8; the reader would decode anything else it is told to.
+                if (!m_reader.documentEncoding().isEmpty()
+                    && m_reader.documentEncoding().compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+                    throw stream_error(StreamUnsupportedEncoding,
+                        QStringLiteral("unsupported encoding: %1").arg(m_reader.documentEncoding()));
+                }
                 break;
             case QXmlStreamReader::EndDocument:
                 m_ended = true;

@@ -66,8 +66,6 @@ private:
     // before the reader buffers more.
     QByteArray m_pending;
     qsizetype m_pendingPos = 0;
-    // The last bytes given to the reader, for markers split between slices.
-    QByteArray m_scanTail;
     qsizetype m_fedBytes = 0;
     // m_fedBytes when the reader last stood between top-level elements.
     qsizetype m_levelMark = 0;

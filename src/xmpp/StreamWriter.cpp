@@ -8,6 +8,48 @@
 
 namespace xmpp {
 
+namespace {
+
+bool allowedInXml(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+}
+
+// Without the characters XML 1.0 cannot carry (controls, lone surrogates, U+FFFE/U+FFFF):
+// Qt's writer would otherwise break the element, and the server would end the stream.
+QString xmlSafe(const QString& text)
+{
+    const auto clean = [](const QString& t) {
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            const QChar c = t.at(i);
+            if (c.isHighSurrogate() && i + 1 < t.size() && t.at(i + 1).isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            if (!allowedInXml(c.unicode()))
+                return false;
+        }
+        return true;
+    };
+    if (clean(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (allowedInXml(c.unicode())) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 StreamWriter::StreamWriter(const XMPPJid& server, const QString& language)
     : m_server(server)
     , m_language(language)
@@ -30,9 +72,9 @@ void StreamWriter::open(QIODevice* device)
     m_xml.writeDefaultNamespace(QLatin1String(ns::client));
     m_xml.writeNamespace(QLatin1String(ns::stream), QStringLiteral("stream"));
     m_xml.writeStartElement(QLatin1String(ns::stream), QStringLiteral("stream"));
-    m_xml.writeAttribute(QStringLiteral("xml:lang"), m_language);
-    m_xml.writeAttribute(QStringLiteral("to"), m_server.toString());
-    m_xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    writeAttribute(QStringLiteral("xml:lang"), m_language);
+    writeAttribute(QStringLiteral("to"), m_server.toString());
+    writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
     m_xml.writeCharacters(QString());
     flush();
 }
@@ -65,6 +107,31 @@ void StreamWriter::sendKeepAlive()
     flush();
 }
 
+void StreamWriter::writeText(const QString& text)
+{
+    // A carriage return as a reference: the reader turns a literal one into a line feed.
+    const QString safe = xmlSafe(text);
+    qsizetype from = 0;
+    for (qsizetype cr = safe.indexOf(QLatin1Char('\r')); cr >= 0; cr = safe.indexOf(QLatin1Char('\r'), from)) {
+        m_xml.writeCharacters(safe.mid(from, cr - from));
+        m_xml.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    m_xml.writeCharacters(from == 0 ? safe : safe.mid(from));
+}
+
+void StreamWriter::writeTextElement(const QString& name, const QString& text)
+{
+    m_xml.writeStartElement(name);
+    writeText(text);
+    m_xml.writeEndElement();
+}
+
+void StreamWriter::writeAttribute(const QString& name, const QString& value)
+{
+    m_xml.writeAttribute(name, xmlSafe(value));
+}
+
 void StreamWriter::writeEmptyInNamespace(const QString& name, const QString& namespaceUri)
 {
     m_xml.writeStartElement(name);
@@ -76,22 +143,22 @@ void StreamWriter::writeStanzaStart(const QString& name, const Stanza& stanza)
 {
     m_xml.writeStartElement(name);
     if (!stanza.from.isNull())
-        m_xml.writeAttribute(QStringLiteral("from"), stanza.from.toString());
+        writeAttribute(QStringLiteral("from"), stanza.from.toString());
     if (!stanza.to.isNull())
-        m_xml.writeAttribute(QStringLiteral("to"), stanza.to.toString());
+        writeAttribute(QStringLiteral("to"), stanza.to.toString());
     if (!stanza.id.isEmpty())
-        m_xml.writeAttribute(QStringLiteral("id"), stanza.id);
+        writeAttribute(QStringLiteral("id"), stanza.id);
     if (!stanza.typeText.isEmpty())
-        m_xml.writeAttribute(QStringLiteral("type"), stanza.typeText);
+        writeAttribute(QStringLiteral("type"), stanza.typeText);
     if (!stanza.lang.isEmpty())
-        m_xml.writeAttribute(QStringLiteral("xml:lang"), stanza.lang);
+        writeAttribute(QStringLiteral("xml:lang"), stanza.lang);
 }
 
 void StreamWriter::writeStanzaEnd(const Stanza& stanza)
 {
     if (stanza.errorCondition != ConditionNone) {
         m_xml.writeStartElement(QStringLiteral("error"));
-        m_xml.writeAttribute(QStringLiteral("type"), stanzaErrorTypeName(stanza.errorType));
+        writeAttribute(QStringLiteral("type"), stanzaErrorTypeName(stanza.errorType));
         writeEmptyInNamespace(stanzaErrorConditionName(stanza.errorCondition), QLatin1String(ns::stanzas));
         m_xml.writeEndElement();
     }
@@ -106,12 +173,12 @@ void StreamWriter::writeStreamError(const StreamError& error)
     m_xml.writeStartElement(streamErrorConditionName(error.condition));
     m_xml.writeDefaultNamespace(QLatin1String(ns::streams));
     if (error.condition == StreamSeeOtherHost && !error.redirectHost.isEmpty())
-        m_xml.writeCharacters(error.redirectHost);
+        writeText(error.redirectHost);
     m_xml.writeEndElement();
     if (!error.text.isEmpty()) {
         m_xml.writeStartElement(QStringLiteral("text"));
         m_xml.writeDefaultNamespace(QLatin1String(ns::streams));
-        m_xml.writeCharacters(error.text);
+        writeText(error.text);
         m_xml.writeEndElement();
     }
     m_xml.writeEndElement();
@@ -124,18 +191,18 @@ void StreamWriter::writeMessageContent(const MessageStanza& message)
         for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
             m_xml.writeStartElement(name);
             if (it.key() != und)
-                m_xml.writeAttribute(QStringLiteral("xml:lang"), it.key());
+                writeAttribute(QStringLiteral("xml:lang"), it.key());
             else if (texts.size() > 1)
-                m_xml.writeAttribute(
+                writeAttribute(
                     QStringLiteral("xml:lang"), message.lang.isEmpty() ? message.defaultLanguage : message.lang);
-            m_xml.writeCharacters(it.value());
+            writeText(it.value());
             m_xml.writeEndElement();
         }
     };
     writeTexts(QStringLiteral("subject"), message.subjects);
     writeTexts(QStringLiteral("body"), message.bodies);
     if (!message.thread.isEmpty())
-        m_xml.writeTextElement(QStringLiteral("thread"), message.thread);
+        writeTextElement(QStringLiteral("thread"), message.thread);
 }
 
 void StreamWriter::writePhotoUpdate(const PresenceStanza& presence)
@@ -143,7 +210,7 @@ void StreamWriter::writePhotoUpdate(const PresenceStanza& presence)
     m_xml.writeStartElement(QStringLiteral("x"));
     m_xml.writeDefaultNamespace(QLatin1String(ns::vcardUpdate));
     if (!presence.photoHash.isNull())
-        m_xml.writeTextElement(QStringLiteral("photo"), QString::fromLatin1(presence.photoHash.toHex()));
+        writeTextElement(QStringLiteral("photo"), QString::fromLatin1(presence.photoHash.toHex()));
     m_xml.writeEndElement();
 }
 
@@ -151,23 +218,23 @@ void StreamWriter::writePresenceContent(const PresenceStanza& presence)
 {
     const QString show = presenceShowName(presence.show);
     if (!show.isEmpty())
-        m_xml.writeTextElement(QStringLiteral("show"), show);
+        writeTextElement(QStringLiteral("show"), show);
     for (auto it = presence.statuses.cbegin(); it != presence.statuses.cend(); ++it) {
         if (it.value().isEmpty())
             continue;
         m_xml.writeStartElement(QStringLiteral("status"));
         if (it.key() != QLatin1String(noLanguage))
-            m_xml.writeAttribute(QStringLiteral("xml:lang"), it.key());
-        m_xml.writeCharacters(it.value());
+            writeAttribute(QStringLiteral("xml:lang"), it.key());
+        writeText(it.value());
         m_xml.writeEndElement();
     }
     if (presence.priority != 0)
-        m_xml.writeTextElement(QStringLiteral("priority"), QString::number(presence.priority));
+        writeTextElement(QStringLiteral("priority"), QString::number(presence.priority));
     if (!presence.tablePaths.isEmpty()) {
         m_xml.writeStartElement(QStringLiteral("tables"));
         m_xml.writeDefaultNamespace(QLatin1String(ns::tablePresence));
         for (const QString& path : presence.tablePaths)
-            m_xml.writeTextElement(QStringLiteral("path"), path);
+            writeTextElement(QStringLiteral("path"), path);
         m_xml.writeEndElement();
     }
     writePhotoUpdate(presence);
@@ -188,7 +255,7 @@ void StreamWriter::write(const StreamElement& element)
         const auto& auth = static_cast<const SASLAuth&>(element);
         m_xml.writeStartElement(QStringLiteral("auth"));
         m_xml.writeDefaultNamespace(QLatin1String(ns::sasl));
-        m_xml.writeAttribute(QStringLiteral("mechanism"), auth.mechanism);
+        writeAttribute(QStringLiteral("mechanism"), auth.mechanism);
         if (!auth.data.isEmpty())
             m_xml.writeCharacters(QString::fromLatin1(auth.data.toBase64()));
         m_xml.writeEndElement();
@@ -228,7 +295,7 @@ void StreamWriter::write(const StreamElement& element)
         m_xml.writeStartElement(QStringLiteral("bind"));
         m_xml.writeDefaultNamespace(QLatin1String(ns::bind));
         if (!bind.resource.isEmpty())
-            m_xml.writeTextElement(QStringLiteral("resource"), bind.resource);
+            writeTextElement(QStringLiteral("resource"), bind.resource);
         m_xml.writeEndElement();
         writeStanzaEnd(bind);
         break;
@@ -256,7 +323,7 @@ void StreamWriter::write(const StreamElement& element)
         m_xml.writeDefaultNamespace(QLatin1String(ns::mucOwner));
         m_xml.writeStartElement(QStringLiteral("x"));
         m_xml.writeDefaultNamespace(QLatin1String(ns::dataForms));
-        m_xml.writeAttribute(QStringLiteral("type"), QStringLiteral("submit"));
+        writeAttribute(QStringLiteral("type"), QStringLiteral("submit"));
         m_xml.writeEndElement();
         m_xml.writeEndElement();
         writeStanzaEnd(iq);

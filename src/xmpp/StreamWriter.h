@@ -16,6 +16,9 @@ class QIODevice;
 
 namespace xmpp {
 
+// `text` without the characters XML 1.0 cannot carry.
+QString xmlSafe(const QString& text);
+
 // The client's side of one XMPP stream: the header, one element per device write, a single
 // space after a minute without output, and the closing tag.
 class StreamWriter : public QObject {
@@ -52,6 +55,9 @@ private:
     void writePresenceContent(const PresenceStanza& presence);
     void writePhotoUpdate(const PresenceStanza& presence);
     void writeEmptyInNamespace(const QString& name, const QString& namespaceUri);
+    void writeText(const QString& text);
+    void writeTextElement(const QString& name, const QString& text);
+    void writeAttribute(const QString& name, const QString& value);
 
     int m_open = 0;
     XMPPJid m_server;

@@ -82,9 +82,11 @@ QString XMPPJid::resource() const
 
 QString jidNode(const XMPPJid& jid)
 {
+    // An "@" inside the resource is no node separator.
     const QString text = jid.toString();
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
     const qsizetype at = text.indexOf(QLatin1Char('@'));
-    return at >= 0 ? text.left(at) : text;
+    return at >= 0 && (slash < 0 || at < slash) ? text.left(at) : text;
 }
 
 size_t qHash(const XMPPJid& jid, size_t seed)

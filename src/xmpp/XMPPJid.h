@@ -38,7 +38,8 @@ private:
     QString m_text;
 };
 
-// The node of a JID: its text before the first "@", or the whole text without one.
+// The node of a JID: its text before the first "@" of the bare part, or the whole text
+// when the bare part has none.
 QString jidNode(const XMPPJid& jid);
 
 size_t qHash(const XMPPJid& jid, size_t seed = 0);

@@ -203,6 +203,8 @@ void TestXmppParser::headerFailures_data()
         << QByteArray("<stream xmlns='jabber:client' version='1.0'>") << 0 << "invalid stream start tag: stream";
     QTest::addRow("other name in the stream namespace")
         << "<stream:features " + ns + " version='1.0'>" << 0 << "invalid stream start tag: stream:features";
+    QTest::addRow("unquoted attribute") << "<stream:stream " + ns + " version=1.0>" << 23 << "";
+    QTest::addRow("undeclared prefix") << QByteArray("<stream:stream version='1.0'>") << 23 << "";
     const QByteArray longFrom = QByteArray(1024, 'd');
     QTest::addRow("from too long") << "<stream:stream " + ns + " version='1.0' from='" + longFrom + "'>" << 0
                                    << "invalid JID <" + QString::fromLatin1(longFrom) + ">: domainId too long";
@@ -220,7 +222,11 @@ void TestXmppParser::headerFailures()
         QFAIL("no exception");
     } catch (const xmpp::stream_parse_error& e) {
         QCOMPARE(e.code(), code);
-        QCOMPARE(e.message(), message);
+        // Qt's reader words the faults of well-formedness.
+        if (code != 23)
+            QCOMPARE(e.message(), message);
+        else
+            QVERIFY(!e.message().isEmpty());
     }
 }
 
@@ -304,6 +310,16 @@ void TestXmppParser::hostileInput_data()
     QTest::addRow("undeclared entity in text")
         << QByteArray("<message><body>&foo;</body></message>") << true << 23 << "";
     QTest::addRow("undeclared entity in an attribute") << QByteArray("<message id='&foo;'/>") << true << 23 << "";
+    QTest::addRow("byte that starts no UTF-8 sequence")
+        << QByteArray("<message><body>a\xff</body></message>") << true << 23 << "incorrectly encoded";
+    QTest::addRow("overlong UTF-8") << QByteArray("<message><body>\xc0\xaf</body></message>") << true << 23
+                                    << "incorrectly encoded";
+    QTest::addRow("UTF-8 surrogate") << QByteArray("<message id='\xed\xa0\x80'/>") << true << 23
+                                     << "incorrectly encoded";
+    QTest::addRow("cut UTF-8 sequence") << QByteArray("<message><body>\xe6\x97</body></message>") << true << 23
+                                        << "incorrectly encoded";
+    QTest::addRow("other encoding declared")
+        << "<?xml version='1.0' encoding='ISO-8859-1'?>" + serverHeader().mid(21) << false << 20 << "ISO-8859-1";
     QTest::addRow("mismatched end tag") << QByteArray("<message></presence>") << true << 23 << "";
     QTest::addRow("text at stream level") << QByteArray("hello<message/>") << true << 15 << "text at stream level";
     QTest::addRow("text after a stanza") << QByteArray("<message/> x <message/>") << true << 15
@@ -349,6 +365,28 @@ void TestXmppParser::dtdSplitBetweenChunksIsRefused()
     for (qsizetype cut = 1; cut < 40; ++cut) {
         const Outcome out = parseChunks(pieces(bytes, { cut }));
         QVERIFY2(out.last.startsWith(QStringLiteral("error 16")), qPrintable(out.last));
+    }
+    // What comes before a declaration is read first, however the bytes are cut: a stanza is
+    // delivered, a fault is reported as itself.
+    const QByteArray afterStanza = serverHeader() + "<message/><!ENTITY x 'y'>";
+    const QByteArray afterFault = serverHeader() + "<message></presence><!DOCTYPE x>";
+    for (qsizetype cut = 1; cut < afterStanza.size(); ++cut) {
+        const Outcome out = parseChunks(pieces(afterStanza, { cut }));
+        QCOMPARE(out.elements.size(), 1);
+        QVERIFY2(out.last.startsWith(QStringLiteral("error 16")), qPrintable(out.last));
+    }
+    // A broken UTF-8 sequence likewise, wherever the bytes are cut.
+    const QByteArray brokenAfterStanza = serverHeader()
+        + "<message/><message><body>\xe6\x97"
+          "a</body></message>";
+    for (qsizetype cut = 1; cut < brokenAfterStanza.size(); ++cut) {
+        const Outcome out = parseChunks(pieces(brokenAfterStanza, { cut }));
+        QCOMPARE(out.elements.size(), 1);
+        QCOMPARE(out.last, QStringLiteral("error 23: Encountered incorrectly encoded content."));
+    }
+    for (qsizetype cut = 1; cut < afterFault.size(); ++cut) {
+        const Outcome out = parseChunks(pieces(afterFault, { cut }));
+        QVERIFY2(out.last.startsWith(QStringLiteral("error 23")), qPrintable(out.last));
     }
 }
 

@@ -62,6 +62,7 @@ private slots:
     void writingWhileClosedThrows();
     void keepAliveAfterSilence();
     void keepAliveRestartsWithEveryElement();
+    void charactersXmlCannotCarry();
     void writtenStanzasReadBack_data();
     void writtenStanzasReadBack();
 };
@@ -296,6 +297,28 @@ void TestXmppWriter::keepAliveRestartsWithEveryElement()
     QTRY_VERIFY_WITH_TIMEOUT(device.writes.contains(QByteArray(" ")), 5000);
     QVERIFY(sinceStanza.elapsed() >= 290);
     QCOMPARE(device.writes.count(QByteArray(" ")), 1);
+}
+
+void TestXmppWriter::charactersXmlCannotCarry()
+{
+    // Controls, a lone surrogate and U+FFFF are dropped, a carriage return survives the
+    // reader, a pair of surrogates stays: the element stays well formed and reads back.
+    MessageStanza message;
+    message.id = QStringLiteral("i\u0002d");
+    message.bodies.insert("UND",
+        QStringLiteral("a\u0001b\r\nc") + QChar(0xD800) + QStringLiteral("d") + QChar(0xFFFF)
+            + QStringLiteral("\U0001F004\u000b"));
+    RecordingDevice device;
+    StreamWriter writer(XMPPJid(QStringLiteral("localhost")), QStringLiteral("en"));
+    writer.open(&device);
+    writer.write(message);
+    QCOMPARE(device.writes.last(), QByteArray("<message id=\"id\"><body>ab&#13;\ncd\xf0\x9f\x80\x84</body></message>"));
+    StreamParser parser;
+    parser.addData(device.all());
+    QCOMPARE(parser.parse(), int(StreamParser::ElementReady));
+    const auto* read = static_cast<const MessageStanza*>(parser.element());
+    QCOMPARE(read->id, QStringLiteral("id"));
+    QCOMPARE(read->bodies.value("UND"), QStringLiteral("ab\r\ncd\U0001F004"));
 }
 
 void TestXmppWriter::writtenStanzasReadBack_data()
