@@ -581,7 +581,8 @@ void TestTileGraphics::baseSetIsWrittenByTheWorker()
     if (quitWhileWriting)
         return;
 
-    // A set read from the cache is not written again.
+    // A set read from the cache is not written again (a wrong write would not be held).
+    gate.release(100);
     TileGraphics again(options);
     QSignalSpy againScales(&again, &TileGraphics::gameScaleChanged);
     again.setTileset(3, 1);
