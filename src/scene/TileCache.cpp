@@ -11,16 +11,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
 
 #include <exception>
 
 namespace {
-
-// Part of every cache folder's name: raise it whenever rendering draws differently, so sets of
-// an older renderer are never read.
-constexpr int RendererVersion = 1;
 
 const QString FolderName = QStringLiteral("tilesets");
 
@@ -199,13 +197,34 @@ QString tilesetCacheFileName(const QString& background, const QString& foregroun
 
 QString tileSourcesFolderName(const TileSources& sources, qreal devicePixelRatio)
 {
+    // Compiled-in art cannot change while the process runs, and hashing it costs about as much
+    // as reading a set: such names are kept. Files on disk are hashed every time.
+    static QMutex knownMutex;
+    static QHash<QString, QString> known;
+    QString key;
+    for (const QString& source : { sources.background, sources.foreground, sources.highlight }) {
+        const QString resolved = resolvedSource(source);
+        if (!resolved.startsWith(QLatin1Char(':'))) {
+            key.clear();
+            break;
+        }
+        key += resolved + QLatin1Char('\n');
+    }
+    if (!key.isEmpty()) {
+        key += QString::number(devicePixelRatio, 'g', 17);
+        const QMutexLocker lock(&knownMutex);
+        const auto found = known.constFind(key);
+        if (found != known.constEnd())
+            return *found;
+    }
+
     QCryptographicHash digest(QCryptographicHash::Sha256);
     QByteArray header;
     {
         QDataStream stream(&header, QIODevice::WriteOnly);
         stream.setVersion(QDataStream::Qt_5_15);
         stream.setByteOrder(QDataStream::BigEndian);
-        stream << qint32(RendererVersion) << double(devicePixelRatio);
+        stream << qint32(TileRenderer::Version) << double(devicePixelRatio);
     }
     digest.addData(header);
     for (const QString& source : { sources.background, sources.foreground, sources.highlight }) {
@@ -219,38 +238,57 @@ QString tileSourcesFolderName(const TileSources& sources, qreal devicePixelRatio
         digest.addData(frame);
         digest.addData(bytes);
     }
-    return QString::fromLatin1(digest.result().toHex().left(32));
+    const QString name = QString::fromLatin1(digest.result().toHex().left(32));
+    if (!key.isEmpty()) {
+        const QMutexLocker lock(&knownMutex);
+        known.insert(key, name);
+    }
+    return name;
 }
 
-std::unique_ptr<TileImages> renderTileImages(
+std::unique_ptr<TileImages> readTileImages(
     const TileSources& sources, const TileScale& requestedScale, qreal requestedRatio, const TileCacheFolders& folders)
 {
-    // What the renderer will make, so that the name and the check fit the file.
+    // What the renderer would make, so that the name and the check fit the file.
     const TileScale scale = TileRenderer::sanitizedScale(requestedScale);
     const qreal devicePixelRatio = TileRenderer::sanitizedRatio(requestedRatio);
-    const QString subfolder = tileSourcesFolderName(sources, devicePixelRatio);
-    const QString name = tilesetCacheFileName(sources.background, sources.foreground, scale);
-    const QString relative = subfolder + QLatin1Char('/') + name;
-
+    const QString relative = tileSourcesFolderName(sources, devicePixelRatio) + QLatin1Char('/')
+        + tilesetCacheFileName(sources.background, sources.foreground, scale);
     for (const QString& folder : folders.preRendered) {
         if (auto images = readCacheFile(folder + QLatin1Char('/') + relative, sources, scale, devicePixelRatio))
             return images;
     }
-    const QString cached = folders.userCache.isEmpty() ? QString() : folders.userCache + QLatin1Char('/') + relative;
-    if (!cached.isEmpty()) {
-        if (auto images = readCacheFile(cached, sources, scale, devicePixelRatio))
-            return images;
-    }
+    if (folders.userCache.isEmpty())
+        return nullptr;
+    return readCacheFile(folders.userCache + QLatin1Char('/') + relative, sources, scale, devicePixelRatio);
+}
 
-    auto images = std::make_unique<TileImages>(sources, scale, devicePixelRatio);
+bool writeTileImages(const TileImages& images, const TileSources& sources, const TileCacheFolders& folders)
+{
     // Pre-rendered folders are never written here: a bad file there is shadowed by the user's.
-    if (!cached.isEmpty()) {
-        QString error;
-        if (!makeFolder(folders.userCache, PrivateFolder, &error)
-            || !makeFolder(folders.userCache + QLatin1Char('/') + subfolder, PrivateFolder, &error)
-            || !writeCacheFile(cached, *images, &error))
-            qCWarning(lcScene) << "tile cache:" << error;
+    if (folders.userCache.isEmpty())
+        return false;
+    const QString subfolder = tileSourcesFolderName(sources, images.devicePixelRatio());
+    const QString path = folders.userCache + QLatin1Char('/') + subfolder + QLatin1Char('/')
+        + tilesetCacheFileName(sources.background, sources.foreground, images.scale());
+    QString error;
+    if (!makeFolder(folders.userCache, PrivateFolder, &error)
+        || !makeFolder(folders.userCache + QLatin1Char('/') + subfolder, PrivateFolder, &error)
+        || !writeCacheFile(path, images, &error)) {
+        qCWarning(lcScene) << "tile cache:" << error;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<TileImages> renderTileImages(
+    const TileSources& sources, const TileScale& scale, qreal devicePixelRatio, const TileCacheFolders& folders)
+{
+    if (auto images = readTileImages(sources, scale, devicePixelRatio, folders))
+        return images;
+    auto images = std::make_unique<TileImages>(
+        sources, TileRenderer::sanitizedScale(scale), TileRenderer::sanitizedRatio(devicePixelRatio));
+    writeTileImages(*images, sources, folders);
     return images;
 }
 

@@ -12,6 +12,8 @@
 // Makes an image set; must be safe to call on the worker thread.
 using TileRenderFunction
     = std::function<std::unique_ptr<TileImages>(const TileSources& sources, const TileScale& scale, qreal ratio)>;
+// Stores a set rendered from sources; must be safe to call on the worker thread.
+using TileWriteFunction = std::function<void(const TileImages& images, const TileSources& sources)>;
 
 // Where tile image sets are kept on disk. Pre-rendered sets are read only; rendered sets are
 // written to the user's cache. Each folder holds one subfolder per source digest (see
@@ -49,6 +51,13 @@ QString tileSourcesFolderName(const TileSources& sources, qreal devicePixelRatio
 // error is logged and the rendered set returned. Callable from any thread.
 std::unique_ptr<TileImages> renderTileImages(
     const TileSources& sources, const TileScale& scale, qreal devicePixelRatio, const TileCacheFolders& folders);
+// The cache lookup alone: the set renderTileImages would read, or nothing. Any thread.
+std::unique_ptr<TileImages> readTileImages(
+    const TileSources& sources, const TileScale& scale, qreal devicePixelRatio, const TileCacheFolders& folders);
+// The cache write alone: a set rendered from sources, into the user cache (never a pre-rendered
+// folder), its folders made as needed. False without a user cache or on a failure (logged).
+// Any thread.
+bool writeTileImages(const TileImages& images, const TileSources& sources, const TileCacheFolders& folders);
 // The same with the standard folders, ratio 1 and the standard highlight sheet.
 std::unique_ptr<TileImages> renderTileImages(
     const QString& background, const QString& foreground, const TileScale& scale);

@@ -78,6 +78,12 @@ TileGraphics::TileGraphics(Options options, QObject* parent)
     if (!m_options.render) {
         m_options.render = [folders = m_options.folders](const TileSources& sources, const TileScale& scale,
                                qreal ratio) { return renderTileImages(sources, scale, ratio, folders); };
+        m_deferBaseWrites = true;
+    }
+    if (!m_options.write) {
+        m_options.write = [folders = m_options.folders](const TileImages& images, const TileSources& sources) {
+            writeTileImages(images, sources, folders);
+        };
     }
     const qreal ratio = m_options.devicePixelRatio;
     m_devicePixelRatio
@@ -126,7 +132,18 @@ void TileGraphics::setTileset(int background, int foreground)
 
 void TileGraphics::renderBase()
 {
-    m_basePainter.setImages(m_options.render(m_sources, TileScale {}, m_devicePixelRatio));
+    std::unique_ptr<TileImages> base;
+    if (m_deferBaseWrites) {
+        // Encoding a whole set takes longer than rendering it: the worker writes it.
+        base = readTileImages(m_sources, TileScale {}, m_devicePixelRatio, m_options.folders);
+        if (!base) {
+            base = std::make_unique<TileImages>(m_sources, TileScale {}, m_devicePixelRatio);
+            m_unwritten.push_back(UnwrittenTileSet { m_sources, base->sharedCopy() });
+        }
+    } else {
+        base = m_options.render(m_sources, TileScale {}, m_devicePixelRatio);
+    }
+    m_basePainter.setImages(std::move(base));
     if (TileImages* base = m_basePainter.images())
         m_scaledPainter.setImages(std::make_unique<TileImages>(*base, m_scale));
     startWorker();
@@ -187,7 +204,9 @@ void TileGraphics::startWorker()
     // The running worker is checked against the stored values when it finishes.
     if (m_worker)
         return;
-    m_worker = new ResizeWorker(m_sources, m_scale, m_devicePixelRatio, m_options.render, this);
+    m_worker = new ResizeWorker(
+        m_sources, m_scale, m_devicePixelRatio, m_options.render, std::move(m_unwritten), m_options.write, this);
+    m_unwritten.clear();
     connect(m_worker, &QThread::finished, this, &TileGraphics::onThreadFinished, Qt::QueuedConnection);
     m_worker->start(QThread::InheritPriority);
 }
@@ -207,15 +226,19 @@ void TileGraphics::onThreadFinished()
         startWorker();
     else if (result)
         m_scaledPainter.setImages(std::move(result));
+    if (!m_unwritten.empty())
+        startWorker();
     emit gameScaleChanged();
 }
 
 void TileGraphics::onAboutToQuit()
 {
+    // Sets not handed to a worker yet are rendered again next time.
+    m_unwritten.clear();
     if (!m_worker)
         return;
     ResizeWorker* worker = std::exchange(m_worker, nullptr);
+    // Its writes finish; its result goes with it.
     worker->wait();
-    // Its result goes with it.
     worker->deleteLater();
 }

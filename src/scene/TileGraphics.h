@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Installed.h"
+#include "scene/ResizeWorker.h"
 #include "scene/TileCache.h"
 #include "scene/TileImages.h"
 #include "scene/TilePainter.h"
@@ -11,8 +12,7 @@
 #include <QStringList>
 
 #include <memory>
-
-class ResizeWorker;
+#include <vector>
 
 // The chosen tile design and the scale the table is drawn at. Holds two painters: the base set
 // (scale 1) and the scaled set (game scale). A scale change shows at once as a quick rescale of
@@ -26,8 +26,12 @@ class TileGraphics : public QObject, public mj::Installed<TileGraphics> {
 public:
     struct Options {
         TileCacheFolders folders = TileCacheFolders::standard();
-        // Empty: renderTileImages with the folders above.
+        // Makes every set. Empty: renderTileImages with the folders above, except that the base
+        // set is only read or rendered on the GUI thread and written later by the worker.
         TileRenderFunction render;
+        // How the worker writes a base set rendered on the GUI thread (render empty only).
+        // Empty: writeTileImages with the folders above.
+        TileWriteFunction write;
         // 0: the application's.
         qreal devicePixelRatio = 0;
     };
@@ -90,5 +94,8 @@ private:
     TilePainter m_basePainter;
     TilePainter m_scaledPainter;
     ResizeWorker* m_worker = nullptr;
+    // Base sets the GUI thread rendered itself, for the next worker to write.
+    bool m_deferBaseWrites = false;
+    std::vector<UnwrittenTileSet> m_unwritten;
     mutable QPixmap m_lastTileMarker;
 };

@@ -1,5 +1,6 @@
 #include "scene/TileImages.h"
 
+#include "scene/PictureBlock.h"
 #include "scene/SceneLog.h"
 #include "scene/TileRenderer.h"
 
@@ -47,21 +48,33 @@ int saneInt(double v)
     return v < limit ? int(v) : int(limit);
 }
 
-// Rescales a picture to round(logical side x factor), at least one pixel for a non-empty picture.
-QImage rescaled(const QImage& image, double factor, qreal ratio, QSize* logicalOut = nullptr)
+// A picture's logical size rescaled: round(side x factor), at least one pixel.
+QSize rescaledSize(const QImage& image, double factor, qreal ratio)
 {
     if (image.isNull())
         return {};
     const QSize logical = TileRenderer::logicalSize(image, ratio);
-    const QSize target(TileRenderer::clampSide(roundHalfUp(logical.width() * factor)),
-        TileRenderer::clampSide(roundHalfUp(logical.height() * factor)));
+    return { TileRenderer::clampSide(roundHalfUp(logical.width() * factor)),
+        TileRenderer::clampSide(roundHalfUp(logical.height() * factor)) };
+}
+
+// Rescales a picture to rescaledSize into block; the scaled temporary goes at once, so its
+// memory serves the next one.
+QImage rescaled(PictureBlock& block, const QImage& image, double factor, qreal ratio, QSize* logicalOut = nullptr)
+{
+    if (image.isNull())
+        return {};
+    const QSize target = rescaledSize(image, factor, ratio);
     if (logicalOut)
         *logicalOut = target;
-    QImage result = image.size() == TileRenderer::pixelSize(target, ratio)
-        ? image
-        : image.scaled(TileRenderer::pixelSize(target, ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (result.format() != QImage::Format_ARGB32_Premultiplied)
-        result = result.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels = TileRenderer::pixelSize(target, ratio);
+    QImage result;
+    if (image.size() == pixels && image.format() == QImage::Format_ARGB32_Premultiplied)
+        result = image;
+    else if (image.size() == pixels)
+        result = block.copy(image);
+    else
+        result = block.copy(image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     result.setDevicePixelRatio(ratio);
     return result;
 }
@@ -135,6 +148,9 @@ void writePicture(QDataStream& stream, const QImage& image)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
+    // Qt maps quality q to zlib level (100 - q) * 9 / 91: 89 is level 1. It writes in about half
+    // the time of the default level for files some 15% larger, and reads as fast.
+    writer.setQuality(89);
     if (!writer.write(image)) {
         qCWarning(lcScene) << "Cannot encode a tile picture:" << writer.errorString();
         stream.setStatus(QDataStream::WriteFailed);
@@ -207,7 +223,7 @@ QByteArray readPng(QDataStream& stream, QSize maxPixels, QSize* header)
 }
 
 // One picture of the cache format: a marker, then a PNG file no larger than maxPixels.
-bool readPicture(QDataStream& stream, QSize maxPixels, qreal ratio, QImage& picture)
+bool readPicture(QDataStream& stream, QSize maxPixels, qreal ratio, PictureBlock& block, QImage& picture)
 {
     std::int32_t marker = 0;
     stream >> marker;
@@ -230,7 +246,9 @@ bool readPicture(QDataStream& stream, QSize maxPixels, qreal ratio, QImage& pict
         stream.setStatus(QDataStream::ReadCorruptData);
         return false;
     }
-    picture = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // In place: the decoded picture is a temporary, and its memory serves the next one.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    picture = block.copy(image);
     picture.setDevicePixelRatio(ratio);
     return true;
 }
@@ -328,10 +346,20 @@ void TileImages::read(QDataStream& stream)
         return TileRenderer::pixelSize(largest(a, b), m_devicePixelRatio).expandedTo(QSize(0, 0));
     };
     const qreal ratio = m_devicePixelRatio;
+    qsizetype bytes = 2 * PictureBlock::bytesFor(cap(svg.hand, bitmap.hand))
+        + Tiles * PictureBlock::bytesFor(cap(svg.handFace, bitmap.handFace));
+    for (int o = 0; o < Orientations; ++o) {
+        for (int k = 0; k < Kinds; ++k)
+            bytes += PictureBlock::bytesFor(cap(svg.bodies[o][k], bitmap.bodies[o][k]));
+        bytes += Tiles * PictureBlock::bytesFor(cap(svg.faces[o], bitmap.faces[o]))
+            + PictureBlock::bytesFor(cap(svg.highlights[o], bitmap.highlights[o]));
+    }
+    // Pages of the block that no picture needs are never touched.
+    PictureBlock block(bytes);
 
     for (int o = 0; o < Orientations; ++o)
         for (int k = 0; k < Kinds; ++k) {
-            if (!readPicture(stream, cap(svg.bodies[o][k], bitmap.bodies[o][k]), ratio, m_bodies[o][k]))
+            if (!readPicture(stream, cap(svg.bodies[o][k], bitmap.bodies[o][k]), ratio, block, m_bodies[o][k]))
                 return;
             TileSize& size = m_sizes[o][k];
             stream >> size.width >> size.height >> size.depth;
@@ -343,16 +371,16 @@ void TileImages::read(QDataStream& stream)
         }
     for (int o = 0; o < Orientations; ++o) {
         for (int t = 0; t < Tiles; ++t)
-            if (!readPicture(stream, cap(svg.faces[o], bitmap.faces[o]), ratio, m_faces[o][t]))
+            if (!readPicture(stream, cap(svg.faces[o], bitmap.faces[o]), ratio, block, m_faces[o][t]))
                 return;
-        if (!readPicture(stream, cap(svg.highlights[o], bitmap.highlights[o]), ratio, m_highlights[o]))
+        if (!readPicture(stream, cap(svg.highlights[o], bitmap.highlights[o]), ratio, block, m_highlights[o]))
             return;
     }
     for (int t = 0; t < Tiles; ++t)
-        if (!readPicture(stream, cap(svg.handFace, bitmap.handFace), ratio, m_handFaces[t]))
+        if (!readPicture(stream, cap(svg.handFace, bitmap.handFace), ratio, block, m_handFaces[t]))
             return;
     for (QImage& hand : m_hand)
-        if (!readPicture(stream, cap(svg.hand, bitmap.hand), ratio, hand))
+        if (!readPicture(stream, cap(svg.hand, bitmap.hand), ratio, block, hand))
             return;
 }
 
@@ -363,12 +391,28 @@ TileImages::TileImages(const TileImages& base, const TileScale& scale)
     m_devicePixelRatio = base.m_devicePixelRatio;
     const TileScale ratios { m_scale.x / base.m_scale.x, m_scale.y / base.m_scale.y, m_scale.z / base.m_scale.z };
     const qreal ratio = m_devicePixelRatio;
+    auto bytesOf = [ratio](const QImage& image, double factor) {
+        return PictureBlock::bytesFor(TileRenderer::pixelSize(rescaledSize(image, factor, ratio), ratio));
+    };
+    qsizetype bytes = 0;
+    for (int o = 0; o < Orientations; ++o) {
+        for (int k = 0; k < Kinds; ++k)
+            bytes += bytesOf(base.m_bodies[o][k], TileRenderer::componentFor(ratios, k));
+        for (const QImage& face : base.m_faces[o])
+            bytes += bytesOf(face, ratios.y);
+        bytes += bytesOf(base.m_highlights[o], ratios.y);
+    }
+    for (const QImage& face : base.m_handFaces)
+        bytes += bytesOf(face, ratios.z);
+    for (const QImage& hand : base.m_hand)
+        bytes += bytesOf(hand, ratios.z);
+    PictureBlock block(bytes);
 
     for (int o = 0; o < Orientations; ++o)
         for (int k = 0; k < Kinds; ++k) {
             const double f = TileRenderer::componentFor(ratios, k);
             QSize logical(0, 0);
-            m_bodies[o][k] = rescaled(base.m_bodies[o][k], f, ratio, &logical);
+            m_bodies[o][k] = rescaled(block, base.m_bodies[o][k], f, ratio, &logical);
             m_sizes[o][k] = base.m_sizes[o][k].scaled(f);
             const QRectF& from = base.m_places[o][k];
             // Rounded half up, so that negative offsets keep their size at a ratio of 1.
@@ -378,14 +422,30 @@ TileImages::TileImages(const TileImages& base, const TileScale& scale)
         }
     for (int o = 0; o < Orientations; ++o) {
         for (int t = 0; t < Tiles; ++t)
-            m_faces[o][t] = rescaled(base.m_faces[o][t], ratios.y, ratio);
-        m_highlights[o] = rescaled(base.m_highlights[o], ratios.y, ratio);
+            m_faces[o][t] = rescaled(block, base.m_faces[o][t], ratios.y, ratio);
+        m_highlights[o] = rescaled(block, base.m_highlights[o], ratios.y, ratio);
     }
     for (int t = 0; t < Tiles; ++t)
-        m_handFaces[t] = rescaled(base.m_handFaces[t], ratios.z, ratio);
+        m_handFaces[t] = rescaled(block, base.m_handFaces[t], ratios.z, ratio);
     for (std::size_t i = 0; i < m_hand.size(); ++i)
-        m_hand[i] = rescaled(base.m_hand[i], ratios.z, ratio);
+        m_hand[i] = rescaled(block, base.m_hand[i], ratios.z, ratio);
     placeHandAndShadows();
+}
+
+std::unique_ptr<TileImages> TileImages::sharedCopy() const
+{
+    std::unique_ptr<TileImages> copy(new TileImages);
+    copy->m_scale = m_scale;
+    copy->m_devicePixelRatio = m_devicePixelRatio;
+    copy->m_bodies = m_bodies;
+    copy->m_hand = m_hand;
+    copy->m_faces = m_faces;
+    copy->m_handFaces = m_handFaces;
+    copy->m_highlights = m_highlights;
+    copy->m_sizes = m_sizes;
+    copy->m_places = m_places;
+    copy->m_shadows = m_shadows;
+    return copy;
 }
 
 QDataStream& operator<<(QDataStream& stream, const TileImages& images)

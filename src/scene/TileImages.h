@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 class QDataStream;
@@ -93,6 +94,10 @@ public:
 
     TileImages(const TileImages&) = delete;
     TileImages& operator=(const TileImages&) = delete;
+
+    // The same set sharing its pictures (cheap), for another thread to read while this one may
+    // be deleted. The derived pictures are not copied.
+    std::unique_ptr<TileImages> sharedCopy() const;
 
     // Writes the cache format (version 9, pictures as PNG at their pixel size).
     friend QDataStream& operator<<(QDataStream& stream, const TileImages& images);

@@ -1,5 +1,6 @@
 #include "scene/TileRenderer.h"
 
+#include "scene/PictureBlock.h"
 #include "scene/SceneLog.h"
 #include "server/Tile.h"
 
@@ -89,15 +90,6 @@ TileSize stacked(TileSize size, int height)
     return size;
 }
 
-QImage transparentPicture(QSize pixels)
-{
-    if (pixels.isEmpty())
-        return {};
-    QImage image(pixels, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    return image;
-}
-
 void prepare(QPainter& painter)
 {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -108,7 +100,8 @@ constexpr qint64 maxSvgBytes = 32 * 1024 * 1024;
 // One SVG document, opened by the thread that draws from it.
 class SvgDocument {
 public:
-    explicit SvgDocument(const QString& path)
+    SvgDocument(const QString& path, PictureBlock& block)
+        : m_block(block)
     {
         // A source that cannot be read is an empty document: its pictures stay transparent.
         QFile file(path);
@@ -121,7 +114,7 @@ public:
     // The element's bounds stretched over the whole picture.
     QImage filled(const QString& id, QSize pixels)
     {
-        QImage image = transparentPicture(pixels);
+        QImage image = m_block.take(pixels);
         if (image.isNull() || !has(id))
             return image;
         QPainter painter(&image);
@@ -134,7 +127,7 @@ public:
     // onto the rows below, each stretched on its own.
     QImage split(const QString& id, const TileSize& proportions, QSize pixels, int faceRows)
     {
-        QImage image = transparentPicture(pixels);
+        QImage image = m_block.take(pixels);
         if (image.isNull() || !has(id))
             return image;
         const QRectF bounds = m_renderer.boundsOnElement(id);
@@ -155,7 +148,7 @@ public:
     // stretched over the picture.
     QImage transformed(const QString& id, const QTransform& matrix, QSize pixels)
     {
-        QImage image = transparentPicture(pixels);
+        QImage image = m_block.take(pixels);
         if (image.isNull() || !has(id))
             return image;
         const QRectF bounds = m_renderer.boundsOnElement(id);
@@ -187,19 +180,15 @@ private:
         painter.restore();
     }
 
+    PictureBlock& m_block;
     QSvgRenderer m_renderer;
 };
 
-QImage cut(const QImage& sheet, const QRect& rect, QSize pixels)
+QImage cut(PictureBlock& block, const QImage& sheet, const QRect& rect, QSize pixels)
 {
     if (sheet.isNull() || pixels.isEmpty())
         return {};
-    return sheet.copy(rect).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-QImage rotated(const QImage& image, int degrees)
-{
-    return image.transformed(QTransform().rotate(degrees), Qt::FastTransformation);
+    return block.copy(sheet.copy(rect).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 QImage premultiplied(const QImage& image)
@@ -261,6 +250,22 @@ QSize TileRenderer::pixelSize(QSize logical, qreal devicePixelRatio)
         return {};
     return { std::max(1, qRound(logical.width() * devicePixelRatio)),
         std::max(1, qRound(logical.height() * devicePixelRatio)) };
+}
+
+qsizetype TileRenderer::pictureBytes(const TileLayout& l, qreal devicePixelRatio)
+{
+    auto bytes
+        = [devicePixelRatio](QSize logical) { return PictureBlock::bytesFor(pixelSize(logical, devicePixelRatio)); };
+    qsizetype total = 2 * bytes(l.hand) + TileImages::Tiles * bytes(l.handFace);
+    for (int o = 0; o < TileImages::Orientations; ++o) {
+        for (int k = 0; k < TileImages::Kinds; ++k) {
+            // Turned bodies of the side seats are the upright ones of the seat before.
+            if (k != 2 || o % 2 == 0)
+                total += bytes(l.bodies[o][k]);
+        }
+        total += TileImages::Tiles * bytes(l.faces[o]) + bytes(l.highlights[o]);
+    }
+    return total;
 }
 
 QSize TileRenderer::logicalSize(const QImage& image, qreal devicePixelRatio)
@@ -349,15 +354,16 @@ void TileRenderer::render(TileImages& images, const TileSources& sources)
     images.m_sizes = l.sizes;
     images.m_places = l.places;
 
+    PictureBlock block(pictureBytes(l, images.m_devicePixelRatio));
     if (svgBackground)
-        renderSvgBackground(images, sources.background, l);
+        renderSvgBackground(images, sources.background, l, block);
     else
-        renderBitmapBackground(images, sources.background, l);
+        renderBitmapBackground(images, sources.background, l, block);
     if (isSvg(sources.foreground))
-        renderSvgFaces(images, sources.foreground, l);
+        renderSvgFaces(images, sources.foreground, l, block);
     else
-        renderBitmapFaces(images, sources.foreground, l);
-    renderHighlights(images, sources.highlight, l);
+        renderBitmapFaces(images, sources.foreground, l, block);
+    renderHighlights(images, sources.highlight, l, block);
 
     const qreal ratio = images.m_devicePixelRatio;
     auto finish = [ratio](QImage& image) {
@@ -380,10 +386,11 @@ void TileRenderer::render(TileImages& images, const TileSources& sources)
     images.placeHandAndShadows();
 }
 
-void TileRenderer::renderSvgBackground(TileImages& images, const QString& source, const TileLayout& l)
+void TileRenderer::renderSvgBackground(
+    TileImages& images, const QString& source, const TileLayout& l, PictureBlock& block)
 {
     const qreal ratio = images.m_devicePixelRatio;
-    SvgDocument svg(source);
+    SvgDocument svg(source, block);
     auto pixels = [ratio](QSize logical) { return pixelSize(logical, ratio); };
     auto split = [&](const QString& id, const TileSize& proportions, int o, int k) {
         const int faceRows = qRound(std::max(0, l.sizes[o][k].height) * ratio);
@@ -410,26 +417,27 @@ void TileRenderer::renderSvgBackground(TileImages& images, const QString& source
     images.m_bodies[3][2] = images.m_bodies[2][0];
 }
 
-void TileRenderer::renderBitmapBackground(TileImages& images, const QString& source, const TileLayout& l)
+void TileRenderer::renderBitmapBackground(
+    TileImages& images, const QString& source, const TileLayout& l, PictureBlock& block)
 {
     const QImage atlas(source);
     if (atlas.isNull())
         return;
     const qreal ratio = images.m_devicePixelRatio;
-    images.m_hand[0] = cut(atlas, atlasHand, pixelSize(l.hand, ratio));
-    images.m_hand[1] = cut(atlas, atlasHandHighlighted, pixelSize(l.hand, ratio));
+    images.m_hand[0] = cut(block, atlas, atlasHand, pixelSize(l.hand, ratio));
+    images.m_hand[1] = cut(block, atlas, atlasHandHighlighted, pixelSize(l.hand, ratio));
     for (int o = 0; o < TileImages::Orientations; ++o)
         for (int k : bodyKinds)
             if (!atlasRects[o][k].isEmpty())
-                images.m_bodies[o][k] = cut(atlas, atlasRects[o][k], pixelSize(l.bodies[o][k], ratio));
+                images.m_bodies[o][k] = cut(block, atlas, atlasRects[o][k], pixelSize(l.bodies[o][k], ratio));
     images.m_bodies[1][2] = images.m_bodies[0][0];
     images.m_bodies[3][2] = images.m_bodies[2][0];
 }
 
-void TileRenderer::renderSvgFaces(TileImages& images, const QString& source, const TileLayout& l)
+void TileRenderer::renderSvgFaces(TileImages& images, const QString& source, const TileLayout& l, PictureBlock& block)
 {
     const qreal ratio = images.m_devicePixelRatio;
-    SvgDocument svg(source);
+    SvgDocument svg(source, block);
     const TileSize upright = images.m_sizes[0][0];
     const TileSize sideways = images.m_sizes[1][0];
     // Turned copies are exact when the sideways face is the upright one on its side.
@@ -437,17 +445,18 @@ void TileRenderer::renderSvgFaces(TileImages& images, const QString& source, con
     for (int t = 0; t < TileImages::Tiles; ++t) {
         const QString id = faceElementId(t);
         QImage up = svg.transformed(id, QTransform(), pixelSize(l.faces[0], ratio));
-        QImage side = rotatable ? rotated(up, -90)
+        QImage side = rotatable ? block.rotated(up, -90)
                                 : svg.transformed(id, QTransform().rotate(-90), pixelSize(l.faces[1], ratio));
-        images.m_faces[2][t] = rotated(up, -180);
-        images.m_faces[3][t] = rotatable ? rotated(up, -270) : rotated(side, -180);
+        images.m_faces[2][t] = block.rotated(up, -180);
+        images.m_faces[3][t] = rotatable ? block.rotated(up, -270) : block.rotated(side, -180);
         images.m_faces[0][t] = std::move(up);
         images.m_faces[1][t] = std::move(side);
         images.m_handFaces[t] = svg.filled(id, pixelSize(l.handFace, ratio));
     }
 }
 
-void TileRenderer::renderBitmapFaces(TileImages& images, const QString& source, const TileLayout& l)
+void TileRenderer::renderBitmapFaces(
+    TileImages& images, const QString& source, const TileLayout& l, PictureBlock& block)
 {
     const qreal ratio = images.m_devicePixelRatio;
     const QImage strip(source);
@@ -463,25 +472,26 @@ void TileRenderer::renderBitmapFaces(TileImages& images, const QString& source, 
             painter.drawImage(0, 0, cell);
         };
         for (int o = 0; o < TileImages::Orientations; ++o) {
-            QImage face = transparentPicture(pixelSize(l.faces[o], ratio));
+            QImage face = block.take(pixelSize(l.faces[o], ratio));
             const QSizeF nominal = o % 2 == 0 ? stripFace : stripFace.transposed();
             const QTransform turn = QImage::trueMatrix(QTransform().rotate(-90.0 * o), stripCellWidth, stripCellHeight);
             draw(face,
                 turn * QTransform::fromTranslate(stripOffsets[o].x(), stripOffsets[o].y())
                     * QTransform::fromScale(face.width() / nominal.width(), face.height() / nominal.height()));
-            images.m_faces[o][t] = premultiplied(face);
+            images.m_faces[o][t] = face;
         }
-        QImage handFace = transparentPicture(pixelSize(l.handFace, ratio));
+        QImage handFace = block.take(pixelSize(l.handFace, ratio));
         draw(handFace,
             QTransform::fromTranslate(1, 0)
                 * QTransform::fromScale(handFace.width() / stripFace.width(), handFace.height() / stripFace.height()));
-        images.m_handFaces[t] = premultiplied(handFace);
+        images.m_handFaces[t] = handFace;
     }
 }
 
-void TileRenderer::renderHighlights(TileImages& images, const QString& source, const TileLayout& l)
+void TileRenderer::renderHighlights(TileImages& images, const QString& source, const TileLayout& l, PictureBlock& block)
 {
     const QImage sheet(source);
     for (int o = 0; o < TileImages::Orientations; ++o)
-        images.m_highlights[o] = cut(sheet, highlightRects[o], pixelSize(l.highlights[o], images.m_devicePixelRatio));
+        images.m_highlights[o]
+            = cut(block, sheet, highlightRects[o], pixelSize(l.highlights[o], images.m_devicePixelRatio));
 }

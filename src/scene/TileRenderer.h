@@ -9,6 +9,8 @@
 
 #include <array>
 
+class PictureBlock;
+
 // The geometry of one rendered set, in logical pixels: what every tile size, image place and
 // picture is for a background kind at a scale. Rendering takes its sizes from here and the
 // cache check compares against it, so the two cannot drift.
@@ -32,7 +34,7 @@ class TileRenderer {
 public:
     // Changes whenever the same sources and scale would give other pictures; cache folders are
     // named by it, so sets drawn by an older renderer are never read.
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
 
     // Scales outside this range are replaced (non-finite or non-positive by the smallest game
     // scale, larger ones by the largest); tiny positive scales stay and give one-pixel pictures.
@@ -54,6 +56,8 @@ public:
     static TileLayout layout(bool svgBackground, const TileScale& scale);
     // The pixel size a picture of this logical size has at this ratio.
     static QSize pixelSize(QSize logical, qreal devicePixelRatio);
+    // The bytes all pictures of a set of this layout take in one block.
+    static qsizetype pictureBytes(const TileLayout& layout, qreal devicePixelRatio);
     // The logical size a picture of this set stands for.
     static QSize logicalSize(const QImage& image, qreal devicePixelRatio);
     // Positive logical sides, at least 1 and at most MaxLogicalSide.
@@ -66,9 +70,14 @@ public:
     static void render(TileImages& images, const TileSources& sources);
 
 private:
-    static void renderSvgBackground(TileImages& images, const QString& source, const TileLayout& layout);
-    static void renderBitmapBackground(TileImages& images, const QString& source, const TileLayout& layout);
-    static void renderSvgFaces(TileImages& images, const QString& source, const TileLayout& layout);
-    static void renderBitmapFaces(TileImages& images, const QString& source, const TileLayout& layout);
-    static void renderHighlights(TileImages& images, const QString& source, const TileLayout& layout);
+    static void renderSvgBackground(
+        TileImages& images, const QString& source, const TileLayout& layout, PictureBlock& block);
+    static void renderBitmapBackground(
+        TileImages& images, const QString& source, const TileLayout& layout, PictureBlock& block);
+    static void renderSvgFaces(
+        TileImages& images, const QString& source, const TileLayout& layout, PictureBlock& block);
+    static void renderBitmapFaces(
+        TileImages& images, const QString& source, const TileLayout& layout, PictureBlock& block);
+    static void renderHighlights(
+        TileImages& images, const QString& source, const TileLayout& layout, PictureBlock& block);
 };

@@ -5,8 +5,10 @@
 #include "scene/TileGraphics.h"
 #include "support/TestEnv.h"
 
+#include <QFileInfo>
 #include <QMutex>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include <atomic>
@@ -141,6 +143,9 @@ private slots:
     void aboutToQuitWaitsAndIgnoresTheLateFinish();
     void aboutToQuitIsConnected();
     void destructionStopsTheWorkerAndUninstalls();
+
+    void baseSetIsWrittenByTheWorker_data();
+    void baseSetIsWrittenByTheWorker();
 
     void pixelRatioDefaultsToTheApplications();
     void pixelRatioChangeRendersBothSets();
@@ -495,6 +500,96 @@ void TestTileGraphics::destructionStopsTheWorkerAndUninstalls()
     QCOMPARE(probe.workerCalls().size(), 2);
     // Finished before the destructor returned.
     QCOMPARE(probe.finishedRenders.load(), 3);
+}
+
+void TestTileGraphics::baseSetIsWrittenByTheWorker_data()
+{
+    QTest::addColumn<bool>("quitWhileWriting");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("worker finishes") << false << 1.0;
+    QTest::newRow("worker finishes, ratio 2") << false << 2.0;
+    QTest::newRow("quit while writing") << true << 1.0;
+}
+
+void TestTileGraphics::baseSetIsWrittenByTheWorker()
+{
+    QFETCH(bool, quitWhileWriting);
+    QFETCH(qreal, ratio);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const TileCacheFolders folders { root.filePath("cache"), {} };
+    QSemaphore entered;
+    QSemaphore gate;
+    std::atomic<int> writes = 0;
+    std::atomic<bool> onGuiThread = false;
+    TileGraphics::Options options;
+    options.folders = folders;
+    options.devicePixelRatio = ratio;
+    // The real write, held until the test lets it go.
+    options.write = [&](const TileImages& images, const TileSources& sources) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            onGuiThread = true;
+        entered.release();
+        gate.acquire();
+        writeTileImages(images, sources, folders);
+        writes.fetch_add(1);
+    };
+    const TileSources design = TileGraphics::sources(3, 1);
+    const QString file = folders.userCache + '/' + tileSourcesFolderName(design, ratio) + '/'
+        + tilesetCacheFileName(design.background, design.foreground, TileScale {});
+
+    TileGraphics graphics(options);
+    QSignalSpy scales(&graphics, &TileGraphics::gameScaleChanged);
+    graphics.setTileset(3, 1);
+    // Shown at once, rendered here, not written here.
+    TileImages* base = graphics.basePainter().images();
+    QVERIFY(base);
+    QCOMPARE(base->devicePixelRatio(), ratio);
+    QVERIFY(graphics.scaledPainter().images());
+    QVERIFY(entered.tryAcquire(1, 10000));
+    QVERIFY(!onGuiThread);
+    QVERIFY(!QFileInfo::exists(file));
+    QVERIFY(graphics.isWorkerRunning());
+
+    if (quitWhileWriting) {
+        std::thread releaser([&gate] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            gate.release();
+        });
+        graphics.onAboutToQuit();
+        releaser.join();
+        QVERIFY(!graphics.isWorkerRunning());
+    } else {
+        gate.release();
+        QVERIFY(scales.wait(30000));
+        QVERIFY(!graphics.isWorkerRunning());
+    }
+    QCOMPARE(writes.load(), 1);
+    // The file holds the shown set.
+    const auto stored = readTileImages(design, TileScale {}, ratio, folders);
+    QVERIFY(stored);
+    QCOMPARE(stored->devicePixelRatio(), ratio);
+    for (int o = 0; o < TileImages::Orientations; ++o) {
+        for (int k = 0; k < TileImages::Kinds; ++k) {
+            QCOMPARE(stored->tileSize(o, k), base->tileSize(o, k));
+            QCOMPARE(stored->imageRect(o, k), base->imageRect(o, k));
+            QCOMPARE(stored->background(o, k).size(), base->background(o, k).size());
+        }
+    }
+    QCOMPARE(stored->face(1, 7), base->face(1, 7));
+    QCOMPARE(stored->hand(true), base->hand(true));
+    if (quitWhileWriting)
+        return;
+
+    // A set read from the cache is not written again (a wrong write would not be held).
+    gate.release(100);
+    TileGraphics again(options);
+    QSignalSpy againScales(&again, &TileGraphics::gameScaleChanged);
+    again.setTileset(3, 1);
+    QVERIFY(again.basePainter().images());
+    QVERIFY(againScales.wait(30000));
+    QCOMPARE(entered.available(), 0);
+    QCOMPARE(writes.load(), 1);
 }
 
 void TestTileGraphics::pixelRatioDefaultsToTheApplications()
