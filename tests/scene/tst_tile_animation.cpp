@@ -346,6 +346,17 @@ private slots:
         timeLine.setCurrentTime(50);
         move.jumpToEnd();
         move.setVisible(false);
+
+        // Moving tiles may outlive the animation whose time line drove them (the dealt tiles).
+        auto* shortLived = new QTimeLine(100);
+        TileAnimation dealt(&scene, shortLived, 5, 0, 2, 0.2, 0.9);
+        QCOMPARE(dealt.timeLine(), shortLived);
+        shortLived->setCurrentTime(100);
+        QCOMPARE(dealt.item()->kind(), 5);
+        QCOMPARE(dealt.item()->orientation(), 2);
+        delete shortLived;
+        QCOMPARE(dealt.timeLine(), nullptr);
+        QVERIFY(dealt.item()->isVisible());
     }
 
     void tileSetRunsThroughTheQueue_data()
