@@ -387,8 +387,14 @@ private slots:
         QSignalSpy clicked(table.hand, &HandView::tileClicked);
         QSignalSpy outside(&table.scene, &GameGraphicsScene::clickedOutsideHand);
 
-        QTest::mousePress(table.view.viewport(), Qt::LeftButton, {}, table.slotCentre(pressedSlot));
-        QTest::mouseRelease(table.view.viewport(), Qt::LeftButton, {}, table.slotCentre(pressedSlot));
+        // The hand takes the press: it goes no further than the view.
+        const QPoint at = table.slotCentre(pressedSlot);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, at, table.view.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(table.view.viewport(), &press);
+        QVERIFY(press.isAccepted());
+        QCOMPARE(table.scene.mouseGrabberItem(), table.hand->slot(pressedSlot));
+        QTest::mouseRelease(table.view.viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(clicked.size(), 1);
         QCOMPARE(clicked[0][0].value<::tile>(), ::tile(std::int8_t(tile)));
         QCOMPARE(clicked[0][1].toBool(), highlighted);
