@@ -1,9 +1,9 @@
 #include "scene/HandView.h"
 
 #include "scene/SceneLog.h"
+#include "scene/TableSound.h"
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
-#include "sound/SoundEffects.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
@@ -81,8 +81,7 @@ void HandTile::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
     if (isLifted() || !m_hand->isSelectable(tile()))
         return;
     setLift(LiftPixels);
-    if (SoundEffects* sounds = SoundEffects::instance())
-        sounds->play(SoundEffect::Hover);
+    TableSound::play(SoundEffect::Hover);
 }
 
 void HandTile::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)

@@ -6,6 +6,7 @@
 
 #include "TileArtFixture.h"
 #include "base/Installed.h"
+#include "scene/TableSound.h"
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
 #include "sound/SoundEffects.h"
@@ -58,6 +59,7 @@ struct Graphics {
     std::shared_ptr<QStringList> played = std::make_shared<QStringList>();
     std::unique_ptr<SoundEffects> sounds;
     std::unique_ptr<mj::Installation<SoundEffects>> soundInstallation;
+    TableSound::Installation player { TableSound::playThroughSoundEffects };
 
     // The scaled set at scale, the base set at 1.
     explicit Graphics(const TileScale& scale = { 1.0, 1.0, 1.0 })
