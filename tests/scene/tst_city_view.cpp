@@ -8,11 +8,14 @@
 #include "scene/TileView.h"
 #include "server/TableInfo.h"
 #include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
 
 #include <QDir>
 #include <QFont>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 using namespace painterfixture;
@@ -20,6 +23,19 @@ using namespace painterfixture;
 Q_DECLARE_METATYPE(WallState)
 
 namespace {
+
+// The scene drawn on white, kept beside the test's other pictures.
+QImage render(QGraphicsScene& scene, const QString& name)
+{
+    const QRectF area = scene.itemsBoundingRect().adjusted(-10, -10, 10, 10);
+    QImage image(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(image.rect()), area);
+    painter.end();
+    image.save(mjtest::artefactDir() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    return image;
+}
 
 // Stack kinds as characters: '1'-'3' tiles, '.' none, 'i' an indicator face.
 QString kindChars(const std::vector<int>& kinds)
@@ -279,6 +295,25 @@ private slots:
             tiles += c.isDigit() ? c.digitValue() : 0;
         QVERIFY(tiles <= 2 * 72 + 2);
         QVERIFY(tiles > 2 * 60);
+    }
+
+    void indicatorFacesShow()
+    {
+        QGraphicsScene scene;
+        SquareCityView square(&scene);
+        square.setGameSettings(table(3));
+        square.setupWall(1, 70, 14, 10, 0, {});
+        QVERIFY(!contains(render(scene, QStringLiteral("square-before")), Art::face(20)));
+        square.addDoraTile(tile(20));
+        QCOMPARE(square.wallState().indicators, tile_vector { tile(20) });
+        QVERIFY(contains(render(scene, QStringLiteral("square-indicator")), Art::face(20)));
+
+        QGraphicsScene compactScene;
+        CompactCityView compact(&compactScene);
+        compact.setGameSettings(table(3));
+        compact.setupWall(0, 70, 14, 10, 0, { tile(12) });
+        compact.updateLayout();
+        QVERIFY(contains(render(compactScene, QStringLiteral("compact-indicator")), Art::face(12)));
     }
 
     void compactStacks_data()
