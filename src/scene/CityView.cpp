@@ -293,6 +293,7 @@ WallState CityView::afterTake(bool back) const
 SquareCityView::SquareCityView(QGraphicsScene* scene, QObject* parent)
     : CityView(parent)
     , m_scene(scene)
+    , m_inScene(scene != nullptr)
 {
     buildSides();
     layWall();
@@ -302,7 +303,7 @@ SquareCityView::SquareCityView(QGraphicsScene* scene, QObject* parent)
 SquareCityView::~SquareCityView()
 {
     // Items of a scene that is gone were deleted with it.
-    if (!m_scene) {
+    if (m_inScene && !m_scene) {
         for (auto& side : m_sides)
             (void)side.release();
     }
@@ -473,6 +474,7 @@ QSizeF SquareCityView::baseSize() const
 CompactCityView::CompactCityView(QGraphicsScene* scene, QObject* parent)
     : CityView(parent)
     , m_scene(scene)
+    , m_inScene(scene != nullptr)
     , m_wall(std::make_unique<WallView>(BOTTOM, Stacks))
     , m_count(std::make_unique<QGraphicsSimpleTextItem>())
     , m_shadow(std::make_unique<QGraphicsSimpleTextItem>())
@@ -502,7 +504,7 @@ CompactCityView::CompactCityView(QGraphicsScene* scene, QObject* parent)
 CompactCityView::~CompactCityView()
 {
     // Items of a scene that is gone were deleted with it.
-    if (!m_scene) {
+    if (m_inScene && !m_scene) {
         (void)m_wall.release();
         (void)m_count.release();
         (void)m_shadow.release();

@@ -150,6 +150,7 @@ private:
     void placeSides();
 
     QPointer<QGraphicsScene> m_scene;
+    bool m_inScene;
     std::array<std::unique_ptr<WallView>, 4> m_sides;
     std::int32_t m_stacksPerSide = 18;
     // Sides shorter than 18 stacks are centred on each other.
@@ -196,6 +197,7 @@ private:
     void layoutTexts();
 
     QPointer<QGraphicsScene> m_scene;
+    bool m_inScene;
     std::unique_ptr<WallView> m_wall;
     std::unique_ptr<QGraphicsSimpleTextItem> m_count;
     std::unique_ptr<QGraphicsSimpleTextItem> m_shadow;

@@ -16,6 +16,7 @@
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 
 using namespace painterfixture;
@@ -314,6 +315,24 @@ private slots:
         compact.setupWall(0, 70, 14, 10, 0, { tile(12) });
         compact.updateLayout();
         QVERIFY(contains(render(compactScene, QStringLiteral("compact-indicator")), Art::face(12)));
+    }
+
+    void sceneDeletedFirst()
+    {
+        // The scene deletes the walls' items; the views must not delete them again.
+        auto scene = std::make_unique<QGraphicsScene>();
+        auto square = std::make_unique<SquareCityView>(scene.get());
+        auto compact = std::make_unique<CompactCityView>(scene.get());
+        QCOMPARE(int(scene->items().size()), 4 + 4 * 18 + 1 + (2 + CompactCityView::Stacks));
+        scene.reset();
+        square.reset();
+        compact.reset();
+
+        // Without a scene the views own their items outright.
+        QPointer<QObject> alone = new SquareCityView(nullptr);
+        QCOMPARE(static_cast<SquareCityView*>(alone.data())->side(0)->scene(), nullptr);
+        delete alone.data();
+        QVERIFY(alone.isNull());
     }
 
     void compactStacks_data()

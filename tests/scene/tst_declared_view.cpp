@@ -7,9 +7,12 @@
 #include "scene/TileImages.h"
 #include "scene/TileView.h"
 #include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
 
 #include <QDir>
 #include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <stdexcept>
@@ -274,6 +277,31 @@ private slots:
         QVERIFY(p.highlightTile(tile(8)));
         QVERIFY(p.highlightTile(tile(8)));
         QCOMPARE(highlighted(p), 2);
+    }
+
+    void fourSeatsRender()
+    {
+        QGraphicsScene scene;
+        const QPointF at[4] = { { 150, 470 }, { 480, 450 }, { 450, 130 }, { 130, 150 } };
+        for (int o = 0; o < 4; ++o) {
+            auto* view = new DeclaredView(o, 360);
+            scene.addItem(view);
+            view->setPos(at[o]);
+            view->addMeld(2, tile(std::int8_t(4 + o)), 1, -1, 0, 0);
+            view->addMeld(1, tile(18), 2, 1, 0, 0);
+            view->addMeld(4, tile(std::int8_t(4 + o)), -1, -1, 0, 0);
+            view->addMeld(8, tile(31), -1, -1, 1, 0);
+            view->addBonusTile(tile(35));
+        }
+        QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(image.rect()), QRectF(0, 0, 600, 600));
+        painter.end();
+        image.save(mjtest::artefactDir() + QStringLiteral("/four-seats.png"));
+        // Every seat's own tile shows, as do the shared chow, dragons and flower.
+        for (const int code : { 4, 5, 6, 7, 18, 19, 20, 31, 35 })
+            QVERIFY2(contains(image, Art::face(code)), qPrintable(QString::number(code)));
     }
 
     void targetPointsAtTheNextMeld()
