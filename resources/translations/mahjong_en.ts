@@ -1461,4 +1461,11 @@ Error text: %1</translation>
             <translation>…</translation>
         </message>
     </context>
+    <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>Remaining tiles</translation>
+        </message>
+    </context>
 </TS>

@@ -1456,4 +1456,11 @@ Error text: %1</source>
             <translation>…</translation>
         </message>
     </context>
+    <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>剩餘牌數</translation>
+        </message>
+    </context>
 </TS>
