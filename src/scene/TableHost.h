@@ -70,8 +70,11 @@ public:
     // The wind of the player at the bottom seat, 0 when there is none.
     virtual int bottomWind() const = 0;
 
-    // Dealt-tile slot i (0..52); the deal replaces what it finds there.
-    virtual std::unique_ptr<TileAnimation>& dealtTile(int i) = 0;
+    // The moving tile in dealt-tile slot i (0..52); none for an empty slot or another index.
+    virtual TileAnimation* dealtTile(int i) const = 0;
+    // Destroys what slot i holds and keeps tile there. Outside 0..52 the tile is destroyed
+    // (warned): a deal never writes past the slots.
+    virtual void setDealtTile(int i, std::unique_ptr<TileAnimation> tile) = 0;
 
     // Sounds of the table play only while it is visible.
     virtual bool isTableVisible() const = 0;
