@@ -5,7 +5,9 @@
 #include "scene/GameGraphicsScene.h"
 #include "scene/HiddenHandView.h"
 #include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimeLine>
@@ -365,6 +367,37 @@ private slots:
         // The moving tiles outlive the animation, in the host's slots.
         QCOMPARE(table.filledSlots(), 27);
         QVERIFY(table.host.dealtTile(26)->item()->isVisible());
+    }
+
+    // Pictures of a four-player deal half way and at its end, for a person to look at; the
+    // landed tiles cover the places of the hidden hands.
+    void pictureOfADeal()
+    {
+        Table table(4, 1);
+        DealStartHandAnimation deal(&table.host, &table.wall);
+        deal.start(false);
+        const auto render = [&table](const QString& name) {
+            QImage image(1000, 760, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(20, 90, 50));
+            QPainter painter(&image);
+            table.scene.render(&painter, QRectF(), QRectF(0, 0, 1000, 760));
+            painter.end();
+            const QString path = mjtest::artefactDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+            image.save(path);
+            return image;
+        };
+        deal.timeLine()->setCurrentTime(700);
+        render(QStringLiteral("deal-700ms"));
+        deal.finish(false);
+        const QImage landed = render(QStringLiteral("deal-landed"));
+        for (int o = 0; o < 4; ++o) {
+            const int count = o == orientationOf(0, 1) ? 14 : 13;
+            for (const int f : { 0, count - 1 }) {
+                const QPointF centre = table.hands[std::size_t(o)]->tileScenePos(f) + TileAnimationSizes::half(5, o);
+                QVERIFY2(landed.pixelColor(centre.toPoint()) != QColor(20, 90, 50),
+                    qPrintable(QStringLiteral("seat %1 tile %2 at %3").arg(o).arg(f).arg(text(centre))));
+            }
+        }
     }
 
     void noWallNoDeal()
