@@ -1,5 +1,6 @@
 #include "scene/DealStartHandAnimation.h"
 
+#include "scene/CityView.h"
 #include "scene/GameGraphicsScene.h"
 #include "scene/HiddenHandView.h"
 #include "scene/SceneLog.h"
@@ -83,7 +84,10 @@ DealStartHandAnimation::~DealStartHandAnimation() = default;
 
 TileAnimationSource* DealStartHandAnimation::wallSource() const
 {
-    return m_wall;
+    if (m_wall)
+        return m_wall;
+    CityView* city = m_host ? m_host->cityView() : nullptr;
+    return city ? city->wallSource(false) : nullptr;
 }
 
 void DealStartHandAnimation::start(bool skip)

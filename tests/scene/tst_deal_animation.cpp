@@ -1,6 +1,7 @@
 // The deal of the starting hands from the wall to the seats, stepped by its time line.
 #include "FakeTableHost.h"
 #include "HandArtFixture.h"
+#include "scene/CityView.h"
 #include "scene/DealStartHandAnimation.h"
 #include "scene/GameGraphicsScene.h"
 #include "scene/HiddenHandView.h"
@@ -400,10 +401,41 @@ private slots:
         }
     }
 
+    // Without a wall of its own the deal takes the live end of the host's city view, which
+    // gives up one tile per dealt tile.
+    void dealsFromTheCityWall()
+    {
+        Table table(4);
+        SquareCityView city(&table.scene);
+        TableInfo info;
+        info.ruleset = 3;
+        city.setGameSettings(info);
+        city.setupWall(0, 122, 14, 4, 0, {});
+        city.setPosition(QPoint(250, 200));
+        table.host.city = &city;
+        const QPointF front = city.frontPoint();
+        const int frontSide = city.frontSide();
+
+        DealStartHandAnimation deal(&table.host);
+        deal.start(false);
+        QCOMPARE(table.filledSlots(), 53);
+        QCOMPARE(city.wallState().live, 122 - 53);
+        QCOMPARE(city.wallState().dead, 14);
+        const TileAnimation* first = table.host.dealtTile(0);
+        QCOMPARE(first->startOrientation(), frontSide);
+        QCOMPARE(first->item()->pos(), front + TileAnimationSizes::half(5, frontSide));
+        // Later tiles leave from where the wall's end has moved to.
+        QVERIFY(table.host.dealtTile(52)->item()->pos() != first->item()->pos());
+        deal.finish(false);
+        const QPointF centre = table.hands[0]->tileScenePos(13) + TileAnimationSizes::half(5, 0);
+        QCOMPARE(table.host.dealtTile(52)->item()->pos(), centre);
+    }
+
     void noWallNoDeal()
     {
         Table table(4);
-        DealStartHandAnimation deal(&table.host, static_cast<TileAnimationSource*>(nullptr));
+        // Neither a wall of its own nor a city view in the host.
+        DealStartHandAnimation deal(&table.host);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("deal: no wall"));
         deal.start(false);
         QVERIFY(!deal.isRunning());
