@@ -2,12 +2,13 @@
 
 #include <QMetaObject>
 #include <QPointF>
+#include <QPointer>
+#include <QTimeLine>
 #include <QTransform>
 
 #include <map>
 
 class QGraphicsItem;
-class QTimeLine;
 
 // Key frames for one graphics item, driven by a time line: position, rotation (degrees), scale
 // and translation, each a map from step (0-1) to value. Between two keys a value runs linearly;
@@ -15,7 +16,8 @@ class QTimeLine;
 // the item's position (when position keys exist) and its transform: rotate, then scale, then
 // translate, so rotation and scaling act about the item's position.
 //
-// Follows the time line's current value (eased). Neither item nor time line is owned.
+// Follows the time line's current value (eased). Neither item nor time line is owned; the
+// time line may be destroyed first.
 class ItemAnimator {
 public:
     ItemAnimator();
@@ -55,7 +57,8 @@ protected:
 
 private:
     QGraphicsItem* m_item = nullptr;
-    QTimeLine* m_timeLine = nullptr;
+    // Null once the time line is gone (a finished animation outlived by its moving tiles).
+    QPointer<QTimeLine> m_timeLine;
     QMetaObject::Connection m_connection;
     qreal m_step = 0;
     std::map<qreal, QPointF> m_positions;

@@ -309,6 +309,17 @@ GameWindowAnimation::GameWindowAnimation(int duration, QObject* parent)
 {
     m_timeLine->setUpdateInterval(UpdateInterval);
     m_timeLine->setEasingCurve(QEasingCurve::InOutSine);
+    armRelay();
+}
+
+void GameWindowAnimation::armRelay()
+{
+    disconnect(m_relay);
+    // Relayed once: the connection is cut before the signal goes out.
+    m_relay = connect(m_timeLine, &QTimeLine::finished, this, [this] {
+        disconnect(m_relay);
+        emit finished();
+    });
 }
 
 GameWindowAnimation::~GameWindowAnimation()
@@ -333,14 +344,9 @@ bool GameWindowAnimation::isRunning() const
 
 void GameWindowAnimation::startTimeLine()
 {
-    disconnect(m_relay);
     m_timeLine->stop();
     m_timeLine->setCurrentTime(0);
-    // Relayed once: the connection is cut before the signal goes out.
-    m_relay = connect(m_timeLine, &QTimeLine::finished, this, [this] {
-        disconnect(m_relay);
-        emit finished();
-    });
+    armRelay();
     m_timeLine->start();
 }
 

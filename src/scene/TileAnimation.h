@@ -189,6 +189,8 @@ protected:
     void startTimeLine();
 
 private:
+    void armRelay();
+
     QTimeLine* m_timeLine;
     QMetaObject::Connection m_relay;
 };

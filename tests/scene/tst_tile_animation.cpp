@@ -93,6 +93,19 @@ public:
     void put(int n) override { putCalls.push_back({ {}, n }); }
 };
 
+// An animation that drives its time line by hand.
+class PlainAnimation : public GameWindowAnimation {
+public:
+    using GameWindowAnimation::GameWindowAnimation;
+    int finishes = 0;
+    void start(bool skip) override
+    {
+        if (!skip)
+            timeLine()->start();
+    }
+    void finish(bool) override { ++finishes; }
+};
+
 int visibleItems(const QGraphicsScene& scene)
 {
     int n = 0;
@@ -346,6 +359,17 @@ private slots:
         timeLine.setCurrentTime(50);
         move.jumpToEnd();
         move.setVisible(false);
+
+        // Moving tiles may outlive the animation whose time line drove them (the dealt tiles).
+        auto* shortLived = new QTimeLine(100);
+        TileAnimation dealt(&scene, shortLived, 5, 0, 2, 0.2, 0.9);
+        QCOMPARE(dealt.timeLine(), shortLived);
+        shortLived->setCurrentTime(100);
+        QCOMPARE(dealt.item()->kind(), 5);
+        QCOMPARE(dealt.item()->orientation(), 2);
+        delete shortLived;
+        QCOMPARE(dealt.timeLine(), nullptr);
+        QVERIFY(dealt.item()->isVisible());
     }
 
     void tileSetRunsThroughTheQueue_data()
@@ -555,6 +579,25 @@ private slots:
         set.start(false);
         QVERIFY(source.taken.empty());
         QVERIFY(!set.isRunning());
+    }
+
+    void finishedRelayedOnce()
+    {
+        PlainAnimation animation(60);
+        QSignalSpy finished(&animation, &GameWindowAnimation::finished);
+        StartAction start(&animation);
+        QVERIFY(!start.execute(false));
+        QVERIFY(finished.wait(2000));
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 1);
+        // A second run of the same time line is not relayed: the queue was resumed already.
+        animation.timeLine()->start();
+        QTest::qWait(200);
+        QCOMPARE(finished.count(), 1);
+
+        // A zero duration still makes a time line.
+        PlainAnimation instant(0);
+        QCOMPARE(instant.timeLine()->duration(), 1);
     }
 
     void endActionOwnsItsAnimation()
