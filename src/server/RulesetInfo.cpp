@@ -1,5 +1,6 @@
 #include "server/RulesetInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -81,5 +82,59 @@ const RulesetInfo& rulesetInfo(int ruleset)
     }
     default:
         throw std::runtime_error("Ruleset not supported");
+    }
+}
+
+std::optional<Ruleset> rulesetFromInt(int ruleset)
+{
+    if (ruleset < 0 || ruleset > 5)
+        return std::nullopt;
+    return static_cast<Ruleset>(ruleset);
+}
+
+const RulesetInfo& rulesetInfo(Ruleset ruleset)
+{
+    return rulesetInfo(toInt(ruleset));
+}
+
+void wallTilesTaken(
+    Ruleset ruleset, int count, bool fromDeadWall, std::int32_t& live, std::int32_t& dead, std::int32_t& dealt)
+{
+    if (count <= 0)
+        return;
+    if (!fromDeadWall) {
+        live -= count;
+        return;
+    }
+    dealt += count;
+    // Every step below takes one tile out of live + dead, so no more steps than tiles are needed.
+    const std::int64_t inWall = std::int64_t { std::max(live, 0) } + std::max(dead, 0);
+    const int steps = static_cast<int>(std::min<std::int64_t>(count, inWall));
+    switch (ruleset) {
+    case Ruleset::Classic:
+    case Ruleset::HongKong: {
+        const int deadWallSize = rulesetInfo(ruleset).deadWallSize();
+        for (int i = 0; i < steps; ++i) {
+            --dead;
+            if (dead <= deadWallSize - 2 && live > 1) {
+                live -= 2;
+                dead += 2;
+            }
+        }
+        break;
+    }
+    case Ruleset::International:
+        live -= count;
+        break;
+    case Ruleset::EmaRiichi:
+    case Ruleset::JapaneseRiichi:
+    case Ruleset::KansaiRiichi:
+        for (int i = 0; i < steps; ++i) {
+            if (live > 0)
+                --live;
+            else
+                --dead;
+        }
+        break;
     }
 }
