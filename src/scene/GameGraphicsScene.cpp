@@ -7,30 +7,6 @@
 #include <QPainterPath>
 #include <QVariant>
 
-#include <algorithm>
-
-namespace {
-
-// Adds each closed outline of path turning the same way, so that under the winding rule an
-// overlap adds to the count instead of cancelling it and cutting a hole.
-void addOriented(QPainterPath& target, const QPainterPath& path)
-{
-    for (QPolygonF polygon : path.toSubpathPolygons()) {
-        double twiceArea = 0;
-        for (qsizetype i = 0, n = polygon.size(); i < n; ++i) {
-            const QPointF a = polygon[i];
-            const QPointF b = polygon[(i + 1) % n];
-            twiceArea += a.x() * b.y() - b.x() * a.y();
-        }
-        if (twiceArea < 0)
-            std::reverse(polygon.begin(), polygon.end());
-        target.addPolygon(polygon);
-        target.closeSubpath();
-    }
-}
-
-}
-
 GameGraphicsScene::GameGraphicsScene()
     : QGraphicsScene(nullptr)
 {
@@ -63,8 +39,16 @@ void GameGraphicsScene::drawBackground(QPainter* painter, const QRectF& rect)
         if (shape.userType() != qMetaTypeId<QPainterPath>() || !item->isVisible())
             continue;
         const QPainterPath path = shape.value<QPainterPath>();
-        if (!path.isEmpty())
-            addOriented(shadows, item->sceneTransform().map(path));
+        if (path.isEmpty())
+            continue;
+        const QTransform toScene = item->sceneTransform();
+        // Group shapes turn one way; a mirroring transform turns them back.
+        if (toScene.determinant() >= 0) {
+            shadows.addPath(toScene.map(path));
+        } else {
+            for (const QPolygonF& polygon : toScene.map(path).toSubpathPolygons())
+                Shadows::addTurned(shadows, polygon);
+        }
     }
     if (shadows.isEmpty())
         return;

@@ -5,15 +5,41 @@
 #include <QTransform>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace Shadows {
 
-QPainterPath projectedPath(const QPolygonF& outline, double height, double base, QPointF light)
+double signedArea(const QPolygonF& polygon)
 {
-    qsizetype n = outline.size();
-    if (n > 1 && outline.first() == outline.last())
-        --n;
+    double twice = 0;
+    for (qsizetype i = 0, n = polygon.size(); i < n; ++i) {
+        const QPointF a = polygon[i];
+        const QPointF b = polygon[(i + 1) % n];
+        twice += a.x() * b.y() - b.x() * a.y();
+    }
+    return twice / 2;
+}
+
+void addTurned(QPainterPath& path, QPolygonF polygon)
+{
+    if (signedArea(polygon) > 0)
+        std::reverse(polygon.begin(), polygon.end());
+    path.addPolygon(polygon);
+    path.closeSubpath();
+}
+
+QPainterPath projectedPath(const QPolygonF& closedOrOpen, double height, double base, QPointF light)
+{
+    QPolygonF outline = closedOrOpen;
+    if (outline.size() > 1 && outline.first() == outline.last())
+        outline.removeLast();
+    const qsizetype n = outline.size();
     if (n < 3)
         return {};
+    // Which edges face the light is read from the tile outlines' turn; a footprint turned the
+    // other way (a mirrored item) is walked backwards.
+    if (signedArea(outline) > 0)
+        std::reverse(outline.begin(), outline.end());
 
     const double top = height + base;
     const double t = top / (LightHeight - top);
@@ -24,16 +50,8 @@ QPainterPath projectedPath(const QPolygonF& outline, double height, double base,
         return (q.x() - s.x()) * (light.y() - s.y()) - (q.y() - s.y()) * (light.x() - s.x()) < 0;
     };
 
-    QPainterPath path;
-    bool started = false;
-    const auto emitPoint = [&](QPointF p) {
-        if (started) {
-            path.lineTo(p);
-        } else {
-            path.moveTo(p);
-            started = true;
-        }
-    };
+    QPolygonF points;
+    const auto emitPoint = [&](QPointF p) { points << p; };
 
     // The first edge visited runs from the last point to the first; the one before it from
     // the second-to-last point to the last.
@@ -53,7 +71,10 @@ QPainterPath projectedPath(const QPolygonF& outline, double height, double base,
         }
         previousAway = away;
     }
-    path.closeSubpath();
+    // Every shadow turns the same way, so that the scene's winding fill never cuts a hole
+    // where two overlap.
+    QPainterPath path;
+    addTurned(path, points);
     return path;
 }
 

@@ -22,9 +22,15 @@ constexpr double LightHeight = 150.0;
 // The one fill the scene lays over its background for every shadow.
 constexpr int Alpha = 48;
 
+// Half the shoelace sum: negative for the tile sets' outlines (left side downwards).
+double signedArea(const QPolygonF& polygon);
+// Adds polygon as a closed subpath turning the tile outlines' way (signed area not positive).
+void addTurned(QPainterPath& path, QPolygonF polygon);
+
 // The outline of the shadow that a prism standing on outline, from height base to height
-// height + base, casts under a point light above light (same coordinates). A closed outline's
-// repeated last point is ignored; fewer than three points give an empty path.
+// height + base, casts under a point light above light (same coordinates), turning the tile
+// outlines' way whichever way the footprint turns. A closed outline's repeated last point is
+// ignored; fewer than three points give an empty path.
 QPainterPath projectedPath(const QPolygonF& outline, double height, double base, QPointF light);
 QPainterPath projectedPath(const ShadowGeometry& shadow, QPointF light);
 

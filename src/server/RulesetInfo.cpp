@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -106,7 +107,8 @@ void wallTilesTaken(
         live -= count;
         return;
     }
-    dealt += count;
+    dealt = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t { dealt } + count, std::numeric_limits<std::int32_t>::max()));
     // Every step below takes one tile out of live + dead, so no more steps than tiles are needed.
     const std::int64_t inWall = std::int64_t { std::max(live, 0) } + std::max(dead, 0);
     const int steps = static_cast<int>(std::min<std::int64_t>(count, inWall));

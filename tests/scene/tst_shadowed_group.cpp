@@ -198,6 +198,23 @@ private slots:
         QCOMPARE(Shadows::projectedPath(geometry(outline, height, base), light), path);
     }
 
+    void shadowsTurnOneWay()
+    {
+        const QPolygonF sq = square(0, 0, 10);
+        QVERIFY(Shadows::signedArea(sq) < 0);
+        QPolygonF reversed(sq.rbegin(), sq.rend());
+        QVERIFY(Shadows::signedArea(reversed) > 0);
+        for (const QPointF light : { QPointF(5, 5), QPointF(-100, 5), QPointF(40, 40) }) {
+            const QPolygonF natural = pointsOf(Shadows::projectedPath(sq, 5, 0, light));
+            const QPolygonF fromReversed = pointsOf(Shadows::projectedPath(reversed, 5, 0, light));
+            QVERIFY(Shadows::signedArea(natural) < 0);
+            QVERIFY(Shadows::signedArea(fromReversed) < 0);
+            // The same region either way.
+            QCOMPARE(fromReversed.boundingRect(), natural.boundingRect());
+            QCOMPARE(std::abs(Shadows::signedArea(fromReversed)), std::abs(Shadows::signedArea(natural)));
+        }
+    }
+
     void groupCollectsVisibleShadows()
     {
         ShadowedGroup group;
