@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSignalSpy>
@@ -268,6 +269,56 @@ private slots:
         marker->setActive(true);
         QVERIFY(!renderInScene(marker, "wind-marker-right-north-active").isEmpty());
         delete marker;
+    }
+
+    // In a view: the markers are drawn from pictures made for the screen's pixel ratio (run
+    // once more with QT_SCALE_FACTOR=2).
+    void markersInAView()
+    {
+        QGraphicsScene scene(0, 0, 320, 200);
+        scene.setBackgroundBrush(QColor(20, 90, 50));
+        auto* seat = new WindView(0);
+        seat->setWind(SOUTH);
+        seat->setActive(true);
+        seat->setPos(10, 10);
+        scene.addItem(seat);
+        auto* prevalent = new PrevalentWindView;
+        prevalent->setWind(WEST);
+        prevalent->setPos(90, 10);
+        scene.addItem(prevalent);
+        auto* sticks = new RiichiStickView(BOTTOM);
+        sticks->setCount(2);
+        sticks->setPos(300, 100);
+        scene.addItem(sticks);
+        auto* claim = new PlayerActionView(BOTTOM);
+        claim->setPlacement(PlayerActionView::Centred);
+        claim->showClaim(PONG, 0);
+        claim->setPos(80, 150);
+        scene.addItem(claim);
+
+        QGraphicsView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(320, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const qreal ratio = view.viewport()->devicePixelRatioF();
+        const QString path = mjtest::grab(view.viewport(), QStringLiteral("markers-ratio-%1").arg(ratio));
+        QVERIFY(!path.isEmpty());
+
+        QPixmap picture;
+        QVERIFY2(QPixmapCache::find(WindIndicators::cacheKey("glow", 1.0, 0, ratio), &picture),
+            qPrintable(QStringLiteral("ratio %1").arg(ratio)));
+        QCOMPARE(picture.size(), QSize(int(std::ceil(62 * ratio)), int(std::ceil(62 * ratio))));
+        QVERIFY(QPixmapCache::find(WindIndicators::cacheKey("prevalentWest", 1.0, 0, ratio), &picture));
+
+        // The grabbed picture has every device pixel; the marker's middle is not the table.
+        const QImage grabbed(path);
+        QCOMPARE(grabbed.size(), QSize(int(320 * ratio), int(200 * ratio)));
+        QVERIFY(grabbed.pixelColor(QPoint(41 * ratio, 41 * ratio)) != QColor(20, 90, 50));
+        QVERIFY(grabbed.pixelColor(QPoint(121 * ratio, 41 * ratio)) != QColor(20, 90, 50));
+        QVERIFY(grabbed.pixelColor(QPoint(250 * ratio, 107 * ratio)) != QColor(20, 90, 50));
     }
 
     // ---- claim pictures ----
