@@ -6,6 +6,7 @@
 // viewer and the tests use TableItems on their own.
 
 #include <QPointF>
+#include <QRectF>
 
 #include <memory>
 
@@ -40,6 +41,11 @@ public:
     // The view that shows the scene; the layouts read its scene rectangle and map the turn
     // timer's point through it.
     virtual QGraphicsView* view() const = 0;
+    // The table's area in scene coordinates, as the view-size step last set it: (0, 0, width,
+    // height) of the view. Empty before the view has a size (the view's own scene rectangle
+    // cannot say so: set to nothing, it grows with the items). A host that has none places
+    // nothing.
+    virtual QRectF tableRect() const { return {}; }
     // A child widget over the view; none when the window shows no turn timer.
     virtual QWidget* turnTimer() const = 0;
 

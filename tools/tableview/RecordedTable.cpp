@@ -200,7 +200,7 @@ std::optional<RecordedTable> readRecordedTable(const QString& path, QString* err
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = path + QStringLiteral(": ") + file.errorString();
         return std::nullopt;
     }
     const auto table = parseRecordedTable(file.read(1 << 20), error);
