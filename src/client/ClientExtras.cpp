@@ -1,6 +1,7 @@
 #include "client/ClientExtras.h"
 
 #include "client/ClientLog.h"
+#include "scene/TableSound.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -9,8 +10,10 @@ ClientExtras::ClientExtras() = default;
 
 ClientExtras::~ClientExtras()
 {
-    if (m_api && m_soundEffects)
+    if (m_api && m_soundEffects) {
+        TableSound::setPlayer({});
         m_api->destroySoundEffects(m_soundEffects);
+    }
     // The module stays mapped: the web engine cannot be unloaded.
 }
 
@@ -34,6 +37,9 @@ const ClientExtrasApi* ClientExtras::api()
     m_api = entry();
     m_api->registerWebSchemes();
     m_soundEffects = m_api->createSoundEffects();
+    // The table's items play through the module's sound table.
+    TableSound::setPlayer(
+        [api = m_api, effects = m_soundEffects](SoundEffect effect) { api->playSoundEffect(effects, int(effect)); });
     return m_api;
 }
 

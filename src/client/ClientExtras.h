@@ -17,6 +17,8 @@ struct ClientExtrasApi {
     void* (*createSoundEffects)();
     void (*loadSoundEffects)(void* effects, QWidget* owner);
     void (*destroySoundEffects)(void* effects);
+    // The table's sounds play through this once the effects exist.
+    void (*playSoundEffect)(void* effects, int effect);
 };
 
 // The module's one entry point.

@@ -25,6 +25,11 @@ void destroySoundEffects(void* effects)
     delete static_cast<SoundEffects*>(effects);
 }
 
+void playSoundEffect(void* effects, int effect)
+{
+    static_cast<SoundEffects*>(effects)->play(SoundEffect(effect));
+}
+
 void setTrustedHosts(const QStringList& hosts)
 {
     setTrustedOrigins(TrustedOrigins::forHosts(hosts));
@@ -36,6 +41,7 @@ const ClientExtrasApi api {
     createSoundEffects,
     loadSoundEffects,
     destroySoundEffects,
+    playSoundEffect,
 };
 
 }
