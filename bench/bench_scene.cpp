@@ -200,7 +200,7 @@ void steps(benchmark::State& state, double ratio)
         for (auto& table : tables) {
             for (int seat = 0; seat < TableItems::SeatCount; ++seat)
                 table->items.hiddenHandView(seat)->setTileCount(0);
-            auto deal = std::make_unique<DealStartHandAnimation>(&table->items);
+            auto deal = std::make_unique<DealStartHandAnimation>(&table->items, table->items.liveWallEnd());
             startHeld(*deal);
             running.push_back(std::move(deal));
         }

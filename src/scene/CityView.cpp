@@ -108,7 +108,7 @@ int stacksPerSide(int ruleset)
     return std::max(info.wallStacksPerSide(), (wallSize + 7) / 8);
 }
 
-WallStacks square(int style, int stacksPerSide, const WallState& state)
+WallStacks square(int style, int stacksPerSide, const CityWallState& state)
 {
     const int S = SidesPerRing * std::max(stacksPerSide, 1);
     WallStacks result;
@@ -178,7 +178,7 @@ WallStacks square(int style, int stacksPerSide, const WallState& state)
     return result;
 }
 
-WallStacks compact(int style, const WallState& state)
+WallStacks compact(int style, const CityWallState& state)
 {
     constexpr int S = CompactCityView::Stacks;
     constexpr int DeadWallEnd = 14;
@@ -249,7 +249,7 @@ public:
         // More than any wall holds: a wild count cannot keep the window busy.
         constexpr int MaxTiles = 1024;
         for (int i = 0; i < std::min(n, MaxTiles); ++i) {
-            const WallState next = m_view.afterTake(m_back);
+            const CityWallState next = m_view.afterTake(m_back);
             if (next == m_view.m_state)
                 break;
             m_view.m_state = next;
@@ -271,7 +271,7 @@ CityView::CityView(QObject* parent)
 
 CityView::~CityView() = default;
 
-void CityView::warnClipped(const WallState& state)
+void CityView::warnClipped(const CityWallState& state)
 {
     if (m_warnedClipped)
         return;
@@ -280,9 +280,9 @@ void CityView::warnClipped(const WallState& state)
                        << state.dead << "dead-wall position" << state.deadPos << "dealt" << state.dealt;
 }
 
-WallState CityView::afterTake(bool back) const
+CityWallState CityView::afterTake(bool back) const
 {
-    WallState next = m_state;
+    CityWallState next = m_state;
     const Ruleset ruleset = rulesetFromInt(m_ruleset).value_or(Ruleset::Classic);
     wallTilesTaken(ruleset, 1, back, next.live, next.dead, next.dealt);
     return next;
@@ -344,7 +344,7 @@ void SquareCityView::setGameSettings(const TableInfo& info)
 
 void SquareCityView::setupWall(int wind, int live, int dead, int deadPos, int dealt, const tile_vector& indicators)
 {
-    m_state = WallState { wind, live, dead, deadPos, dealt, indicators };
+    m_state = CityWallState { wind, live, dead, deadPos, dealt, indicators };
     layWall();
 }
 
@@ -525,7 +525,7 @@ void CompactCityView::setGameSettings(const TableInfo& info)
 
 void CompactCityView::setupWall(int, int live, int dead, int, int dealt, const tile_vector& indicators)
 {
-    m_state = WallState { 0, live, dead, 0, dealt, indicators };
+    m_state = CityWallState { 0, live, dead, 0, dealt, indicators };
     layWall();
 }
 

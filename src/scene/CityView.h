@@ -21,7 +21,7 @@ class QGraphicsSimpleTextItem;
 struct TableInfo;
 
 // The wall state the game window passes from its model.
-struct WallState {
+struct CityWallState {
     std::int32_t wind = 0;
     std::int32_t live = 0;
     std::int32_t dead = 0;
@@ -32,7 +32,7 @@ struct WallState {
     // All zero: no wall state, the wall is drawn full.
     bool isEmpty() const { return live == 0 && dead == 0 && deadPos == 0; }
 
-    friend bool operator==(const WallState&, const WallState&) = default;
+    friend bool operator==(const CityWallState&, const CityWallState&) = default;
 };
 
 // How a ring of stacks looks for one wall state.
@@ -56,9 +56,9 @@ int style(int ruleset);
 int stacksPerSide(int ruleset);
 // The ring of 4 x stacksPerSide stacks. Counts are clamped to the ring and the dead wall's
 // position taken mod the ring, so server values never index outside it.
-WallStacks square(int style, int stacksPerSide, const WallState& state);
+WallStacks square(int style, int stacksPerSide, const CityWallState& state);
 // The nine stacks around the compact wall's dead-wall end.
-WallStacks compact(int style, const WallState& state);
+WallStacks compact(int style, const CityWallState& state);
 
 }
 
@@ -82,7 +82,7 @@ public:
     virtual QRectF rect() const = 0;
     virtual QSizeF baseSize() const = 0;
 
-    const WallState& wallState() const { return m_state; }
+    const CityWallState& wallState() const { return m_state; }
     int ruleset() const { return m_ruleset; }
     int style() const { return m_style; }
 
@@ -94,13 +94,13 @@ protected:
     // Lays the wall out again for the stored state.
     virtual void layWall() = 0;
     // Warns the first time a wall state does not fit.
-    void warnClipped(const WallState& state);
+    void warnClipped(const CityWallState& state);
     // Counters after one tile taken from an end, by the ruleset's wall rules.
-    WallState afterTake(bool back) const;
+    CityWallState afterTake(bool back) const;
 
     std::int32_t m_ruleset = 0;
     std::int32_t m_style = 2;
-    WallState m_state;
+    CityWallState m_state;
 
     std::unique_ptr<TileAnimationSource> m_liveSource;
     std::unique_ptr<TileAnimationSource> m_deadSource;

@@ -227,6 +227,11 @@ void TableItems::fitView(QSize size)
     m_layout->placeItems();
 }
 
+TileAnimationSource* TableItems::liveWallEnd() const
+{
+    return m_city ? m_city->wallSource(false) : nullptr;
+}
+
 void TableItems::hideDealtTiles()
 {
     for (auto& slot : m_dealtTiles) {

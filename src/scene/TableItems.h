@@ -12,6 +12,7 @@
 #include <optional>
 
 class GameTableLayout;
+class TileAnimationSource;
 struct TileScale;
 
 // The table's scene and every item on it, made once and kept for the table's life, with the
@@ -80,6 +81,9 @@ public:
     // the view's transformation is reset, the game scale and the wind markers' scale follow the layout, the turn timer
     // becomes a square of 0.67 hand tiles, and the items are placed. An empty size places nothing.
     void fitView(QSize size);
+
+    // The wall's live end, where the deal and draws take their tiles; none without a city view.
+    TileAnimationSource* liveWallEnd() const;
 
     // --- the dealt tiles ---
     // Hides every dealt tile (the first tiles after the deal were drawn).

@@ -1,5 +1,3 @@
-// Kept apart from the layout test, which reads the wall views: the recorded table's records
-// stay out of that file.
 #include "LateTable.h"
 
 #include "scene/GameTableLayout.h"

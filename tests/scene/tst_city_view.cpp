@@ -21,7 +21,7 @@
 
 using namespace painterfixture;
 
-Q_DECLARE_METATYPE(WallState)
+Q_DECLARE_METATYPE(CityWallState)
 
 namespace {
 
@@ -136,45 +136,45 @@ private slots:
     void squareStacks_data()
     {
         QTest::addColumn<int>("ruleset");
-        QTest::addColumn<WallState>("state");
+        QTest::addColumn<CityWallState>("state");
         QTest::addColumn<QString>("ring");
         QTest::addColumn<int>("front");
         QTest::addColumn<int>("back");
 
         // deadPos 4 on a Classic ring of 72: six dead stacks with loose tiles on the second and
         // fifth, one empty stack, the live wall round to the stack before the dead wall.
-        QTest::newRow("none") << 0 << WallState {} << runs({ { 72, '2' } }) << 0 << 0;
-        QTest::newRow("classic 14 dead") << 0 << WallState { 0, 130, 14, 4, 0, {} }
+        QTest::newRow("none") << 0 << CityWallState {} << runs({ { 72, '2' } }) << 0 << 0;
+        QTest::newRow("classic 14 dead") << 0 << CityWallState { 0, 130, 14, 4, 0, {} }
                                          << runs({ { 4, '2' }, { 1, '2' }, { 1, '3' }, { 2, '2' }, { 1, '3' },
                                                 { 1, '2' }, { 1, '.' }, { 61, '2' } })
                                          << 3 << 5;
-        QTest::newRow("classic 13 dead") << 0 << WallState { 0, 130, 13, 4, 1, {} }
+        QTest::newRow("classic 13 dead") << 0 << CityWallState { 0, 130, 13, 4, 1, {} }
                                          << runs({ { 8, '2' }, { 1, '3' }, { 1, '2' }, { 1, '.' }, { 61, '2' } }) << 3
                                          << 8;
         QTest::newRow("classic, west at the bottom")
-            << 0 << WallState { 2, 130, 14, 4, 0, {} }
+            << 0 << CityWallState { 2, 130, 14, 4, 0, {} }
             << runs({ { 5, '2' }, { 1, '3' }, { 2, '2' }, { 1, '3' }, { 1, '2' }, { 1, '.' }, { 61, '2' } }) << 3 << 5;
         // Japanese riichi, 17 a side: seven dead stacks with the indicators on the third and fourth.
         QTest::newRow("riichi indicators")
-            << 3 << WallState { 0, 70, 14, 10, 0, { tile(4), tile(30) } }
+            << 3 << CityWallState { 0, 70, 14, 10, 0, { tile(4), tile(30) } }
             << runs({ { 10, '.' }, { 2, '2' }, { 2, 'i' }, { 3, '2' }, { 35, '2' }, { 16, '.' } }) << 52 << 10;
-        QTest::newRow("international") << 1 << WallState { 0, 100, 0, 5, 0, {} }
+        QTest::newRow("international") << 1 << CityWallState { 0, 100, 0, 5, 0, {} }
                                        << runs({ { 5, '.' }, { 50, '2' }, { 17, '.' } }) << 54 << 5;
-        QTest::newRow("kansai") << 4 << WallState { 0, 94, 14, 0, 0, { tile(20) } }
+        QTest::newRow("kansai") << 4 << CityWallState { 0, 94, 14, 0, 0, { tile(20) } }
                                 << runs({ { 2, '2' }, { 1, 'i' }, { 4, '2' }, { 47, '2' }, { 18, '.' } }) << 54 << 0;
         // 144 tiles and the gap fill the ring of 72 exactly; the front is the last live stack.
         QTest::newRow("hong kong 130/14")
-            << 5 << WallState { 0, 130, 14, 0, 0, {} }
+            << 5 << CityWallState { 0, 130, 14, 0, 0, {} }
             << runs({ { 1, '2' }, { 1, '3' }, { 2, '2' }, { 1, '3' }, { 1, '2' }, { 1, '.' }, { 65, '2' } }) << 71 << 1;
         QTest::newRow("negative dead-wall position wraps")
-            << 0 << WallState { 0, 130, 14, -1, 0, {} }
+            << 0 << CityWallState { 0, 130, 14, -1, 0, {} }
             << runs({ { 1, '3' }, { 2, '2' }, { 1, '3' }, { 1, '2' }, { 1, '.' }, { 66, '2' } }) << 70 << 0;
     }
 
     void squareStacks()
     {
         QFETCH(int, ruleset);
-        QFETCH(WallState, state);
+        QFETCH(CityWallState, state);
         QFETCH(QString, ring);
         QFETCH(int, front);
         QFETCH(int, back);
@@ -338,35 +338,36 @@ private slots:
     void compactStacks_data()
     {
         QTest::addColumn<int>("ruleset");
-        QTest::addColumn<WallState>("state");
+        QTest::addColumn<CityWallState>("state");
         QTest::addColumn<QString>("wall");
         QTest::addColumn<QString>("count");
 
-        QTest::newRow("none") << 0 << WallState {} << QStringLiteral("222222222") << QString();
-        QTest::newRow("classic 14 dead") << 0 << WallState { 0, 130, 14, 4, 0, {} } << QStringLiteral("232232.22")
+        QTest::newRow("none") << 0 << CityWallState {} << QStringLiteral("222222222") << QString();
+        QTest::newRow("classic 14 dead") << 0 << CityWallState { 0, 130, 14, 4, 0, {} } << QStringLiteral("232232.22")
                                          << QStringLiteral("130");
-        QTest::newRow("classic 13 dead") << 0 << WallState { 0, 129, 13, 4, 1, {} } << QStringLiteral("222232.22")
+        QTest::newRow("classic 13 dead") << 0 << CityWallState { 0, 129, 13, 4, 1, {} } << QStringLiteral("222232.22")
                                          << QStringLiteral("129");
-        QTest::newRow("riichi indicators") << 3 << WallState { 0, 70, 14, 10, 0, { tile(4), tile(30) } }
+        QTest::newRow("riichi indicators") << 3 << CityWallState { 0, 70, 14, 10, 0, { tile(4), tile(30) } }
                                            << QStringLiteral("22ii22222") << QStringLiteral("70");
-        QTest::newRow("riichi, three dealt")
-            << 3 << WallState { 0, 60, 14, 10, 3, { tile(4) } } << QStringLiteral(".1i222222") << QStringLiteral("60");
-        QTest::newRow("indicators past the ninth stack") << 4 << WallState { 0, 2, 14, 0, 0, tile_vector(9, tile(5)) }
-                                                         << QStringLiteral("22iiiiiii") << QStringLiteral("2");
-        QTest::newRow("international") << 1 << WallState { 0, 10, 0, 0, 0, {} } << QStringLiteral("22222....")
+        QTest::newRow("riichi, three dealt") << 3 << CityWallState { 0, 60, 14, 10, 3, { tile(4) } }
+                                             << QStringLiteral(".1i222222") << QStringLiteral("60");
+        QTest::newRow("indicators past the ninth stack")
+            << 4 << CityWallState { 0, 2, 14, 0, 0, tile_vector(9, tile(5)) } << QStringLiteral("22iiiiiii")
+            << QStringLiteral("2");
+        QTest::newRow("international") << 1 << CityWallState { 0, 10, 0, 0, 0, {} } << QStringLiteral("22222....")
                                        << QStringLiteral("10");
         QTest::newRow("international, long wall")
-            << 1 << WallState { 0, 100, 0, 0, 0, {} } << QStringLiteral("222222222") << QStringLiteral("100");
+            << 1 << CityWallState { 0, 100, 0, 0, 0, {} } << QStringLiteral("222222222") << QStringLiteral("100");
         QTest::newRow("hong kong, three live")
-            << 5 << WallState { 0, 3, 14, 0, 0, {} } << QStringLiteral("232232.21") << QStringLiteral("3");
-        QTest::newRow("wild dealt") << 3 << WallState { 0, 5, 14, 0, -40, {} } << QStringLiteral("222222222")
+            << 5 << CityWallState { 0, 3, 14, 0, 0, {} } << QStringLiteral("232232.21") << QStringLiteral("3");
+        QTest::newRow("wild dealt") << 3 << CityWallState { 0, 5, 14, 0, -40, {} } << QStringLiteral("222222222")
                                     << QStringLiteral("5");
     }
 
     void compactStacks()
     {
         QFETCH(int, ruleset);
-        QFETCH(WallState, state);
+        QFETCH(CityWallState, state);
         QFETCH(QString, wall);
         QFETCH(QString, count);
 

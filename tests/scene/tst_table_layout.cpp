@@ -14,13 +14,16 @@
 #include "scene/PlayerActionView.h"
 #include "scene/RiichiStickView.h"
 #include "scene/TableItems.h"
+#include "scene/TileAnimation.h"
 #include "scene/TileGraphics.h"
 #include "scene/WallView.h"
 #include "scene/WindView.h"
 #include "support/TestEnv.h"
 
 #include <QGraphicsView>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimeLine>
 
 #include <cmath>
 
@@ -283,6 +286,43 @@ private slots:
         t.items.fitView(QSize(1024, 768));
         QVERIFY(t.items.handView()->pos() != QPointF());
         QVERIFY(t.items.windPosition(2) != QPointF());
+    }
+
+    // The dealt tiles live in 53 slots: a tile put past them is dropped (warned), hiding keeps
+    // them in the scene, a reset deletes them.
+    void dealtTileSlots()
+    {
+        QGraphicsView view;
+        TableItems items(&view);
+        QTimeLine timeLine(100);
+        auto make = [&] { return std::make_unique<TileAnimation>(items.scene(), &timeLine, 5, 0, 1, 0.0, 0.5); };
+        const int before = int(items.scene()->items().size());
+        for (const int i : { -1, TableItems::DealtTileSlots }) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no dealt-tile slot"));
+            items.setDealtTile(i, make());
+            QCOMPARE(items.dealtTile(i), nullptr);
+        }
+        QCOMPARE(int(items.scene()->items().size()), before);
+
+        items.setDealtTile(0, make());
+        items.setDealtTile(52, make());
+        QVERIFY(items.dealtTile(0) && items.dealtTile(52));
+        QCOMPARE(items.dealtTile(1), nullptr);
+        QVERIFY(items.dealtTile(0)->item()->isVisible());
+        QCOMPARE(int(items.scene()->items().size()), before + 2);
+        // A second deal replaces the slot's tile.
+        items.setDealtTile(0, make());
+        QCOMPARE(int(items.scene()->items().size()), before + 2);
+
+        items.hideDealtTiles();
+        QVERIFY(!items.dealtTile(0)->item()->isVisible());
+        QVERIFY(!items.dealtTile(52)->item()->isVisible());
+        QCOMPARE(int(items.scene()->items().size()), before + 2);
+
+        items.resetDealtTiles();
+        QCOMPARE(items.dealtTile(0), nullptr);
+        QCOMPARE(items.dealtTile(52), nullptr);
+        QCOMPARE(int(items.scene()->items().size()), before);
     }
 
     // A placement without a view has nothing to measure.

@@ -17,6 +17,7 @@
 #include "support/WidgetDriver.h"
 #include "tableview/RecordedTable.h"
 #include "tableview/ShowRecordedTable.h"
+#include "tableview/TableViewer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -520,6 +521,40 @@ private slots:
         }
         QVERIFY2(probed > 20, qPrintable(QString::number(probed)));
         QCOMPARE(image.pixel(1, 1), felt());
+    }
+
+    // The viewer's keys: L switches the layout, D deals again (the table as recorded once the
+    // tiles have landed), X discards the drawn tile into the own pond.
+    void viewerKeys()
+    {
+        const RecordedTable table = fixture("japanese-riichi");
+        TableViewer viewer(table, false);
+        viewer.resize(1024, 700);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        TableItems& items = viewer.items();
+        QVERIFY(!items.isCompactLayout());
+        const QPointF regularWind = items.windPosition(0);
+        QVERIFY(regularWind != QPointF());
+
+        QTest::keyClick(&viewer, Qt::Key_L);
+        QVERIFY(items.isCompactLayout());
+        QVERIFY(dynamic_cast<GameTableCompactLayout*>(items.layout()));
+        QVERIFY(items.windPosition(0) != regularWind);
+
+        QTest::keyClick(&viewer, Qt::Key_D);
+        QVERIFY(items.dealtTile(0));
+        QVERIFY(items.dealtTile(52));
+        QTRY_VERIFY_WITH_TIMEOUT(!items.dealtTile(0)->item()->isVisible(), 5000);
+        QCOMPARE(items.handView()->tiles().size(), table.players[0]->tiles().size());
+        QVERIFY(items.handView()->isVisible());
+
+        const std::size_t discards = table.players[0]->discards().size();
+        QCOMPARE(items.discardView(0)->tiles().size(), discards);
+        QTest::keyClick(&viewer, Qt::Key_X);
+        QTRY_COMPARE(items.discardView(0)->tiles().size(), discards + 1);
+        QCOMPARE(items.discardView(0)->tiles().back(), table.drawn.front());
+        QCOMPARE(items.handView()->tiles().size(), table.players[0]->tiles().size() - 1);
     }
 
     // The viewer as a child: one picture of the asked size and ratio, and plain refusals.

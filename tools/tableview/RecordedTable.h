@@ -22,7 +22,6 @@
 // separated by blanks or as an array of those names or codes. A player's wind follows from
 // the bottom wind and the seat.
 
-#include "server/GameTypes.h"
 #include "server/TableInfo.h"
 #include "server/Tile.h"
 
@@ -31,6 +30,15 @@
 
 #include <array>
 #include <optional>
+
+// The wall as the model counts it.
+struct RecordedWall {
+    qint32 deadWallPosition = 0;
+    tile_vector doraTiles;
+    qint32 liveTiles = 0;
+    qint32 deadWallTiles = 0;
+    qint32 deadWallTilesDealt = 0;
+};
 
 struct RecordedTable {
     TableInfo info;
@@ -41,7 +49,7 @@ struct RecordedTable {
     // Newly drawn tiles of the bottom seat (each is also one of its tiles).
     tile_vector drawn;
     std::array<int, 4> sticks {};
-    WallState wall;
+    RecordedWall wall;
 
     int playerCount() const;
 };
