@@ -175,6 +175,18 @@ QColor Art::highlight(int orientation)
     return QColor::fromRgba(QColor::fromHsv(orientation * 90 + 45, 255, 120).rgba());
 }
 
+std::unique_ptr<TileGraphics> graphics(const Art& art)
+{
+    TileGraphics::Options options;
+    options.folders.userCache = QDir::tempPath() + QStringLiteral("/tilesets");
+    options.folders.preRendered.clear();
+    options.devicePixelRatio = 1;
+    options.render = [&art](const TileSources&, const TileScale& scale, qreal ratio) {
+        return art.render(art.svg(), scale, ratio);
+    };
+    return std::make_unique<TileGraphics>(options);
+}
+
 QImage canvas(int width, int height, qreal ratio)
 {
     QImage image(qRound(width * ratio), qRound(height * ratio), QImage::Format_ARGB32_Premultiplied);

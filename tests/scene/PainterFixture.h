@@ -4,6 +4,7 @@
 // flat colour, and every face carries a marked top-left corner, so a probed pixel says which
 // picture was drawn there and which way up.
 
+#include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
 
 #include <QColor>
@@ -47,6 +48,10 @@ private:
     QMap<QString, QColor> m_elements;
     QMap<QString, QColor> m_atlas;
 };
+
+// Tile graphics that draw every set from art's SVG design at device pixel ratio 1, caching in the
+// test's own temporary folder and reading no pre-rendered sets. art must outlive them.
+std::unique_ptr<TileGraphics> graphics(const Art& art);
 
 // A transparent canvas to draw on, premultiplied ARGB like the pictures.
 QImage canvas(int width = 120, int height = 120, qreal ratio = 1);

@@ -114,14 +114,7 @@ private slots:
 
     void init()
     {
-        TileGraphics::Options options;
-        options.folders.userCache = QDir::tempPath() + QStringLiteral("/tilesets");
-        options.folders.preRendered.clear();
-        options.devicePixelRatio = 1;
-        options.render = [art = m_art.get()](const TileSources&, const TileScale& scale, qreal ratio) {
-            return art->render(art->svg(), scale, ratio);
-        };
-        m_graphics = std::make_unique<TileGraphics>(options);
+        m_graphics = graphics(*m_art);
         m_installation = std::make_unique<mj::Installation<TileGraphics>>(m_graphics.get());
         m_graphics->basePainter().setImages(m_art->render(m_art->svg()));
         m_graphics->scaledPainter().setImages(m_art->render(m_art->svg(), TileScale { 0.75, 1.0, 1.5 }));
