@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -302,6 +303,13 @@ inline Art make(const QString& folder)
         || !stripImage(28).save(art.gappedStrip) || !highlightImage().save(art.highlight))
         return {};
     return art;
+}
+
+// Writes the art into the folder "art" of a test's temporary folder; empty paths when the
+// folder is missing or a file could not be written.
+inline Art make(const QTemporaryDir& dir)
+{
+    return dir.isValid() ? make(dir.filePath(QStringLiteral("art"))) : Art {};
 }
 
 // The colour at a pixel, unpremultiplied.

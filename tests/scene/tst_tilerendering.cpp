@@ -91,9 +91,8 @@ class TestTileRendering : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_art = tileart::make(m_dir.filePath("art"));
-        QVERIFY(!m_art.svgBackground.isEmpty());
+        m_art = tileart::make(m_dir);
+        QVERIFY2(!m_art.svgBackground.isEmpty(), "the test art could not be written");
     }
 
     void pictureSizes_data()
