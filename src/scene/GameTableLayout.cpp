@@ -40,6 +40,16 @@ QSize scaledSize(QSizeF s, double f)
     return { roundHalfUp(s.width() * f), roundHalfUp(s.height() * f) };
 }
 
+// The base scale b grown or shrunk evenly until a table of base size fits width x height;
+// 0 without a base size.
+TileScale fitScale(int width, int height, QSize base, const TileScale& b)
+{
+    if (base.width() <= 0 || base.height() <= 0)
+        return { 0, 0, 0 };
+    const double f = std::min(double(height) / base.height(), double(width) / base.width());
+    return { f * b.x, f * b.y, f * b.z };
+}
+
 const TileImages* baseImages()
 {
     TileGraphics* graphics = TileGraphics::instance();
@@ -240,11 +250,7 @@ TileScale GameTableCompactLayout::scaleFor(int width, int height) const
 {
     if (width <= 0 || height <= 0)
         return { 0, 0, 0 };
-    const QSize base = baseSize(BaseScale);
-    if (base.width() <= 0 || base.height() <= 0)
-        return { 0, 0, 0 };
-    const double f = std::min(double(height) / base.height(), double(width) / base.width());
-    return { f * BaseScale.x, f * BaseScale.y, f * BaseScale.z };
+    return fitScale(width, height, baseSize(BaseScale), BaseScale);
 }
 
 void GameTableCompactLayout::placeItems()
@@ -366,11 +372,7 @@ TileScale GameTableRegularLayout::scaleFor(int width, int height) const
     if (width <= 0 || height <= 0)
         return { 0, 0, 0 };
     const TileScale b = baseScale(host().tableInfo());
-    const QSize base = baseSize(b);
-    if (base.width() <= 0 || base.height() <= 0)
-        return { 0, 0, 0 };
-    const double f = std::min(double(height) / base.height(), double(width) / base.width());
-    return { f * b.x, f * b.y, f * b.z };
+    return fitScale(width, height, baseSize(b), b);
 }
 
 void GameTableRegularLayout::placeItems()
