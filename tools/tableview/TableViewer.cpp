@@ -95,8 +95,7 @@ void TableViewer::replayDeal()
     for (int seat = 0; seat < TableItems::SeatCount; ++seat)
         m_items->hiddenHandView(seat)->setTileCount(0);
     m_items->handView()->setVisible(false);
-    // The live end of the wall, named here: the deal does not find it through the host yet.
-    run(new DealStartHandAnimation(m_items.get(), m_items->liveWallEnd()), [this] {
+    run(new DealStartHandAnimation(m_items.get()), [this] {
         // The table as recorded again, the flown tiles put away.
         m_items->hideDealtTiles();
         m_items->handView()->setVisible(true);
