@@ -4,6 +4,7 @@
 // from the tile art that TileArtFixture.h writes (flat colours, distinct sizes per pose), and a
 // sound table over a recording backend, so hover sounds can be counted.
 
+#include "RecordingSound.h"
 #include "TileArtFixture.h"
 #include "base/Installed.h"
 #include "scene/TableSound.h"
@@ -20,37 +21,7 @@
 
 namespace handfixture {
 
-// Every sound played, by file name ("hover" and so on).
-class RecordingSound final : public Sound {
-public:
-    RecordingSound(QString name, std::shared_ptr<QStringList> played)
-        : m_name(std::move(name))
-        , m_played(std::move(played))
-    {
-    }
-    void play(bool) override { m_played->append(m_name); }
-    void stop() override { }
-
-private:
-    QString m_name;
-    std::shared_ptr<QStringList> m_played;
-};
-
-class RecordingBackend final : public SoundBackend {
-public:
-    explicit RecordingBackend(std::shared_ptr<QStringList> played)
-        : m_played(std::move(played))
-    {
-    }
-    bool initialize(QWidget*) override { return true; }
-    std::unique_ptr<Sound> createSound(const QString& filePath) override
-    {
-        return std::make_unique<RecordingSound>(QFileInfo(filePath).completeBaseName(), m_played);
-    }
-
-private:
-    std::shared_ptr<QStringList> m_played;
-};
+using soundfixture::RecordingBackend;
 
 struct Graphics {
     tileart::Art art;

@@ -1,5 +1,6 @@
 // The wind markers' spiral from the table centre to their seat points, and its sound.
 #include "FakeTableHost.h"
+#include "RecordingSound.h"
 #include "scene/AssignWindAnimation.h"
 #include "scene/TableSound.h"
 #include "scene/WindView.h"
@@ -19,37 +20,7 @@
 
 namespace {
 
-// Every sound played, by file name.
-class RecordingSound final : public Sound {
-public:
-    RecordingSound(QString name, std::shared_ptr<QStringList> played)
-        : m_name(std::move(name))
-        , m_played(std::move(played))
-    {
-    }
-    void play(bool loop) override { m_played->append(m_name + (loop ? " loop" : "")); }
-    void stop() override { }
-
-private:
-    QString m_name;
-    std::shared_ptr<QStringList> m_played;
-};
-
-class RecordingBackend final : public SoundBackend {
-public:
-    explicit RecordingBackend(std::shared_ptr<QStringList> played)
-        : m_played(std::move(played))
-    {
-    }
-    bool initialize(QWidget*) override { return true; }
-    std::unique_ptr<Sound> createSound(const QString& filePath) override
-    {
-        return std::make_unique<RecordingSound>(QFileInfo(filePath).completeBaseName(), m_played);
-    }
-
-private:
-    std::shared_ptr<QStringList> m_played;
-};
+using soundfixture::RecordingBackend;
 
 // Four seat points around (200, 200): bottom, right, top, left.
 const std::array<QPointF, 4> seatPoints { QPointF(200, 400), QPointF(400, 200), QPointF(200, 0), QPointF(0, 200) };
