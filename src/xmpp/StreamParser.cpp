@@ -19,6 +19,7 @@ constexpr qsizetype sliceBytes = 16 * 1024;
 // entities it declares.
 constexpr QByteArrayView dtdMarkers[] = { QByteArrayView("<!DOCTYPE"), QByteArrayView("<!ENTITY") };
 constexpr qsizetype longestMarker = 9;
+constexpr QByteArrayView cdataEnd("]]>");
 
 enum class Utf8 { Complete, Incomplete, Invalid };
 
@@ -148,12 +149,22 @@ bool StreamParser::feedMore()
             return false;
     }
 
+    // Qt's reader misses a "]]>" in content that reaches it split over two feeds, so a
+    // slice never ends inside one.
+    if (size < available) {
+        const qsizetype from = std::max<qsizetype>(0, size - 2);
+        const qsizetype at = rest.first(std::min(available, size + 2)).sliced(from).indexOf(cdataEnd);
+        if (at >= 0 && from + at < size)
+            size = from + at > 0 ? from + at : cdataEnd.size();
+    }
+
     if (size == available) {
-        // Held back: the start of a marker whose end has not arrived yet.
+        // Held back: the start of a marker, or of "]]>", whose end has not arrived yet.
         for (qsizetype keep = std::min(available, longestMarker - 1); keep > 0; --keep) {
             const QByteArrayView tail = rest.last(keep);
-            const bool prefix = std::any_of(std::begin(dtdMarkers), std::end(dtdMarkers),
-                [&](QByteArrayView marker) { return marker.startsWith(tail); });
+            const bool prefix = (keep < cdataEnd.size() && cdataEnd.startsWith(tail))
+                || std::any_of(std::begin(dtdMarkers), std::end(dtdMarkers),
+                    [&](QByteArrayView marker) { return marker.startsWith(tail); });
             if (prefix) {
                 size -= keep;
                 break;

@@ -112,6 +112,7 @@ private slots:
     void hostileInput_data();
     void hostileInput();
     void dtdSplitBetweenChunksIsRefused();
+    void cdataEndInContentIsRefusedHoweverCut();
     void entitiesAreNeverExpanded();
     void oversizedElementRefusedBeforeItIsBuffered();
     void whitespaceBetweenStanzasStaysLegal();
@@ -388,6 +389,36 @@ void TestXmppParser::dtdSplitBetweenChunksIsRefused()
         const Outcome out = parseChunks(pieces(afterFault, { cut }));
         QVERIFY2(out.last.startsWith(QStringLiteral("error 23")), qPrintable(out.last));
     }
+}
+
+void TestXmppParser::cdataEndInContentIsRefusedHoweverCut()
+{
+    // Qt's reader alone lets "]]>" in content through when it is cut after one or two of
+    // its brackets; a real CDATA end may be cut anywhere.
+    const QByteArray refused = serverHeader() + "<message><body>a]]]>b</body></message>";
+    const QByteArray accepted = serverHeader() + "<message><body><![CDATA[q]]]]></body></message><message/>";
+    const qsizetype from = serverHeader().size();
+    for (qsizetype first = from; first < refused.size(); ++first) {
+        for (qsizetype second = first; second < refused.size(); ++second) {
+            const Outcome out = parseChunks(pieces(refused, { first, second }));
+            QVERIFY2(out.elements.isEmpty(), qPrintable(QStringLiteral("cut at %1 and %2").arg(first).arg(second)));
+            QCOMPARE(out.last, QStringLiteral("error 23: Sequence ']]>' not allowed in content."));
+        }
+    }
+    for (qsizetype first = from; first < accepted.size(); ++first) {
+        for (qsizetype second = first; second < accepted.size(); ++second) {
+            const Outcome out = parseChunks(pieces(accepted, { first, second }));
+            QVERIFY2(
+                out.elements.size() == 2, qPrintable(QStringLiteral("%1 %2: %3").arg(first).arg(second).arg(out.last)));
+            QVERIFY2(out.elements.first().contains(QStringLiteral("{UND=q]]}")), qPrintable(out.elements.first()));
+        }
+    }
+    // Brackets at the end of what has arrived are held back, and a whole CDATA end is not.
+    StreamParser parser;
+    parser.addData(serverHeader() + "<message><body><![CDATA[x]]>");
+    QCOMPARE(parser.parse(), int(StreamParser::NeedMoreData));
+    parser.addData("</body></message>");
+    QCOMPARE(parser.parse(), int(StreamParser::ElementReady));
 }
 
 void TestXmppParser::entitiesAreNeverExpanded()
