@@ -1,0 +1,3 @@
+#include "lobby/LobbyLog.h"
+
+Q_LOGGING_CATEGORY(lcLobby, "mj.lobby")
