@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>Remaining tiles</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -438,6 +445,13 @@ Error text: %1</translation>
         <message>
             <source>Couldn't start the installer!</source>
             <translation>Couldn't start the installer!</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerDb</name>
+        <message>
+            <source>The request could not be sent.</source>
+            <translation>The request could not be sent.</translation>
         </message>
     </context>
     <context>
@@ -1459,13 +1473,6 @@ Error text: %1</translation>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>Remaining tiles</translation>
         </message>
     </context>
 </TS>

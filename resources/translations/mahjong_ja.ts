@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>残り牌</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -434,6 +441,13 @@ Error text: %1</source>
         <message>
             <source>Couldn't start the installer!</source>
             <translation>インストーラーを起動できませんでした！</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerDb</name>
+        <message>
+            <source>The request could not be sent.</source>
+            <translation>リクエストを送信できませんでした。</translation>
         </message>
     </context>
     <context>
@@ -1454,13 +1468,6 @@ Error text: %1</source>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>残り牌</translation>
         </message>
     </context>
 </TS>

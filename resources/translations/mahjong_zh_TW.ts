@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>剩餘牌數</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -434,6 +441,13 @@ Error text: %1</source>
         <message>
             <source>Couldn't start the installer!</source>
             <translation>無法啟動安裝程式！</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerDb</name>
+        <message>
+            <source>The request could not be sent.</source>
+            <translation>無法傳送請求。</translation>
         </message>
     </context>
     <context>
@@ -1454,13 +1468,6 @@ Error text: %1</source>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>剩餘牌數</translation>
         </message>
     </context>
 </TS>
