@@ -45,6 +45,13 @@ std::optional<ComingEvent> ComingEventsView::firstWanted(const ComingEvents& eve
     return std::nullopt;
 }
 
+void ComingEventsView::setPosition(const QPoint& position)
+{
+    m_position = position;
+    if (ComingEventPopup* shown = popup())
+        shown->move(position);
+}
+
 ComingEventPopup* ComingEventsView::popup() const
 {
     if (!m_popupParent)

@@ -28,8 +28,9 @@ public:
     // The popups are made in popupParent, which is also this object's parent.
     ComingEventsView(ComingEventsModel* model, QWidget* popupParent);
 
-    // Where the popups' top-left corner goes, in the popup parent's coordinates.
-    void setPosition(const QPoint& position) { m_position = position; }
+    // Where the popups' top-left corner goes, in the popup parent's coordinates; a popup
+    // on show moves there too.
+    void setPosition(const QPoint& position);
     QPoint position() const { return m_position; }
 
     // The popup on show, if any.
