@@ -400,6 +400,8 @@ void TestComingEvents::popupSequence()
     QVERIFY(start->text().startsWith(QLatin1String("You are registered for tournament starting in ")));
     QCOMPARE(start->geometry(), QRect(QPoint(12, 40), start->sizeHint()));
     QVERIFY(start->isVisibleTo(&parent));
+    QCOMPARE(view->findChild<QTimer*>(QStringLiteral("evaluateTimer"))->interval(), 10000);
+    QCOMPARE(start->findChild<QTimer*>(QStringLiteral("tickTimer"))->interval(), 1000);
 
     // Counts down each second; a re-evaluation keeps the same popup.
     time.advanceTo(at(9, 55));
