@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
     <context>
+        <name>ComingEventPopup</name>
+        <message>
+            <source>Server will go down for maintenance in %1</source>
+            <translation>Server will go down for maintenance in %1</translation>
+        </message>
+        <message>
+            <source>You are registered for tournament starting in %1</source>
+            <translation>You are registered for tournament starting in %1</translation>
+        </message>
+        <message>
+            <source>Next tournament round starts in %1</source>
+            <translation>Next tournament round starts in %1</translation>
+        </message>
+        <message>
+            <source>Current tournament round ends in %1</source>
+            <translation>Current tournament round ends in %1</translation>
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>

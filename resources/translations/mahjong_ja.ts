@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
     <context>
+        <name>ComingEventPopup</name>
+        <message>
+            <source>Server will go down for maintenance in %1</source>
+            <translation>サーバーメンテナンスまで %1</translation>
+        </message>
+        <message>
+            <source>You are registered for tournament starting in %1</source>
+            <translation>参加登録済みのトーナメント開始まで %1</translation>
+        </message>
+        <message>
+            <source>Next tournament round starts in %1</source>
+            <translation>トーナメント次のラウンド開始まで %1</translation>
+        </message>
+        <message>
+            <source>Current tournament round ends in %1</source>
+            <translation>現在のラウンド終了まで %1</translation>
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh" sourcelanguage="en">
     <context>
+        <name>ComingEventPopup</name>
+        <message>
+            <source>Server will go down for maintenance in %1</source>
+            <translation>服务器将在 %1 后停机维护</translation>
+        </message>
+        <message>
+            <source>You are registered for tournament starting in %1</source>
+            <translation>您已报名的锦标赛将在 %1 后开始</translation>
+        </message>
+        <message>
+            <source>Next tournament round starts in %1</source>
+            <translation>锦标赛下一轮将在 %1 后开始</translation>
+        </message>
+        <message>
+            <source>Current tournament round ends in %1</source>
+            <translation>本轮锦标赛将在 %1 后结束</translation>
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>

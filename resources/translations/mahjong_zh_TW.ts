@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
     <context>
+        <name>ComingEventPopup</name>
+        <message>
+            <source>Server will go down for maintenance in %1</source>
+            <translation>伺服器將在 %1 後停機維護</translation>
+        </message>
+        <message>
+            <source>You are registered for tournament starting in %1</source>
+            <translation>您已報名的錦標賽將在 %1 後開始</translation>
+        </message>
+        <message>
+            <source>Next tournament round starts in %1</source>
+            <translation>錦標賽下一輪將在 %1 後開始</translation>
+        </message>
+        <message>
+            <source>Current tournament round ends in %1</source>
+            <translation>本輪錦標賽將在 %1 後結束</translation>
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>
