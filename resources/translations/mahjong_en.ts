@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
     <context>
+        <name>AvatarDialog</name>
+        <message>
+            <source>Choose avatar</source>
+            <translation>Choose avatar</translation>
+        </message>
+        <message>
+            <source>Avatar images can only be 64x64 pixels (will be scaled down if larger)</source>
+            <translation>Avatar images can only be 64x64 pixels (will be scaled down if larger)</translation>
+        </message>
+        <message>
+            <source>Custom...</source>
+            <translation>Custom...</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Failed to change avatar</source>
+            <translation>Failed to change avatar</translation>
+        </message>
+        <message>
+            <source>Locate Avatar Image</source>
+            <translation>Locate Avatar Image</translation>
+        </message>
+        <message>
+            <source>Image files</source>
+            <translation>Image files</translation>
+        </message>
+        <message>
+            <source>The file %1 is unreadable</source>
+            <translation>The file %1 is unreadable</translation>
+        </message>
+        <message>
+            <source>The file %1 is an invalid image</source>
+            <translation>The file %1 is an invalid image</translation>
+        </message>
+    </context>
+    <context>
         <name>ComingEventPopup</name>
         <message>
             <source>Server will go down for maintenance in %1</source>
@@ -1260,6 +1303,25 @@ Error text: %1</translation>
         <message>
             <source>Server is down for unknown reasons</source>
             <translation>Server is down for unknown reasons</translation>
+        </message>
+    </context>
+    <context>
+        <name>SetScreennameDialog</name>
+        <message>
+            <source>Set screen name</source>
+            <translation>Set screen name</translation>
+        </message>
+        <message>
+            <source>Please enter new screen name.</source>
+            <translation>Please enter new screen name.</translation>
+        </message>
+        <message>
+            <source>This name will be shown to other players. Please be careful when choosing your screen name as we do not allow changes for security reasons.</source>
+            <translation>This name will be shown to other players. Please be careful when choosing your screen name as we do not allow changes for security reasons.</translation>
+        </message>
+        <message>
+            <source>Set</source>
+            <translation>Set</translation>
         </message>
     </context>
     <context>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
     <context>
+        <name>AvatarDialog</name>
+        <message>
+            <source>Choose avatar</source>
+            <translation>アバターを選択</translation>
+        </message>
+        <message>
+            <source>Avatar images can only be 64x64 pixels (will be scaled down if larger)</source>
+            <translation>アバター画像は 64×64 ピクセルまでです（大きい画像は縮小されます）</translation>
+        </message>
+        <message>
+            <source>Custom...</source>
+            <translation>カスタム...</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>OK</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>キャンセル</translation>
+        </message>
+        <message>
+            <source>Failed to change avatar</source>
+            <translation>アバターを変更できませんでした</translation>
+        </message>
+        <message>
+            <source>Locate Avatar Image</source>
+            <translation>アバター画像を選択</translation>
+        </message>
+        <message>
+            <source>Image files</source>
+            <translation>画像ファイル</translation>
+        </message>
+        <message>
+            <source>The file %1 is unreadable</source>
+            <translation>ファイル %1 を読み込めません</translation>
+        </message>
+        <message>
+            <source>The file %1 is an invalid image</source>
+            <translation>ファイル %1 は有効な画像ではありません</translation>
+        </message>
+    </context>
+    <context>
         <name>ComingEventPopup</name>
         <message>
             <source>Server will go down for maintenance in %1</source>
@@ -1256,6 +1299,25 @@ Error text: %1</source>
         <message>
             <source>Server is down for unknown reasons</source>
             <translation>サーバーは不明な理由で停止しています</translation>
+        </message>
+    </context>
+    <context>
+        <name>SetScreennameDialog</name>
+        <message>
+            <source>Set screen name</source>
+            <translation>スクリーンネームの設定</translation>
+        </message>
+        <message>
+            <source>Please enter new screen name.</source>
+            <translation>新しいスクリーンネームを入力してください。</translation>
+        </message>
+        <message>
+            <source>This name will be shown to other players. Please be careful when choosing your screen name as we do not allow changes for security reasons.</source>
+            <translation>この名前は他のプレイヤーに表示されます。セキュリティ上の理由により変更はできませんので、スクリーンネームは慎重にお選びください。</translation>
+        </message>
+        <message>
+            <source>Set</source>
+            <translation>設定</translation>
         </message>
     </context>
     <context>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh" sourcelanguage="en">
     <context>
+        <name>AvatarDialog</name>
+        <message>
+            <source>Choose avatar</source>
+            <translation>选择头像</translation>
+        </message>
+        <message>
+            <source>Avatar images can only be 64x64 pixels (will be scaled down if larger)</source>
+            <translation>头像图片只能为 64×64 像素（较大的图片将被缩小）</translation>
+        </message>
+        <message>
+            <source>Custom...</source>
+            <translation>自定义...</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>确定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Failed to change avatar</source>
+            <translation>更换头像失败</translation>
+        </message>
+        <message>
+            <source>Locate Avatar Image</source>
+            <translation>选择头像图片</translation>
+        </message>
+        <message>
+            <source>Image files</source>
+            <translation>图片文件</translation>
+        </message>
+        <message>
+            <source>The file %1 is unreadable</source>
+            <translation>无法读取文件 %1</translation>
+        </message>
+        <message>
+            <source>The file %1 is an invalid image</source>
+            <translation>文件 %1 不是有效的图片</translation>
+        </message>
+    </context>
+    <context>
         <name>ComingEventPopup</name>
         <message>
             <source>Server will go down for maintenance in %1</source>
@@ -1256,6 +1299,25 @@ Error text: %1</source>
         <message>
             <source>Server is down for unknown reasons</source>
             <translation>服务器因未知原因停止运行</translation>
+        </message>
+    </context>
+    <context>
+        <name>SetScreennameDialog</name>
+        <message>
+            <source>Set screen name</source>
+            <translation>设置昵称</translation>
+        </message>
+        <message>
+            <source>Please enter new screen name.</source>
+            <translation>请输入新的昵称。</translation>
+        </message>
+        <message>
+            <source>This name will be shown to other players. Please be careful when choosing your screen name as we do not allow changes for security reasons.</source>
+            <translation>此名称将显示给其他玩家。出于安全原因，昵称设置后不可更改，请谨慎选择。</translation>
+        </message>
+        <message>
+            <source>Set</source>
+            <translation>设置</translation>
         </message>
     </context>
     <context>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
     <context>
+        <name>AvatarDialog</name>
+        <message>
+            <source>Choose avatar</source>
+            <translation>選擇頭像</translation>
+        </message>
+        <message>
+            <source>Avatar images can only be 64x64 pixels (will be scaled down if larger)</source>
+            <translation>頭像圖片只能為 64×64 像素（較大的圖片將被縮小）</translation>
+        </message>
+        <message>
+            <source>Custom...</source>
+            <translation>自訂...</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>確定</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Failed to change avatar</source>
+            <translation>更換頭像失敗</translation>
+        </message>
+        <message>
+            <source>Locate Avatar Image</source>
+            <translation>選擇頭像圖片</translation>
+        </message>
+        <message>
+            <source>Image files</source>
+            <translation>圖片檔案</translation>
+        </message>
+        <message>
+            <source>The file %1 is unreadable</source>
+            <translation>無法讀取檔案 %1</translation>
+        </message>
+        <message>
+            <source>The file %1 is an invalid image</source>
+            <translation>檔案 %1 不是有效的圖片</translation>
+        </message>
+    </context>
+    <context>
         <name>ComingEventPopup</name>
         <message>
             <source>Server will go down for maintenance in %1</source>
@@ -1256,6 +1299,25 @@ Error text: %1</source>
         <message>
             <source>Server is down for unknown reasons</source>
             <translation>伺服器因不明原因停止運作</translation>
+        </message>
+    </context>
+    <context>
+        <name>SetScreennameDialog</name>
+        <message>
+            <source>Set screen name</source>
+            <translation>設定暱稱</translation>
+        </message>
+        <message>
+            <source>Please enter new screen name.</source>
+            <translation>請輸入新的暱稱。</translation>
+        </message>
+        <message>
+            <source>This name will be shown to other players. Please be careful when choosing your screen name as we do not allow changes for security reasons.</source>
+            <translation>此名稱將顯示給其他玩家。基於安全考量，暱稱設定後不可更改，請謹慎選擇。</translation>
+        </message>
+        <message>
+            <source>Set</source>
+            <translation>設定</translation>
         </message>
     </context>
     <context>
