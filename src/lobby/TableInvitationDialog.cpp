@@ -126,6 +126,8 @@ void TableInvitationDialog::setupForm()
     // Names are the players' own texts: never markup.
     f.screenNameLabel->setTextFormat(Qt::PlainText);
     f.screenNameLabel->setAlignment(Qt::AlignCenter);
+    // Room for most names under the picture; longer ones are elided.
+    f.screenNameLabel->setMinimumWidth(2 * PlayerDb::PictureSize);
     f.screenNameLabel->setMaximumWidth(2 * PlayerDb::PictureSize);
     left->addWidget(f.screenNameLabel);
     infoLayout->addLayout(left);
@@ -142,7 +144,8 @@ void TableInvitationDialog::setupForm()
     f.info->setTextFormat(Qt::PlainText);
     f.info->setAlignment(Qt::AlignCenter);
     f.info->setWordWrap(true);
-    f.info->setMinimumWidth(220);
+    // Wide enough that the sentence wraps between words, not at "4-player".
+    f.info->setMinimumWidth(320);
     right->addWidget(f.info);
     right->addStretch();
     infoLayout->addLayout(right, 1);
@@ -158,7 +161,6 @@ void TableInvitationDialog::setupForm()
     buttonLayout->addWidget(f.yesButton);
     f.watchButton = new UPushButton(f.buttonContainer);
     f.watchButton->setObjectName(QStringLiteral("watchButton"));
-    f.watchButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_W));
     buttonLayout->addWidget(f.watchButton);
     f.noButton = new UPushButton(f.buttonContainer);
     f.noButton->setObjectName(QStringLiteral("noButton"));
@@ -175,6 +177,8 @@ void TableInvitationDialog::retranslate()
     f.content->setWindowTitle(tr("Table invitation"));
     f.yesButton->setText(tr("Yes"));
     f.watchButton->setText(tr("Watch"));
+    // Setting a button's text replaces its shortcut with the text's mnemonic.
+    f.watchButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_W));
     f.noButton->setText(tr("No"));
     f.greeting->setText(tr("Hi %1").arg(m_ownName));
     f.info->setText(tableSentence());
