@@ -103,9 +103,6 @@ void PlayerList::onPlayers(const std::vector<qint32>& pids)
         if (!asked.insert(pid).second)
             continue;
         m_playerDb->queryUserById(pid, new ScreenNameCallback(this, generation));
-        // The answer may have come from a list that replaced this one meanwhile.
-        if (generation != m_generation)
-            return;
     }
 }
 
