@@ -58,6 +58,8 @@ void PlayerList::setPlayerDb(PlayerDb* playerDb)
     if (m_playerDb)
         m_playerDb->disconnect(this);
     m_playerDb = playerDb;
+    // Lookups still out with the old database no longer count.
+    ++m_generation;
 }
 
 QStringList PlayerList::shownNames() const

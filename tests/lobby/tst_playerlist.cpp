@@ -145,6 +145,7 @@ private slots:
     void shows_data();
     void shows();
     void staleAnswersDropped();
+    void replacedDatabaseAnswersDropped();
     void emptyListClears();
     void clickGivesStoredName_data();
     void clickGivesStoredName();
@@ -238,6 +239,29 @@ void TestPlayerList::staleAnswersDropped()
     server.db.queryUserById(1, callback);
     QCOMPARE(answers, 1);
     QCOMPARE(server.lookupsSent(), lookups);
+}
+
+void TestPlayerList::replacedDatabaseAnswersDropped()
+{
+    NameServer old;
+    old.names = { { 1, "Ann" } };
+    QCOMPARE(old.start(), QString());
+    old.hold = true;
+    NameServer current;
+    current.names = { { 2, "Bo" } };
+    QCOMPARE(current.start(), QString());
+
+    PlayerList list;
+    list.setPlayerDb(&old.db);
+    list.onPlayers({ 1 });
+    list.setPlayerDb(&current.db);
+    QCOMPARE(list.playerDb(), &current.db);
+    QVERIFY(old.release({ 1 }));
+    // The old database has the answer (and has passed it on) once its connection knows the name.
+    QTRY_COMPARE(old.cm.playerName(1, false), QStringLiteral("Ann"));
+    QCOMPARE(list.shownNames(), QStringList());
+    list.onPlayers({ 2 });
+    QTRY_COMPARE(list.shownNames(), QStringList { "Bo" });
 }
 
 void TestPlayerList::emptyListClears()
