@@ -451,7 +451,7 @@ Error text: %1</translation>
         <name>PlayerDb</name>
         <message>
             <source>The request could not be sent.</source>
-            <translation type="unfinished" />
+            <translation>The request could not be sent.</translation>
         </message>
     </context>
     <context>

@@ -447,7 +447,7 @@ Error text: %1</source>
         <name>PlayerDb</name>
         <message>
             <source>The request could not be sent.</source>
-            <translation type="unfinished" />
+            <translation>无法发送请求。</translation>
         </message>
     </context>
     <context>

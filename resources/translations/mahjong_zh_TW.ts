@@ -447,7 +447,7 @@ Error text: %1</source>
         <name>PlayerDb</name>
         <message>
             <source>The request could not be sent.</source>
-            <translation type="unfinished" />
+            <translation>無法傳送請求。</translation>
         </message>
     </context>
     <context>
