@@ -1422,6 +1422,37 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>TableInvitationDialog</name>
+        <message>
+            <source>Table invitation</source>
+            <translation>Table invitation</translation>
+        </message>
+        <message>
+            <source>Yes</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>Watch</translation>
+        </message>
+        <message>
+            <source>No</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>Hi %1</source>
+            <translation>Hi %1</translation>
+        </message>
+        <message>
+            <source>Would you like to play a free %L1-player %2 %3 game?</source>
+            <translation>Would you like to play a free %L1-player %2 %3 game?</translation>
+        </message>
+        <message>
+            <source>Would you like to play a %1 %L2-player %3 %4 game?</source>
+            <translation>Would you like to play a %1 %L2-player %3 %4 game?</translation>
+        </message>
+    </context>
+    <context>
         <name>TableValue</name>
         <message>
             <source>bet: %1</source>

@@ -1417,6 +1417,37 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TableInvitationDialog</name>
+        <message>
+            <source>Table invitation</source>
+            <translation>牌桌邀請</translation>
+        </message>
+        <message>
+            <source>Yes</source>
+            <translation>是</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>觀戰</translation>
+        </message>
+        <message>
+            <source>No</source>
+            <translation>否</translation>
+        </message>
+        <message>
+            <source>Hi %1</source>
+            <translation>你好，%1</translation>
+        </message>
+        <message>
+            <source>Would you like to play a free %L1-player %2 %3 game?</source>
+            <translation>要參加一場免費的%L1人%2%3嗎？</translation>
+        </message>
+        <message>
+            <source>Would you like to play a %1 %L2-player %3 %4 game?</source>
+            <translation>要以%1參加一場%L2人%3%4嗎？</translation>
+        </message>
+    </context>
+    <context>
         <name>TableValue</name>
         <message>
             <source>bet: %1</source>

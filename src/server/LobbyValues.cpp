@@ -41,6 +41,28 @@ int ValueColumnType::maxWin() const
     return afterRake(gross, rakePercent);
 }
 
+int ValueColumnType::maxLoss() const
+{
+    switch (stakeType) {
+    case 1:
+        return stake + reserved + (players - 2) * stake / 2;
+    case 2:
+    case 4:
+    case 5:
+        return stake + reserved;
+    case 3:
+        // The worst places still earn the smallest of their bonuses.
+        return stake + reserved - std::min({ placeBonuses[1], placeBonuses[2], placeBonuses[3] });
+    default:
+        return 0;
+    }
+}
+
+int ValueColumnType::buyIn() const
+{
+    return hasMoneyRules(stakeType) ? stake + reserved : 0;
+}
+
 QString ValueColumnType::summaryText() const
 {
     if (stakeType == 0)

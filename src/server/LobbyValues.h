@@ -31,6 +31,11 @@ struct ValueColumnType {
     // The pot after the rake, and the most one player can win; 0 without money rules.
     int pot() const;
     int maxWin() const;
+    // The most a seated player can lose; 0 without money rules.
+    int maxLoss() const;
+    // Stake plus reserved amount; 0 without money rules.
+    int buyIn() const;
+    bool isFree() const { return maxLoss() == 0; }
     static int hongKongPot(int stake, int players);
     // "bet: ..." and, when there is a pot, "max win: ..." (context "TableValue"); empty
     // for a table without money rules.
