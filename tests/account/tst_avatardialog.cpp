@@ -3,6 +3,7 @@
 #include "account/AvatarDialog.h"
 #include "app/Identity.h"
 #include "base/Utils.h"
+#include "support/MarkingTranslator.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 #include "ui/MahjongStyle.h"
@@ -113,25 +114,6 @@ auto stockSearchPaths()
 {
     return qScopeGuard([] { setupSearchPaths({}); });
 }
-
-// Prefixes every text of one context, so a missed retranslation shows.
-class MarkingTranslator : public QTranslator {
-public:
-    explicit MarkingTranslator(const char* context)
-        : m_context(context)
-    {
-    }
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (qstrcmp(context, m_context) != 0)
-            return {};
-        return QStringLiteral("~") + QString::fromUtf8(source);
-    }
-    bool isEmpty() const override { return false; }
-
-private:
-    const char* m_context;
-};
 
 QStringList formTexts(const AvatarDialog* dialog)
 {
@@ -724,7 +706,7 @@ void TestAvatarDialog::retranslated()
     for (const QString& text : english)
         marked << QStringLiteral("~") + text;
 
-    MarkingTranslator translator("AvatarDialog");
+    mjtest::MarkingTranslator translator("AvatarDialog");
     QVERIFY(QCoreApplication::installTranslator(&translator));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(formTexts(host.dialog), marked);

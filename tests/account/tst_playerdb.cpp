@@ -68,18 +68,7 @@ struct PlayerServer {
     }
 
     // Listens, connects and logs in; an empty text when all went well.
-    QString start()
-    {
-        if (!server.start())
-            return QStringLiteral("server did not start");
-        const QString failure = mjtest::logInAndRunScript(cm, server);
-        if (!failure.isEmpty())
-            return failure;
-        // The script is done once the answer is sent; the client reads it a little later.
-        if (!QTest::qWaitFor([this] { return cm.isLoggedIn(); }, 5000))
-            return QStringLiteral("not logged in");
-        return QString();
-    }
+    QString start() { return mjtest::startAndLogIn(cm, server); }
 
     std::vector<message_t> answer(const message_t& m)
     {

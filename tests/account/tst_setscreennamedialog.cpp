@@ -1,6 +1,7 @@
 #include "account/SetScreennameDialog.h"
 #include "app/Identity.h"
 #include "base/Utils.h"
+#include "support/MarkingTranslator.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 #include "ui/MahjongStyle.h"
@@ -31,17 +32,6 @@ struct Host {
         dialog->showAndRaise(true);
         QApplication::setActiveWindow(&window);
     }
-};
-
-class MarkingTranslator : public QTranslator {
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (qstrcmp(context, "SetScreennameDialog") != 0)
-            return {};
-        return QStringLiteral("~") + QString::fromUtf8(source);
-    }
-    bool isEmpty() const override { return false; }
 };
 
 QStringList formTexts(const SetScreennameDialog* dialog)
@@ -274,7 +264,7 @@ void TestSetScreennameDialog::retranslated()
     for (const QString& text : english)
         marked << QStringLiteral("~") + text;
 
-    MarkingTranslator translator;
+    mjtest::MarkingTranslator translator("SetScreennameDialog");
     QVERIFY(QCoreApplication::installTranslator(&translator));
     QCoreApplication::sendPostedEvents();
     QCOMPARE(formTexts(host.dialog), marked);

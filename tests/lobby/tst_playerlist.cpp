@@ -43,17 +43,7 @@ struct NameServer {
         server.setResponder([this](const message_t& m) { return answer(m); });
     }
 
-    QString start()
-    {
-        if (!server.start())
-            return QStringLiteral("server did not start");
-        const QString failure = mjtest::logInAndRunScript(cm, server);
-        if (!failure.isEmpty())
-            return failure;
-        if (!QTest::qWaitFor([this] { return cm.isLoggedIn(); }, 5000))
-            return QStringLiteral("not logged in");
-        return QString();
-    }
+    QString start() { return mjtest::startAndLogIn(cm, server); }
 
     static qint32 askedId(const std::string& name)
     {

@@ -59,4 +59,19 @@ inline QString logInAndRunScript(ConnectionManager& cm, fakeserver::ScriptedServ
     return server.failures().join(QStringLiteral("; "));
 }
 
+// Starts the server, logs in and waits until the client has read the login answer (the
+// script is done once the answer is sent; the client reads it a little later). Returns
+// what went wrong, or an empty text.
+inline QString startAndLogIn(ConnectionManager& cm, fakeserver::ScriptedServer& server)
+{
+    if (!server.start())
+        return QStringLiteral("server did not start");
+    const QString failure = logInAndRunScript(cm, server);
+    if (!failure.isEmpty())
+        return failure;
+    if (!QTest::qWaitFor([&] { return cm.isLoggedIn(); }, 5000))
+        return QStringLiteral("not logged in");
+    return QString();
+}
+
 }
