@@ -420,9 +420,9 @@ void TablePreview::showTable(const TableInfo& table)
     m_watch->setEnabled(true);
     m_watch->show();
 
-    m_rules->setText(QStringLiteral("%1 - %2").arg(
-        TableInfo::rulesetText(table.ruleset, table.minDoubles, table.maxDoubles),
-        TableInfo::gameTypeTitle(table.effectiveGameType())));
+    m_rules->setText(
+        QStringLiteral("%1 - %2").arg(TableInfo::rulesetText(table.ruleset, table.minDoubles, table.maxDoubles),
+            TableInfo::gameTypeTitle(table.effectiveGameType())));
     m_rules->show();
     m_reservedLabel->show();
     m_reservedValue->setText(reservedText(table));
@@ -502,7 +502,8 @@ void TablePreview::showPayingChart(const TableInfo& table)
         if (points) {
             row << new QStandardItem(QString::number(2 * p)) << new QStandardItem(QString::number(p));
         } else {
-            row << new QStandardItem(formatMoney(p * stake * 2 / top)) << new QStandardItem(formatMoney(p * stake / top));
+            row << new QStandardItem(formatMoney(p * stake * 2 / top))
+                << new QStandardItem(formatMoney(p * stake / top));
         }
         m_chart->appendRow(row);
     }

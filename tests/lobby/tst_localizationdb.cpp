@@ -4,20 +4,13 @@
 
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
-#include "fakeserver/DemoLobby.h"
-#include "fakeserver/ScriptedServer.h"
+#include "lobby/DemoLobbyPeer.h"
 #include "lobby/LocalizationDb.h"
 #include "server/ConnectionManager.h"
-#include "server/LobbyPackets.h"
-#include "server/SessionPackets.h"
-#include "server/WireRecords.h"
 #include "support/TestEnv.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>
-
-using fakeserver::DemoLobby;
-using fakeserver::ScriptedServer;
 
 namespace {
 
@@ -58,45 +51,11 @@ void fire(QTimer* timer)
     QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
 }
 
-// The demo server's versions, login and lobby answers; every localized-names request is
-// recorded by the server.
-struct DemoServer {
-    ScriptedServer server;
-    DemoLobby lobby;
-
-    DemoServer()
-    {
-        server.setResponder([this](const message_t& m) -> std::vector<message_t> {
-            switch (m.front()) {
-            case styx::platform_version_packet::class_id:
-                return { styx::encode(styx::decode<styx::platform_version_packet>(m)) };
-            case styx::game_version_packet::class_id:
-                return { styx::encode(styx::decode<styx::game_version_packet>(m)) };
-            case styx::login_packet::class_id:
-                return { styx::encode(styx::login_response_packet { "demo", 1000, 0, 1, {}, {} }) };
-            default:
-                return lobby.answer(m);
-            }
-        });
-    }
-
+// The demo lobby, which records every localized-names request.
+struct DemoServer : mjtest::DemoLobbyPeer {
     std::vector<styx::localized_table_names_request> nameRequests() const
     {
-        return server.sent<styx::localized_table_names_request>();
-    }
-
-    // Connects and logs the manager in; false when the server did not accept it in time.
-    bool logIn(ConnectionManager& cm)
-    {
-        if (!server.isListening() && !server.start())
-            return false;
-        QSignalSpy logins(&cm, &ConnectionManager::loginSuccess);
-        QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
-        cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
-        if (!versions.wait(5000))
-            return false;
-        cm.login(QStringLiteral("demo"), QStringLiteral("secret"));
-        return logins.wait(5000);
+        return sent<styx::localized_table_names_request>();
     }
 };
 
@@ -143,13 +102,12 @@ void TestLocalizationDb::lookup_data()
     QTest::addRow("placeholder twice") << table(12, "101/Regular/Twice") << "Table 12 (12)" << QStringList {};
     QTest::addRow("placeholder of another case stays")
         << table(12, "101/Regular/Case") << "Table {TableId}" << QStringList {};
-    QTest::addRow("unknown path") << table(7, "101/Regular/Nowhere") << ""
-                                  << QStringList { "101/Regular/Nowhere" };
+    QTest::addRow("unknown path") << table(7, "101/Regular/Nowhere") << "" << QStringList { "101/Regular/Nowhere" };
     // Keys are the normalised paths; the server's own form is no key.
-    QTest::addRow("server form of a path") << table(7, "/Regular/Classic/") << ""
-                                           << QStringList { "/Regular/Classic/" };
-    QTest::addRow("only the other language has it") << table(8, "101/Regular/German") << ""
-                                                    << QStringList { "101/Regular/German" };
+    QTest::addRow("server form of a path")
+        << table(7, "/Regular/Classic/") << "" << QStringList { "/Regular/Classic/" };
+    QTest::addRow("only the other language has it")
+        << table(8, "101/Regular/German") << "" << QStringList { "101/Regular/German" };
     QTest::addRow("no path, nothing to ask") << table(9, "") << "" << QStringList {};
 }
 
@@ -175,10 +133,14 @@ void TestLocalizationDb::tournamentTableInEveryLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("name");
-    QTest::addRow("en") << "en" << "Table(57)";
-    QTest::addRow("ja") << "ja" << "テーブル(57)";
-    QTest::addRow("zh") << "zh" << "牌桌(57)";
-    QTest::addRow("zh_TW") << "zh_TW" << "牌桌(57)";
+    QTest::addRow("en") << "en"
+                        << "Table(57)";
+    QTest::addRow("ja") << "ja"
+                        << "テーブル(57)";
+    QTest::addRow("zh") << "zh"
+                        << "牌桌(57)";
+    QTest::addRow("zh_TW") << "zh_TW"
+                           << "牌桌(57)";
 }
 
 void TestLocalizationDb::tournamentTableInEveryLanguage()
@@ -199,13 +161,20 @@ void TestLocalizationDb::answerPaths_data()
 {
     QTest::addColumn<QString>("serverPath");
     QTest::addColumn<QString>("key");
-    QTest::addRow("both slashes") << "/a/b/" << "101/a/b";
-    QTest::addRow("trailing slash") << "a/b/" << "101/a/b";
-    QTest::addRow("leading slash") << "/a/b" << "101/a/b";
-    QTest::addRow("bare") << "a/b" << "101/a/b";
-    QTest::addRow("one slash off each end") << "//a//" << "101//a/";
-    QTest::addRow("empty") << "" << "101/";
-    QTest::addRow("slash alone") << "/" << "101/";
+    QTest::addRow("both slashes") << "/a/b/"
+                                  << "101/a/b";
+    QTest::addRow("trailing slash") << "a/b/"
+                                    << "101/a/b";
+    QTest::addRow("leading slash") << "/a/b"
+                                   << "101/a/b";
+    QTest::addRow("bare") << "a/b"
+                          << "101/a/b";
+    QTest::addRow("one slash off each end") << "//a//"
+                                            << "101//a/";
+    QTest::addRow("empty") << ""
+                           << "101/";
+    QTest::addRow("slash alone") << "/"
+                                 << "101/";
 }
 
 void TestLocalizationDb::answerPaths()
@@ -234,21 +203,20 @@ void TestLocalizationDb::answerSignals_data()
     oneChanged[42].name = QStringLiteral("Changed");
 
     QTest::addRow("same texts again") << Answers { entries({ { "/a/", "A" }, { "/b/", "B" } }),
-        entries({ { "a", "A" }, { "b/", "B" } }) } << QList<int> { 1, 0 }
-                                      << "B";
+        entries({ { "a", "A" }, { "b/", "B" } }) }
+                                      << QList<int> { 1, 0 } << "B";
     QTest::addRow("one text changed") << Answers { entries({ { "/a/", "A" }, { "/b/", "B" } }),
-        entries({ { "/a/", "A" }, { "/b/", "B2" } }) } << QList<int> { 1, 1 }
-                                      << "B2";
+        entries({ { "/a/", "A" }, { "/b/", "B2" } }) }
+                                      << QList<int> { 1, 1 } << "B2";
     QTest::addRow("one new path") << Answers { entries({ { "/a/", "A" } }),
-        entries({ { "/a/", "A" }, { "/b/", "B" } }) } << QList<int> { 1, 1 }
-                                  << "B";
+        entries({ { "/a/", "A" }, { "/b/", "B" } }) }
+                                  << QList<int> { 1, 1 } << "B";
     QTest::addRow("empty answer") << Answers { {} } << QList<int> { 0 } << "";
     QTest::addRow("an empty text is a name too")
         << Answers { entries({ { "/b/", "" } }), entries({ { "/b/", "" } }) } << QList<int> { 1, 0 } << "";
     QTest::addRow("same key twice, the later wins")
         << Answers { entries({ { "/b/", "first" }, { "b", "second" } }) } << QList<int> { 1 } << "second";
-    QTest::addRow("one of a hundred changed")
-        << Answers { hundred, oneChanged } << QList<int> { 1, 1 } << "";
+    QTest::addRow("one of a hundred changed") << Answers { hundred, oneChanged } << QList<int> { 1, 1 } << "";
 }
 
 void TestLocalizationDb::answerSignals()

@@ -91,8 +91,8 @@ void TestTablePreviewSeats::placesPlayers_data()
     QTest::addColumn<QStringList>("names");
 
     const QString empty = QStringLiteral("(empty)");
-    QTest::addRow("first report in id order") << QList<Ids> {} << Ids { 9, 3 } << Ids { 3, 9, -1, -1 }
-                                              << QStringList { "Cho", "Ines", empty, empty };
+    QTest::addRow("first report in id order")
+        << QList<Ids> {} << Ids { 9, 3 } << Ids { 3, 9, -1, -1 } << QStringList { "Cho", "Ines", empty, empty };
     QTest::addRow("staying players close up, newcomer after")
         << QList<Ids> { { 10, 20, 30 } } << Ids { 30, 40, 10 } << Ids { 10, 30, 40, -1 }
         << QStringList { "Ann", "Cy", "Dee", empty };
@@ -102,9 +102,8 @@ void TestTablePreviewSeats::placesPlayers_data()
     QTest::addRow("kept before lower newcomer")
         << QList<Ids> { { 10, 20, 30 } } << Ids { 5, 30 } << Ids { 30, 5, -1, -1 }
         << QStringList { "Cy", "<b>Eve</b>", empty, empty };
-    QTest::addRow("order kept over two reports")
-        << QList<Ids> { { 20, 30 }, { 30, 10 } } << Ids { 10, 30, 40 } << Ids { 30, 10, 40, -1 }
-        << QStringList { "Cy", "Ann", "Dee", empty };
+    QTest::addRow("order kept over two reports") << QList<Ids> { { 20, 30 }, { 30, 10 } } << Ids { 10, 30, 40 }
+                                                 << Ids { 30, 10, 40, -1 } << QStringList { "Cy", "Ann", "Dee", empty };
     QTest::addRow("empty report empties every seat")
         << QList<Ids> { { 10, 20 } } << Ids {} << Ids { -1, -1, -1, -1 } << QStringList { empty, empty, empty, empty };
     QTest::addRow("unknown player shows the default name")
@@ -139,8 +138,8 @@ void TestTablePreviewSeats::placesPlayers()
         shownNames << row.seatWidget(i)->screenName();
     QCOMPARE(shownNames, names);
     // Emptied seats show the empty-seat picture again.
-    const QImage emptySeat = QPixmap(QStringLiteral("resources:/empty-seat.png")).toImage().convertToFormat(
-        QImage::Format_ARGB32);
+    const QImage emptySeat
+        = QPixmap(QStringLiteral("resources:/empty-seat.png")).toImage().convertToFormat(QImage::Format_ARGB32);
     for (int i = 0; i < row.seatCount(); ++i) {
         if (seats[i] == -1)
             QCOMPARE(shown(row.seatWidget(i)), emptySeat);
