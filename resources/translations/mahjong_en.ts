@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>Remaining tiles</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -438,6 +445,13 @@ Error text: %1</translation>
         <message>
             <source>Couldn't start the installer!</source>
             <translation>Couldn't start the installer!</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerDb</name>
+        <message>
+            <source>The request could not be sent.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1327,6 +1341,37 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>TableInvitationDialog</name>
+        <message>
+            <source>Table invitation</source>
+            <translation>Table invitation</translation>
+        </message>
+        <message>
+            <source>Yes</source>
+            <translation>Yes</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>Watch</translation>
+        </message>
+        <message>
+            <source>No</source>
+            <translation>No</translation>
+        </message>
+        <message>
+            <source>Hi %1</source>
+            <translation>Hi %1</translation>
+        </message>
+        <message>
+            <source>Would you like to play a free %L1-player %2 %3 game?</source>
+            <translation>Would you like to play a free %L1-player %2 %3 game?</translation>
+        </message>
+        <message>
+            <source>Would you like to play a %1 %L2-player %3 %4 game?</source>
+            <translation>Would you like to play a %1 %L2-player %3 %4 game?</translation>
+        </message>
+    </context>
+    <context>
         <name>TableValue</name>
         <message>
             <source>bet: %1</source>
@@ -1459,13 +1504,6 @@ Error text: %1</translation>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>Remaining tiles</translation>
         </message>
     </context>
 </TS>

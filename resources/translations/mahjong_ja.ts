@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>残り牌</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -434,6 +441,13 @@ Error text: %1</source>
         <message>
             <source>Couldn't start the installer!</source>
             <translation>インストーラーを起動できませんでした！</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerDb</name>
+        <message>
+            <source>The request could not be sent.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1322,6 +1336,37 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TableInvitationDialog</name>
+        <message>
+            <source>Table invitation</source>
+            <translation>卓への招待</translation>
+        </message>
+        <message>
+            <source>Yes</source>
+            <translation>はい</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>観戦</translation>
+        </message>
+        <message>
+            <source>No</source>
+            <translation>いいえ</translation>
+        </message>
+        <message>
+            <source>Hi %1</source>
+            <translation>こんにちは、%1さん</translation>
+        </message>
+        <message>
+            <source>Would you like to play a free %L1-player %2 %3 game?</source>
+            <translation>%2の%L1人用%3（無料）に参加しますか？</translation>
+        </message>
+        <message>
+            <source>Would you like to play a %1 %L2-player %3 %4 game?</source>
+            <translation>%1で%3の%L2人用%4に参加しますか？</translation>
+        </message>
+    </context>
+    <context>
         <name>TableValue</name>
         <message>
             <source>bet: %1</source>
@@ -1454,13 +1499,6 @@ Error text: %1</source>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>残り牌</translation>
         </message>
     </context>
 </TS>

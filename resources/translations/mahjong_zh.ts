@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>剩余牌数</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -434,6 +441,13 @@ Error text: %1</source>
         <message>
             <source>Couldn't start the installer!</source>
             <translation>无法启动安装程序！</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerDb</name>
+        <message>
+            <source>The request could not be sent.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1322,6 +1336,37 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TableInvitationDialog</name>
+        <message>
+            <source>Table invitation</source>
+            <translation>牌桌邀请</translation>
+        </message>
+        <message>
+            <source>Yes</source>
+            <translation>是</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>观战</translation>
+        </message>
+        <message>
+            <source>No</source>
+            <translation>否</translation>
+        </message>
+        <message>
+            <source>Hi %1</source>
+            <translation>你好，%1</translation>
+        </message>
+        <message>
+            <source>Would you like to play a free %L1-player %2 %3 game?</source>
+            <translation>要参加一场免费的%L1人%2%3吗？</translation>
+        </message>
+        <message>
+            <source>Would you like to play a %1 %L2-player %3 %4 game?</source>
+            <translation>要以%1参加一场%L2人%3%4吗？</translation>
+        </message>
+    </context>
+    <context>
         <name>TableValue</name>
         <message>
             <source>bet: %1</source>
@@ -1454,13 +1499,6 @@ Error text: %1</source>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>剩余牌数</translation>
         </message>
     </context>
 </TS>
