@@ -1,8 +1,8 @@
 #include "lobby/TableSelector.h"
 
-#include "lobby/SelectorButton.h"
 #include "lobby/LobbyLog.h"
 #include "lobby/LocalizationDb.h"
+#include "lobby/SelectorButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
