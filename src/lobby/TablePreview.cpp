@@ -403,9 +403,9 @@ QString TablePreview::durationText(const TableInfo& table)
     }
 }
 
-int TablePreview::chartPoints(int index)
+int TablePreview::chartPoints(qint64 index)
 {
-    return hongKongPoints[std::size_t(std::clamp(index, 0, int(hongKongPoints.size()) - 1))];
+    return hongKongPoints[std::size_t(std::clamp<qint64>(index, 0, qint64(hongKongPoints.size()) - 1))];
 }
 
 void TablePreview::showTable(const TableInfo& table)
@@ -478,7 +478,8 @@ void TablePreview::showTable(const TableInfo& table)
             break;
         }
     }
-    m_players->setSeatCount(table.capacity.seats);
+    // The server's count is unchecked; a table has at most four seats to show.
+    m_players->setSeatCount(clampSeatCount(table.capacity.seats));
 }
 
 void TablePreview::showPayingChart(const TableInfo& table)
@@ -487,16 +488,17 @@ void TablePreview::showPayingChart(const TableInfo& table)
     m_hongKongLabel->setText(points ? tr("Paying chart (points):") : tr("Paying chart:"));
     m_chart->clear();
     m_chart->setHorizontalHeaderLabels({ tr("Fans"), tr("Discard"), tr("Self-draw") });
-    const int minFans = table.minDoubles;
-    const int pc = table.pcIndex;
+    // Unchecked server values: 64-bit sums cannot overflow, and the rows stop at a bound.
+    const qint64 minFans = table.minDoubles;
+    const qint64 pc = table.pcIndex;
     const qint64 stake = table.value.stake;
     const qint64 top = 2 * qint64(chartPoints(table.maxDoubles + pc - minFans));
-    int maxFans = table.maxDoubles;
+    qint64 maxFans = table.maxDoubles;
     if (maxFans - minFans >= maxChartRows) {
         qCWarning(lcLobby) << "paying chart of table" << table.id << "cut at" << maxChartRows << "rows";
         maxFans = minFans + maxChartRows - 1;
     }
-    for (int fans = minFans; fans <= maxFans; ++fans) {
+    for (qint64 fans = minFans; fans <= maxFans; ++fans) {
         const qint64 p = chartPoints(pc + fans - minFans);
         QList<QStandardItem*> row { new QStandardItem(QString::number(fans)) };
         if (points) {

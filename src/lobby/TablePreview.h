@@ -43,7 +43,7 @@ public:
     static QString durationText(const TableInfo& table);
     static QString reservedText(const TableInfo& table);
     // Points of the Hong Kong paying chart by index, clamped to 0-10.
-    static int chartPoints(int index);
+    static int chartPoints(qint64 index);
 
 signals:
     void userMenuRequested(const QString& nick, QPoint pos);

@@ -24,6 +24,8 @@
 #include <QTreeView>
 #include <QtTest/QtTest>
 
+#include <limits>
+
 namespace {
 
 const QString regular = QStringLiteral("101/Regular");
@@ -124,6 +126,8 @@ private slots:
     void placeBonusLabels();
     void payingChart_data();
     void payingChart();
+    void seatCount_data();
+    void seatCount();
     void duration_data();
     void duration();
     void followsTheTable();
@@ -320,26 +324,36 @@ void TestTablePreview::payingChart_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QStringList>("first");
     QTest::addColumn<QStringList>("last");
+    QTest::addColumn<QString>("warning");
 
     TableInfo money = moneyTable(4, 1000, 0, 4, 5);
     QTest::addRow("money, fans 3-10") << money << "Paying chart:" << 8 << QStringList { "3", "$0.20", "$0.10" }
-                                      << QStringList { "10", "$10", "$5" };
+                                      << QStringList { "10", "$10", "$5" } << "";
     TableInfo points = moneyTable(5, 1000, 0, 4, 5);
     QTest::addRow("points, fans 3-10") << points << "Paying chart (points):" << 8 << QStringList { "3", "4", "2" }
-                                       << QStringList { "10", "192", "96" };
+                                       << QStringList { "10", "192", "96" } << "";
     // The index runs past the chart's end: the last point stands for the rest.
     TableInfo shifted = moneyTable(5, 1000, 0, 4, 5);
     shifted.pcIndex = 5;
     QTest::addRow("index past the end") << shifted << "Paying chart (points):" << 8 << QStringList { "3", "96", "48" }
-                                        << QStringList { "10", "1024", "512" };
+                                        << QStringList { "10", "1024", "512" } << "";
     TableInfo single = moneyTable(4, 1000, 0, 4, 5);
     single.minDoubles = single.maxDoubles = 8;
     QTest::addRow("one fan count") << single << "Paying chart:" << 1 << QStringList { "8", "$10", "$5" }
-                                   << QStringList { "8", "$10", "$5" };
+                                   << QStringList { "8", "$10", "$5" } << "";
     TableInfo inverted = moneyTable(4, 1000, 0, 4, 5);
     inverted.minDoubles = 9;
     inverted.maxDoubles = 3;
-    QTest::addRow("empty range") << inverted << "Paying chart:" << 0 << QStringList {} << QStringList {};
+    QTest::addRow("empty range") << inverted << "Paying chart:" << 0 << QStringList {} << QStringList {} << "";
+    // Unchecked server values neither overflow nor fill the chart without end.
+    TableInfo huge = moneyTable(5, 1000, 0, 4, 5);
+    huge.minDoubles = std::numeric_limits<int>::min();
+    huge.maxDoubles = std::numeric_limits<int>::max();
+    huge.pcIndex = std::numeric_limits<int>::max();
+    QTest::addRow("range past any chart")
+        << huge << "Paying chart (points):" << 64 << QStringList { QString::number(huge.minDoubles), "1024", "512" }
+        << QStringList { QString::number(qint64(huge.minDoubles) + 63), "1024", "512" }
+        << "paying chart of table 2100 cut at 64 rows";
 }
 
 void TestTablePreview::payingChart()
@@ -349,8 +363,11 @@ void TestTablePreview::payingChart()
     QFETCH(int, rows);
     QFETCH(QStringList, first);
     QFETCH(QStringList, last);
+    QFETCH(QString, warning);
 
     Offline o;
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     o.announce(table);
     o.preview.onPreviewTable(table.id);
     QCOMPARE(panel(o.preview), QStringLiteral("hongKongDetailContainer"));
@@ -367,6 +384,31 @@ void TestTablePreview::payingChart()
         QCOMPARE(view->columnWidth(0), 50);
         QCOMPARE(view->columnWidth(1), 75);
     }
+}
+
+void TestTablePreview::seatCount_data()
+{
+    QTest::addColumn<int>("seats");
+    QTest::addColumn<int>("shown");
+    QTest::addRow("three") << 3 << 3;
+    QTest::addRow("four") << 4 << 4;
+    QTest::addRow("none") << 0 << 0;
+    // Counts the server sends unchecked show at most the four seats a table has.
+    QTest::addRow("nine") << 9 << 4;
+    QTest::addRow("the largest count") << 32767 << 4;
+    QTest::addRow("negative") << -2 << 0;
+}
+
+void TestTablePreview::seatCount()
+{
+    QFETCH(int, seats);
+    QFETCH(int, shown);
+    Offline o;
+    TableInfo table = moneyTable(2, 100, 10, 4);
+    table.capacity.seats = seats;
+    o.announce(table);
+    o.preview.onPreviewTable(table.id);
+    QCOMPARE(o.preview.players()->seatCount(), shown);
 }
 
 void TestTablePreview::duration_data()
