@@ -91,19 +91,19 @@ QString TableInfo::fanRangeText(int minimum, int maximum)
     return QCoreApplication::translate("TableInfo", "%1-%n fan(s)", "", maximum).arg(minimum);
 }
 
-QString TableInfo::rulesetText(int ruleset, int minFan, int maxFan)
+QString TableInfo::rulesetText(int ruleset, int minDoubles, int maxDoubles)
 {
     if (ruleset == 5)
         return QCoreApplication::translate("TableInfo", "%1 (%2)")
-            .arg(rulesetName(ruleset), fanRangeText(minFan, maxFan));
+            .arg(rulesetName(ruleset), fanRangeText(minDoubles, maxDoubles));
     return rulesetName(ruleset);
 }
 
-QString TableInfo::rulesetLongText(int ruleset, int minFan, int maxFan)
+QString TableInfo::rulesetLongText(int ruleset, int minDoubles, int maxDoubles)
 {
     if (ruleset == 1)
         return QCoreApplication::translate("TableInfo", "%1/Chinese Official/International").arg(rulesetName(1));
-    return rulesetText(ruleset, minFan, maxFan);
+    return rulesetText(ruleset, minDoubles, maxDoubles);
 }
 
 int TableInfo::effectiveGameType(const TableInfo& info)

@@ -34,7 +34,7 @@ void checkParam(const std::string& key, const styx::param_value& v)
         static_cast<void>(toRuleset(*number));
 }
 
-int stakeTypeOfGameType(int gameType)
+int settlementOfGameType(int gameType)
 {
     switch (gameType) {
     case 0:
@@ -61,13 +61,13 @@ void TableInfo::setParam(const std::string& key, const styx::param_value& v)
         } else if (key == "GAME_TYPE"sv) {
             gameType = toGameType(intOf(v));
         } else if (key == "SETTLEMENT"sv) {
-            value.stakeType = toSettlement(intOf(v));
+            value.settlement = toSettlement(intOf(v));
         } else if (key == "SPEED"sv) {
             speed = intOf(v);
         } else if (key == "BET"sv) {
             value.stake = intOf(v);
         } else if (key == "FEE"sv) {
-            value.reserved = intOf(v);
+            value.fee = intOf(v);
         } else if (key == "RAKE"sv) {
             // The rake comes as text the client does not use.
             static_cast<void>(textOf(v));
@@ -78,7 +78,7 @@ void TableInfo::setParam(const std::string& key, const styx::param_value& v)
         } else if (key == "RULESET"sv) {
             const int r = toRuleset(intOf(v));
             ruleset = r;
-            value.subKind = r;
+            value.ruleset = r;
         } else if (key == "ABORTED"sv) {
             aborted = intOf(v) != 0;
         } else if (key == "WIND_ROUNDS"sv) {
@@ -111,13 +111,13 @@ void TableInfo::resetParam(const std::string& key, const TableInfo& defaults)
         capacity.bots = defaults.capacity.bots;
     } else if (key == "GAME_TYPE"sv) {
         gameType = defaults.gameType;
-        value.stakeType = stakeTypeOfGameType(gameType);
+        value.settlement = settlementOfGameType(gameType);
     } else if (key == "SPEED"sv) {
         speed = defaults.speed;
     } else if (key == "BET"sv) {
         value.stake = defaults.value.stake;
     } else if (key == "FEE"sv) {
-        value.reserved = defaults.value.reserved;
+        value.fee = defaults.value.fee;
     } else if (key == "RAKE"sv) {
         value.rakePercent = defaults.value.rakePercent;
     } else if (key == "BONUS_TABLE"sv) {
@@ -179,8 +179,8 @@ QDebug operator<<(QDebug d, const TableInfo& info)
                 << ", ruleset: " << info.ruleset << ", seats: " << info.capacity.seats
                 << ", seated: " << info.capacity.seated << ", bots: " << info.capacity.bots
                 << ", gameType: " << info.gameType << ", speed: " << info.speed
-                << ", settlement: " << info.value.stakeType << ", stake: " << info.value.stake
-                << ", fee: " << info.value.reserved << ", tournamentId: " << info.tournamentId
+                << ", settlement: " << info.value.settlement << ", stake: " << info.value.stake
+                << ", fee: " << info.value.fee << ", tournamentId: " << info.tournamentId
                 << ", aborted: " << info.aborted << ", windRounds: " << info.windRounds << ", fan: " << info.minDoubles
                 << '-' << info.maxDoubles << '}';
     return d;

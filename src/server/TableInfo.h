@@ -58,8 +58,8 @@ struct TableInfo {
     static QString rulesetName(int ruleset);
     static QString speedText(int milliseconds);
     static QString fanRangeText(int minimum, int maximum);
-    static QString rulesetText(int ruleset, int minFan, int maxFan);
-    static QString rulesetLongText(int ruleset, int minFan, int maxFan);
+    static QString rulesetText(int ruleset, int minDoubles, int maxDoubles);
+    static QString rulesetLongText(int ruleset, int minDoubles, int maxDoubles);
     // A full game of one wind round counts as east only (3).
     static int effectiveGameType(const TableInfo& info);
     int effectiveGameType() const { return effectiveGameType(*this); }

@@ -121,6 +121,7 @@ struct TournamentRegisteredInfo {
 };
 
 Q_DECLARE_METATYPE(TournamentRegisteredInfo)
+Q_DECLARE_METATYPE(TournamentCost)
 
 // One player's result at the end of a tournament round.
 struct TournamentRoundScore {

@@ -45,9 +45,9 @@ TableInfo moneyTable(int stake, int reserved)
     table.ruleset = 1;
     table.gameType = 2;
     table.windRounds = 2;
-    table.value.stakeType = 2;
+    table.value.settlement = 2;
     table.value.stake = stake;
-    table.value.reserved = reserved;
+    table.value.fee = reserved;
     table.value.players = 4;
     return table;
 }
@@ -160,7 +160,7 @@ void TestTableInvitation::sentence_data()
                                 << "Would you like to play a free 4-player Japanese Riichi tournament game?";
     // Place bonuses that cover the stake leave nothing to lose.
     TableInfo covered = moneyTable(1000, 0);
-    covered.value.stakeType = 3;
+    covered.value.settlement = 3;
     covered.value.setPlaceBonuses({ 0, 1000, 1000, 1000 });
     QTest::addRow("nothing to lose") << covered << "Would you like to play a free 4-player MCR full game game?";
 }

@@ -140,14 +140,14 @@ void TestDemoLobby::loginThenLobby()
         QVERIFY(t.gameType == 0 || t.gameType == 2);
         QVERIFY(t.speed >= 5000 && t.speed <= 30000);
         QCOMPARE(t.value.players, t.capacity.seats);
-        QCOMPARE(t.value.subKind, t.ruleset);
+        QCOMPARE(t.value.ruleset, t.ruleset);
         if (t.address.startsWith(QLatin1String("101/Practice/"))) {
-            QCOMPARE(t.value.stakeType, 0);
+            QCOMPARE(t.value.settlement, 0);
             QCOMPARE(t.value.stake, 0);
         } else {
             QVERIFY(t.address.startsWith(QLatin1String("101/Regular/")));
-            QVERIFY(t.value.stakeType >= 1 && t.value.stakeType <= 5);
-            QVERIFY(t.value.stake > 0 && t.value.reserved > 0);
+            QVERIFY(t.value.settlement >= 1 && t.value.settlement <= 5);
+            QVERIFY(t.value.stake > 0 && t.value.fee > 0);
             QVERIFY(t.value.maxWin() > 0);
             QVERIFY(!t.valueText().isEmpty());
         }

@@ -23,10 +23,10 @@ QDateTime at(int hour, int minute)
 ValueColumnType money(int settlement, int ruleset, int stake, int fee, int players)
 {
     ValueColumnType v;
-    v.stakeType = settlement;
-    v.subKind = ruleset;
+    v.settlement = settlement;
+    v.ruleset = ruleset;
     v.stake = stake;
-    v.reserved = fee;
+    v.fee = fee;
     v.players = players;
     return v;
 }

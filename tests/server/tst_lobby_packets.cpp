@@ -83,8 +83,8 @@ TableInfo hongKongTable()
     TableInfo t = table(11, QStringLiteral("101/Regular/HongKong"), QStringLiteral("HK"), 4, 2);
     t.gameType = 2;
     t.ruleset = 5;
-    t.value.subKind = 5;
-    t.value.stakeType = 3;
+    t.value.ruleset = 5;
+    t.value.settlement = 3;
     t.capacity.bots = 1;
     t.value.setPlaceBonuses({ 300, 100, -100, -300 });
     t.speed = 15000;
@@ -146,7 +146,7 @@ void TestLobbyPackets::snapshots_data()
 
     TableInfo rest = table(9, QStringLiteral("101/R"), QStringLiteral("T1"), 3, 0);
     rest.value.stake = 100;
-    rest.value.reserved = 10;
+    rest.value.fee = 10;
     rest.tournamentId = 77;
     rest.aborted = true;
     rest.windRounds = 1;
@@ -205,7 +205,7 @@ void TestLobbyPackets::updatesApplyInOrder_data()
         << wire({ "90", "00 00 00 0B", "00 02", "00 00 00 00", "00 00 00 01", keyGameType }) << QList<int> { 2 }
         << Edit([](TableInfo& t) {
                t.gameType = -1;
-               t.value.stakeType = 0;
+               t.value.settlement = 0;
            });
     QTest::addRow("change first, then reset of the same key")
         << wire({ "90", "00 00 00 0B", "00 02", "00 00 00 01", speed20000, "00 00 00 01", keySpeed })

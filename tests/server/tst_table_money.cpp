@@ -54,9 +54,9 @@ void TestTableMoney::costs()
     QFETCH(bool, free);
 
     ValueColumnType value;
-    value.stakeType = stakeType;
+    value.settlement = stakeType;
     value.stake = stake;
-    value.reserved = reserved;
+    value.fee = reserved;
     value.players = players;
     value.setPlaceBonuses({ bonuses[0], bonuses[1], bonuses[2], bonuses[3] });
     QCOMPARE(value.maxLoss(), maxLoss);
