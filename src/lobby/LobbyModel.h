@@ -2,6 +2,7 @@
 
 // A sort-and-filter proxy over the lobby's table model whose rows a LobbyFilter chooses.
 
+#include <QPointer>
 #include <QSortFilterProxyModel>
 
 class LobbyFilter;
@@ -39,10 +40,15 @@ public slots:
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    // Typed cells by their values, others as the base class orders them.
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
 private:
-    void subscribeAll(LobbyFilter* filter, QAbstractItemModel* source);
-    void unsubscribeAll(LobbyFilter* filter, QAbstractItemModel* source);
+    static void subscribeAll(const LobbyFilter* filter, TableModel* model);
+    static void unsubscribeAll(const LobbyFilter* filter, TableModel* model);
 
     LobbyFilter* m_filter = nullptr;
+    // The source when it is a TableModel; cleared as soon as that model is destroyed, so a
+    // model in destruction is never asked to unsubscribe.
+    QPointer<TableModel> m_tableModel;
 };

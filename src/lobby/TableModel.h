@@ -127,7 +127,7 @@ private:
     bool isCovered(const QString& tablePath) const;
     void fillRow(Row& row) const;
     void refreshRow(int row);
-    void removeRows(QList<int> rows);
+    void dropRows(QList<int> rows);
     void rebuildIndex(int from);
     void countMoney(bool wasFree, bool isFree);
     void checkCounts(const TableInfo& info);

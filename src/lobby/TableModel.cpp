@@ -1,0 +1,458 @@
+#include "lobby/TableModel.h"
+
+#include "lobby/LobbyLog.h"
+#include "server/ConnectionManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+bool countInRange(int count)
+{
+    return count >= 0 && count <= maxTableSeats;
+}
+
+}
+
+TableModel::TableModel(ConnectionManager* connection, QObject* parent)
+    : QAbstractTableModel(parent)
+    , m_connection(connection)
+{
+    registerLobbyValueTypes();
+    m_queueTimer.setSingleShot(true);
+    connect(&m_queueTimer, &QTimer::timeout, this, &TableModel::processSubscriptions);
+    retranslate();
+}
+
+TableModel::~TableModel()
+{
+    if (m_subscriptions.isEmpty())
+        return;
+    qCWarning(lcLobby) << "Table subscriptions could be unbalanced";
+    for (auto it = m_subscriptions.cbegin(); it != m_subscriptions.cend(); ++it)
+        qCWarning(lcLobby).noquote().nospace() << '\t' << it.key() << " (" << it.value() << ')';
+}
+
+// --- model interface ---
+
+int TableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(ColumnCount);
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= ColumnCount)
+        return QVariant();
+    const Row& row = m_rows[index.row()];
+    const auto column = std::size_t(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return row.texts[column];
+    case Qt::ToolTipRole:
+        return row.toolTip;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case LobbyRoles::Id:
+        return row.info.id;
+    case LobbyRoles::Path:
+        return column == NameColumn ? QVariant(row.path) : QVariant();
+    case LobbyRoles::Aborted:
+        return column == NameColumn ? QVariant(row.info.aborted) : QVariant();
+    case LobbyRoles::Value:
+        return row.values[column];
+    default:
+        return QVariant();
+    }
+}
+
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_headers.size())
+        return m_headers[section];
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+// --- look-ups ---
+
+bool TableModel::hasTable(qint32 tableId) const
+{
+    return m_rowOfId.contains(tableId);
+}
+
+const TableInfo& TableModel::tableInfo(qint32 tableId) const
+{
+    const auto it = m_rowOfId.constFind(tableId);
+    if (it == m_rowOfId.cend())
+        throw std::runtime_error("info for table " + std::to_string(tableId) + " unavailable");
+    return m_rows[*it].info;
+}
+
+bool TableModel::isTableFull(qint32 tableId) const
+{
+    const auto it = m_rowOfId.constFind(tableId);
+    if (it == m_rowOfId.cend())
+        return false;
+    const TableCapacity& capacity = m_rows[*it].info.capacity;
+    return capacity.seated == capacity.seats;
+}
+
+int TableModel::rowOfTable(qint32 tableId) const
+{
+    return m_rowOfId.value(tableId, -1);
+}
+
+QString TableModel::tableName(const TableInfo& info) const
+{
+    if (!m_nameSource || !m_names)
+        return QString();
+    return m_names(info);
+}
+
+QString TableModel::tableToolTip(const TableInfo& info) const
+{
+    const ValueColumnType& value = info.value;
+    QString text = tr("%1\n%2\n%3 - %4\nBet: %5")
+                       .arg(tableName(info), info.capacity.text(),
+                           TableInfo::rulesetLongText(info.ruleset, info.minDoubles, info.maxDoubles),
+                           TableInfo::gameTypeTitle(info.effectiveGameType()), value.buyInDetailText());
+    if (value.pot() != 0)
+        text += QLatin1Char('\n') + tr("Max win: %1").arg(winAmountText(value.maxWin()));
+    if (value.hasPlaceBonus())
+        text += QLatin1Char('\n') + tr("Place bonus: %1").arg(value.placeBonusTexts().join(QStringLiteral(", ")));
+    if (value.hasFeedingPenalty())
+        text += QLatin1Char('\n') + tr("Feeding penalty: %1").arg(value.feedingPenaltyText());
+    return text;
+}
+
+void TableModel::setNameSource(QObject* source, NameFunction names)
+{
+    if (m_nameSource)
+        disconnect(m_nameSource, nullptr, this, nullptr);
+    m_nameSource = source;
+    m_names = std::move(names);
+    // Names of the rows already held come from the new store at once.
+    retranslate();
+}
+
+void TableModel::queryLobbyStructure()
+{
+    if (m_connection)
+        m_connection->query_lobby_structure();
+}
+
+void TableModel::retranslate()
+{
+    m_headers = { tr("Table"), tr("Rules"), tr("Game Type"), tr("Players"), tr("Bet"), tr("Max win") };
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    if (m_rows.isEmpty())
+        return;
+    for (Row& row : m_rows)
+        fillRow(row);
+    emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+}
+
+void TableModel::onTableNamesUpdated()
+{
+    retranslate();
+}
+
+void TableModel::onLobbyStructure(const LobbyStructure& structure)
+{
+    emit lobbyStructure(structure);
+}
+
+// --- subscriptions ---
+
+bool TableModel::covers(const QString& subscribed, const QString& path)
+{
+    return path.startsWith(subscribed)
+        && (path.size() == subscribed.size() || path.at(subscribed.size()) == QLatin1Char('/'));
+}
+
+bool TableModel::isValidLobbyPath(const QString& path)
+{
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    if (slash <= 0)
+        return false;
+    bool ok = false;
+    path.left(slash).toInt(&ok, 10);
+    return ok;
+}
+
+bool TableModel::isCovered(const QString& tablePath) const
+{
+    if (m_subscriptions.isEmpty())
+        return false;
+    QString path = tablePath;
+    for (;;) {
+        if (m_subscriptions.contains(path))
+            return true;
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return false;
+        path.truncate(slash);
+    }
+}
+
+void TableModel::subscribe(const QString& path)
+{
+    enqueue(path, true);
+}
+
+void TableModel::unsubscribe(const QString& path)
+{
+    enqueue(path, false);
+}
+
+void TableModel::enqueue(const QString& path, bool subscribe)
+{
+    // Checked here, so a path the connection cannot write never reaches the queue.
+    if (!isValidLobbyPath(path)) {
+        qCWarning(lcLobby).nospace() << "malformed lobby path " << path << ": "
+                                     << (subscribe ? "subscribe" : "unsubscribe") << " dropped";
+        return;
+    }
+    m_queue.append({ path, subscribe });
+    if (m_queue.size() == 1 && !m_queueTimer.isActive())
+        scheduleNext();
+}
+
+void TableModel::scheduleNext()
+{
+    // The first request goes on the next turn of the event loop, unless the one before
+    // it left less than the interval ago.
+    int delay = 0;
+    if (m_sinceLastRequest.isValid())
+        delay = int(std::max<qint64>(0, requestInterval - m_sinceLastRequest.elapsed()));
+    m_queueTimer.start(delay);
+}
+
+void TableModel::processSubscriptions()
+{
+    if (m_queue.isEmpty())
+        return;
+    // Off the queue before it is handled: whatever happens, it is not handled again.
+    const SubscriptionRequest request = m_queue.takeFirst();
+    m_sinceLastRequest.start();
+    if (request.subscribe)
+        subscribeStep(request.path);
+    else
+        unsubscribeStep(request.path);
+    if (!m_queue.isEmpty() && !m_queueTimer.isActive())
+        scheduleNext();
+}
+
+void TableModel::subscribeStep(const QString& path)
+{
+    int& count = m_subscriptions[path];
+    ++count;
+    if (count > 1) {
+        qCDebug(lcLobby).nospace() << "Increased ref-count for " << path << ", count is now " << count;
+        return;
+    }
+    qCDebug(lcLobby).nospace().noquote() << "Subscribed for " << path << ", count is " << count;
+    if (m_connection)
+        m_connection->lobby_table_subscribe(path);
+}
+
+void TableModel::unsubscribeStep(const QString& path)
+{
+    const auto it = m_subscriptions.find(path);
+    if (it == m_subscriptions.end()) {
+        qCWarning(lcLobby).nospace() << "can't unsubscribe " << path << ": no subscription found";
+        return;
+    }
+    const int count = --it.value();
+    qCDebug(lcLobby).nospace() << "Decreased ref-count for " << path << ", count is now " << count;
+    if (count > 0)
+        return;
+    qCDebug(lcLobby).nospace() << "will unsubscribe for path:" << path;
+    m_subscriptions.erase(it);
+
+    // Rows another subscription still covers stay.
+    QList<int> gone;
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const QString& address = m_rows[r].info.address;
+        if (covers(path, address) && !isCovered(address))
+            gone.append(r);
+    }
+    dropRows(std::move(gone));
+    if (m_connection)
+        m_connection->lobby_table_unsubscribe(path);
+}
+
+// --- tables ---
+
+void TableModel::fillRow(Row& row) const
+{
+    const TableInfo& info = row.info;
+    const ValueColumnType& value = info.value;
+    const QString name = tableName(info);
+    row.toolTip = tableToolTip(info);
+
+    const RulesColumnType rules { info.ruleset, info.minDoubles, info.maxDoubles };
+    const int gameType = info.effectiveGameType();
+    const int maxWin = value.maxWin();
+
+    row.texts[NameColumn] = name;
+    row.texts[RulesColumn] = rules.text();
+    row.texts[GameTypeColumn] = TableInfo::gameTypeTitle(gameType);
+    row.texts[PlayersColumn]
+        = tr("%1/%2").arg(clampSeatCount(info.capacity.seated)).arg(clampSeatCount(info.capacity.seats));
+    row.texts[BetColumn] = value.stakesText();
+    row.texts[MaxWinColumn] = winAmountText(maxWin);
+
+    row.values[RulesColumn] = QVariant::fromValue(rules);
+    row.values[GameTypeColumn] = gameType;
+    row.values[PlayersColumn] = QVariant::fromValue(info.capacity);
+    row.values[BetColumn] = QVariant::fromValue(value);
+    row.values[MaxWinColumn] = maxWin;
+}
+
+void TableModel::refreshRow(int r)
+{
+    fillRow(m_rows[r]);
+    // Proxies re-sort and re-filter on this.
+    emit dataChanged(index(r, 0), index(r, ColumnCount - 1));
+}
+
+void TableModel::checkCounts(const TableInfo& info)
+{
+    const TableCapacity& c = info.capacity;
+    if (countInRange(info.value.players) && countInRange(c.seats) && countInRange(c.seated) && countInRange(c.bots))
+        return;
+    if (m_countWarned.contains(info.id))
+        return;
+    m_countWarned.insert(info.id);
+    qCWarning(lcLobby).nospace() << "table " << info.id << " has counts outside 0-4 (players " << info.value.players
+                                 << ", seats " << c.seats << ", seated " << c.seated << ", bots " << c.bots
+                                 << "); shown clamped";
+}
+
+void TableModel::countMoney(bool wasFree, bool isFree)
+{
+    if (wasFree && !isFree) {
+        if (++m_moneyTables == 1)
+            emit hasMoneraryTablesChanged(true);
+    } else if (!wasFree && isFree) {
+        if (--m_moneyTables == 0)
+            emit hasMoneraryTablesChanged(false);
+    }
+}
+
+void TableModel::addOrUpdateTable(const TableInfo& info)
+{
+    if (!isCovered(info.address)) {
+        qCDebug(lcLobby) << "table" << info.id << "on" << info.address << "outside the subscriptions: ignored";
+        return;
+    }
+    checkCounts(info);
+    const auto it = m_rowOfId.constFind(info.id);
+    if (it != m_rowOfId.cend()) {
+        const int r = *it;
+        const bool wasFree = m_rows[r].info.value.isFree();
+        m_rows[r].info = info;
+        countMoney(wasFree, info.value.isFree());
+        refreshRow(r);
+        return;
+    }
+
+    Row row;
+    row.info = info;
+    row.path = info.address;
+    fillRow(row);
+    const int r = int(m_rows.size());
+    beginInsertRows(QModelIndex(), r, r);
+    m_rows.append(std::move(row));
+    m_rowOfId.insert(info.id, r);
+    endInsertRows();
+    countMoney(true, info.value.isFree());
+    emit tableAdded(info.id);
+}
+
+void TableModel::updateTableInfo(qint32 tableId, int seated, const TableInfoUpdates& updates)
+{
+    const auto it = m_rowOfId.constFind(tableId);
+    if (it == m_rowOfId.cend()) {
+        qCWarning(lcLobby) << "No table with id" << tableId << "to update";
+        return;
+    }
+    const int r = *it;
+    TableInfo& info = m_rows[r].info;
+    const bool wasFree = info.value.isFree();
+    info.capacity.seated = seated;
+    try {
+        info.applyUpdates(updates);
+    } catch (const std::exception& e) {
+        // The changes before the broken one are kept and shown.
+        qCWarning(lcLobby) << "update of table" << tableId << "stopped:" << e.what();
+    }
+    checkCounts(info);
+    countMoney(wasFree, info.value.isFree());
+    refreshRow(r);
+}
+
+void TableModel::onTableRemoved(qint32 tableId)
+{
+    const auto it = m_rowOfId.constFind(tableId);
+    if (it == m_rowOfId.cend()) {
+        qCWarning(lcLobby) << "No table to remove with id" << tableId;
+        return;
+    }
+    dropRows({ *it });
+}
+
+void TableModel::rebuildIndex(int from)
+{
+    for (int r = from; r < m_rows.size(); ++r)
+        m_rowOfId[m_rows[r].info.id] = r;
+}
+
+void TableModel::dropRows(QList<int> rows)
+{
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end());
+    QList<qint32> ids;
+    QList<bool> wereFree;
+    // Runs of neighbouring rows go in one notification, last run first so the earlier
+    // row numbers stay right; the model shrinks with each notification.
+    qsizetype end = rows.size();
+    while (end > 0) {
+        qsizetype begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
+            --begin;
+        const int first = rows[begin];
+        const int last = rows[end - 1];
+        beginRemoveRows(QModelIndex(), first, last);
+        for (int r = first; r <= last; ++r) {
+            ids.append(m_rows[r].info.id);
+            wereFree.append(m_rows[r].info.value.isFree());
+            m_rowOfId.remove(m_rows[r].info.id);
+        }
+        m_rows.remove(first, last - first + 1);
+        endRemoveRows();
+        end = begin;
+    }
+    rebuildIndex(rows.first());
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        m_countWarned.remove(ids[i]);
+        countMoney(wereFree[i], true);
+        emit tableRemoved(ids[i]);
+    }
+}
