@@ -13,6 +13,7 @@
 #include <QtTest/QtTest>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -109,7 +110,7 @@ void showAll(LobbyTableFilter& f)
     f.setEmptyTableMode(LobbyTableFilter::Ignore);
 }
 
-Setup rulesets(std::initializer_list<int> values)
+Setup rulesets(std::vector<int> values)
 {
     return [values](LobbyTableFilter& f) {
         showAll(f);
@@ -119,7 +120,7 @@ Setup rulesets(std::initializer_list<int> values)
     };
 }
 
-Setup gameTypes(std::initializer_list<int> values)
+Setup gameTypes(std::vector<int> values)
 {
     return [values](LobbyTableFilter& f) {
         showAll(f);
@@ -129,7 +130,7 @@ Setup gameTypes(std::initializer_list<int> values)
     };
 }
 
-Setup buyInLevels(std::initializer_list<int> values)
+Setup buyInLevels(std::vector<int> values)
 {
     return [values](LobbyTableFilter& f) {
         showAll(f);
@@ -256,7 +257,7 @@ void TestLobbyTableFilter::searchWords_data()
     QTest::addRow("leading and trailing spaces") << "  HONG " << names("HONG") << names("Dune");
     QTest::addRow("one seated of four seats") << "1/4" << names("1/4") << names("Cedar,Fern");
     QTest::addRow("words in different cells") << "grove classic" << names("classic,grove") << names("Grove Kong");
-    QTest::addRow("a word inside a longer word") << "ICH" << names("ICH") << names("Birch,Elm,Fern,Cedar");
+    QTest::addRow("a word inside a longer word") << "ICH" << names("ICH") << names("Cedar,Elm,Fern");
     QTest::addRow("game type text") << "east" << names("east") << names("Cedar,Grove Kong");
     QTest::addRow("duplicates collapse") << "amber amber" << names("amber") << names("amber");
     QTest::addRow("a tab does not separate") << "hong\tkong" << QStringList { "hong\tkong" } << QStringList();

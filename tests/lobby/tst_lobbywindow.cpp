@@ -66,6 +66,12 @@ LobbyStructure node(const char* name, std::vector<LobbyStructure> children = {},
     return { QString::fromLatin1(name), std::move(children), flag };
 }
 
+// Where a user clicks a box: on its indicator, whatever the box's width.
+QPoint indicator(const QWidget* box)
+{
+    return QPoint(box->height() / 2, box->height() / 2);
+}
+
 QStringList shownNames(const QAbstractItemModel* model)
 {
     QStringList names;
@@ -259,8 +265,9 @@ void TestLobbyWindow::savedFalseUnchecks()
     QCOMPARE(filter->capacityMode(), capacityMode);
     // The saved false stays; the others are written true.
     QSettings after(path, QSettings::IniFormat);
-    QCOMPARE(after.allKeys().size(), key == QLatin1String("lobby/viewallavailabletables") ? 12 : 11);
-    QCOMPARE(after.value(key).toBool(), false);
+    QCOMPARE(after.allKeys().size(), 12);
+    for (const Box& box : boxes)
+        QCOMPARE(after.value(QLatin1String(box.key)).toBool(), key != QLatin1String(box.key));
 }
 
 void TestLobbyWindow::riichiTogglesThreeRulesets()
@@ -270,10 +277,10 @@ void TestLobbyWindow::riichiTogglesThreeRulesets()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     auto* riichi = window->findChild<QCheckBox*>(QStringLiteral("riichiRules"));
-    QVERIFY(mjtest::click(riichi));
+    QVERIFY(mjtest::click(riichi, indicator(riichi)));
     QCOMPARE(listOf(window->tableFilter()->rulesets()), QList<int>({ 0, 1, 5 }));
     QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("lobby/riichi")).toBool(), false);
-    QVERIFY(mjtest::click(riichi));
+    QVERIFY(mjtest::click(riichi, indicator(riichi)));
     QCOMPARE(listOf(window->tableFilter()->rulesets()), QList<int>({ 0, 1, 2, 3, 4, 5 }));
     QCOMPARE(QSettings(path, QSettings::IniFormat).value(QStringLiteral("lobby/riichi")).toBool(), true);
 }
@@ -424,12 +431,12 @@ void TestLobbyWindow::lobbyOverLoopback()
 
     // Unchecking riichi, typing a search: the list narrows at once.
     auto* riichi = window.findChild<QCheckBox*>(QStringLiteral("riichiRules"));
-    QVERIFY(mjtest::click(riichi));
+    QVERIFY(mjtest::click(riichi, indicator(riichi)));
     for (const QString& name : shownNames(view->model()))
         QVERIFY2(!name.contains(QLatin1String("EMA")) && !name.contains(QLatin1String("Hanchan"))
                 && !name.contains(QLatin1String("Sanma")),
             qPrintable(name));
-    QVERIFY(mjtest::click(riichi));
+    QVERIFY(mjtest::click(riichi, indicator(riichi)));
     QCOMPARE(view->model()->rowCount(), loop.regularCount());
     auto* search = window.findChild<QLineEdit*>(QStringLiteral("freeTextSearch"));
     QVERIFY(mjtest::type(search, QStringLiteral("sanma")));
