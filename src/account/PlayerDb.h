@@ -121,6 +121,11 @@ private:
         QByteArray hash;
         QPixmap picture;
     };
+    // A lookup sent to the server: the name asked for, and who waits (null once destroyed).
+    struct PendingQuery {
+        QString screenname;
+        QPointer<QueryUserCallback> callback;
+    };
 
     QueryUserCallback* takeCallback(qint32 requestId);
     void requestVCard(qint32 pid);
@@ -132,8 +137,10 @@ private:
     QString m_ownName;
     // The name sent with setScreenname, until the server answers.
     QString m_requestedName;
+    // Set while the own new name goes into the connection's name cache, so it is announced once.
+    bool m_quietNameRelay = false;
     std::map<qint32, PictureEntry> m_pictures;
-    std::map<qint32, QPointer<QueryUserCallback>> m_pending;
+    std::map<qint32, PendingQuery> m_pending;
     std::map<QString, UserInfo> m_users;
     // One vCard request per player at a time; cleared by the answer, the error or the end
     // of the session.

@@ -1,0 +1,342 @@
+#include "account/PlayerDb.h"
+
+#include "account/AccountLog.h"
+#include "account/XmppAccountLink.h"
+#include "server/ConnectionManager.h"
+
+#include <QScopedValueRollback>
+
+#include <array>
+#include <exception>
+#include <utility>
+
+namespace {
+
+QString placeholderScreenname(qint32 pid)
+{
+    return QStringLiteral("player-%1").arg(pid);
+}
+
+// A callback belongs to other code: whatever it throws stays here, and the callback is
+// released either way.
+template <typename Call> void answerCallback(QueryUserCallback* callback, Call&& call)
+{
+    try {
+        call(*callback);
+    } catch (const std::exception& e) {
+        qCWarning(lcAccount) << "user query callback failed:" << e.what();
+    } catch (...) {
+        qCWarning(lcAccount) << "user query callback failed";
+    }
+    callback->deleteLater();
+}
+
+} // namespace
+
+qint32 playerIdFromJid(const QString& jid)
+{
+    // A resource may itself hold '@', so it goes first.
+    const QStringView bare = QStringView(jid).left(jid.indexOf(QLatin1Char('/')));
+    const qsizetype at = bare.indexOf(QLatin1Char('@'));
+    if (at <= 0)
+        return -1;
+    const QStringView node = bare.left(at);
+    for (const QChar c : node) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    }
+    bool ok = false;
+    const qint32 pid = node.toInt(&ok, 10);
+    return ok && pid > 0 ? pid : -1;
+}
+
+PlayerDb::PlayerDb(ConnectionManager* cm, XmppAccountLink* xmpp, QObject* parent)
+    : QObject(parent)
+    , m_cm(cm)
+    , m_xmpp(xmpp)
+{
+    connect(cm, &ConnectionManager::registerUserOk, this, &PlayerDb::registerUserOk);
+    connect(cm, &ConnectionManager::registerUserFailed, this, &PlayerDb::registerUserFailed);
+    connect(cm, &ConnectionManager::setScreennameOk, this, &PlayerDb::onSetScreennameOk);
+    connect(cm, &ConnectionManager::setScreennameFailed, this, [this](const QString& reason, bool needsScreenname) {
+        m_requestedName.clear();
+        emit setScreennameFailed(reason, needsScreenname);
+    });
+    connect(cm, &ConnectionManager::changePasswordOk, this, &PlayerDb::changePasswordOk);
+    connect(cm, &ConnectionManager::changePasswordFailed, this, &PlayerDb::changePasswordFailed);
+    connect(cm, &ConnectionManager::playerNameUpdate, this, &PlayerDb::onPlayerNameUpdate);
+    connect(cm, &ConnectionManager::queryScreennameOk, this, &PlayerDb::onQueryScreennameOk);
+    connect(cm, &ConnectionManager::queryScreennameFailed, this, &PlayerDb::onQueryScreennameFailed);
+
+    if (xmpp) {
+        connect(xmpp, &XmppAccountLink::connected, this, &PlayerDb::onXMPPConnected);
+        connect(xmpp, &XmppAccountLink::disconnected, this, &PlayerDb::onXMPPDisconnected);
+        connect(xmpp, &XmppAccountLink::vCardReceived, this, &PlayerDb::onVCardReceived);
+        connect(xmpp, &XmppAccountLink::vCardReceivedError, this, &PlayerDb::onVCardReceivedError);
+        connect(xmpp, &XmppAccountLink::uploadVCardOk, this, &PlayerDb::onUploadVCardOk);
+        connect(xmpp, &XmppAccountLink::uploadVCardError, this, &PlayerDb::onUploadVCardError);
+        connect(xmpp, &XmppAccountLink::presence, this, &PlayerDb::onPresence);
+    }
+}
+
+// Waiting callbacks belong to their Qt parents; they are neither answered nor deleted here.
+PlayerDb::~PlayerDb() = default;
+
+QString PlayerDb::screenname(qint32 pid, bool placeholder) const
+{
+    return m_cm->playerName(pid, placeholder);
+}
+
+QString PlayerDb::screennameForJid(const QString& jid) const
+{
+    const qint32 pid = playerIdFromJid(jid);
+    if (pid == -1)
+        return QString();
+    return screenname(pid, true);
+}
+
+QString PlayerDb::jidForPlayer(qint32 pid) const
+{
+    return QString::number(pid) + QLatin1Char('@') + (m_xmpp ? m_xmpp->domain() : QString());
+}
+
+QString PlayerDb::playerIdText() const
+{
+    return QString::number(m_ownId);
+}
+
+QPixmap PlayerDb::picture(qint32 pid, bool useDefault)
+{
+    const auto it = m_pictures.find(pid);
+    if (it == m_pictures.end()) {
+        if (sessionUp())
+            requestVCard(pid);
+    } else if (!it->second.picture.isNull()) {
+        return it->second.picture;
+    }
+    return useDefault ? defaultPicture(static_cast<quint32>(pid)) : QPixmap();
+}
+
+QString PlayerDb::defaultPictureFile(quint32 pid)
+{
+    static const std::array<QString, 9> files = {
+        QStringLiteral("resources:/avatar-default-1.png"),
+        QStringLiteral("resources:/avatar-default-2.png"),
+        QStringLiteral("resources:/avatar-default-blue.png"),
+        QStringLiteral("resources:/avatar-default-brown.png"),
+        QStringLiteral("resources:/avatar-default-brown2.png"),
+        QStringLiteral("resources:/avatar-default-green.png"),
+        QStringLiteral("resources:/avatar-default-purple.png"),
+        QStringLiteral("resources:/avatar-default-red.png"),
+        QStringLiteral("resources:/avatar-default-yellow.png"),
+    };
+    return files[pid % files.size()];
+}
+
+QPixmap PlayerDb::defaultPicture(quint32 pid)
+{
+    const QString file = defaultPictureFile(pid);
+    QPixmap picture(file);
+    if (picture.isNull())
+        qCWarning(lcAccount) << "default avatar missing:" << file;
+    return picture;
+}
+
+void PlayerDb::queryUserByScreenname(const QString& screenname, QueryUserCallback* callback)
+{
+    const auto cached = m_users.find(screenname);
+    if (cached != m_users.end()) {
+        if (callback) {
+            const UserInfo user = cached->second;
+            answerCallback(callback, [&user](QueryUserCallback& c) { c.found(user); });
+        }
+        return;
+    }
+    const qint32 requestId = m_cm->query_user_by_screenname(screenname);
+    if (callback)
+        callback->screenname = screenname;
+    if (requestId == -1) {
+        // Nothing was sent (the connection is gone); no answer will come.
+        qCWarning(lcAccount) << "user query not sent:" << screenname;
+        if (callback)
+            answerCallback(callback, [](QueryUserCallback& c) { c.failed(tr("Not connected to the server.")); });
+        return;
+    }
+    m_pending[requestId] = PendingQuery { screenname, callback };
+}
+
+void PlayerDb::queryUserById(qint32 pid, QueryUserCallback* callback)
+{
+    queryUserByScreenname(placeholderScreenname(pid), callback);
+}
+
+void PlayerDb::queryUserByJid(const QString& jid, QueryUserCallback* callback)
+{
+    queryUserById(playerIdFromJid(jid), callback);
+}
+
+void PlayerDb::registerUser(
+    const QString& username, const QString& password, const QString& email, const QString& affiliateCode)
+{
+    m_cm->register_user(username, password, email, affiliateCode);
+}
+
+void PlayerDb::setScreenname(const QString& name)
+{
+    m_requestedName = name;
+    m_cm->set_screenname(name);
+}
+
+void PlayerDb::setPlayer(qint32 pid, const QString& name)
+{
+    m_ownName = name;
+    emit playerNameUpdate(pid, name);
+    if (pid == m_ownId)
+        return;
+    m_ownId = pid;
+    if (sessionUp())
+        requestVCard(pid);
+    else
+        emit playerPictureUpdate(pid);
+}
+
+void PlayerDb::setPicture(const QImage& photo)
+{
+    if (!sessionUp() || photo.isNull()) {
+        emit changePictureFailed();
+        return;
+    }
+    m_xmpp->uploadVCard(photo);
+}
+
+void PlayerDb::onPlayerNameUpdate(qint32 pid, const QString& name)
+{
+    if (m_quietNameRelay)
+        return;
+    emit playerNameUpdate(pid, name);
+}
+
+void PlayerDb::onSetScreennameOk()
+{
+    if (!m_requestedName.isEmpty()) {
+        m_ownName = std::exchange(m_requestedName, QString());
+        if (m_ownId != -1) {
+            // The name cache of the connection learns it too; one announcement is enough.
+            {
+                const QScopedValueRollback quiet(m_quietNameRelay, true);
+                m_cm->setPlayerName(m_ownId, m_ownName);
+            }
+            emit playerNameUpdate(m_ownId, m_ownName);
+        }
+    }
+    emit setScreennameOk();
+}
+
+void PlayerDb::onXMPPConnected()
+{
+    if (m_ownId != -1)
+        requestVCard(m_ownId);
+}
+
+void PlayerDb::onXMPPDisconnected()
+{
+    // Answers of the old session never come; cached pictures stay valid.
+    m_vCardsInFlight.clear();
+}
+
+void PlayerDb::onVCardReceived(const QString& jid, const QImage& photo, const QByteArray& photoHash)
+{
+    const qint32 pid = playerIdFromJid(jid);
+    if (pid == -1)
+        return;
+    m_vCardsInFlight.erase(pid);
+    if (photo.isNull()) {
+        m_pictures[pid] = PictureEntry { QByteArray(), defaultPicture(static_cast<quint32>(pid)) };
+    } else {
+        QImage scaled = photo;
+        if (scaled.width() > PictureSize || scaled.height() > PictureSize)
+            scaled = scaled.scaled(PictureSize, PictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_pictures[pid] = PictureEntry { photoHash, QPixmap::fromImage(scaled) };
+    }
+    // The own presence announces what the own vCard holds, "no photo" included.
+    if (pid == m_ownId && m_xmpp)
+        m_xmpp->setPhotoHash(photo.isNull() ? QByteArray() : photoHash);
+    emit playerPictureUpdate(pid);
+}
+
+void PlayerDb::onVCardReceivedError(const QString& jid)
+{
+    const qint32 pid = playerIdFromJid(jid);
+    if (pid != -1)
+        m_vCardsInFlight.erase(pid);
+}
+
+void PlayerDb::onUploadVCardOk()
+{
+    if (m_ownId != -1 && sessionUp()) {
+        // A request still in flight may carry the old photo; ask for the new one.
+        m_vCardsInFlight.erase(m_ownId);
+        requestVCard(m_ownId);
+    }
+    emit changePictureOk();
+}
+
+void PlayerDb::onUploadVCardError()
+{
+    emit changePictureFailed();
+}
+
+void PlayerDb::onPresence(const QString& jid, bool hasPhotoHash, const QByteArray& photoHash)
+{
+    const qint32 pid = playerIdFromJid(jid);
+    if (pid == -1 || pid == m_ownId || !hasPhotoHash)
+        return;
+    const auto it = m_pictures.find(pid);
+    // Pictures are fetched on demand only; the old one stays until the new vCard comes.
+    if (it != m_pictures.end() && it->second.hash != photoHash)
+        requestVCard(pid);
+}
+
+void PlayerDb::onQueryScreennameOk(qint32 requestId, const QString& screenname, qint32 pid, qint32 userFlags)
+{
+    const UserInfo user { pid, screenname, (userFlags & 1) != 0 };
+    m_users[screenname] = user;
+    const auto it = m_pending.find(requestId);
+    if (it == m_pending.end())
+        return;
+    const PendingQuery query = it->second;
+    m_pending.erase(it);
+    // A lookup by id asked for "player-<id>": that name answers from the cache from now on.
+    if (query.screenname != screenname)
+        m_users[query.screenname] = user;
+    if (query.callback)
+        answerCallback(query.callback.data(), [&user](QueryUserCallback& c) { c.found(user); });
+}
+
+void PlayerDb::onQueryScreennameFailed(qint32 requestId, const QString& reason)
+{
+    if (QueryUserCallback* callback = takeCallback(requestId))
+        answerCallback(callback, [&reason](QueryUserCallback& c) { c.failed(reason); });
+}
+
+QueryUserCallback* PlayerDb::takeCallback(qint32 requestId)
+{
+    const auto it = m_pending.find(requestId);
+    if (it == m_pending.end())
+        return nullptr;
+    QueryUserCallback* callback = it->second.callback.data();
+    m_pending.erase(it);
+    return callback;
+}
+
+void PlayerDb::requestVCard(qint32 pid)
+{
+    if (!m_xmpp || !m_vCardsInFlight.insert(pid).second)
+        return;
+    m_xmpp->requestVCard(jidForPlayer(pid));
+}
+
+bool PlayerDb::sessionUp() const
+{
+    return m_xmpp && m_xmpp->isSessionEstablished();
+}
