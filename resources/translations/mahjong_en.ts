@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>Remaining tiles</translation>
+        </message>
+    </context>
+    <context>
+        <name>CompactTableItem</name>
+        <message>
+            <source>Rules:</source>
+            <translation>Rules:</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>Speed:</translation>
+        </message>
+        <message>
+            <source>Buy-in:</source>
+            <translation>Buy-in:</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>Max win:</translation>
+        </message>
+        <message>
+            <source>Players:</source>
+            <translation>Players:</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -152,6 +182,121 @@
         <message>
             <source>Insecure connection</source>
             <translation>Insecure connection</translation>
+        </message>
+    </context>
+    <context>
+        <name>LobbySummary</name>
+        <message>
+            <source>Lobby</source>
+            <translation>Lobby</translation>
+        </message>
+        <message>
+            <source>Latest logins:</source>
+            <translation>Latest logins:</translation>
+        </message>
+        <message>
+            <source>Players online: %1</source>
+            <translation>Players online: %1</translation>
+        </message>
+        <message>
+            <source>Tables in play: %1</source>
+            <translation>Tables in play: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>LobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>Rules</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>Riichi</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>Hong Kong</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>Classic</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>Buy-in</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>Practice</translation>
+        </message>
+        <message>
+            <source>Game type</source>
+            <translation>Game type</translation>
+        </message>
+        <message>
+            <source>Single hand</source>
+            <translation>Single hand</translation>
+        </message>
+        <message>
+            <source>A single hand without prevalent wind
+Wind rotation between every hand</source>
+            <translation>A single hand without prevalent wind
+Wind rotation between every hand</translation>
+        </message>
+        <message>
+            <source>East only</source>
+            <translation>East only</translation>
+        </message>
+        <message>
+            <source>Only the east round is played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>Only the east round is played
+Prevalent wind is used
+Final score is used for settlement calculations</translation>
+        </message>
+        <message>
+            <source>Full game</source>
+            <translation>Full game</translation>
+        </message>
+        <message>
+            <source>Two or four wind rounds, depending on ruleset, are played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>Two or four wind rounds, depending on ruleset, are played
+Prevalent wind is used
+Final score is used for settlement calculations</translation>
+        </message>
+        <message>
+            <source>View all available tables</source>
+            <translation>View all available tables</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>Find:</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalizationDb</name>
+        <message>
+            <source>Table(%1)</source>
+            <translation>Table(%1)</translation>
         </message>
     </context>
     <context>
@@ -373,6 +518,14 @@ Error text: %1</translation>
             <comment>%1 - time to start</comment>
             <translation>%1</translation>
         </message>
+        <message>
+            <source>%1</source>
+            <translation type="unfinished">%1</translation>
+        </message>
+        <message>
+            <source>%1 (+%2 reserved)</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>MahjongDialog</name>
@@ -438,6 +591,13 @@ Error text: %1</translation>
         <message>
             <source>Couldn't start the installer!</source>
             <translation>Couldn't start the installer!</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerDb</name>
+        <message>
+            <source>Not connected to the server.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1249,6 +1409,13 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>TableCapacity</name>
+        <message>
+            <source>%L2 of %L3 players seated</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TableInfo</name>
         <message>
             <source>Single hand</source>
@@ -1327,6 +1494,218 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>TableModel</name>
+        <message>
+            <source>%1
+%2
+%3 - %4
+Bet: %5</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Max win: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Place bonus: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Feeding penalty: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Table</source>
+            <translation type="unfinished">Table</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Game Type</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Players</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bet</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Max win</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation type="unfinished">%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TablePreview</name>
+        <message>
+            <source>Please, choose a table in the list to your left!</source>
+            <translation>Please, choose a table in the list to your left!</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>Max win:</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>Join</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>Watch</translation>
+        </message>
+        <message>
+            <source>Reserved:</source>
+            <translation>Reserved:</translation>
+        </message>
+        <message>
+            <source>Game duration:</source>
+            <translation>Game duration:</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>Speed:</translation>
+        </message>
+        <message>
+            <source>Payout:</source>
+            <translation>Payout:</translation>
+        </message>
+        <message>
+            <source>Feeding penalty:</source>
+            <translation>Feeding penalty:</translation>
+        </message>
+        <message>
+            <source>Winner takes it all.</source>
+            <translation>Winner takes it all.</translation>
+        </message>
+        <message>
+            <source>The pot is divided among players based on final score.</source>
+            <translation>The pot is divided among players based on final score.</translation>
+        </message>
+        <message>
+            <source>Payout/Place Bonus:</source>
+            <translation>Payout/Place Bonus:</translation>
+        </message>
+        <message>
+            <source>The pot is divided among players based on final score. Players are ranked by score to get or pay place bonus. See table on the right.</source>
+            <translation>The pot is divided among players based on final score. Players are ranked by score to get or pay place bonus. See table on the right.</translation>
+        </message>
+        <message>
+            <source>1st</source>
+            <translation>1st</translation>
+        </message>
+        <message>
+            <source>2nd</source>
+            <translation>2nd</translation>
+        </message>
+        <message>
+            <source>3rd</source>
+            <translation>3rd</translation>
+        </message>
+        <message>
+            <source>4th</source>
+            <translation>4th</translation>
+        </message>
+        <message>
+            <source>Table</source>
+            <translation>Table</translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 (Max loss, at -%n point(s) or lower)</source>
+            <translation>
+                <numerusform>%1 (Max loss, at -%n point or lower)</numerusform>
+                <numerusform>%1 (Max loss, at -%n points or lower)</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 (Max loss, at %n point(s) or lower)</source>
+            <translation>
+                <numerusform>%1 (Max loss, at %n point or lower)</numerusform>
+                <numerusform>%1 (Max loss, at %n points or lower)</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 (Max loss)</source>
+            <translation>%1 (Max loss)</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot, %2 reserved for feeding penalty.)</source>
+            <translation>(%1 to the pot, %2 reserved for feeding penalty.)</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot)</source>
+            <translation>(%1 to the pot)</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot.)</source>
+            <translation>(%1 to the pot.)</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot, %2 reserved for place bonus.)</source>
+            <translation>(%1 to the pot, %2 reserved for place bonus.)</translation>
+        </message>
+        <message>
+            <source>%1-%2 min</source>
+            <translation>%1-%2 min</translation>
+        </message>
+        <message>
+            <source>Winner takes it all. Player discarding winning tile pays feeding penalty.</source>
+            <translation>Winner takes it all. Player discarding winning tile pays feeding penalty.</translation>
+        </message>
+        <message>
+            <source>Paying chart (points):</source>
+            <translation>Paying chart (points):</translation>
+        </message>
+        <message>
+            <source>Paying chart:</source>
+            <translation>Paying chart:</translation>
+        </message>
+        <message>
+            <source>Fans</source>
+            <translation>Fans</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>Discard</translation>
+        </message>
+        <message>
+            <source>Self-draw</source>
+            <translation>Self-draw</translation>
+        </message>
+    </context>
+    <context>
+        <name>TablePreviewPlayersWidget</name>
+        <message>
+            <source>(empty)</source>
+            <translation>(empty)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TablePreviewWidget</name>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>(Practice)</source>
+            <translation>(Practice)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableSelector</name>
+        <message>
+            <source>Lobby</source>
+            <translation>Lobby</translation>
+        </message>
+    </context>
+    <context>
         <name>TableValue</name>
         <message>
             <source>bet: %1</source>
@@ -1339,6 +1718,30 @@ Error text: %1</translation>
         <message>
             <source>-</source>
             <translation>-</translation>
+        </message>
+        <message>
+            <source>1st %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>2nd %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>3rd %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>4th %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 (%2 reserved)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation type="unfinished">%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1459,13 +1862,6 @@ Error text: %1</translation>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>Remaining tiles</translation>
         </message>
     </context>
 </TS>

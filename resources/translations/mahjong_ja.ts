@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>残り牌</translation>
+        </message>
+    </context>
+    <context>
+        <name>CompactTableItem</name>
+        <message>
+            <source>Rules:</source>
+            <translation>ルール:</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>速度:</translation>
+        </message>
+        <message>
+            <source>Buy-in:</source>
+            <translation>参加費:</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>最大獲得:</translation>
+        </message>
+        <message>
+            <source>Players:</source>
+            <translation>プレイヤー:</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -152,6 +182,121 @@
         <message>
             <source>Insecure connection</source>
             <translation>安全でない接続</translation>
+        </message>
+    </context>
+    <context>
+        <name>LobbySummary</name>
+        <message>
+            <source>Lobby</source>
+            <translation>ロビー</translation>
+        </message>
+        <message>
+            <source>Latest logins:</source>
+            <translation>最近のログイン:</translation>
+        </message>
+        <message>
+            <source>Players online: %1</source>
+            <translation>オンラインのプレイヤー: %1</translation>
+        </message>
+        <message>
+            <source>Tables in play: %1</source>
+            <translation>対局中のテーブル: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>LobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>ルール</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>リーチ</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港式</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>クラシック</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>参加費</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>練習</translation>
+        </message>
+        <message>
+            <source>Game type</source>
+            <translation>ゲーム形式</translation>
+        </message>
+        <message>
+            <source>Single hand</source>
+            <translation>一局</translation>
+        </message>
+        <message>
+            <source>A single hand without prevalent wind
+Wind rotation between every hand</source>
+            <translation>場風なしの一局
+毎局ごとに風が回ります</translation>
+        </message>
+        <message>
+            <source>East only</source>
+            <translation>東風戦</translation>
+        </message>
+        <message>
+            <source>Only the east round is played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>東場のみを行います
+場風あり
+精算は最終得点で計算します</translation>
+        </message>
+        <message>
+            <source>Full game</source>
+            <translation>全荘</translation>
+        </message>
+        <message>
+            <source>Two or four wind rounds, depending on ruleset, are played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>ルールに応じて二つまたは四つの場を行います
+場風あり
+精算は最終得点で計算します</translation>
+        </message>
+        <message>
+            <source>View all available tables</source>
+            <translation>すべての卓を表示</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>検索:</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalizationDb</name>
+        <message>
+            <source>Table(%1)</source>
+            <translation>テーブル(%1)</translation>
         </message>
     </context>
     <context>
@@ -369,6 +514,14 @@ Error text: %1</source>
             <comment>%1 - time to start</comment>
             <translation>あと %1</translation>
         </message>
+        <message>
+            <source>%1</source>
+            <translation type="unfinished">あと %1</translation>
+        </message>
+        <message>
+            <source>%1 (+%2 reserved)</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>MahjongDialog</name>
@@ -434,6 +587,13 @@ Error text: %1</source>
         <message>
             <source>Couldn't start the installer!</source>
             <translation>インストーラーを起動できませんでした！</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerDb</name>
+        <message>
+            <source>Not connected to the server.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1245,6 +1405,13 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TableCapacity</name>
+        <message>
+            <source>%L2 of %L3 players seated</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TableInfo</name>
         <message>
             <source>Single hand</source>
@@ -1322,6 +1489,216 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TableModel</name>
+        <message>
+            <source>%1
+%2
+%3 - %4
+Bet: %5</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Max win: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Place bonus: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Feeding penalty: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Table</source>
+            <translation type="unfinished">テーブル</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Game Type</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Players</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bet</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Max win</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation type="unfinished">%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TablePreview</name>
+        <message>
+            <source>Please, choose a table in the list to your left!</source>
+            <translation>左のリストからテーブルを選んでください！</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>最大獲得額:</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>参加</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>観戦</translation>
+        </message>
+        <message>
+            <source>Reserved:</source>
+            <translation>確保額:</translation>
+        </message>
+        <message>
+            <source>Game duration:</source>
+            <translation>対局時間:</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>速度:</translation>
+        </message>
+        <message>
+            <source>Payout:</source>
+            <translation>配当:</translation>
+        </message>
+        <message>
+            <source>Feeding penalty:</source>
+            <translation>放銃ペナルティ:</translation>
+        </message>
+        <message>
+            <source>Winner takes it all.</source>
+            <translation>勝者がすべてを獲得します。</translation>
+        </message>
+        <message>
+            <source>The pot is divided among players based on final score.</source>
+            <translation>ポットは最終得点に応じてプレイヤーに分配されます。</translation>
+        </message>
+        <message>
+            <source>Payout/Place Bonus:</source>
+            <translation>配当/順位ボーナス:</translation>
+        </message>
+        <message>
+            <source>The pot is divided among players based on final score. Players are ranked by score to get or pay place bonus. See table on the right.</source>
+            <translation>ポットは最終得点に応じてプレイヤーに分配されます。得点順の順位に応じて順位ボーナスを受け取るか支払います。右の表をご覧ください。</translation>
+        </message>
+        <message>
+            <source>1st</source>
+            <translation>1位</translation>
+        </message>
+        <message>
+            <source>2nd</source>
+            <translation>2位</translation>
+        </message>
+        <message>
+            <source>3rd</source>
+            <translation>3位</translation>
+        </message>
+        <message>
+            <source>4th</source>
+            <translation>4位</translation>
+        </message>
+        <message>
+            <source>Table</source>
+            <translation>テーブル</translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 (Max loss, at -%n point(s) or lower)</source>
+            <translation>
+                <numerusform>%1 (最大損失、-%n 点以下で)</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 (Max loss, at %n point(s) or lower)</source>
+            <translation>
+                <numerusform>%1 (最大損失、%n 点以下で)</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 (Max loss)</source>
+            <translation>%1 (最大損失)</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot, %2 reserved for feeding penalty.)</source>
+            <translation>(%1 をポットへ、%2 を放銃ペナルティ用に確保。)</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot)</source>
+            <translation>(%1 をポットへ)</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot.)</source>
+            <translation>(%1 をポットへ。)</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot, %2 reserved for place bonus.)</source>
+            <translation>(%1 をポットへ、%2 を順位ボーナス用に確保。)</translation>
+        </message>
+        <message>
+            <source>%1-%2 min</source>
+            <translation>%1～%2 分</translation>
+        </message>
+        <message>
+            <source>Winner takes it all. Player discarding winning tile pays feeding penalty.</source>
+            <translation>勝者がすべてを獲得します。和了牌を捨てたプレイヤーは放銃ペナルティを支払います。</translation>
+        </message>
+        <message>
+            <source>Paying chart (points):</source>
+            <translation>支払表 (点数):</translation>
+        </message>
+        <message>
+            <source>Paying chart:</source>
+            <translation>支払表:</translation>
+        </message>
+        <message>
+            <source>Fans</source>
+            <translation>翻</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>ロン</translation>
+        </message>
+        <message>
+            <source>Self-draw</source>
+            <translation>ツモ</translation>
+        </message>
+    </context>
+    <context>
+        <name>TablePreviewPlayersWidget</name>
+        <message>
+            <source>(empty)</source>
+            <translation>(空席)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TablePreviewWidget</name>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>(Practice)</source>
+            <translation>(練習)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableSelector</name>
+        <message>
+            <source>Lobby</source>
+            <translation>ロビー</translation>
+        </message>
+    </context>
+    <context>
         <name>TableValue</name>
         <message>
             <source>bet: %1</source>
@@ -1334,6 +1711,30 @@ Error text: %1</source>
         <message>
             <source>-</source>
             <translation>-</translation>
+        </message>
+        <message>
+            <source>1st %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>2nd %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>3rd %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>4th %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 (%2 reserved)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation type="unfinished">%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1454,13 +1855,6 @@ Error text: %1</source>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>残り牌</translation>
         </message>
     </context>
 </TS>

@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>剩余牌数</translation>
+        </message>
+    </context>
+    <context>
+        <name>CompactTableItem</name>
+        <message>
+            <source>Rules:</source>
+            <translation>规则：</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>速度：</translation>
+        </message>
+        <message>
+            <source>Buy-in:</source>
+            <translation>买入：</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>最高赢取：</translation>
+        </message>
+        <message>
+            <source>Players:</source>
+            <translation>玩家：</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -152,6 +182,121 @@
         <message>
             <source>Insecure connection</source>
             <translation>不安全的连接</translation>
+        </message>
+    </context>
+    <context>
+        <name>LobbySummary</name>
+        <message>
+            <source>Lobby</source>
+            <translation>大厅</translation>
+        </message>
+        <message>
+            <source>Latest logins:</source>
+            <translation>最近登录：</translation>
+        </message>
+        <message>
+            <source>Players online: %1</source>
+            <translation>在线玩家：%1</translation>
+        </message>
+        <message>
+            <source>Tables in play: %1</source>
+            <translation>进行中的牌桌：%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>LobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>规则</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻将</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>国标麻将</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>经典</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>买入</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>练习</translation>
+        </message>
+        <message>
+            <source>Game type</source>
+            <translation>游戏类型</translation>
+        </message>
+        <message>
+            <source>Single hand</source>
+            <translation>单局</translation>
+        </message>
+        <message>
+            <source>A single hand without prevalent wind
+Wind rotation between every hand</source>
+            <translation>无圈风的单局
+每局之间轮换风位</translation>
+        </message>
+        <message>
+            <source>East only</source>
+            <translation>东风战</translation>
+        </message>
+        <message>
+            <source>Only the east round is played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>只打东风圈
+使用圈风
+按最终得分结算</translation>
+        </message>
+        <message>
+            <source>Full game</source>
+            <translation>全庄</translation>
+        </message>
+        <message>
+            <source>Two or four wind rounds, depending on ruleset, are played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>根据规则打两圈或四圈
+使用圈风
+按最终得分结算</translation>
+        </message>
+        <message>
+            <source>View all available tables</source>
+            <translation>显示所有牌桌</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>查找：</translation>
+        </message>
+    </context>
+    <context>
+        <name>LocalizationDb</name>
+        <message>
+            <source>Table(%1)</source>
+            <translation>牌桌(%1)</translation>
         </message>
     </context>
     <context>
@@ -369,6 +514,14 @@ Error text: %1</source>
             <comment>%1 - time to start</comment>
             <translation>还有 %1</translation>
         </message>
+        <message>
+            <source>%1</source>
+            <translation type="unfinished">还有 %1</translation>
+        </message>
+        <message>
+            <source>%1 (+%2 reserved)</source>
+            <translation type="unfinished" />
+        </message>
     </context>
     <context>
         <name>MahjongDialog</name>
@@ -434,6 +587,13 @@ Error text: %1</source>
         <message>
             <source>Couldn't start the installer!</source>
             <translation>无法启动安装程序！</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerDb</name>
+        <message>
+            <source>Not connected to the server.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -1245,6 +1405,13 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TableCapacity</name>
+        <message>
+            <source>%L2 of %L3 players seated</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TableInfo</name>
         <message>
             <source>Single hand</source>
@@ -1322,6 +1489,216 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TableModel</name>
+        <message>
+            <source>%1
+%2
+%3 - %4
+Bet: %5</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Max win: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Place bonus: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Feeding penalty: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Table</source>
+            <translation type="unfinished">牌桌</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Game Type</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Players</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Bet</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Max win</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation type="unfinished">%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TablePreview</name>
+        <message>
+            <source>Please, choose a table in the list to your left!</source>
+            <translation>请从左侧列表中选择一张牌桌！</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>最高赢取：</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>加入</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>观战</translation>
+        </message>
+        <message>
+            <source>Reserved:</source>
+            <translation>预留：</translation>
+        </message>
+        <message>
+            <source>Game duration:</source>
+            <translation>牌局时长：</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>速度：</translation>
+        </message>
+        <message>
+            <source>Payout:</source>
+            <translation>派彩：</translation>
+        </message>
+        <message>
+            <source>Feeding penalty:</source>
+            <translation>放铳罚金：</translation>
+        </message>
+        <message>
+            <source>Winner takes it all.</source>
+            <translation>赢家通吃。</translation>
+        </message>
+        <message>
+            <source>The pot is divided among players based on final score.</source>
+            <translation>奖池按最终得分分配给玩家。</translation>
+        </message>
+        <message>
+            <source>Payout/Place Bonus:</source>
+            <translation>派彩/名次奖金：</translation>
+        </message>
+        <message>
+            <source>The pot is divided among players based on final score. Players are ranked by score to get or pay place bonus. See table on the right.</source>
+            <translation>奖池按最终得分分配给玩家。玩家按得分排名，获得或支付名次奖金。见右侧表格。</translation>
+        </message>
+        <message>
+            <source>1st</source>
+            <translation>第1名</translation>
+        </message>
+        <message>
+            <source>2nd</source>
+            <translation>第2名</translation>
+        </message>
+        <message>
+            <source>3rd</source>
+            <translation>第3名</translation>
+        </message>
+        <message>
+            <source>4th</source>
+            <translation>第4名</translation>
+        </message>
+        <message>
+            <source>Table</source>
+            <translation>牌桌</translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 (Max loss, at -%n point(s) or lower)</source>
+            <translation>
+                <numerusform>%1（最大损失，-%n 分或更低时）</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%1 (Max loss, at %n point(s) or lower)</source>
+            <translation>
+                <numerusform>%1（最大损失，%n 分或更低时）</numerusform>
+            </translation>
+        </message>
+        <message>
+            <source>%1 (Max loss)</source>
+            <translation>%1（最大损失）</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot, %2 reserved for feeding penalty.)</source>
+            <translation>（%1 进入奖池，%2 预留作放铳罚金。）</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot)</source>
+            <translation>（%1 进入奖池）</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot.)</source>
+            <translation>（%1 进入奖池。）</translation>
+        </message>
+        <message>
+            <source>(%1 to the pot, %2 reserved for place bonus.)</source>
+            <translation>（%1 进入奖池，%2 预留作名次奖金。）</translation>
+        </message>
+        <message>
+            <source>%1-%2 min</source>
+            <translation>%1-%2 分钟</translation>
+        </message>
+        <message>
+            <source>Winner takes it all. Player discarding winning tile pays feeding penalty.</source>
+            <translation>赢家通吃。打出和牌的玩家支付放铳罚金。</translation>
+        </message>
+        <message>
+            <source>Paying chart (points):</source>
+            <translation>支付表（分数）：</translation>
+        </message>
+        <message>
+            <source>Paying chart:</source>
+            <translation>支付表：</translation>
+        </message>
+        <message>
+            <source>Fans</source>
+            <translation>番</translation>
+        </message>
+        <message>
+            <source>Discard</source>
+            <translation>放铳</translation>
+        </message>
+        <message>
+            <source>Self-draw</source>
+            <translation>自摸</translation>
+        </message>
+    </context>
+    <context>
+        <name>TablePreviewPlayersWidget</name>
+        <message>
+            <source>(empty)</source>
+            <translation>(空位)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TablePreviewWidget</name>
+        <message>
+            <source>-</source>
+            <translation>-</translation>
+        </message>
+        <message>
+            <source>(Practice)</source>
+            <translation>（练习）</translation>
+        </message>
+    </context>
+    <context>
+        <name>TableSelector</name>
+        <message>
+            <source>Lobby</source>
+            <translation>大厅</translation>
+        </message>
+    </context>
+    <context>
         <name>TableValue</name>
         <message>
             <source>bet: %1</source>
@@ -1334,6 +1711,30 @@ Error text: %1</source>
         <message>
             <source>-</source>
             <translation>-</translation>
+        </message>
+        <message>
+            <source>1st %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>2nd %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>3rd %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>4th %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 (%2 reserved)</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation type="unfinished">%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1454,13 +1855,6 @@ Error text: %1</source>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>剩余牌数</translation>
         </message>
     </context>
 </TS>

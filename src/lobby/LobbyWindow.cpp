@@ -41,11 +41,6 @@ void collectPaths(const LobbyStructure& node, const QString& prefix, int depth, 
         collectPaths(child, path, depth - 1, paths);
 }
 
-QString viewText(const char* text)
-{
-    return QCoreApplication::translate("LobbyView", text);
-}
-
 }
 
 bool LobbyWindowFilter::acceptsRow(const QAbstractItemModel* model, const QModelIndex& index) const
@@ -206,27 +201,29 @@ void LobbyWindow::buildForm()
 
 void LobbyWindow::retranslateUi()
 {
-    m_rulesGroup->setTitle(viewText("Rules"));
-    m_riichiRules->setText(viewText("Riichi"));
-    m_hongKongRules->setText(viewText("Hong Kong"));
-    m_internationalRules->setText(viewText("MCR"));
-    m_classicRules->setText(viewText("Classic"));
-    m_buyInGroup->setTitle(viewText("Buy-in"));
-    m_level1BuyIn->setText(viewText("$0-$10"));
-    m_level2BuyIn->setText(viewText("$11-$50"));
-    m_level3BuyIn->setText(viewText("$51-"));
-    m_noBuyIn->setText(viewText("Practice"));
-    m_gameTypeGroup->setTitle(viewText("Game type"));
-    m_expressGames->setText(viewText("Single hand"));
-    m_expressGames->setToolTip(viewText("A single hand without prevalent wind\nWind rotation between every hand"));
-    m_eastOnlyGames->setText(viewText("East only"));
-    m_eastOnlyGames->setToolTip(viewText(
+    m_rulesGroup->setTitle(QCoreApplication::translate("LobbyView", "Rules"));
+    m_riichiRules->setText(QCoreApplication::translate("LobbyView", "Riichi"));
+    m_hongKongRules->setText(QCoreApplication::translate("LobbyView", "Hong Kong"));
+    m_internationalRules->setText(QCoreApplication::translate("LobbyView", "MCR"));
+    m_classicRules->setText(QCoreApplication::translate("LobbyView", "Classic"));
+    m_buyInGroup->setTitle(QCoreApplication::translate("LobbyView", "Buy-in"));
+    m_level1BuyIn->setText(QCoreApplication::translate("LobbyView", "$0-$10"));
+    m_level2BuyIn->setText(QCoreApplication::translate("LobbyView", "$11-$50"));
+    m_level3BuyIn->setText(QCoreApplication::translate("LobbyView", "$51-"));
+    m_noBuyIn->setText(QCoreApplication::translate("LobbyView", "Practice"));
+    m_gameTypeGroup->setTitle(QCoreApplication::translate("LobbyView", "Game type"));
+    m_expressGames->setText(QCoreApplication::translate("LobbyView", "Single hand"));
+    m_expressGames->setToolTip(QCoreApplication::translate(
+        "LobbyView", "A single hand without prevalent wind\nWind rotation between every hand"));
+    m_eastOnlyGames->setText(QCoreApplication::translate("LobbyView", "East only"));
+    m_eastOnlyGames->setToolTip(QCoreApplication::translate("LobbyView",
         "Only the east round is played\nPrevalent wind is used\nFinal score is used for settlement calculations"));
-    m_sitNGoGames->setText(viewText("Full game"));
-    m_sitNGoGames->setToolTip(viewText("Two or four wind rounds, depending on ruleset, are played\nPrevalent wind is "
-                                       "used\nFinal score is used for settlement calculations"));
-    m_viewAll->setText(viewText("View all available tables"));
-    m_findLabel->setText(viewText("Find:"));
+    m_sitNGoGames->setText(QCoreApplication::translate("LobbyView", "Full game"));
+    m_sitNGoGames->setToolTip(QCoreApplication::translate("LobbyView",
+        "Two or four wind rounds, depending on ruleset, are played\nPrevalent wind is "
+        "used\nFinal score is used for settlement calculations"));
+    m_viewAll->setText(QCoreApplication::translate("LobbyView", "View all available tables"));
+    m_findLabel->setText(QCoreApplication::translate("LobbyView", "Find:"));
 }
 
 void LobbyWindow::retranslateTables()

@@ -2,6 +2,8 @@
 // lobby tree, and the whole road over loopback (tree, subscriptions, snapshots, rows).
 
 #include "LobbyWindowFixture.h"
+#include "app/Identity.h"
+#include "app/TranslationsManager.h"
 #include "lobby/LobbyModel.h"
 #include "lobby/LobbyTableFilter.h"
 #include "lobby/LobbyWindow.h"
@@ -13,7 +15,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
@@ -162,6 +166,7 @@ private slots:
     void sameTreeAgainSendsNothing();
     void changedTreeMovesSubscriptions();
     void settingsOfTheApplication();
+    void languageChangeRetranslates();
 };
 
 void TestLobbyWindow::initTestCase()
@@ -170,6 +175,7 @@ void TestLobbyWindow::initTestCase()
     registerLobbyValueTypes();
     QCoreApplication::setOrganizationName(QStringLiteral("MahjongTest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_lobbywindow"));
+    setupSearchPaths({});
 }
 
 void TestLobbyWindow::firstStartWritesEveryKeyTrue()
@@ -523,6 +529,30 @@ void TestLobbyWindow::settingsOfTheApplication()
     QSettings settings;
     for (const Box& box : boxes)
         QCOMPARE(settings.value(QLatin1String(box.key)).toBool(), QByteArray(box.key) != "lobby/hongkong");
+}
+
+void TestLobbyWindow::languageChangeRetranslates()
+{
+    TranslationsManager translations;
+    QVERIFY(translations.setLanguage(QStringLiteral("en")));
+    auto window = makeWindow(QDir::temp().filePath(QStringLiteral("language.ini")));
+    TableModel tables(nullptr);
+    window->setTableModel(&tables);
+    auto* rules = window->findChild<QGroupBox*>(QStringLiteral("rulesGroup"));
+    auto* express = window->findChild<QCheckBox*>(QStringLiteral("expressGames"));
+    QCOMPARE(rules->title(), QStringLiteral("Rules"));
+    QSignalSpy headers(&tables, &QAbstractItemModel::headerDataChanged);
+
+    QVERIFY(translations.setLanguage(QStringLiteral("ja")));
+    QTRY_COMPARE(rules->title(), QStringLiteral("ルール"));
+    QCOMPARE(express->text(), QStringLiteral("一局"));
+    QCOMPARE(express->toolTip(), QStringLiteral("場風なしの一局\n毎局ごとに風が回ります"));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("label"))->text(), QStringLiteral("検索:"));
+    // The table model's headers and rows are made again in the new language.
+    QVERIFY(headers.count() >= 1);
+
+    QVERIFY(translations.setLanguage(QStringLiteral("en")));
+    QTRY_COMPARE(rules->title(), QStringLiteral("Rules"));
 }
 
 MJ_TEST_MAIN(TestLobbyWindow)
