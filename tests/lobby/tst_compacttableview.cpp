@@ -162,6 +162,8 @@ void TestCompactTableView::rowChanges_data()
     QTest::addRow("other table removed") << "remove 8" << QList<int> { 9, 7 } << 7;
     QTest::addRow("table leaves the filter") << "unlist 9" << QList<int> { 8, 7 } << 7;
     QTest::addRow("table outside the filter") << "add 11" << QList<int> { 9, 8, 7 } << 7;
+    // A row announced twice keeps its one card.
+    QTest::addRow("row inserted again") << "reinsert 8" << QList<int> { 9, 8, 7 } << 7;
 }
 
 void TestCompactTableView::rowChanges()
@@ -176,6 +178,8 @@ void TestCompactTableView::rowChanges()
         c.tables.addOrUpdateTable(table(id));
     else if (words.at(0) == QLatin1String("remove"))
         c.tables.onTableRemoved(id);
+    else if (words.at(0) == QLatin1String("reinsert"))
+        c.view.onRowsInserted(QModelIndex(), 1, 1);
     else {
         c.filter.tableIds.remove(id);
         c.lobby.refilter();
