@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>Remaining tiles</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -372,6 +379,16 @@ Error text: %1</translation>
             <source>%1</source>
             <comment>%1 - time to start</comment>
             <translation>%1</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <comment>account balance</comment>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>%1 (+%2 reserved)</source>
+            <comment>account balance and reserved amount</comment>
+            <translation>%1 (+%2 reserved)</translation>
         </message>
     </context>
     <context>
@@ -1249,6 +1266,13 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>TableCapacity</name>
+        <message>
+            <source>%L2 of %L3 players seated</source>
+            <translation>%L2 of %L3 players seated</translation>
+        </message>
+    </context>
+    <context>
         <name>TableInfo</name>
         <message>
             <source>Single hand</source>
@@ -1327,6 +1351,59 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>TableModel</name>
+        <message>
+            <source>%1
+%2
+%3 - %4
+Bet: %5</source>
+            <translation>%1
+%2
+%3 - %4
+Bet: %5</translation>
+        </message>
+        <message>
+            <source>Max win: %1</source>
+            <translation>Max win: %1</translation>
+        </message>
+        <message>
+            <source>Place bonus: %1</source>
+            <translation>Place bonus: %1</translation>
+        </message>
+        <message>
+            <source>Feeding penalty: %1</source>
+            <translation>Feeding penalty: %1</translation>
+        </message>
+        <message>
+            <source>Table</source>
+            <translation>Table</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>Rules</translation>
+        </message>
+        <message>
+            <source>Game Type</source>
+            <translation>Game Type</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>Players</translation>
+        </message>
+        <message>
+            <source>Bet</source>
+            <translation>Bet</translation>
+        </message>
+        <message>
+            <source>Max win</source>
+            <translation>Max win</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
         <name>TableValue</name>
         <message>
             <source>bet: %1</source>
@@ -1339,6 +1416,30 @@ Error text: %1</translation>
         <message>
             <source>-</source>
             <translation>-</translation>
+        </message>
+        <message>
+            <source>1st %1</source>
+            <translation>1st %1</translation>
+        </message>
+        <message>
+            <source>2nd %1</source>
+            <translation>2nd %1</translation>
+        </message>
+        <message>
+            <source>3rd %1</source>
+            <translation>3rd %1</translation>
+        </message>
+        <message>
+            <source>4th %1</source>
+            <translation>4th %1</translation>
+        </message>
+        <message>
+            <source>%1 (%2 reserved)</source>
+            <translation>%1 (%2 reserved)</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1459,13 +1560,6 @@ Error text: %1</translation>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>Remaining tiles</translation>
         </message>
     </context>
 </TS>

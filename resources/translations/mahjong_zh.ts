@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh" sourcelanguage="en">
     <context>
+        <name>CompactCityView</name>
+        <message>
+            <source>Remaining tiles</source>
+            <translation>剩余牌数</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -368,6 +375,16 @@ Error text: %1</source>
             <source>%1</source>
             <comment>%1 - time to start</comment>
             <translation>还有 %1</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <comment>account balance</comment>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>%1 (+%2 reserved)</source>
+            <comment>account balance and reserved amount</comment>
+            <translation>%1（另预留 %2）</translation>
         </message>
     </context>
     <context>
@@ -1245,6 +1262,13 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TableCapacity</name>
+        <message>
+            <source>%L2 of %L3 players seated</source>
+            <translation>%L3 个座位已坐 %L2 人</translation>
+        </message>
+    </context>
+    <context>
         <name>TableInfo</name>
         <message>
             <source>Single hand</source>
@@ -1322,6 +1346,59 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TableModel</name>
+        <message>
+            <source>%1
+%2
+%3 - %4
+Bet: %5</source>
+            <translation>%1
+%2
+%3 - %4
+底注：%5</translation>
+        </message>
+        <message>
+            <source>Max win: %1</source>
+            <translation>最高赢额：%1</translation>
+        </message>
+        <message>
+            <source>Place bonus: %1</source>
+            <translation>名次奖金：%1</translation>
+        </message>
+        <message>
+            <source>Feeding penalty: %1</source>
+            <translation>点炮罚金：%1</translation>
+        </message>
+        <message>
+            <source>Table</source>
+            <translation>牌桌</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>规则</translation>
+        </message>
+        <message>
+            <source>Game Type</source>
+            <translation>对局类型</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>玩家</translation>
+        </message>
+        <message>
+            <source>Bet</source>
+            <translation>底注</translation>
+        </message>
+        <message>
+            <source>Max win</source>
+            <translation>最高赢额</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
         <name>TableValue</name>
         <message>
             <source>bet: %1</source>
@@ -1334,6 +1411,30 @@ Error text: %1</source>
         <message>
             <source>-</source>
             <translation>-</translation>
+        </message>
+        <message>
+            <source>1st %1</source>
+            <translation>第1名 %1</translation>
+        </message>
+        <message>
+            <source>2nd %1</source>
+            <translation>第2名 %1</translation>
+        </message>
+        <message>
+            <source>3rd %1</source>
+            <translation>第3名 %1</translation>
+        </message>
+        <message>
+            <source>4th %1</source>
+            <translation>第4名 %1</translation>
+        </message>
+        <message>
+            <source>%1 (%2 reserved)</source>
+            <translation>%1（预留 %2）</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1454,13 +1555,6 @@ Error text: %1</source>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
-        </message>
-    </context>
-    <context>
-        <name>CompactCityView</name>
-        <message>
-            <source>Remaining tiles</source>
-            <translation>剩余牌数</translation>
         </message>
     </context>
 </TS>
