@@ -520,11 +520,13 @@ Error text: %1</translation>
         </message>
         <message>
             <source>%1</source>
-            <translation type="unfinished">%1</translation>
+            <comment>account balance</comment>
+            <translation>%1</translation>
         </message>
         <message>
             <source>%1 (+%2 reserved)</source>
-            <translation type="unfinished" />
+            <comment>account balance and reserved amount</comment>
+            <translation>%1 (+%2 reserved)</translation>
         </message>
     </context>
     <context>
@@ -1412,7 +1414,7 @@ Error text: %1</translation>
         <name>TableCapacity</name>
         <message>
             <source>%L2 of %L3 players seated</source>
-            <translation type="unfinished" />
+            <translation>%L2 of %L3 players seated</translation>
         </message>
     </context>
     <context>
@@ -1500,47 +1502,50 @@ Error text: %1</translation>
 %2
 %3 - %4
 Bet: %5</source>
-            <translation type="unfinished" />
+            <translation>%1
+%2
+%3 - %4
+Bet: %5</translation>
         </message>
         <message>
             <source>Max win: %1</source>
-            <translation type="unfinished" />
+            <translation>Max win: %1</translation>
         </message>
         <message>
             <source>Place bonus: %1</source>
-            <translation type="unfinished" />
+            <translation>Place bonus: %1</translation>
         </message>
         <message>
             <source>Feeding penalty: %1</source>
-            <translation type="unfinished" />
+            <translation>Feeding penalty: %1</translation>
         </message>
         <message>
             <source>Table</source>
-            <translation type="unfinished">Table</translation>
+            <translation>Table</translation>
         </message>
         <message>
             <source>Rules</source>
-            <translation type="unfinished" />
+            <translation>Rules</translation>
         </message>
         <message>
             <source>Game Type</source>
-            <translation type="unfinished" />
+            <translation>Game Type</translation>
         </message>
         <message>
             <source>Players</source>
-            <translation type="unfinished" />
+            <translation>Players</translation>
         </message>
         <message>
             <source>Bet</source>
-            <translation type="unfinished" />
+            <translation>Bet</translation>
         </message>
         <message>
             <source>Max win</source>
-            <translation type="unfinished" />
+            <translation>Max win</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1721,27 +1726,27 @@ Bet: %5</source>
         </message>
         <message>
             <source>1st %1</source>
-            <translation type="unfinished" />
+            <translation>1st %1</translation>
         </message>
         <message>
             <source>2nd %1</source>
-            <translation type="unfinished" />
+            <translation>2nd %1</translation>
         </message>
         <message>
             <source>3rd %1</source>
-            <translation type="unfinished" />
+            <translation>3rd %1</translation>
         </message>
         <message>
             <source>4th %1</source>
-            <translation type="unfinished" />
+            <translation>4th %1</translation>
         </message>
         <message>
             <source>%1 (%2 reserved)</source>
-            <translation type="unfinished" />
+            <translation>%1 (%2 reserved)</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>

@@ -516,11 +516,13 @@ Error text: %1</source>
         </message>
         <message>
             <source>%1</source>
-            <translation type="unfinished">あと %1</translation>
+            <comment>account balance</comment>
+            <translation>%1</translation>
         </message>
         <message>
             <source>%1 (+%2 reserved)</source>
-            <translation type="unfinished" />
+            <comment>account balance and reserved amount</comment>
+            <translation>%1（確保分 +%2）</translation>
         </message>
     </context>
     <context>
@@ -1408,7 +1410,7 @@ Error text: %1</source>
         <name>TableCapacity</name>
         <message>
             <source>%L2 of %L3 players seated</source>
-            <translation type="unfinished" />
+            <translation>%L3 席中 %L2 人着席</translation>
         </message>
     </context>
     <context>
@@ -1495,47 +1497,50 @@ Error text: %1</source>
 %2
 %3 - %4
 Bet: %5</source>
-            <translation type="unfinished" />
+            <translation>%1
+%2
+%3 - %4
+賭け金: %5</translation>
         </message>
         <message>
             <source>Max win: %1</source>
-            <translation type="unfinished" />
+            <translation>最大獲得: %1</translation>
         </message>
         <message>
             <source>Place bonus: %1</source>
-            <translation type="unfinished" />
+            <translation>順位ボーナス: %1</translation>
         </message>
         <message>
             <source>Feeding penalty: %1</source>
-            <translation type="unfinished" />
+            <translation>放銃ペナルティ: %1</translation>
         </message>
         <message>
             <source>Table</source>
-            <translation type="unfinished">テーブル</translation>
+            <translation>卓</translation>
         </message>
         <message>
             <source>Rules</source>
-            <translation type="unfinished" />
+            <translation>ルール</translation>
         </message>
         <message>
             <source>Game Type</source>
-            <translation type="unfinished" />
+            <translation>対局形式</translation>
         </message>
         <message>
             <source>Players</source>
-            <translation type="unfinished" />
+            <translation>プレイヤー</translation>
         </message>
         <message>
             <source>Bet</source>
-            <translation type="unfinished" />
+            <translation>賭け金</translation>
         </message>
         <message>
             <source>Max win</source>
-            <translation type="unfinished" />
+            <translation>最大獲得</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1714,27 +1719,27 @@ Bet: %5</source>
         </message>
         <message>
             <source>1st %1</source>
-            <translation type="unfinished" />
+            <translation>1位 %1</translation>
         </message>
         <message>
             <source>2nd %1</source>
-            <translation type="unfinished" />
+            <translation>2位 %1</translation>
         </message>
         <message>
             <source>3rd %1</source>
-            <translation type="unfinished" />
+            <translation>3位 %1</translation>
         </message>
         <message>
             <source>4th %1</source>
-            <translation type="unfinished" />
+            <translation>4位 %1</translation>
         </message>
         <message>
             <source>%1 (%2 reserved)</source>
-            <translation type="unfinished" />
+            <translation>%1（%2 を確保）</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>

@@ -516,11 +516,13 @@ Error text: %1</source>
         </message>
         <message>
             <source>%1</source>
-            <translation type="unfinished">還有 %1</translation>
+            <comment>account balance</comment>
+            <translation>%1</translation>
         </message>
         <message>
             <source>%1 (+%2 reserved)</source>
-            <translation type="unfinished" />
+            <comment>account balance and reserved amount</comment>
+            <translation>%1（另預留 %2）</translation>
         </message>
     </context>
     <context>
@@ -1408,7 +1410,7 @@ Error text: %1</source>
         <name>TableCapacity</name>
         <message>
             <source>%L2 of %L3 players seated</source>
-            <translation type="unfinished" />
+            <translation>%L3 個座位已坐 %L2 人</translation>
         </message>
     </context>
     <context>
@@ -1495,47 +1497,50 @@ Error text: %1</source>
 %2
 %3 - %4
 Bet: %5</source>
-            <translation type="unfinished" />
+            <translation>%1
+%2
+%3 - %4
+底注：%5</translation>
         </message>
         <message>
             <source>Max win: %1</source>
-            <translation type="unfinished" />
+            <translation>最高贏額：%1</translation>
         </message>
         <message>
             <source>Place bonus: %1</source>
-            <translation type="unfinished" />
+            <translation>名次獎金：%1</translation>
         </message>
         <message>
             <source>Feeding penalty: %1</source>
-            <translation type="unfinished" />
+            <translation>放槍罰金：%1</translation>
         </message>
         <message>
             <source>Table</source>
-            <translation type="unfinished">牌桌</translation>
+            <translation>牌桌</translation>
         </message>
         <message>
             <source>Rules</source>
-            <translation type="unfinished" />
+            <translation>規則</translation>
         </message>
         <message>
             <source>Game Type</source>
-            <translation type="unfinished" />
+            <translation>對局類型</translation>
         </message>
         <message>
             <source>Players</source>
-            <translation type="unfinished" />
+            <translation>玩家</translation>
         </message>
         <message>
             <source>Bet</source>
-            <translation type="unfinished" />
+            <translation>底注</translation>
         </message>
         <message>
             <source>Max win</source>
-            <translation type="unfinished" />
+            <translation>最高贏額</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1714,27 +1719,27 @@ Bet: %5</source>
         </message>
         <message>
             <source>1st %1</source>
-            <translation type="unfinished" />
+            <translation>第1名 %1</translation>
         </message>
         <message>
             <source>2nd %1</source>
-            <translation type="unfinished" />
+            <translation>第2名 %1</translation>
         </message>
         <message>
             <source>3rd %1</source>
-            <translation type="unfinished" />
+            <translation>第3名 %1</translation>
         </message>
         <message>
             <source>4th %1</source>
-            <translation type="unfinished" />
+            <translation>第4名 %1</translation>
         </message>
         <message>
             <source>%1 (%2 reserved)</source>
-            <translation type="unfinished" />
+            <translation>%1（預留 %2）</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>
