@@ -22,6 +22,8 @@ TableModel::TableModel(ConnectionManager* connection, QObject* parent)
 {
     registerLobbyValueTypes();
     m_queueTimer.setSingleShot(true);
+    // A coarse timer may fire a little early; requests must stay the interval apart.
+    m_queueTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_queueTimer, &QTimer::timeout, this, &TableModel::processSubscriptions);
     retranslate();
 }
