@@ -186,11 +186,10 @@ bool TableModel::covers(const QString& subscribed, const QString& path)
 
 bool TableModel::isValidLobbyPath(const QString& path)
 {
+    // A decimal game id, alone (the whole game) or followed by "/" and the rest.
     const qsizetype slash = path.indexOf(QLatin1Char('/'));
-    if (slash <= 0)
-        return false;
     bool ok = false;
-    path.left(slash).toInt(&ok, 10);
+    static_cast<void>(QStringView(path).left(slash < 0 ? path.size() : slash).toInt(&ok, 10));
     return ok;
 }
 

@@ -49,8 +49,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Queue a request and return at once; a malformed path ("<game id>/<rest>" with a
-    // decimal game id) is logged and dropped here.
+    // Queue a request and return at once. A lobby path is a decimal game id, alone or
+    // followed by "/" and the rest; any other path is logged and dropped here.
     void subscribe(const QString& path);
     void unsubscribe(const QString& path);
 

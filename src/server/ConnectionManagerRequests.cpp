@@ -20,12 +20,16 @@ struct LobbyPath {
     std::string path;
 };
 
-// "<game id>/<path>": the path may be empty and may hold further slashes. A path of
-// another form is logged and gives none.
+// "<game id>/<path>": the path may be empty and may hold further slashes. A bare game id
+// stands for the whole game (an empty path). A path of another form is logged and gives none.
 std::optional<LobbyPath> splitLobbyPath(const QString& path, const char* operation)
 {
     const qsizetype slash = path.indexOf(QLatin1Char('/'));
     if (slash < 0) {
+        bool whole = false;
+        const int gameId = path.toInt(&whole, 10);
+        if (whole)
+            return LobbyPath { gameId, std::string() };
         qCWarning(lcServer).nospace() << "cm:not sent: invalid path in " << operation;
         return std::nullopt;
     }

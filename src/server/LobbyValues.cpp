@@ -336,8 +336,8 @@ QString formatPercent(qint64 value, int scale)
 QString balanceText(qint64 balance, qint64 reserved)
 {
     if (reserved <= 0)
-        return QCoreApplication::translate("MahjongApplication", "%1").arg(formatMoney(balance));
-    return QCoreApplication::translate("MahjongApplication", "%1 (+%2 reserved)")
+        return QCoreApplication::translate("MahjongApplication", "%1", "account balance").arg(formatMoney(balance));
+    return QCoreApplication::translate("MahjongApplication", "%1 (+%2 reserved)", "account balance and reserved amount")
         .arg(formatMoney(balance), formatMoney(reserved));
 }
 

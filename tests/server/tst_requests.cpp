@@ -107,6 +107,10 @@ void TestRequests::requestBytes_data()
         << "00 00 00 12 91 00 00 00 00 65 00 06 6D 74 74 2F 34 32";
     QTest::addRow("subscribe, empty path") << Call([](ConnectionManager& cm) { cm.lobby_table_subscribe("101/"); })
                                            << "00 00 00 0C 91 00 00 00 00 65 00 00";
+    QTest::addRow("subscribe, whole game") << Call([](ConnectionManager& cm) { cm.lobby_table_subscribe("101"); })
+                                           << "00 00 00 0C 91 00 00 00 00 65 00 00";
+    QTest::addRow("unsubscribe, whole game") << Call([](ConnectionManager& cm) { cm.lobby_table_unsubscribe("101"); })
+                                             << "00 00 00 0C 92 00 00 00 00 65 00 00";
     QTest::addRow("subscribe, Latin-1 path")
         << Call([](ConnectionManager& cm) { cm.lobby_table_subscribe(QStringLiteral("101/Café✓")); })
         << "00 00 00 11 91 00 00 00 00 65 00 05 43 61 66 E9 3F";

@@ -128,6 +128,12 @@ std::vector<DemoTable> makeTables()
     return tables;
 }
 
+// An empty path asks for the whole game.
+std::string lobbyPath(std::int32_t gameId, const std::string& path)
+{
+    return path.empty() ? std::to_string(gameId) : std::to_string(gameId) + "/" + path;
+}
+
 bool covers(const std::string& path, const std::string& address)
 {
     return address == path
@@ -256,7 +262,7 @@ std::vector<message_t> DemoLobby::answer(const message_t& received)
     switch (received.front()) {
     case styx::lobby_subscribe_packet::class_id: {
         const auto request = styx::decode<styx::lobby_subscribe_packet>(received);
-        const std::string path = std::to_string(request.gameId) + "/" + request.path;
+        const std::string path = lobbyPath(request.gameId, request.path);
         m_subscriptions.insert(path);
         styx::table_snapshot_list_packet list;
         for (const DemoTable* t : tablesUnder(path))
@@ -265,7 +271,7 @@ std::vector<message_t> DemoLobby::answer(const message_t& received)
     }
     case styx::lobby_unsubscribe_packet::class_id: {
         const auto request = styx::decode<styx::lobby_unsubscribe_packet>(received);
-        m_subscriptions.erase(std::to_string(request.gameId) + "/" + request.path);
+        m_subscriptions.erase(lobbyPath(request.gameId, request.path));
         return {};
     }
     case styx::filtered_join_packet::class_id: {
