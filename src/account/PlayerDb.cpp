@@ -156,10 +156,10 @@ void PlayerDb::queryUserByScreenname(const QString& screenname, QueryUserCallbac
     if (callback)
         callback->screenname = screenname;
     if (requestId == -1) {
-        // Nothing was sent (the connection is gone); no answer will come.
+        // Nothing was sent, so no answer will come.
         qCWarning(lcAccount) << "user query not sent:" << screenname;
         if (callback)
-            answerCallback(callback, [](QueryUserCallback& c) { c.failed(tr("Not connected to the server.")); });
+            answerCallback(callback, [](QueryUserCallback& c) { c.failed(tr("The request could not be sent.")); });
         return;
     }
     m_pending[requestId] = PendingQuery { screenname, callback };

@@ -1,6 +1,6 @@
 #include "lobby/LobbySummary.h"
 
-#include "account/PlayerList.h"
+#include "lobby/PlayerList.h"
 #include "ui/ULabel.h"
 
 #include <QEvent>

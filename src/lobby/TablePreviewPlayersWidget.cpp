@@ -38,6 +38,7 @@ TablePreviewPlayerWidget::TablePreviewPlayerWidget(QWidget* parent)
     m_avatar->setObjectName(QStringLiteral("avatarLabel"));
     m_avatar->setFixedSize(48, 48);
     m_avatar->setScaledContents(true);
+    m_avatar->setTextFormat(Qt::PlainText);
     m_name->setObjectName(QStringLiteral("screenNameLabel"));
     m_name->setFixedSize(70, 14);
     m_name->setAlignment(Qt::AlignCenter);

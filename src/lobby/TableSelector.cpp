@@ -1,8 +1,8 @@
 #include "lobby/TableSelector.h"
 
-#include "account/SelectorButton.h"
 #include "lobby/LobbyLog.h"
 #include "lobby/LocalizationDb.h"
+#include "lobby/SelectorButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -107,7 +107,7 @@ void TableSelector::updateButton(qint32 tableId)
     // is named from its own record.
     if (name.isEmpty() && m_names)
         name = m_names->tableName(info);
-    b->setName(name);
+    b->setText(name);
     b->setTableKind(info.gameType == tournamentGameType ? tournamentKind : regularKind);
 }
 
@@ -131,7 +131,7 @@ void TableSelector::onTableActivity(qint32 tableId, bool activity, const TimeSpa
         return;
     b->setTimeSpan(ts);
     if (!b->isChecked())
-        b->setActivity(activity);
+        b->wantsAttention(activity);
 }
 
 void TableSelector::onTableActiveChanged(qint32 tableId, bool active)

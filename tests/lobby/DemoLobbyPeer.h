@@ -26,7 +26,7 @@ struct DemoLobbyPeer {
     fakeserver::DemoLobby lobby;
     // Player ids seated at a table, as the seated-players query answers them.
     std::map<std::int32_t, std::vector<std::int32_t>> seated;
-    // Screen names by player id; others are "demo-<id>".
+    // Screen names by player id, for name requests and lookups; others are "demo-<id>".
     std::map<std::int32_t, std::string> names;
 
     DemoLobbyPeer()
@@ -49,6 +49,20 @@ struct DemoLobbyPeer {
             const auto it = names.find(request.playerId);
             const std::string nick = it != names.end() ? it->second : "demo-" + std::to_string(request.playerId);
             return { styx::encode(styx::player_info_packet { request.playerId, nick, {} }) };
+        }
+        case styx::service_envelope::class_id: {
+            // A lookup of "player-<id>" finds the name set for that id; the rest is the lobby's.
+            const auto envelope = styx::decode<styx::service_envelope>(m);
+            const message_t inner = open_inner_message(envelope.inner);
+            if (!inner.empty() && inner.front() == styx::query_screenname_request::class_id) {
+                const auto request = styx::decode<styx::query_screenname_request>(inner);
+                for (const auto& [pid, nick] : names) {
+                    if (request.screenName == "player-" + std::to_string(pid))
+                        return { styx::encode(styx::service_envelope { -1, envelope.sequenceNumber, envelope.serviceId,
+                            1, styx::encode(styx::query_screenname_response { nick, pid, 0 }) }) };
+                }
+            }
+            return lobby.answer(m);
         }
         case styx::table_seated_query_packet::class_id: {
             const auto request = styx::decode<styx::table_seated_query_packet>(m);

@@ -5,7 +5,9 @@
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
 #include "lobby/DemoLobbyPeer.h"
+#include "lobby/LobbyController.h"
 #include "lobby/LocalizationDb.h"
+#include "lobby/TableModel.h"
 #include "server/ConnectionManager.h"
 #include "support/TestEnv.h"
 
@@ -84,6 +86,7 @@ private slots:
     void batchSendsEachPathOnce();
     void pathsBeforeFirstAnswerDropped();
     void languageChange();
+    void nameForId();
     void namesFromTheServer();
 };
 
@@ -291,7 +294,10 @@ void TestLocalizationDb::batchSendsEachPathOnce()
     const auto request = demo.nameRequests().front();
     QCOMPARE(request.locale, std::string("en"));
     QCOMPARE(request.paths, (std::vector<std::string> { "/Regular/Elsewhere", "/Regular/Nowhere", "Regular/NoRoot" }));
-    QVERIFY(sent.wait(5000));
+    // The server's answer names none of them: they are asked again at the next lookup.
+    QTRY_COMPARE(sent.count(), 1);
+    QCOMPARE(db.tableName(table(40, "101/Regular/Nowhere")), QString());
+    QCOMPARE(pending(db), QStringList { "101/Regular/Nowhere" });
 }
 
 void TestLocalizationDb::pathsBeforeFirstAnswerDropped()
@@ -357,6 +363,35 @@ void TestLocalizationDb::languageChange()
     QTest::qWait(200);
     QCOMPARE(demo.nameRequests().size(), before + 1);
     QCOMPARE(demo.nameRequests().back().locale, std::string("zh"));
+}
+
+void TestLocalizationDb::nameForId()
+{
+    Language en(QStringLiteral("en"));
+    ConnectionManager cm(false);
+    LobbyController lobby(&cm);
+    TableModel& model = *lobby.tableModel();
+    LocalizationDb db(&cm, &en.translations);
+    db.onLocalizedTableNames(QStringLiteral("en"), entries({ { "/Regular/A/", "Alpha {tableId}" } }));
+    const TableInfo alpha = table(31, "101/Regular/A");
+    const TableInfo unnamed = table(32, "101/Regular/B");
+
+    // No model yet: nothing to look up, nothing asked.
+    QCOMPARE(db.tableNameForId(31), QString());
+    db.setTableModel(&model);
+    model.subscribe(QStringLiteral("101/Regular"));
+    QTRY_COMPARE(model.subscriptionCount(QStringLiteral("101/Regular")), 1);
+    QCOMPARE(db.tableNameForId(31), QString());
+    QCOMPARE(pending(db), QStringList {});
+
+    emit cm.tableInfoUpdate(alpha);
+    emit cm.tableInfoUpdate(unnamed);
+    QVERIFY(model.hasTable(31) && model.hasTable(32));
+    QCOMPARE(db.tableNameForId(31), QStringLiteral("Alpha 31"));
+    QCOMPARE(db.tableNameForId(32), QString());
+    QCOMPARE(pending(db), QStringList { "101/Regular/B" });
+    model.unsubscribe(QStringLiteral("101/Regular"));
+    QTRY_VERIFY(!model.hasTable(31));
 }
 
 void TestLocalizationDb::namesFromTheServer()

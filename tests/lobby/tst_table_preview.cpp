@@ -6,11 +6,13 @@
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
 #include "lobby/DemoLobbyPeer.h"
+#include "lobby/LobbyController.h"
 #include "lobby/LocalizationDb.h"
 #include "lobby/TableModel.h"
 #include "lobby/TablePreview.h"
 #include "lobby/TablePreviewPlayersWidget.h"
 #include "server/ConnectionManager.h"
+#include "support/FakeXmppAccountLink.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 #include "ui/ULabel.h"
@@ -87,7 +89,8 @@ QStringList chartRow(const TablePreview& preview, int row)
 struct Offline {
     TranslationsManager translations;
     ConnectionManager cm { false };
-    TableModel model { &cm };
+    LobbyController lobby { &cm };
+    TableModel& model = *lobby.tableModel();
     LocalizationDb names { &cm, &translations };
     TablePreview preview;
 
@@ -471,11 +474,14 @@ void TestTablePreview::seatsFromTheServer()
     TranslationsManager translations;
     QVERIFY(translations.setLanguage(QStringLiteral("en")));
     ConnectionManager cm(false);
-    TableModel model(&cm);
+    LobbyController lobby(&cm);
+    TableModel& model = *lobby.tableModel();
     LocalizationDb names(&cm, &translations);
     model.setLocalizationDb(&names);
     names.setTableModel(&model);
-    PlayerDb players(&cm, nullptr);
+    FakeXmppAccountLink chat;
+    chat.connectSession();
+    PlayerDb players(&cm, &chat);
     TablePreview preview;
     preview.setTableModel(&model);
     preview.setConnectionManager(&cm);
@@ -496,6 +502,12 @@ void TestTablePreview::seatsFromTheServer()
     QTRY_COMPARE(preview.players()->seatWidget(1)->screenName(), QStringLiteral("Ana"));
     QCOMPARE(preview.players()->seatWidget(2)->screenName(), QStringLiteral("(empty)"));
     QCOMPARE(text(preview, "tablePreviewHeaderLabel"), QStringLiteral("Classic low stakes 2001"));
+    // Pictures come from the chat server; neither player has one of their own.
+    QCOMPARE(chat.vCardRequests, (QList<QString> { "1001@chat.test", "1003@chat.test" }));
+    for (const QString& jid : chat.vCardRequests)
+        chat.answerVCard(jid, QImage(), QByteArray());
+    QCOMPARE(
+        preview.players()->seatWidget(0)->avatarLabel()->pixmap().toImage(), PlayerDb::defaultPicture(1001).toImage());
 
     // An answer for another table is not ours.
     emit cm.tableSeated(2002, { 1002 });
