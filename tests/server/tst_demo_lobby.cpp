@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -42,6 +43,27 @@ QString normalisedPath(const QString& serverPath)
     if (path.startsWith(QLatin1Char('/')))
         path.remove(0, 1);
     return QStringLiteral("101/") + path;
+}
+
+// The paths the lobby list subscribes: a node's path when the depth is used up or the node is
+// flagged, else those of its children one level further down.
+QStringList pathsBelow(const LobbyStructure& node, const QString& prefix, int depth)
+{
+    const QString path = prefix + u'/' + node.name;
+    if (depth == 0 || node.flag)
+        return { path };
+    QStringList paths;
+    for (const LobbyStructure& child : node.children)
+        paths << pathsBelow(child, path, depth - 1);
+    return paths;
+}
+
+int flaggedNodes(const LobbyStructure& node)
+{
+    int n = node.flag ? 1 : 0;
+    for (const LobbyStructure& child : node.children)
+        n += flaggedNodes(child);
+    return n;
 }
 
 }
@@ -120,6 +142,11 @@ void TestDemoLobby::loginThenLobby()
     for (const LobbyStructure& child : structure.children)
         groups << child.name;
     QCOMPARE(groups, (QStringList { QStringLiteral("Practice"), QStringLiteral("Regular") }));
+    // Walked two levels below "Regular", the tree gives paths that cover every regular table
+    // and nothing else; one node is flagged.
+    const QStringList regularPaths = pathsBelow(structure.children.at(1), QStringLiteral("101"), 2);
+    QCOMPARE(flaggedNodes(structure), 1);
+    QVERIFY(regularPaths.contains(QStringLiteral("101/Regular/Kansai")));
 
     // Every table has a localized name and sane values; all six rulesets are there.
     QCOMPARE(names.count(), 1);
@@ -130,6 +157,7 @@ void TestDemoLobby::loginThenLobby()
     }
     std::map<qint32, TableInfo> held;
     std::set<int> rulesets;
+    int freeRegular = 0;
     for (const QVariantList& arguments : tables) {
         const auto t = arguments.at(0).value<TableInfo>();
         QVERIFY2(namedPaths.count(t.address) == 1, qPrintable(t.address));
@@ -141,7 +169,8 @@ void TestDemoLobby::loginThenLobby()
         QVERIFY(t.speed >= 5000 && t.speed <= 30000);
         QCOMPARE(t.value.players, t.capacity.seats);
         QCOMPARE(t.value.ruleset, t.ruleset);
-        if (t.address.startsWith(QLatin1String("101/Practice/"))) {
+        // Practice tables and the free ones among the regular tables cost nothing.
+        if (t.address.startsWith(QLatin1String("101/Practice/")) || t.address.endsWith(QLatin1String("/Free"))) {
             QCOMPARE(t.value.settlement, 0);
             QCOMPARE(t.value.stake, 0);
         } else {
@@ -153,11 +182,18 @@ void TestDemoLobby::loginThenLobby()
         }
         if (t.ruleset == 5)
             QVERIFY(t.minDoubles > 0 && t.maxDoubles >= t.minDoubles);
+        if (t.address.startsWith(QLatin1String("101/Regular/"))) {
+            QVERIFY2(std::any_of(regularPaths.begin(), regularPaths.end(),
+                         [&](const QString& p) { return t.address == p || t.address.startsWith(p + u'/'); }),
+                qPrintable(t.address));
+            freeRegular += t.value.stake == 0 ? 1 : 0;
+        }
         rulesets.insert(t.ruleset);
         held[t.id] = t;
     }
     QCOMPARE(int(held.size()), expectedTables);
     QCOMPARE(rulesets, (std::set<int> { 0, 1, 2, 3, 4, 5 }));
+    QVERIFY(freeRegular > 0);
     for (const QVariantList& arguments : tournaments) {
         const auto t = arguments.at(0).value<TournamentInfo>();
         QVERIFY(t.isActive());

@@ -1,5 +1,7 @@
 #include "fakeserver/DemoLobby.h"
 
+#include "fakeserver/LargeLobby.h"
+
 #include "server/LobbyPackets.h"
 #include "server/SessionPackets.h"
 #include "server/WireRecords.h"
@@ -7,6 +9,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 namespace fakeserver {
@@ -15,56 +18,6 @@ namespace {
 
 using styx::make_int32_param;
 using styx::make_string_param;
-
-// Server codes of the table parameters.
-enum Ruleset { Classic = 0, Mcr = 1, Ema = 2, Japanese = 3, Kansai = 4, HongKong = 5 };
-enum GameType { SingleHand = 0, FullGame = 2 };
-// SETTLEMENT as the server sends it: 0 winner takes all with a feeding penalty, 1 winner
-// takes all, 2 pot by final score with place bonuses, 3 no money, 4 and 5 Hong Kong charts.
-enum Settlement { Feeding = 0, WinnerTakesAll = 1, PlaceBonus = 2, NoMoney = 3, ChartMoney = 4, ChartPoints = 5 };
-
-struct TableRules {
-    int ruleset = 0;
-    int gameType = 0;
-    int windRounds = 0;
-    int speedMs = 0;
-    int settlement = 0;
-    int bet = 0; // cents
-    int fee = 0; // cents
-    std::string bonusTable {}; // empty: none
-    int minFan = -1;
-    int maxFan = -1;
-    int startScore = -1;
-    int bots = 0;
-};
-
-styx::param_list paramsOf(const TableRules& r)
-{
-    styx::param_list p {
-        make_int32_param("RULESET", r.ruleset),
-        make_int32_param("GAME_TYPE", r.gameType),
-        make_int32_param("SPEED", r.speedMs),
-        make_int32_param("SETTLEMENT", r.settlement),
-        make_int32_param("BET", r.bet),
-        make_int32_param("FEE", r.fee),
-        make_int32_param("NUMBER_OF_BOTS", r.bots),
-        make_string_param("RAKE", "0"),
-        make_int32_param("ABORTED", 0),
-    };
-    if (r.gameType == FullGame)
-        p.push_back(make_int32_param("WIND_ROUNDS", r.windRounds));
-    if (!r.bonusTable.empty())
-        p.push_back(make_string_param("BONUS_TABLE", r.bonusTable));
-    if (r.minFan >= 0) {
-        p.push_back(make_int32_param("MIN_DOUBLES", r.minFan));
-        p.push_back(make_int32_param("MAX_DOUBLES", r.maxFan));
-    }
-    if (r.startScore >= 0) {
-        p.push_back(make_int32_param("START_SCORE", r.startScore));
-        p.push_back(make_int32_param("MIN_SCORE", 0));
-    }
-    return p;
-}
 
 std::vector<DemoTable> makeTables()
 {
@@ -110,6 +63,12 @@ std::vector<DemoTable> makeTables()
             "Hong Kong {tableId}", "Hongkong {tableId}" },
         { 2009, "101/Regular/HongKong/Points", 4, 0, { HongKong, FullGame, 4, 20000, ChartPoints, 200, 10, {}, 3, 10 },
             "Hong Kong points {tableId}", "Hongkong Punkte {tableId}" },
+        // Free tables among the regular ones, for the list's "Practice" box.
+        { 2010, "101/Regular/Classic/Free", 4, 1, { Classic, SingleHand, -1, 15000, NoMoney, 0, 0, {}, -1, -1, -1, 1 },
+            "Classic free {tableId}", "Klassisch frei {tableId}" },
+        { 2011, "101/Regular/Japanese/Free", 4, 2,
+            { Japanese, FullGame, 1, 10000, NoMoney, 0, 0, {}, -1, -1, 25000, 2 }, "Riichi free {tableId}",
+            "Riichi frei {tableId}" },
     };
     std::vector<DemoTable> tables;
     for (const Row& row : rows) {
@@ -182,11 +141,6 @@ styx::tournament_snapshot_entry tournament(std::int32_t id, const std::string& n
         } };
 }
 
-styx::lobby_structure node(const char* name, std::vector<styx::lobby_structure> children = {})
-{
-    return { name, 0, std::move(children) };
-}
-
 template <class R> message_t serviceAnswer(std::int32_t seq, const std::string& serviceId, const R& record)
 {
     return styx::encode(styx::service_envelope { -1, seq, serviceId, 1, styx::encode(record) });
@@ -197,13 +151,37 @@ template <class R> message_t serviceAnswer(std::int32_t seq, const std::string& 
 DemoLobby::DemoLobby(QObject* parent)
     : QObject(parent)
     , m_tables(makeTables())
+    , m_tree(lobbyTreeOf(m_tables, flaggedLobbyNodes()))
+    , m_churn(std::make_unique<LobbyChurn>(LobbyChurn::seatsOnly(), 8))
 {
-    connect(&m_seatTimer, &QTimer::timeout, this, &DemoLobby::changeASeat);
+    connect(&m_seatTimer, &QTimer::timeout, this, &DemoLobby::changeTables);
+}
+
+DemoLobby::~DemoLobby() = default;
+
+void DemoLobby::useLargeLobby(int count, std::uint32_t seed)
+{
+    m_tables = makeLargeLobby(count, seed);
+    m_tree = lobbyTreeOf(m_tables, flaggedLobbyNodes());
+    m_churn = std::make_unique<LobbyChurn>(LobbyChurn::live(), seed + 1);
 }
 
 void DemoLobby::startSeatChanges(int intervalMs)
 {
+    m_changesPerTick = 1;
     m_seatTimer.start(intervalMs);
+}
+
+void DemoLobby::startChurn(double changesPerSecond)
+{
+    // A tick every 50 ms carries its share of the changes; fractions add up over ticks.
+    constexpr int tickMs = 50;
+    m_changesPerTick = changesPerSecond * tickMs / 1000.0;
+    m_changeCredit = 0;
+    if (changesPerSecond > 0)
+        m_seatTimer.start(tickMs);
+    else
+        m_seatTimer.stop();
 }
 
 void DemoLobby::stopSeatChanges()
@@ -240,19 +218,20 @@ bool DemoLobby::subscribed(const DemoTable& table) const
         [&](const std::string& path) { return covers(path, table.address); });
 }
 
-void DemoLobby::changeASeat()
+void DemoLobby::changeTables()
 {
-    std::vector<DemoTable*> candidates;
-    for (DemoTable& t : m_tables) {
-        if (subscribed(t))
-            candidates.push_back(&t);
-    }
-    if (candidates.empty() || !m_push)
+    if (!m_push)
         return;
-    DemoTable& table = *candidates[std::uniform_int_distribution<std::size_t>(0, candidates.size() - 1)(m_random)];
-    const bool take = table.seated <= table.bots || (table.seated < table.seats && m_random() % 2 == 0);
-    table.seated = std::int16_t(table.seated + (take ? 1 : -1));
-    m_push(styx::encode(styx::table_update_packet { { table.id, table.seated, {}, {} } }));
+    m_changeCredit += m_changesPerTick;
+    const auto visible = [this](const DemoTable& t) { return subscribed(t); };
+    LobbyChange change;
+    for (; m_changeCredit >= 1; m_changeCredit -= 1) {
+        if (!m_churn->step(m_tables, visible, change)) {
+            m_changeCredit = 0;
+            return;
+        }
+        m_push(change.frame());
+    }
 }
 
 std::vector<message_t> DemoLobby::answer(const message_t& received)
@@ -324,8 +303,11 @@ std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::str
         const auto request = styx::decode<styx::localized_table_names_request>(inner);
         const bool german = request.locale.compare(0, 2, "de") == 0;
         styx::localized_table_names answer { request.locale, {} };
+        std::set<std::string> named;
         for (const DemoTable& t : m_tables) {
             const std::string path = serverPath(t.address);
+            if (!named.insert(path).second)
+                continue;
             // An empty list asks for every name of the language.
             if (!request.paths.empty()
                 && std::find(request.paths.begin(), request.paths.end(), path) == request.paths.end())
@@ -347,12 +329,7 @@ std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::str
             styx::client_config {
                 "127.0.0.1:5222", "conference.localhost", "lobby@conference.localhost", "search.localhost" }) };
     case styx::lobby_structure_request::class_id:
-        return { serviceAnswer(seq, serviceId,
-            node("",
-                { node("Practice", { node("Classic"), node("MCR"), node("Riichi"), node("HongKong") }),
-                    node("Regular",
-                        { node("Classic"), node("MCR"), node("EMA"), node("Japanese"), node("Kansai"),
-                            node("HongKong") }) })) };
+        return { serviceAnswer(seq, serviceId, m_tree) };
     case styx::highscore_request::class_id:
         return { serviceAnswer(seq, serviceId,
             styx::highscore_list { { { 1001, "Mei", 98200 }, { 1002, "Jun", 87450 }, { 1003, "Ana", 65010 } } }) };

@@ -6,18 +6,21 @@
 
 #include "net/MessageBuffer.h"
 #include "server/ParamList.h"
+#include "server/WireRecords.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <cstdint>
 #include <functional>
-#include <random>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace fakeserver {
+
+class LobbyChurn;
 
 struct DemoTable {
     std::int32_t id = 0;
@@ -39,6 +42,11 @@ public:
     using Push = std::function<void(const message_t& frame)>;
 
     explicit DemoLobby(QObject* parent = nullptr);
+    ~DemoLobby() override;
+
+    // Replaces the hand-made tables by count generated ones (deterministic by seed), whose
+    // changes are those of a busy lobby: seats, parameters, tables closed and opened.
+    void useLargeLobby(int count, std::uint32_t seed);
 
     // The answer to one received message (class id and fields); empty when the message
     // is nothing the lobby answers.
@@ -47,11 +55,16 @@ public:
     // Seat changes go out through push every interval while a client is subscribed.
     void setPush(Push push) { m_push = std::move(push); }
     void startSeatChanges(int intervalMs);
+    // Changes at a given rate, spread over ticks of 50 ms; 0 stops them.
+    void startChurn(double changesPerSecond);
     void stopSeatChanges();
     // Forgets the client's subscriptions (the connection is gone).
     void reset();
 
     const std::vector<DemoTable>& tables() const { return m_tables; }
+    // The lobby tree as the server sends it: the levels the table paths have, with the
+    // regular "Kansai" node flagged.
+    const styx::lobby_structure& lobbyTree() const { return m_tree; }
     // The tables under a lobby path ("101/Regular" covers "101/Regular/...").
     std::vector<const DemoTable*> tablesUnder(const std::string& path) const;
     // The lobby path as the localization service writes it: "/Regular/Classic/Low/".
@@ -60,14 +73,17 @@ public:
 private:
     std::vector<message_t> answerService(std::int32_t seq, const std::string& serviceId, const message_t& inner);
     std::vector<message_t> answerLocalService(std::int32_t seq, const message_t& inner);
-    void changeASeat();
+    void changeTables();
     bool subscribed(const DemoTable& table) const;
 
     std::vector<DemoTable> m_tables;
+    styx::lobby_structure m_tree;
     std::set<std::string> m_subscriptions;
     Push m_push;
     QTimer m_seatTimer;
-    std::mt19937 m_random { 8 };
+    std::unique_ptr<LobbyChurn> m_churn;
+    double m_changesPerTick = 1;
+    double m_changeCredit = 0;
     std::int64_t m_balanceCounter = 0;
 };
 

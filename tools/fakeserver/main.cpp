@@ -46,7 +46,15 @@ int main(int argc, char** argv)
         QStringLiteral("cert"), QStringLiteral("Server certificate (PEM)."), QStringLiteral("file"));
     const QCommandLineOption keyOption(
         QStringLiteral("key"), QStringLiteral("Server private key (PEM)."), QStringLiteral("file"));
-    parser.addOptions({ portOption, noSslOption, certOption, keyOption });
+    const QCommandLineOption tablesOption(QStringLiteral("tables"),
+        QStringLiteral("A large lobby of this many generated tables instead of the hand-made ones."),
+        QStringLiteral("count"));
+    const QCommandLineOption churnOption(QStringLiteral("churn"),
+        QStringLiteral("Changes per second of the large lobby (seats, parameters, tables closed and opened)."),
+        QStringLiteral("rate"), QStringLiteral("20"));
+    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the large lobby."),
+        QStringLiteral("seed"), QStringLiteral("1"));
+    parser.addOptions({ portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -55,6 +63,22 @@ int main(int argc, char** argv)
     if (!portOk || port > 65535) {
         std::fprintf(stderr, "invalid port: %s\n", qPrintable(parser.value(portOption)));
         return 2;
+    }
+
+    int tableCount = 0;
+    double churnRate = 0;
+    uint seed = 0;
+    if (parser.isSet(tablesOption)) {
+        bool ok = false;
+        tableCount = parser.value(tablesOption).toInt(&ok);
+        bool churnOk = false;
+        churnRate = parser.value(churnOption).toDouble(&churnOk);
+        bool seedOk = false;
+        seed = parser.value(seedOption).toUInt(&seedOk);
+        if (!ok || tableCount < 1 || !churnOk || churnRate < 0 || !seedOk) {
+            std::fprintf(stderr, "--tables takes a positive count, --churn a rate of 0 or more, --seed a number\n");
+            return 2;
+        }
     }
 
     fakeserver::ScriptedServer server;
@@ -91,10 +115,17 @@ int main(int argc, char** argv)
     // The lobby: tables, tournaments, the services asked for after a login, and a seat
     // taken or freed every few seconds.
     fakeserver::DemoLobby lobby;
+    if (tableCount > 0) {
+        lobby.useLargeLobby(tableCount, seed);
+        out << "large lobby: " << tableCount << " tables, " << churnRate << " changes per second" << Qt::endl;
+    }
     lobby.setPush([&server](const message_t& frame) { server.push(frame); });
-    QObject::connect(&server, &fakeserver::ScriptedServer::clientConnected, &lobby, [&lobby] {
+    QObject::connect(&server, &fakeserver::ScriptedServer::clientConnected, &lobby, [&lobby, tableCount, churnRate] {
         lobby.reset();
-        lobby.startSeatChanges(3000);
+        if (tableCount > 0)
+            lobby.startChurn(churnRate);
+        else
+            lobby.startSeatChanges(3000);
     });
     QObject::connect(
         &server, &fakeserver::ScriptedServer::clientDisconnected, &lobby, [&lobby] { lobby.stopSeatChanges(); });
@@ -102,7 +133,8 @@ int main(int argc, char** argv)
     qint32 nextPlayerId = 1000;
     server.setResponder([&](const message_t& m) -> std::vector<message_t> {
         const std::uint8_t classId = m.empty() ? 0 : m.front();
-        out << "received class " << classId << " (" << m.size() << " bytes)" << Qt::endl;
+        if (tableCount == 0)
+            out << "received class " << classId << " (" << m.size() << " bytes)" << Qt::endl;
         switch (classId) {
         case styx::platform_version_packet::class_id: {
             auto p = styx::decode<styx::platform_version_packet>(m);
