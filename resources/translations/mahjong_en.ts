@@ -71,6 +71,29 @@
         </message>
     </context>
     <context>
+        <name>CompactTableItem</name>
+        <message>
+            <source>Rules:</source>
+            <translation>Rules:</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>Speed:</translation>
+        </message>
+        <message>
+            <source>Buy-in:</source>
+            <translation>Buy-in:</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>Max win:</translation>
+        </message>
+        <message>
+            <source>Players:</source>
+            <translation>Players:</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -240,6 +263,95 @@
         <message>
             <source>Tables in play: %1</source>
             <translation>Tables in play: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>LobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>Rules</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>Riichi</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>Hong Kong</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>Classic</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>Buy-in</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>Practice</translation>
+        </message>
+        <message>
+            <source>Game type</source>
+            <translation>Game type</translation>
+        </message>
+        <message>
+            <source>Single hand</source>
+            <translation>Single hand</translation>
+        </message>
+        <message>
+            <source>A single hand without prevalent wind
+Wind rotation between every hand</source>
+            <translation>A single hand without prevalent wind
+Wind rotation between every hand</translation>
+        </message>
+        <message>
+            <source>East only</source>
+            <translation>East only</translation>
+        </message>
+        <message>
+            <source>Only the east round is played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>Only the east round is played
+Prevalent wind is used
+Final score is used for settlement calculations</translation>
+        </message>
+        <message>
+            <source>Full game</source>
+            <translation>Full game</translation>
+        </message>
+        <message>
+            <source>Two or four wind rounds, depending on ruleset, are played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>Two or four wind rounds, depending on ruleset, are played
+Prevalent wind is used
+Final score is used for settlement calculations</translation>
+        </message>
+        <message>
+            <source>View all available tables</source>
+            <translation>View all available tables</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>Find:</translation>
         </message>
     </context>
     <context>
@@ -470,11 +582,13 @@ Error text: %1</translation>
         </message>
         <message>
             <source>%1</source>
-            <translation type="unfinished">%1</translation>
+            <comment>account balance</comment>
+            <translation>%1</translation>
         </message>
         <message>
             <source>%1 (+%2 reserved)</source>
-            <translation type="unfinished" />
+            <comment>account balance and reserved amount</comment>
+            <translation>%1 (+%2 reserved)</translation>
         </message>
     </context>
     <context>
@@ -1381,7 +1495,7 @@ Error text: %1</translation>
         <name>TableCapacity</name>
         <message>
             <source>%L2 of %L3 players seated</source>
-            <translation type="unfinished" />
+            <translation>%L2 of %L3 players seated</translation>
         </message>
     </context>
     <context>
@@ -1500,47 +1614,50 @@ Error text: %1</translation>
 %2
 %3 - %4
 Bet: %5</source>
-            <translation type="unfinished" />
+            <translation>%1
+%2
+%3 - %4
+Bet: %5</translation>
         </message>
         <message>
             <source>Max win: %1</source>
-            <translation type="unfinished" />
+            <translation>Max win: %1</translation>
         </message>
         <message>
             <source>Place bonus: %1</source>
-            <translation type="unfinished" />
+            <translation>Place bonus: %1</translation>
         </message>
         <message>
             <source>Feeding penalty: %1</source>
-            <translation type="unfinished" />
+            <translation>Feeding penalty: %1</translation>
         </message>
         <message>
             <source>Table</source>
-            <translation type="unfinished" />
+            <translation>Table</translation>
         </message>
         <message>
             <source>Rules</source>
-            <translation type="unfinished" />
+            <translation>Rules</translation>
         </message>
         <message>
             <source>Game Type</source>
-            <translation type="unfinished" />
+            <translation>Game Type</translation>
         </message>
         <message>
             <source>Players</source>
-            <translation type="unfinished" />
+            <translation>Players</translation>
         </message>
         <message>
             <source>Bet</source>
-            <translation type="unfinished" />
+            <translation>Bet</translation>
         </message>
         <message>
             <source>Max win</source>
-            <translation type="unfinished" />
+            <translation>Max win</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1721,27 +1838,27 @@ Bet: %5</source>
         </message>
         <message>
             <source>1st %1</source>
-            <translation type="unfinished" />
+            <translation>1st %1</translation>
         </message>
         <message>
             <source>2nd %1</source>
-            <translation type="unfinished" />
+            <translation>2nd %1</translation>
         </message>
         <message>
             <source>3rd %1</source>
-            <translation type="unfinished" />
+            <translation>3rd %1</translation>
         </message>
         <message>
             <source>4th %1</source>
-            <translation type="unfinished" />
+            <translation>4th %1</translation>
         </message>
         <message>
             <source>%1 (%2 reserved)</source>
-            <translation type="unfinished" />
+            <translation>%1 (%2 reserved)</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>

@@ -71,6 +71,29 @@
         </message>
     </context>
     <context>
+        <name>CompactTableItem</name>
+        <message>
+            <source>Rules:</source>
+            <translation>ルール:</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>速度:</translation>
+        </message>
+        <message>
+            <source>Buy-in:</source>
+            <translation>参加費:</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>最大獲得:</translation>
+        </message>
+        <message>
+            <source>Players:</source>
+            <translation>プレイヤー:</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -240,6 +263,95 @@
         <message>
             <source>Tables in play: %1</source>
             <translation>対局中のテーブル: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>LobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>ルール</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>リーチ</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港式</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>クラシック</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>参加費</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>練習</translation>
+        </message>
+        <message>
+            <source>Game type</source>
+            <translation>ゲーム形式</translation>
+        </message>
+        <message>
+            <source>Single hand</source>
+            <translation>一局</translation>
+        </message>
+        <message>
+            <source>A single hand without prevalent wind
+Wind rotation between every hand</source>
+            <translation>場風なしの一局
+毎局ごとに風が回ります</translation>
+        </message>
+        <message>
+            <source>East only</source>
+            <translation>東風戦</translation>
+        </message>
+        <message>
+            <source>Only the east round is played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>東場のみを行います
+場風あり
+精算は最終得点で計算します</translation>
+        </message>
+        <message>
+            <source>Full game</source>
+            <translation>全荘</translation>
+        </message>
+        <message>
+            <source>Two or four wind rounds, depending on ruleset, are played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>ルールに応じて二つまたは四つの場を行います
+場風あり
+精算は最終得点で計算します</translation>
+        </message>
+        <message>
+            <source>View all available tables</source>
+            <translation>すべての卓を表示</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>検索:</translation>
         </message>
     </context>
     <context>
@@ -466,11 +578,13 @@ Error text: %1</source>
         </message>
         <message>
             <source>%1</source>
-            <translation type="unfinished">あと %1</translation>
+            <comment>account balance</comment>
+            <translation>%1</translation>
         </message>
         <message>
             <source>%1 (+%2 reserved)</source>
-            <translation type="unfinished" />
+            <comment>account balance and reserved amount</comment>
+            <translation>%1（確保分 +%2）</translation>
         </message>
     </context>
     <context>
@@ -1377,7 +1491,7 @@ Error text: %1</source>
         <name>TableCapacity</name>
         <message>
             <source>%L2 of %L3 players seated</source>
-            <translation type="unfinished" />
+            <translation>%L3 席中 %L2 人着席</translation>
         </message>
     </context>
     <context>
@@ -1495,47 +1609,50 @@ Error text: %1</source>
 %2
 %3 - %4
 Bet: %5</source>
-            <translation type="unfinished" />
+            <translation>%1
+%2
+%3 - %4
+賭け金: %5</translation>
         </message>
         <message>
             <source>Max win: %1</source>
-            <translation type="unfinished" />
+            <translation>最大獲得: %1</translation>
         </message>
         <message>
             <source>Place bonus: %1</source>
-            <translation type="unfinished" />
+            <translation>順位ボーナス: %1</translation>
         </message>
         <message>
             <source>Feeding penalty: %1</source>
-            <translation type="unfinished" />
+            <translation>放銃ペナルティ: %1</translation>
         </message>
         <message>
             <source>Table</source>
-            <translation type="unfinished" />
+            <translation>卓</translation>
         </message>
         <message>
             <source>Rules</source>
-            <translation type="unfinished" />
+            <translation>ルール</translation>
         </message>
         <message>
             <source>Game Type</source>
-            <translation type="unfinished" />
+            <translation>対局形式</translation>
         </message>
         <message>
             <source>Players</source>
-            <translation type="unfinished" />
+            <translation>プレイヤー</translation>
         </message>
         <message>
             <source>Bet</source>
-            <translation type="unfinished" />
+            <translation>賭け金</translation>
         </message>
         <message>
             <source>Max win</source>
-            <translation type="unfinished" />
+            <translation>最大獲得</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1714,27 +1831,27 @@ Bet: %5</source>
         </message>
         <message>
             <source>1st %1</source>
-            <translation type="unfinished" />
+            <translation>1位 %1</translation>
         </message>
         <message>
             <source>2nd %1</source>
-            <translation type="unfinished" />
+            <translation>2位 %1</translation>
         </message>
         <message>
             <source>3rd %1</source>
-            <translation type="unfinished" />
+            <translation>3位 %1</translation>
         </message>
         <message>
             <source>4th %1</source>
-            <translation type="unfinished" />
+            <translation>4位 %1</translation>
         </message>
         <message>
             <source>%1 (%2 reserved)</source>
-            <translation type="unfinished" />
+            <translation>%1（%2 を確保）</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>

@@ -71,6 +71,29 @@
         </message>
     </context>
     <context>
+        <name>CompactTableItem</name>
+        <message>
+            <source>Rules:</source>
+            <translation>規則：</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>速度：</translation>
+        </message>
+        <message>
+            <source>Buy-in:</source>
+            <translation>買入：</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>最高贏取：</translation>
+        </message>
+        <message>
+            <source>Players:</source>
+            <translation>玩家：</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -240,6 +263,95 @@
         <message>
             <source>Tables in play: %1</source>
             <translation>進行中的牌桌：%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>LobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>規則</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻將</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>國標麻將</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>經典</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>買入</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>練習</translation>
+        </message>
+        <message>
+            <source>Game type</source>
+            <translation>遊戲類型</translation>
+        </message>
+        <message>
+            <source>Single hand</source>
+            <translation>單局</translation>
+        </message>
+        <message>
+            <source>A single hand without prevalent wind
+Wind rotation between every hand</source>
+            <translation>無圈風的單局
+每局之間輪換風位</translation>
+        </message>
+        <message>
+            <source>East only</source>
+            <translation>東風戰</translation>
+        </message>
+        <message>
+            <source>Only the east round is played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>只打東風圈
+使用圈風
+按最終得分結算</translation>
+        </message>
+        <message>
+            <source>Full game</source>
+            <translation>全莊</translation>
+        </message>
+        <message>
+            <source>Two or four wind rounds, depending on ruleset, are played
+Prevalent wind is used
+Final score is used for settlement calculations</source>
+            <translation>依規則打兩圈或四圈
+使用圈風
+按最終得分結算</translation>
+        </message>
+        <message>
+            <source>View all available tables</source>
+            <translation>顯示所有牌桌</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>尋找：</translation>
         </message>
     </context>
     <context>
@@ -466,11 +578,13 @@ Error text: %1</source>
         </message>
         <message>
             <source>%1</source>
-            <translation type="unfinished">還有 %1</translation>
+            <comment>account balance</comment>
+            <translation>%1</translation>
         </message>
         <message>
             <source>%1 (+%2 reserved)</source>
-            <translation type="unfinished" />
+            <comment>account balance and reserved amount</comment>
+            <translation>%1（另預留 %2）</translation>
         </message>
     </context>
     <context>
@@ -1377,7 +1491,7 @@ Error text: %1</source>
         <name>TableCapacity</name>
         <message>
             <source>%L2 of %L3 players seated</source>
-            <translation type="unfinished" />
+            <translation>%L3 個座位已坐 %L2 人</translation>
         </message>
     </context>
     <context>
@@ -1495,47 +1609,50 @@ Error text: %1</source>
 %2
 %3 - %4
 Bet: %5</source>
-            <translation type="unfinished" />
+            <translation>%1
+%2
+%3 - %4
+底注：%5</translation>
         </message>
         <message>
             <source>Max win: %1</source>
-            <translation type="unfinished" />
+            <translation>最高贏額：%1</translation>
         </message>
         <message>
             <source>Place bonus: %1</source>
-            <translation type="unfinished" />
+            <translation>名次獎金：%1</translation>
         </message>
         <message>
             <source>Feeding penalty: %1</source>
-            <translation type="unfinished" />
+            <translation>放槍罰金：%1</translation>
         </message>
         <message>
             <source>Table</source>
-            <translation type="unfinished" />
+            <translation>牌桌</translation>
         </message>
         <message>
             <source>Rules</source>
-            <translation type="unfinished" />
+            <translation>規則</translation>
         </message>
         <message>
             <source>Game Type</source>
-            <translation type="unfinished" />
+            <translation>對局類型</translation>
         </message>
         <message>
             <source>Players</source>
-            <translation type="unfinished" />
+            <translation>玩家</translation>
         </message>
         <message>
             <source>Bet</source>
-            <translation type="unfinished" />
+            <translation>底注</translation>
         </message>
         <message>
             <source>Max win</source>
-            <translation type="unfinished" />
+            <translation>最高贏額</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>
@@ -1714,27 +1831,27 @@ Bet: %5</source>
         </message>
         <message>
             <source>1st %1</source>
-            <translation type="unfinished" />
+            <translation>第1名 %1</translation>
         </message>
         <message>
             <source>2nd %1</source>
-            <translation type="unfinished" />
+            <translation>第2名 %1</translation>
         </message>
         <message>
             <source>3rd %1</source>
-            <translation type="unfinished" />
+            <translation>第3名 %1</translation>
         </message>
         <message>
             <source>4th %1</source>
-            <translation type="unfinished" />
+            <translation>第4名 %1</translation>
         </message>
         <message>
             <source>%1 (%2 reserved)</source>
-            <translation type="unfinished" />
+            <translation>%1（預留 %2）</translation>
         </message>
         <message>
             <source>%1/%2</source>
-            <translation type="unfinished">%1/%2</translation>
+            <translation>%1/%2</translation>
         </message>
     </context>
     <context>

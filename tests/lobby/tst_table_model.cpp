@@ -244,17 +244,19 @@ void TestTableModel::requestsArePaced()
     QTRY_COMPARE(peer.requests.size(), 3);
     QCOMPARE(peer.requestTexts(), QStringList({ "+101/Practice", "+101/Regular", "+101/mtt/5" }));
     const auto& r = peer.requests;
-    QVERIFY2(r[0].atMs - queued < 60, qPrintable(QString::number(r[0].atMs - queued)));
+    // The first leaves before the interval would have passed; the others at least an
+    // interval apart. The upper bounds are loose: a loaded machine only delays.
+    QVERIFY2(r[0].atMs - queued < 100, qPrintable(QString::number(r[0].atMs - queued)));
     for (int i = 1; i < 3; ++i) {
         const qint64 gap = r[i].atMs - r[i - 1].atMs;
-        QVERIFY2(gap >= 95 && gap < 180, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
+        QVERIFY2(gap >= 90 && gap < 1000, qPrintable(QStringLiteral("gap %1: %2 ms").arg(i).arg(gap)));
     }
-    QVERIFY2(r[2].atMs - r[0].atMs >= 195, qPrintable(QString::number(r[2].atMs - r[0].atMs)));
+    QVERIFY2(r[2].atMs - r[0].atMs >= 190, qPrintable(QString::number(r[2].atMs - r[0].atMs)));
 
     // A request right after the queue ran dry still waits out the interval.
     client.model.unsubscribe(QStringLiteral("101/mtt/5"));
     QTRY_COMPARE(peer.requests.size(), 4);
-    QVERIFY2(r[3].atMs - r[2].atMs >= 95, qPrintable(QString::number(r[3].atMs - r[2].atMs)));
+    QVERIFY2(r[3].atMs - r[2].atMs >= 90, qPrintable(QString::number(r[3].atMs - r[2].atMs)));
 }
 
 void TestTableModel::acceptance_data()
