@@ -411,20 +411,27 @@ void TestTableModel::moneyCount()
     client.model.subscribe(QStringLiteral("101/Regular"));
     const std::set<qint32> regular = demoIdsUnder(peer, "101/Regular");
     QTRY_COMPARE(client.model.rowCount(), practice + int(regular.size()));
-    QCOMPARE(client.model.moneyTableCount(), int(regular.size()));
+    // The demo lobby has free tables under Regular too; they never count.
+    std::set<qint32> paying;
+    for (qint32 id : regular) {
+        if (!client.model.tableInfo(id).value.isFree())
+            paying.insert(id);
+    }
+    QVERIFY(paying.count(2001) && paying.count(2002) && paying.size() < regular.size());
+    QCOMPARE(client.model.moneyTableCount(), int(paying.size()));
     QCOMPARE(money.count(), 1);
     QCOMPARE(money.last().at(0).toBool(), true);
 
     // 2001 becomes free, then every other money table goes.
     peer.pushUpdate(2001, 2, { styx::make_int32_param("BET", 0), styx::make_int32_param("FEE", 0) });
-    QTRY_COMPARE(client.model.moneyTableCount(), int(regular.size()) - 1);
+    QTRY_COMPARE(client.model.moneyTableCount(), int(paying.size()) - 1);
     QVERIFY(client.model.tableInfo(2001).value.isFree());
     QSignalSpy removed(&client.model, &TableModel::tableRemoved);
-    for (qint32 id : regular) {
+    for (qint32 id : paying) {
         if (id != 2001)
             peer.pushRemoved(id);
     }
-    QTRY_COMPARE(removed.count(), int(regular.size()) - 1);
+    QTRY_COMPARE(removed.count(), int(paying.size()) - 1);
     QCOMPARE(client.model.moneyTableCount(), 0);
     QCOMPARE(money.count(), 2);
     QCOMPARE(money.last().at(0).toBool(), false);
