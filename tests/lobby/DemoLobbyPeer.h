@@ -11,6 +11,7 @@
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
+#include "support/ScriptedLogin.h"
 
 #include <QSignalSpy>
 #include <QString>
@@ -37,13 +38,9 @@ struct DemoLobbyPeer {
 
     std::vector<message_t> answer(const message_t& m)
     {
+        if (auto handshake = mjtest::answerHandshake(m))
+            return *handshake;
         switch (m.front()) {
-        case styx::platform_version_packet::class_id:
-            return { styx::encode(styx::decode<styx::platform_version_packet>(m)) };
-        case styx::game_version_packet::class_id:
-            return { styx::encode(styx::decode<styx::game_version_packet>(m)) };
-        case styx::login_packet::class_id:
-            return { styx::encode(styx::login_response_packet { "demo", 1000, 0, 1, {}, {} }) };
         case styx::player_info_request_packet::class_id: {
             const auto request = styx::decode<styx::player_info_request_packet>(m);
             const auto it = names.find(request.playerId);

@@ -8,6 +8,7 @@
 #include "server/ConnectionManager.h"
 #include "server/LobbyPackets.h"
 #include "server/SessionPackets.h"
+#include "support/ScriptedLogin.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -82,13 +83,9 @@ public:
 private:
     std::vector<message_t> answer(const message_t& m)
     {
+        if (auto handshake = mjtest::answerHandshake(m))
+            return *handshake;
         switch (m.front()) {
-        case styx::platform_version_packet::class_id:
-            return { styx::encode(styx::decode<styx::platform_version_packet>(m)) };
-        case styx::game_version_packet::class_id:
-            return { styx::encode(styx::decode<styx::game_version_packet>(m)) };
-        case styx::login_packet::class_id:
-            return { styx::encode(styx::login_response_packet { "demo", 1000, 0, 1, {}, {} }) };
         case styx::lobby_subscribe_packet::class_id: {
             const auto r = styx::decode<styx::lobby_subscribe_packet>(m);
             requests.append({ true, pathOf(r.gameId, r.path), clock.elapsed(), m });

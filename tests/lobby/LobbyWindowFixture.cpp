@@ -4,6 +4,7 @@
 #include "server/ParamList.h"
 #include "server/SessionPackets.h"
 #include "server/WireRecords.h"
+#include "support/ScriptedLogin.h"
 
 namespace lobbytest {
 
@@ -127,13 +128,9 @@ FixtureLobby::FixtureLobby()
 
 std::vector<message_t> FixtureLobby::answer(const message_t& m)
 {
+    if (auto handshake = mjtest::answerHandshake(m, "Me"))
+        return *handshake;
     switch (m.front()) {
-    case styx::platform_version_packet::class_id:
-        return { styx::encode(styx::decode<styx::platform_version_packet>(m)) };
-    case styx::game_version_packet::class_id:
-        return { styx::encode(styx::decode<styx::game_version_packet>(m)) };
-    case styx::login_packet::class_id:
-        return { styx::encode(styx::login_response_packet { "Me", 1000, 0, 1, {}, {} }) };
     case styx::lobby_subscribe_packet::class_id: {
         const auto request = styx::decode<styx::lobby_subscribe_packet>(m);
         const std::string path = std::to_string(request.gameId) + "/" + request.path;

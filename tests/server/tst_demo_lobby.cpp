@@ -6,6 +6,7 @@
 #include "server/ConnectionManager.h"
 #include "server/LobbyPackets.h"
 #include "server/SessionPackets.h"
+#include "support/ScriptedLogin.h"
 #include "support/TestEnv.h"
 
 #include <QSignalSpy>
@@ -23,16 +24,9 @@ namespace {
 // Versions and login as the demo server answers them; the rest goes to the lobby.
 std::vector<message_t> answer(DemoLobby& lobby, const message_t& m)
 {
-    switch (m.front()) {
-    case styx::platform_version_packet::class_id:
-        return { styx::encode(styx::decode<styx::platform_version_packet>(m)) };
-    case styx::game_version_packet::class_id:
-        return { styx::encode(styx::decode<styx::game_version_packet>(m)) };
-    case styx::login_packet::class_id:
-        return { styx::encode(styx::login_response_packet { "demo", 1000, 0, 1, {}, {} }) };
-    default:
-        return lobby.answer(m);
-    }
+    if (auto handshake = mjtest::answerHandshake(m))
+        return *handshake;
+    return lobby.answer(m);
 }
 
 QString normalisedPath(const QString& serverPath)

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,22 @@ inline void scriptLogin(fakeserver::ScriptedServer& server, std::int32_t playerI
     server.expectRecord<styx::login_packet>({}, [playerId](const styx::login_packet&) {
         return std::vector<message_t> { styx::encode(styx::login_response_packet { "Me", playerId, 0, 1, "", {} }) };
     });
+}
+
+// The answer of a responder that plays a server at rest: both version packets echoed and
+// any login accepted as player 1000 under `name`; nothing for every other message.
+inline std::optional<std::vector<message_t>> answerHandshake(const message_t& m, const std::string& name = "demo")
+{
+    switch (m.front()) {
+    case styx::platform_version_packet::class_id:
+        return std::vector<message_t> { styx::encode(styx::decode<styx::platform_version_packet>(m)) };
+    case styx::game_version_packet::class_id:
+        return std::vector<message_t> { styx::encode(styx::decode<styx::game_version_packet>(m)) };
+    case styx::login_packet::class_id:
+        return std::vector<message_t> { styx::encode(styx::login_response_packet { name, 1000, 0, 1, {}, {} }) };
+    default:
+        return std::nullopt;
+    }
 }
 
 // Connects the manager to the server, logs in once the versions are through and waits
