@@ -701,19 +701,7 @@ void TestAvatarDialog::overlayOnSelectedCell()
 void TestAvatarDialog::retranslated()
 {
     Host host;
-    const QStringList english = formTexts(host.dialog);
-    QStringList marked;
-    for (const QString& text : english)
-        marked << QStringLiteral("~") + text;
-
-    mjtest::MarkingTranslator translator("AvatarDialog");
-    QVERIFY(QCoreApplication::installTranslator(&translator));
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(formTexts(host.dialog), marked);
-
-    QVERIFY(QCoreApplication::removeTranslator(&translator));
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(formTexts(host.dialog), english);
+    mjtest::checkRetranslation("AvatarDialog", [&] { return formTexts(host.dialog); });
 }
 
 void TestAvatarDialog::picture()

@@ -259,19 +259,7 @@ void TestSetScreennameDialog::wrappedTextsFit()
 void TestSetScreennameDialog::retranslated()
 {
     Host host;
-    const QStringList english = formTexts(host.dialog);
-    QStringList marked;
-    for (const QString& text : english)
-        marked << QStringLiteral("~") + text;
-
-    mjtest::MarkingTranslator translator("SetScreennameDialog");
-    QVERIFY(QCoreApplication::installTranslator(&translator));
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(formTexts(host.dialog), marked);
-
-    QVERIFY(QCoreApplication::removeTranslator(&translator));
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(formTexts(host.dialog), english);
+    mjtest::checkRetranslation("SetScreennameDialog", [&] { return formTexts(host.dialog); });
 }
 
 void TestSetScreennameDialog::picture()

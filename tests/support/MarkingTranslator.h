@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
+#include <QtTest/QtTest>
+
+#include <functional>
 
 namespace mjtest {
 
@@ -23,5 +28,24 @@ public:
 private:
     const char* m_context;
 };
+
+// Every text that `texts` reads is marked once the context's translator is installed, and
+// back to what it was once it is removed.
+inline void checkRetranslation(const char* context, const std::function<QStringList()>& texts)
+{
+    const QStringList original = texts();
+    QStringList marked;
+    for (const QString& text : original)
+        marked << QStringLiteral("~") + text;
+
+    MarkingTranslator translator(context);
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(texts(), marked);
+
+    QVERIFY(QCoreApplication::removeTranslator(&translator));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(texts(), original);
+}
 
 }
