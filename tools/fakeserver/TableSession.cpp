@@ -229,13 +229,32 @@ void TableSession::tick()
             for (const message_t& f : framesOf(m_engine->pendingPrompts(m_userSeat, now())))
                 frames.push_back(f);
         }
-        for (const message_t& f : frames)
-            m_push(f);
+        for (const message_t& f : frames) {
+            if (m_push)
+                m_push(f);
+        }
         schedule();
         return;
     }
     sendEvents(m_engine->advance(now()));
     schedule();
+}
+
+qint64 TableSession::fastForward(mjengine::TableEngine& engine, qint64 start, int steps)
+{
+    // Bots need at most this long for one move; the run stops well before that is used up.
+    const qint64 limit = start + qint64(std::max(1, m_options.botDelayMs)) * 400;
+    qint64 t = start;
+    engine.advance(t);
+    for (int done = 0; done < steps || !inHand(engine.phase());) {
+        const std::optional<qint64> due = engine.nextDue();
+        if (!due || *due > limit || engine.isGameOver())
+            break;
+        t = std::max(t, *due);
+        if (!engine.advance(t).empty())
+            ++done;
+    }
+    return t - start;
 }
 
 std::vector<message_t> TableSession::watch(std::int32_t playerId)
@@ -250,19 +269,12 @@ std::vector<message_t> TableSession::watch(std::int32_t playerId)
         if (seatedCount() == std::int16_t(m_seats.size())) {
             // A full table of bots has been playing all along: its game is brought to a
             // point in the middle of a hand, as far as the seed says, before the watcher
-            // sees it.
+            // sees it. A first run on a copy of the game measures how long that takes, so
+            // that the real one ends now and its bots go on at their pace.
             const int steps = 6 + int((m_options.seed + std::uint32_t(m_tableId)) % 25);
-            const qint64 end = now();
-            qint64 t = end - qint64(std::max(1, m_options.botDelayMs)) * 400;
-            m_engine->advance(t);
-            for (int done = 0; done < steps || !inHand(m_engine->phase());) {
-                const std::optional<qint64> due = m_engine->nextDue();
-                if (!due || *due > end || m_engine->isGameOver())
-                    break;
-                t = std::max(t, *due);
-                if (!m_engine->advance(t).empty())
-                    ++done;
-            }
+            mjengine::TableEngine trial(m_engine->config());
+            const qint64 span = fastForward(trial, 0, steps);
+            fastForward(*m_engine, now() - span, steps);
         }
     }
     out.push_back(gamePacket(m_tableId, m_engine->snapshot(-1, now())));

@@ -88,6 +88,9 @@ private:
     int viewerSeat() const { return m_userSeat; }
     int timeoutMs() const;
     void ensureEngine();
+    // Plays the bots' moves due from `start` until `steps` moves were made and a hand is in
+    // play; returns the time that took.
+    qint64 fastForward(mjengine::TableEngine& engine, qint64 start, int steps);
     void dropEngineIfIdle();
     // Frames of the events the client's view receives.
     std::vector<message_t> framesOf(const std::vector<mjengine::EngineEvent>& events) const;
