@@ -9,6 +9,9 @@
 #include "server/RulesetInfo.h"
 #include "support/TestEnv.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -260,6 +263,23 @@ struct Client {
     }
 };
 
+// The ponds of a watched table's first snapshot, "<player id>:<tile codes>" per player.
+QStringList pondsWhenWatched(ConnectionManager& cm, qint32 tableId)
+{
+    QSignalSpy data(&cm, &ConnectionManager::gameData);
+    cm.watch_table(tableId);
+    if (!data.wait(5000))
+        return { QStringLiteral("no snapshot") };
+    QStringList ponds;
+    for (const PlayerData& p : data.first().at(3).value<std::vector<PlayerData>>()) {
+        QStringList tiles;
+        for (tile t : p.discards())
+            tiles << QString::number(t.code);
+        ponds << QStringLiteral("%1:%2").arg(p.id()).arg(tiles.join(u','));
+    }
+    return ponds;
+}
+
 DemoServerOptions fastOptions(std::uint32_t seed = 7)
 {
     DemoServerOptions o;
@@ -282,6 +302,8 @@ private slots:
     void joinFillPlayLeave();
     void timeOutsThenInactive();
     void playersOnlineAreBots();
+    void demoBinaryOptions_data();
+    void demoBinaryOptions();
 };
 
 void TestBotTables::watchedMidHand_data()
@@ -343,18 +365,7 @@ void TestBotTables::sameSeedSameDeal()
         Client c(fastOptions(seed));
         if (!c.logIn())
             return QStringList { QStringLiteral("no login") };
-        QSignalSpy data(&c.cm, &ConnectionManager::gameData);
-        c.cm.watch_table(1003);
-        if (!data.wait(5000))
-            return QStringList { QStringLiteral("no snapshot") };
-        QStringList ponds;
-        for (const PlayerData& p : data.first().at(3).value<std::vector<PlayerData>>()) {
-            QStringList tiles;
-            for (tile t : p.discards())
-                tiles << QString::number(t.code);
-            ponds << QStringLiteral("%1:%2").arg(p.id()).arg(tiles.join(u','));
-        }
-        return ponds;
+        return pondsWhenWatched(c.cm, 1003);
     };
     const QStringList a = firstSnapshot(11);
     QCOMPARE(a.size(), 4);
@@ -525,6 +536,58 @@ void TestBotTables::playersOnlineAreBots()
     QCOMPARE(online.at(1).at(0).toInt(), limited);
     QCOMPARE(online.at(1).at(1).value<std::vector<qint32>>(), (std::vector<qint32> { expected.at(1), expected.at(2) }));
     QCOMPARE(failureTexts(c.failures), QString());
+}
+
+void TestBotTables::demoBinaryOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addRow("negative delay") << QStringList { "--bot-delay", "-5" } << 2;
+    QTest::addRow("delay not a number") << QStringList { "--bot-delay", "soon" } << 2;
+    QTest::addRow("seed not a number") << QStringList { "--seed", "x" } << 2;
+    QTest::addRow("seed and delay") << QStringList { "--seed", "11", "--bot-delay", "0" } << 0;
+}
+
+void TestBotTables::demoBinaryOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    const QString binary = qEnvironmentVariable("MJ_DEMO_SERVER");
+    if (binary.isEmpty() || !QFileInfo::exists(binary))
+        MJ_SKIP_UNAVAILABLE("the mj_fakeserver_demo binary");
+    QProcess demo;
+    demo.setProgram(binary);
+    demo.setArguments(QStringList { "--nossl", "--port", "0" } + arguments);
+    demo.start();
+    QVERIFY(demo.waitForStarted(5000));
+    if (exitCode != 0) {
+        QVERIFY(demo.waitForFinished(5000));
+        QCOMPARE(demo.exitCode(), exitCode);
+        return;
+    }
+    // The server says where it listens; the seed given reaches the deals.
+    quint16 port = 0;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            demo.waitForReadyRead(50);
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("listening on 127.0.0.1:(\\d+)"))
+                                                  .match(QString::fromUtf8(demo.peek(1 << 16)));
+            port = m.hasMatch() ? quint16(m.captured(1).toUInt()) : 0;
+            return port != 0;
+        },
+        5000));
+    ConnectionManager cm(false);
+    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+    cm.connectToHost(QStringLiteral("127.0.0.1"), port);
+    QVERIFY(versions.wait(5000));
+    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
+    QVERIFY(QTest::qWaitFor([&] { return cm.isLoggedIn(); }, 5000));
+    const QStringList fromBinary = pondsWhenWatched(cm, 1003);
+    demo.kill();
+    demo.waitForFinished(5000);
+    Client c(fastOptions(11));
+    QVERIFY(c.logIn());
+    QCOMPARE(fromBinary, pondsWhenWatched(c.cm, 1003));
 }
 
 MJ_TEST_MAIN_CORE(TestBotTables)
