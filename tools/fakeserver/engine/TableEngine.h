@@ -12,8 +12,8 @@
 // but one seat. A seat's own tiles only ever go to that seat; the others learn counts.
 
 #include "server/RulesetInfo.h"
-#include "server/Tile.h"
 #include "server/Tags.h"
+#include "server/Tile.h"
 #include "server/WireRecords.h"
 
 #include <cstdint>
