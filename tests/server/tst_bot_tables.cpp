@@ -5,6 +5,7 @@
 // every event.
 
 #include "fakeserver/DemoServer.h"
+#include "fakeserver/engine/TableEngine.h"
 #include "server/ConnectionManager.h"
 #include "server/RulesetInfo.h"
 #include "support/TestEnv.h"
@@ -439,19 +440,31 @@ void TestBotTables::joinFillPlayLeave()
     QVERIFY(std::any_of(readies.begin(), readies.end(), [&](const QVariantList& a) { return a.at(1).toInt() == own; }));
     QTRY_COMPARE_WITH_TIMEOUT(seatedNow(), int(before.seats), 5000);
 
-    // The own turn comes; the drawn tile is discarded, and the claims offered are passed.
+    // The own turn comes: bonus tiles offered are put aside one by one, claims offered are
+    // passed, and once the hand holds no bonus tile the drawn tile is discarded.
     QObject::connect(&c.cm, &ConnectionManager::meldSuggestion, &context,
         [&](qint32 t, TimeSpan, const meld_offer_vector&) { c.cm.call_pass(t, own); });
+    QObject::connect(&c.cm, &ConnectionManager::replacementMeldSuggestion, &context,
+        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+            const auto bonus
+                = std::find_if(offers.begin(), offers.end(), [](const meld_offer& o) { return o.type == BONUS; });
+            if (bonus != offers.end())
+                c.cm.call_bonus(t, own, bonus->t);
+        });
+    const auto holdsBonus
+        = [&] { return std::any_of(ledger.ownTiles.begin(), ledger.ownTiles.end(), mjengine::isBonusTile); };
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return std::any_of(shouldAct.begin(), shouldAct.end(), [&](const QVariantList& a) {
-                return a.at(2).toInt() == own;
-            }) || ledger.handsEnded > 0;
+            const bool ownTurn = std::any_of(
+                shouldAct.begin(), shouldAct.end(), [&](const QVariantList& a) { return a.at(2).toInt() == own; });
+            return (ownTurn && !holdsBonus()) || ledger.handsEnded > 0;
         },
         10000));
     if (ledger.handsEnded == 0) {
         QVERIFY(!ledger.ownTiles.empty());
-        const tile t = ledger.lastDrawn.value_or(ledger.ownTiles.back());
+        const bool drawnHeld = ledger.lastDrawn
+            && std::find(ledger.ownTiles.begin(), ledger.ownTiles.end(), *ledger.lastDrawn) != ledger.ownTiles.end();
+        const tile t = drawnHeld ? *ledger.lastDrawn : ledger.ownTiles.back();
         QSignalSpy discarded(&c.cm, &ConnectionManager::tileDiscarded);
         c.cm.discard_tile(tableId, own, t);
         QVERIFY(QTest::qWaitFor(
