@@ -301,6 +301,8 @@ private slots:
     void sameSeedSameDeal();
     void joinFillPlayLeave_data();
     void joinFillPlayLeave();
+    void handAfterHand_data();
+    void handAfterHand();
     void timeOutsThenInactive();
     void playersOnlineAreBots();
     void demoBinaryOptions_data();
@@ -482,6 +484,128 @@ void TestBotTables::joinFillPlayLeave()
     QVERIFY(left.wait(5000));
     QTRY_COMPARE_WITH_TIMEOUT(seatedNow(), int(before.seated), 5000);
     QCOMPARE(c.server.table(tableId)->seatedCount(), before.seated);
+    QCOMPARE(failureTexts(c.failures), QString());
+}
+
+void TestBotTables::handAfterHand_data()
+{
+    QTest::addColumn<qint32>("tableId");
+    QTest::addColumn<int>("ruleset");
+    QTest::addRow("classic") << 1001 << 0;
+    QTest::addRow("international") << 1002 << 1;
+    QTest::addRow("ema riichi") << 2004 << 2;
+    QTest::addRow("japanese riichi") << 2011 << 3;
+    QTest::addRow("kansai riichi") << 2007 << 4;
+    QTest::addRow("hong kong") << 1004 << 5;
+}
+
+// The player sits down and plays like a plain bot: bonus tiles aside, wins taken, claims
+// passed, the drawn tile discarded, ready after every hand. Hands follow one another (new
+// games after single hands) without a warning, every tile accounted for, and each result's
+// new score is the score of the hand's start plus its settlement.
+void TestBotTables::handAfterHand()
+{
+    QFETCH(qint32, tableId);
+    QFETCH(int, ruleset);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    Client c(fastOptions(3));
+    QVERIFY(c.logIn());
+    const qint32 own = c.cm.ownPlayerId();
+    QObject context;
+    TileLedger ledger;
+    ledger.tableId = tableId;
+    ledger.ownId = own;
+    ledger.ruleset = Ruleset(ruleset);
+    ledger.connect(c.cm, &context);
+
+    const auto hasOffer = [](const meld_offer_vector& offers, meld type) {
+        return std::find_if(offers.begin(), offers.end(), [type](const meld_offer& o) { return o.type == type; })
+            != offers.end();
+    };
+    QObject::connect(&c.cm, &ConnectionManager::areYouReady, &context, [&](qint32 t, TimeSpan) { c.cm.ready(t, own); });
+    QObject::connect(
+        &c.cm, &ConnectionManager::meldSuggestion, &context, [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+            if (hasOffer(offers, MAHJONG))
+                c.cm.call_mahjong(t, own);
+            else
+                c.cm.call_pass(t, own);
+        });
+    QObject::connect(&c.cm, &ConnectionManager::robTheKongSuggestion, &context,
+        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+            if (hasOffer(offers, MAHJONG))
+                c.cm.call_mahjong(t, own);
+            else
+                c.cm.call_pass(t, own);
+        });
+    bool wins = false;
+    QObject::connect(&c.cm, &ConnectionManager::concealedMeldSuggestion, &context,
+        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+            if (hasOffer(offers, MAHJONG)) {
+                wins = true;
+                c.cm.call_mahjong(t, own);
+            }
+        });
+    QObject::connect(&c.cm, &ConnectionManager::replacementMeldSuggestion, &context,
+        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+            const auto bonus
+                = std::find_if(offers.begin(), offers.end(), [](const meld_offer& o) { return o.type == BONUS; });
+            if (bonus != offers.end())
+                c.cm.call_bonus(t, own, bonus->t);
+        });
+    // The own turn is played once the events of the moment are in: a draw and its prompts.
+    bool ownTurn = false;
+    QObject::connect(&c.cm, &ConnectionManager::playerShouldAct, &context,
+        [&](qint32 t, TimeSpan, qint32 pid) { ownTurn = t == tableId && pid == own; });
+    QObject::connect(
+        &c.cm, &ConnectionManager::tileDiscarded, &context, [&](qint32, qint32, tile) { ownTurn = false; });
+    QObject::connect(&c.cm, &ConnectionManager::handEnd, &context, [&](qint32, const EndHand&) { ownTurn = false; });
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, &context, [&] {
+        if (!ownTurn || wins || std::any_of(ledger.ownTiles.begin(), ledger.ownTiles.end(), mjengine::isBonusTile))
+            return;
+        const bool drawnHeld = ledger.lastDrawn
+            && std::find(ledger.ownTiles.begin(), ledger.ownTiles.end(), *ledger.lastDrawn) != ledger.ownTiles.end();
+        if (ledger.ownTiles.empty())
+            return;
+        ownTurn = false;
+        c.cm.discard_tile(tableId, own, drawnHeld ? *ledger.lastDrawn : ledger.ownTiles.back());
+    });
+    player.start(5);
+
+    std::map<qint32, qint32> startScores;
+    QStringList scoreProblems;
+    QObject::connect(&c.cm, &ConnectionManager::startHand, &context,
+        [&](qint32, qint64, const Seating&, const round_score_vector& scores, bool, const TableState&,
+            const WallState&) {
+            wins = false;
+            startScores.clear();
+            for (const auto& s : scores)
+                startScores[s.playerId] = s.score;
+        });
+    QObject::connect(&c.cm, &ConnectionManager::handEnd, &context, [&](qint32, const EndHand& end) {
+        qint64 sum = 0;
+        for (const auto& [id, score] : end.scores) {
+            sum += score.settlement;
+            if (!startScores.count(id))
+                scoreProblems << QStringLiteral("result for %1, who did not start the hand").arg(id);
+            else if (score.currentScore != startScores[id] + score.settlement)
+                scoreProblems << QStringLiteral("player %1: %2 + %3 gives %4")
+                                     .arg(id)
+                                     .arg(startScores[id])
+                                     .arg(score.settlement)
+                                     .arg(score.currentScore);
+        }
+        if (!rulesetInfo(Ruleset(ruleset)).isRiichi() && sum != 0)
+            scoreProblems << QStringLiteral("settlements sum to %1").arg(sum);
+    });
+
+    c.cm.join_table(tableId);
+    constexpr int hands = 3;
+    QVERIFY2(QTest::qWaitFor([&] { return ledger.handsStarted > hands; }, 60000),
+        qPrintable(QStringLiteral("%1 hands started, %2 ended").arg(ledger.handsStarted).arg(ledger.handsEnded)));
+    QVERIFY(ledger.handsEnded >= hands);
+    QCOMPARE(ledger.problems.join(QStringLiteral("\n")), QString());
+    QCOMPARE(scoreProblems.join(QStringLiteral("\n")), QString());
     QCOMPARE(failureTexts(c.failures), QString());
 }
 
