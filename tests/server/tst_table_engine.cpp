@@ -1,9 +1,14 @@
 // The bot tables' engine: walls after the deal, claims and their priority, furiten,
 // time-outs, whole games of bots per ruleset and their invariants, and determinism.
 #include "EngineTiles.h"
+#include "fakeserver/GamePackets.h"
 #include "fakeserver/engine/TableEngine.h"
+#include "server/ConnectionManager.h"
 #include "support/TestEnv.h"
+#include "support/WireTestUtil.h"
 
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <numeric>
@@ -604,6 +609,38 @@ private slots:
         QVERIFY2(hands >= seatCountOf(ruleset), qPrintable(QString::number(hands)));
         if (!rulesetInfo(ruleset).isRiichi())
             QVERIFY(deadDraws > 0); // bonus tiles are replaced from the dead wall
+    }
+
+    void clientReadsEveryPacket_data()
+    {
+        QTest::addColumn<Ruleset>("ruleset");
+        for (int r = 0; r < 6; ++r)
+            QTest::addRow("%s", qPrintable(TableInfo::rulesetName(r))) << *rulesetFromInt(r);
+    }
+
+    // Every packet of a whole bot game, framed as the server sends it, is read by the
+    // client's connection without a failure or a warning.
+    void clientReadsEveryPacket()
+    {
+        QFETCH(Ruleset, ruleset);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        ConnectionManager cm(false);
+        for (int s = 0; s < seatCountOf(ruleset); ++s)
+            cm.setPlayerName(101 + s, QStringLiteral("seat%1").arg(s));
+        QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+        QSignalSpy ends(&cm, &ConnectionManager::handEnd);
+        QSignalSpy draws(&cm, &ConnectionManager::tilesFromWall);
+        TableEngine engine(tableConfig(ruleset, 11, 0));
+        const EngineEvents events = engine.advance(0);
+        QVERIFY(engine.isGameOver());
+        for (const EngineEvent& e : events) {
+            cm.onMessage(std::make_shared<message_t>(mjtest::payloadOf(fakeserver::gamePacket(7, e.packet))));
+            QVERIFY2(failures.isEmpty(), qPrintable(QString::number(e.packet.tag())));
+        }
+        QCOMPARE(ends.count(), countTag(events, styx::hand_end::class_id));
+        QCOMPARE(draws.count(),
+            countTag(events, styx::tiles_from_wall::class_id) + countTag(events, styx::tile_from_wall::class_id));
+        QVERIFY(ends.last().at(1).value<EndHand>().gameOver);
     }
 
     void sameSeedSameGame()
