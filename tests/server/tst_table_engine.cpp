@@ -643,6 +643,52 @@ private slots:
         QVERIFY(ends.last().at(1).value<EndHand>().gameOver);
     }
 
+    void gameLength_data()
+    {
+        QTest::addColumn<int>("gameType");
+        QTest::addColumn<int>("windRounds");
+        QTest::addColumn<int>("rounds"); // wind rounds started
+        QTest::addRow("single hand") << 0 << 1 << 1;
+        QTest::addRow("east round") << 2 << 1 << 1;
+        QTest::addRow("east and south") << 2 << 2 << 2;
+    }
+
+    // The game ends after one hand or after its wind rounds; only the last hand says so.
+    void gameLength()
+    {
+        QFETCH(int, gameType);
+        QFETCH(int, windRounds);
+        QFETCH(int, rounds);
+        EngineConfig c = tableConfig(Ruleset::Classic, 8, 0);
+        c.gameType = gameType;
+        c.windRounds = windRounds;
+        TableEngine engine(c);
+        const EngineEvents events = engine.advance(0);
+        QVERIFY(engine.isGameOver());
+        std::vector<bool> over;
+        int newRounds = 0;
+        for (const EngineEvent& e : events) {
+            if (const auto* he = packetOf<styx::hand_end>(e))
+                over.push_back(he->gameOver);
+            if (const auto* sh = packetOf<styx::start_hand>(e))
+                newRounds += sh->newRound ? 1 : 0;
+        }
+        QVERIFY(!over.empty());
+        QVERIFY(over.back());
+        QCOMPARE(int(std::count(over.begin(), over.end(), true)), 1);
+        if (gameType == 0) {
+            QCOMPARE(int(over.size()), 1);
+            return;
+        }
+        QVERIFY(int(over.size()) >= 4 * windRounds);
+        QCOMPARE(newRounds, rounds);
+        QCOMPARE(engine.truth().prevalentWind, windRounds);
+        // Nothing moves after the game.
+        QVERIFY(!engine.nextDue());
+        QVERIFY(engine.advance(1000000).empty());
+        QVERIFY(!engine.act(0, { ActionKind::Ready, tile() }, 1000000).accepted);
+    }
+
     void sameSeedSameGame()
     {
         auto play = [](std::uint64_t seed) {
