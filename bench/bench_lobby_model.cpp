@@ -10,8 +10,12 @@
 //   sort/<col>    sorting each column
 //   unsubscribe   dropping window paths that hold about 5,000 rows
 //   retranslate   names and tooltips of every row anew
-// rss_mb is the growth of the resident set over the ingest. After the stream both lists are
-// checked to show the same rows in the same order. The ratios to the floor are printed last.
+//   rss           the resident set of a fresh process of this program (--rss-of=ours|naive):
+//                 its growth over the ingest, from the empty list already shown, and its
+//                 size after the ingest (counters, MB). A fresh process, since memory freed
+//                 by an earlier case stays with the allocator and hides the growth.
+// After the stream both lists are checked to show the same rows in the same order. The ratios
+// to the floor are printed last.
 
 #include "CollectingReporter.h"
 #include "LobbySubjects.h"
@@ -22,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -43,13 +48,17 @@ const std::vector<fakeserver::DemoTable>& lobby()
     return tables;
 }
 
+// VmRSS of this process, MB; 0 where /proc is missing.
 double residentMb()
 {
-    QFile status(QStringLiteral("/proc/self/statm"));
+    QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
 }
 
 enum class Kind { Ours, Naive };
@@ -80,19 +89,50 @@ void ingest(benchmark::State& state, Kind kind)
 {
     static const auto infos = lobbybench::infosOf(lobby());
     static const auto names = lobbybench::namesOf(lobby());
-    double rss = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto subject = make(kind);
-        const double before = residentMb();
         state.ResumeTiming();
         subject->ingest(infos, names);
         state.PauseTiming();
-        rss = residentMb() - before;
         subject.reset();
         state.ResumeTiming();
     }
-    state.counters["rss_mb"] = rss;
+}
+
+// The child's side of the rss case: the lobby generated, the empty list shown, then the
+// ingest; prints the growth and the size after it, MB.
+int printResidentSet(Kind kind)
+{
+    const auto infos = lobbybench::infosOf(lobby());
+    const auto names = lobbybench::namesOf(lobby());
+    auto subject = make(kind);
+    subject->settle();
+    const double before = residentMb();
+    subject->ingest(infos, names);
+    const double after = residentMb();
+    std::printf("%.3f %.3f\n", after - before, after);
+    return after > 0 ? 0 : 1;
+}
+
+void residentSet(benchmark::State& state, Kind kind)
+{
+    QList<QByteArray> figures;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--rss-of=") + nameOf(kind) });
+        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        figures = child.readAllStandardOutput().trimmed().split(' ');
+    }
+    if (figures.size() != 2) {
+        state.SkipWithError("the measuring process printed no figures");
+        return;
+    }
+    state.counters["growth_mb"] = figures[0].toDouble();
+    state.counters["after_mb"] = figures[1].toDouble();
 }
 
 double percentile(std::vector<double> v, double p)
@@ -242,6 +282,7 @@ std::vector<std::string> caseNames()
         names.push_back(std::string("sort/") + c);
     names.push_back("unsubscribe");
     names.push_back("retranslate");
+    names.push_back("rss");
     return names;
 }
 
@@ -261,6 +302,7 @@ void registerAll()
             unit(benchmark::RegisterBenchmark((std::string("sort/") + columns[c] + k).c_str(), sortColumn, kind, c));
         unit(benchmark::RegisterBenchmark(("unsubscribe" + k).c_str(), unsubscribe, kind)->Iterations(3));
         unit(benchmark::RegisterBenchmark(("retranslate" + k).c_str(), retranslate, kind));
+        unit(benchmark::RegisterBenchmark(("rss" + k).c_str(), residentSet, kind)->Iterations(1));
     }
 }
 
@@ -292,10 +334,15 @@ void printSummary(const CollectingReporter& reporter)
             }
             continue;
         }
+        if (name == "rss") {
+            printRatio("rss growth (ingest) MB", reporter.counter("rss/ours", "growth_mb"),
+                reporter.counter("rss/naive", "growth_mb"));
+            printRatio("rss after ingest MB", reporter.counter("rss/ours", "after_mb"),
+                reporter.counter("rss/naive", "after_mb"));
+            continue;
+        }
         printRatio((name + " ms").c_str(), msOf(reporter, name + "/ours"), msOf(reporter, name + "/naive"));
     }
-    printRatio(
-        "rss after ingest MB", reporter.counter("ingest/ours", "rss_mb"), reporter.counter("ingest/naive", "rss_mb"));
     const bool same = reporter.counter("updates/naive", "same_list") == 1;
     std::printf("same rows in the same order after the stream: %s\n", same ? "yes" : "NOT CHECKED OR DIFFERENT");
 }
@@ -309,6 +356,10 @@ int main(int argc, char** argv)
     // Lobby warnings and debug lines would time the log, not the list.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
     QApplication app(argc, argv);
+    for (const Kind kind : { Kind::Ours, Kind::Naive }) {
+        if (QCoreApplication::arguments().contains(QStringLiteral("--rss-of=") + nameOf(kind)))
+            return printResidentSet(kind);
+    }
     registerAll();
     return runBenchmarks(argc, argv, printSummary);
 }
