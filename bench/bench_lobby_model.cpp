@@ -5,7 +5,7 @@
 // Measured, each case for both subjects:
 //   ingest        names and a 10,000-table snapshot until the view is laid out and painted
 //   updates       1,000 changes of a live lobby, one at a time with the view open:
-//                 p50, p99 and max per message (counters, ms)
+//                 p50, p99 and max per message, wall and thread CPU (counters, ms)
 //   toggle*       a ruleset box (Riichi: three rulesets), a buy-in box, 1-3 search words
 //   sort/<col>    sorting each column
 //   unsubscribe   dropping window paths that hold about 5,000 rows
@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 constexpr int tableCount = 10000;
@@ -59,6 +61,14 @@ double residentMb()
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
     }
     return 0;
+}
+
+// CPU time of the calling thread, ms.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 enum class Kind { Ours, Naive };
@@ -149,16 +159,20 @@ void updates(benchmark::State& state, Kind kind)
 {
     static const auto changes = lobbybench::changesOf(lobby(), updateCount);
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     for (auto _ : state) {
         state.PauseTiming();
         auto subject = ingested(kind);
         ms.clear();
+        cpuMs.clear();
         state.ResumeTiming();
         QElapsedTimer timer;
         for (const auto& change : changes) {
+            const double cpuBefore = threadCpuMs();
             timer.start();
             subject->apply(change);
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            cpuMs.push_back(threadCpuMs() - cpuBefore);
         }
         state.PauseTiming();
         streamed[int(kind)] = std::move(subject);
@@ -178,6 +192,9 @@ void updates(benchmark::State& state, Kind kind)
     state.counters["p50_ms"] = percentile(ms, 0.50);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_ms"] = percentile(ms, 1.0);
+    state.counters["cpu_p50_ms"] = percentile(cpuMs, 0.50);
+    state.counters["cpu_p99_ms"] = percentile(cpuMs, 0.99);
+    state.counters["cpu_max_ms"] = percentile(cpuMs, 1.0);
     state.counters["messages"] = double(changes.size());
 }
 
@@ -306,17 +323,23 @@ void registerAll()
     }
 }
 
-double msOf(const CollectingReporter& reporter, const std::string& name)
+double msOf(const CollectingReporter& reporter, const std::string& name, bool cpu = false)
 {
     const auto* run = reporter.find(name);
     if (!run)
         return 0;
-    return run->GetAdjustedRealTime() * 1000 / benchmark::GetTimeUnitMultiplier(run->time_unit);
+    const double time = cpu ? run->GetAdjustedCPUTime() : run->GetAdjustedRealTime();
+    return time * 1000 / benchmark::GetTimeUnitMultiplier(run->time_unit);
 }
 
-void printRatio(const char* what, double ours, double naive)
+// Wall figures and ratio; then, where given (>= 0), the same for the process's CPU time,
+// which a busy machine disturbs less.
+void printRatio(const char* what, double ours, double naive, double oursCpu = -1, double naiveCpu = -1)
 {
-    std::printf("%-22s %12.2f %12.2f %10.3f\n", what, ours, naive, naive > 0 ? ours / naive : 0.0);
+    std::printf("%-22s %12.2f %12.2f %10.3f", what, ours, naive, naive > 0 ? ours / naive : 0.0);
+    if (oursCpu >= 0 && naiveCpu >= 0)
+        std::printf(" %12.2f %12.2f %10.3f", oursCpu, naiveCpu, naiveCpu > 0 ? oursCpu / naiveCpu : 0.0);
+    std::printf("\n");
 }
 
 void printSummary(const CollectingReporter& reporter)
@@ -325,12 +348,14 @@ void printSummary(const CollectingReporter& reporter)
     streamed[1].reset();
     std::printf(
         "\n%d tables, %d updates; ours against the naive floor (ratio = ours / naive)\n", tableCount, updateCount);
-    std::printf("%-22s %12s %12s %10s\n", "case", "ours", "naive", "ratio");
+    std::printf("%-22s %12s %12s %10s %12s %12s %10s\n", "case", "ours", "naive", "ratio", "ours cpu", "naive cpu",
+        "cpu ratio");
     for (const std::string& name : caseNames()) {
         if (name == "updates") {
-            for (const char* c : { "p50_ms", "p99_ms", "max_ms" }) {
-                printRatio((std::string("updates ") + c).c_str(), reporter.counter("updates/ours", c),
-                    reporter.counter("updates/naive", c));
+            for (const std::string c : { "p50_ms", "p99_ms", "max_ms" }) {
+                printRatio(("updates " + c).c_str(), reporter.counter("updates/ours", c),
+                    reporter.counter("updates/naive", c), reporter.counter("updates/ours", "cpu_" + c),
+                    reporter.counter("updates/naive", "cpu_" + c));
             }
             continue;
         }
@@ -341,7 +366,8 @@ void printSummary(const CollectingReporter& reporter)
                 reporter.counter("rss/naive", "after_mb"));
             continue;
         }
-        printRatio((name + " ms").c_str(), msOf(reporter, name + "/ours"), msOf(reporter, name + "/naive"));
+        printRatio((name + " ms").c_str(), msOf(reporter, name + "/ours"), msOf(reporter, name + "/naive"),
+            msOf(reporter, name + "/ours", true), msOf(reporter, name + "/naive", true));
     }
     const bool same = reporter.counter("updates/naive", "same_list") == 1;
     std::printf("same rows in the same order after the stream: %s\n", same ? "yes" : "NOT CHECKED OR DIFFERENT");
