@@ -101,7 +101,7 @@ struct Subject {
         lobbyModel.setFilter(&windowFilter);
         tableFilter.setSourceModel(&lobbyModel);
         view.setModel(&tableFilter);
-        view.setSortingEnabled(true);
+        LobbyWindow::setUpTableView(&view);
         view.sortByColumn(TableModel::PlayersColumn, Qt::DescendingOrder);
         view.resize(740, 600);
         view.show();

@@ -5,13 +5,17 @@
 // Measured, each case for both subjects:
 //   ingest        names and a 10,000-table snapshot until the view is laid out and painted
 //   updates       1,000 changes of a live lobby, one at a time with the view open:
-//                 p50, p99 and max per message (counters, ms)
+//                 p50, p99 and max per message, wall and thread CPU (counters, ms)
 //   toggle*       a ruleset box (Riichi: three rulesets), a buy-in box, 1-3 search words
 //   sort/<col>    sorting each column
 //   unsubscribe   dropping window paths that hold about 5,000 rows
 //   retranslate   names and tooltips of every row anew
-// rss_mb is the growth of the resident set over the ingest. After the stream both lists are
-// checked to show the same rows in the same order. The ratios to the floor are printed last.
+//   rss           the resident set of a fresh process of this program (--rss-of=ours|naive):
+//                 its growth over the ingest, from the empty list already shown, and its
+//                 size after the ingest (counters, MB). A fresh process, since memory freed
+//                 by an earlier case stays with the allocator and hides the growth.
+// After the stream both lists are checked to show the same rows in the same order. The ratios
+// to the floor are printed last.
 
 #include "CollectingReporter.h"
 #include "LobbySubjects.h"
@@ -22,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +35,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <time.h>
 
 namespace {
 
@@ -43,13 +50,25 @@ const std::vector<fakeserver::DemoTable>& lobby()
     return tables;
 }
 
+// VmRSS of this process, MB; 0 where /proc is missing.
 double residentMb()
 {
-    QFile status(QStringLiteral("/proc/self/statm"));
+    QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096 / (1024 * 1024) : 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// CPU time of the calling thread, ms.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 enum class Kind { Ours, Naive };
@@ -80,19 +99,50 @@ void ingest(benchmark::State& state, Kind kind)
 {
     static const auto infos = lobbybench::infosOf(lobby());
     static const auto names = lobbybench::namesOf(lobby());
-    double rss = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto subject = make(kind);
-        const double before = residentMb();
         state.ResumeTiming();
         subject->ingest(infos, names);
         state.PauseTiming();
-        rss = residentMb() - before;
         subject.reset();
         state.ResumeTiming();
     }
-    state.counters["rss_mb"] = rss;
+}
+
+// The child's side of the rss case: the lobby generated, the empty list shown, then the
+// ingest; prints the growth and the size after it, MB.
+int printResidentSet(Kind kind)
+{
+    const auto infos = lobbybench::infosOf(lobby());
+    const auto names = lobbybench::namesOf(lobby());
+    auto subject = make(kind);
+    subject->settle();
+    const double before = residentMb();
+    subject->ingest(infos, names);
+    const double after = residentMb();
+    std::printf("%.3f %.3f\n", after - before, after);
+    return after > 0 ? 0 : 1;
+}
+
+void residentSet(benchmark::State& state, Kind kind)
+{
+    QList<QByteArray> figures;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--rss-of=") + nameOf(kind) });
+        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        figures = child.readAllStandardOutput().trimmed().split(' ');
+    }
+    if (figures.size() != 2) {
+        state.SkipWithError("the measuring process printed no figures");
+        return;
+    }
+    state.counters["growth_mb"] = figures[0].toDouble();
+    state.counters["after_mb"] = figures[1].toDouble();
 }
 
 double percentile(std::vector<double> v, double p)
@@ -109,16 +159,20 @@ void updates(benchmark::State& state, Kind kind)
 {
     static const auto changes = lobbybench::changesOf(lobby(), updateCount);
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     for (auto _ : state) {
         state.PauseTiming();
         auto subject = ingested(kind);
         ms.clear();
+        cpuMs.clear();
         state.ResumeTiming();
         QElapsedTimer timer;
         for (const auto& change : changes) {
+            const double cpuBefore = threadCpuMs();
             timer.start();
             subject->apply(change);
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            cpuMs.push_back(threadCpuMs() - cpuBefore);
         }
         state.PauseTiming();
         streamed[int(kind)] = std::move(subject);
@@ -138,6 +192,9 @@ void updates(benchmark::State& state, Kind kind)
     state.counters["p50_ms"] = percentile(ms, 0.50);
     state.counters["p99_ms"] = percentile(ms, 0.99);
     state.counters["max_ms"] = percentile(ms, 1.0);
+    state.counters["cpu_p50_ms"] = percentile(cpuMs, 0.50);
+    state.counters["cpu_p99_ms"] = percentile(cpuMs, 0.99);
+    state.counters["cpu_max_ms"] = percentile(cpuMs, 1.0);
     state.counters["messages"] = double(changes.size());
 }
 
@@ -242,6 +299,7 @@ std::vector<std::string> caseNames()
         names.push_back(std::string("sort/") + c);
     names.push_back("unsubscribe");
     names.push_back("retranslate");
+    names.push_back("rss");
     return names;
 }
 
@@ -261,20 +319,27 @@ void registerAll()
             unit(benchmark::RegisterBenchmark((std::string("sort/") + columns[c] + k).c_str(), sortColumn, kind, c));
         unit(benchmark::RegisterBenchmark(("unsubscribe" + k).c_str(), unsubscribe, kind)->Iterations(3));
         unit(benchmark::RegisterBenchmark(("retranslate" + k).c_str(), retranslate, kind));
+        unit(benchmark::RegisterBenchmark(("rss" + k).c_str(), residentSet, kind)->Iterations(1));
     }
 }
 
-double msOf(const CollectingReporter& reporter, const std::string& name)
+double msOf(const CollectingReporter& reporter, const std::string& name, bool cpu = false)
 {
     const auto* run = reporter.find(name);
     if (!run)
         return 0;
-    return run->GetAdjustedRealTime() * 1000 / benchmark::GetTimeUnitMultiplier(run->time_unit);
+    const double time = cpu ? run->GetAdjustedCPUTime() : run->GetAdjustedRealTime();
+    return time * 1000 / benchmark::GetTimeUnitMultiplier(run->time_unit);
 }
 
-void printRatio(const char* what, double ours, double naive)
+// Wall figures and ratio; then, where given (>= 0), the same for the process's CPU time,
+// which a busy machine disturbs less.
+void printRatio(const char* what, double ours, double naive, double oursCpu = -1, double naiveCpu = -1)
 {
-    std::printf("%-22s %12.2f %12.2f %10.3f\n", what, ours, naive, naive > 0 ? ours / naive : 0.0);
+    std::printf("%-22s %12.2f %12.2f %10.3f", what, ours, naive, naive > 0 ? ours / naive : 0.0);
+    if (oursCpu >= 0 && naiveCpu >= 0)
+        std::printf(" %12.2f %12.2f %10.3f", oursCpu, naiveCpu, naiveCpu > 0 ? oursCpu / naiveCpu : 0.0);
+    std::printf("\n");
 }
 
 void printSummary(const CollectingReporter& reporter)
@@ -283,19 +348,27 @@ void printSummary(const CollectingReporter& reporter)
     streamed[1].reset();
     std::printf(
         "\n%d tables, %d updates; ours against the naive floor (ratio = ours / naive)\n", tableCount, updateCount);
-    std::printf("%-22s %12s %12s %10s\n", "case", "ours", "naive", "ratio");
+    std::printf("%-22s %12s %12s %10s %12s %12s %10s\n", "case", "ours", "naive", "ratio", "ours cpu", "naive cpu",
+        "cpu ratio");
     for (const std::string& name : caseNames()) {
         if (name == "updates") {
-            for (const char* c : { "p50_ms", "p99_ms", "max_ms" }) {
-                printRatio((std::string("updates ") + c).c_str(), reporter.counter("updates/ours", c),
-                    reporter.counter("updates/naive", c));
+            for (const std::string c : { "p50_ms", "p99_ms", "max_ms" }) {
+                printRatio(("updates " + c).c_str(), reporter.counter("updates/ours", c),
+                    reporter.counter("updates/naive", c), reporter.counter("updates/ours", "cpu_" + c),
+                    reporter.counter("updates/naive", "cpu_" + c));
             }
             continue;
         }
-        printRatio((name + " ms").c_str(), msOf(reporter, name + "/ours"), msOf(reporter, name + "/naive"));
+        if (name == "rss") {
+            printRatio("rss growth (ingest) MB", reporter.counter("rss/ours", "growth_mb"),
+                reporter.counter("rss/naive", "growth_mb"));
+            printRatio("rss after ingest MB", reporter.counter("rss/ours", "after_mb"),
+                reporter.counter("rss/naive", "after_mb"));
+            continue;
+        }
+        printRatio((name + " ms").c_str(), msOf(reporter, name + "/ours"), msOf(reporter, name + "/naive"),
+            msOf(reporter, name + "/ours", true), msOf(reporter, name + "/naive", true));
     }
-    printRatio(
-        "rss after ingest MB", reporter.counter("ingest/ours", "rss_mb"), reporter.counter("ingest/naive", "rss_mb"));
     const bool same = reporter.counter("updates/naive", "same_list") == 1;
     std::printf("same rows in the same order after the stream: %s\n", same ? "yes" : "NOT CHECKED OR DIFFERENT");
 }
@@ -309,6 +382,10 @@ int main(int argc, char** argv)
     // Lobby warnings and debug lines would time the log, not the list.
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.warning=false"));
     QApplication app(argc, argv);
+    for (const Kind kind : { Kind::Ours, Kind::Naive }) {
+        if (QCoreApplication::arguments().contains(QStringLiteral("--rss-of=") + nameOf(kind)))
+            return printResidentSet(kind);
+    }
     registerAll();
     return runBenchmarks(argc, argv, printSummary);
 }

@@ -124,6 +124,18 @@ LobbyWindow::~LobbyWindow()
     m_windowFilter.reset();
 }
 
+void LobbyWindow::setUpTableView(QTreeView* view)
+{
+    view->setAlternatingRowColors(false);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    // Every row is one line of text. Without this the view measures each row above a
+    // changed one to place it: thousands of text layouts per update.
+    view->setUniformRowHeights(true);
+    view->setSortingEnabled(true);
+    view->setAllColumnsShowFocus(true);
+}
+
 void LobbyWindow::buildForm()
 {
     setObjectName(QStringLiteral("LobbyView"));
@@ -176,11 +188,7 @@ void LobbyWindow::buildForm()
     m_tree = new QTreeView(this);
     m_tree->setObjectName(QStringLiteral("lobbyTreeView"));
     m_tree->setFrameShape(QFrame::NoFrame);
-    m_tree->setAlternatingRowColors(false);
-    m_tree->setRootIsDecorated(false);
-    m_tree->setItemsExpandable(false);
-    m_tree->setSortingEnabled(true);
-    m_tree->setAllColumnsShowFocus(true);
+    setUpTableView(m_tree);
     layout->addWidget(m_tree, 1);
 
     auto* bottom = new QFrame(this);

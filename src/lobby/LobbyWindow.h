@@ -57,6 +57,8 @@ public:
     // The paths of the regular part of a lobby tree ("101/Regular/..." two levels down, or
     // where a flagged node stops the walk); false when the tree has no "Regular" node.
     static bool regularPaths(const LobbyStructure& structure, QStringList& paths);
+    // The table list's view as the window shows it: a flat, sortable list of one-line rows.
+    static void setUpTableView(QTreeView* view);
 
 signals:
     void tableSelected(qint32 tableId);

@@ -41,7 +41,7 @@ TableModel::~TableModel()
 
 int TableModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : rowTotal();
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const
@@ -51,9 +51,9 @@ int TableModel::columnCount(const QModelIndex& parent) const
 
 QVariant TableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= ColumnCount)
+    if (!index.isValid() || index.row() >= rowTotal() || index.column() >= ColumnCount)
         return QVariant();
-    const Row& row = m_rows[index.row()];
+    const Row& row = rowAt(index.row());
     const auto column = std::size_t(index.column());
     switch (role) {
     case Qt::DisplayRole:
@@ -86,7 +86,8 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // A flat list: views need not ask each row for children.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
 // --- look-ups ---
@@ -101,7 +102,7 @@ const TableInfo& TableModel::tableInfo(qint32 tableId) const
     const auto it = m_rowOfId.constFind(tableId);
     if (it == m_rowOfId.cend())
         throw std::runtime_error("info for table " + std::to_string(tableId) + " unavailable");
-    return m_rows[*it].info;
+    return rowAt(*it).info;
 }
 
 bool TableModel::isTableFull(qint32 tableId) const
@@ -109,7 +110,7 @@ bool TableModel::isTableFull(qint32 tableId) const
     const auto it = m_rowOfId.constFind(tableId);
     if (it == m_rowOfId.cend())
         return false;
-    const TableCapacity& capacity = m_rows[*it].info.capacity;
+    const TableCapacity& capacity = rowAt(*it).info.capacity;
     return capacity.seated == capacity.seats;
 }
 
@@ -161,11 +162,11 @@ void TableModel::retranslate()
 {
     m_headers = { tr("Table"), tr("Rules"), tr("Game Type"), tr("Players"), tr("Bet"), tr("Max win") };
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
-    if (m_rows.isEmpty())
+    if (m_rows.empty())
         return;
-    for (Row& row : m_rows)
-        fillRow(row);
-    emit dataChanged(index(0, 0), index(int(m_rows.size()) - 1, ColumnCount - 1));
+    for (const auto& row : m_rows)
+        fillRow(*row);
+    emit dataChanged(index(0, 0), index(rowTotal() - 1, ColumnCount - 1));
 }
 
 void TableModel::onTableNamesUpdated()
@@ -287,8 +288,8 @@ void TableModel::unsubscribeStep(const QString& path)
 
     // Rows another subscription still covers stay.
     QList<int> gone;
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const QString& address = m_rows[r].info.address;
+    for (int r = 0; r < rowTotal(); ++r) {
+        const QString& address = rowAt(r).info.address;
         if (covers(path, address) && !isCovered(address))
             gone.append(r);
     }
@@ -327,7 +328,7 @@ void TableModel::fillRow(Row& row) const
 
 void TableModel::refreshRow(int r)
 {
-    fillRow(m_rows[r]);
+    fillRow(rowAt(r));
     // Proxies re-sort and re-filter on this.
     emit dataChanged(index(r, 0), index(r, ColumnCount - 1));
 }
@@ -366,20 +367,20 @@ void TableModel::addOrUpdateTable(const TableInfo& info)
     const auto it = m_rowOfId.constFind(info.id);
     if (it != m_rowOfId.cend()) {
         const int r = *it;
-        const bool wasFree = m_rows[r].info.value.isFree();
-        m_rows[r].info = info;
+        const bool wasFree = rowAt(r).info.value.isFree();
+        rowAt(r).info = info;
         countMoney(wasFree, info.value.isFree());
         refreshRow(r);
         return;
     }
 
-    Row row;
-    row.info = info;
-    row.path = info.address;
-    fillRow(row);
-    const int r = int(m_rows.size());
+    auto row = std::make_unique<Row>();
+    row->info = info;
+    row->path = info.address;
+    fillRow(*row);
+    const int r = rowTotal();
     beginInsertRows(QModelIndex(), r, r);
-    m_rows.append(std::move(row));
+    m_rows.push_back(std::move(row));
     m_rowOfId.insert(info.id, r);
     endInsertRows();
     countMoney(true, info.value.isFree());
@@ -394,7 +395,7 @@ void TableModel::updateTableInfo(qint32 tableId, int seated, const TableInfoUpda
         return;
     }
     const int r = *it;
-    TableInfo& info = m_rows[r].info;
+    TableInfo& info = rowAt(r).info;
     const bool wasFree = info.value.isFree();
     info.capacity.seated = seated;
     try {
@@ -420,8 +421,8 @@ void TableModel::onTableRemoved(qint32 tableId)
 
 void TableModel::rebuildIndex(int from)
 {
-    for (int r = from; r < m_rows.size(); ++r)
-        m_rowOfId[m_rows[r].info.id] = r;
+    for (int r = from; r < rowTotal(); ++r)
+        m_rowOfId[rowAt(r).info.id] = r;
 }
 
 void TableModel::dropRows(QList<int> rows)
@@ -429,31 +430,82 @@ void TableModel::dropRows(QList<int> rows)
     if (rows.isEmpty())
         return;
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     QList<qint32> ids;
     QList<bool> wereFree;
-    // Runs of neighbouring rows go in one notification, last run first so the earlier
-    // row numbers stay right; the model shrinks with each notification.
-    qsizetype end = rows.size();
-    while (end > 0) {
-        qsizetype begin = end - 1;
-        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
-            --begin;
-        const int first = rows[begin];
-        const int last = rows[end - 1];
-        beginRemoveRows(QModelIndex(), first, last);
-        for (int r = first; r <= last; ++r) {
-            ids.append(m_rows[r].info.id);
-            wereFree.append(m_rows[r].info.value.isFree());
-            m_rowOfId.remove(m_rows[r].info.id);
-        }
-        m_rows.remove(first, last - first + 1);
-        endRemoveRows();
-        end = begin;
+    ids.reserve(rows.size());
+    wereFree.reserve(rows.size());
+    for (int r : rows) {
+        ids.append(rowAt(r).info.id);
+        wereFree.append(rowAt(r).info.value.isFree());
     }
-    rebuildIndex(rows.first());
+    int runs = 1;
+    for (qsizetype i = 1; i < rows.size(); ++i)
+        runs += rows[i] == rows[i - 1] + 1 ? 0 : 1;
+
+    if (runs > maxRemovalRuns) {
+        // Every removal notice costs each proxy and the view a pass over their rows: the
+        // rows go behind the others in one layout change and leave in one notice.
+        moveToEnd(rows);
+        removeRange(rowTotal() - int(rows.size()), rowTotal() - 1);
+    } else {
+        // Last run first, so the earlier row numbers stay right.
+        qsizetype end = rows.size();
+        while (end > 0) {
+            qsizetype begin = end - 1;
+            while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
+                --begin;
+            removeRange(rows[begin], rows[end - 1]);
+            end = begin;
+        }
+        rebuildIndex(rows.first());
+    }
     for (qsizetype i = 0; i < ids.size(); ++i) {
         m_countWarned.remove(ids[i]);
         countMoney(wereFree[i], true);
         emit tableRemoved(ids[i]);
     }
+}
+
+void TableModel::removeRange(int first, int last)
+{
+    beginRemoveRows(QModelIndex(), first, last);
+    for (int r = first; r <= last; ++r)
+        m_rowOfId.remove(rowAt(r).info.id);
+    m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+    endRemoveRows();
+}
+
+void TableModel::moveToEnd(const QList<int>& rows)
+{
+    emit layoutAboutToBeChanged();
+    const int total = rowTotal();
+    const int kept = total - int(rows.size());
+    std::vector<int> newRow;
+    newRow.resize(std::size_t(total));
+    qsizetype next = 0;
+    int keptAt = 0;
+    int goneAt = kept;
+    for (int r = 0; r < total; ++r) {
+        if (next < rows.size() && rows[next] == r) {
+            newRow[std::size_t(r)] = goneAt++;
+            ++next;
+        } else {
+            newRow[std::size_t(r)] = keptAt++;
+        }
+    }
+    std::vector<std::unique_ptr<Row>> reordered;
+    reordered.resize(std::size_t(total));
+    for (int r = 0; r < total; ++r)
+        reordered[std::size_t(newRow[std::size_t(r)])] = std::move(m_rows[std::size_t(r)]);
+    m_rows = std::move(reordered);
+
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from)
+        to.append(index(newRow[std::size_t(i.row())], i.column()));
+    changePersistentIndexList(from, to);
+    rebuildIndex(rows.first());
+    emit layoutChanged();
 }

@@ -18,6 +18,8 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ConnectionManager;
 
@@ -37,6 +39,9 @@ class TableModel : public QAbstractTableModel {
 public:
     enum Column { NameColumn, RulesColumn, GameTypeColumn, PlayersColumn, BetColumn, MaxWinColumn, ColumnCount };
     static constexpr int requestInterval = 100; // ms between two requests to the server
+    // Removals of more separate runs of rows than this go as one layout change and one
+    // removal.
+    static constexpr int maxRemovalRuns = 32;
 
     using NameFunction = std::function<QString(const TableInfo&)>;
 
@@ -128,11 +133,20 @@ private:
     void fillRow(Row& row) const;
     void refreshRow(int row);
     void dropRows(QList<int> rows);
+    // Removes rows first to last, their ids with them; the index of later rows is left stale.
+    void removeRange(int first, int last);
+    // Moves the given rows (ascending) behind all others in one layout change, both groups
+    // in their order; the index follows.
+    void moveToEnd(const QList<int>& rows);
+    int rowTotal() const { return int(m_rows.size()); }
+    Row& rowAt(int r) { return *m_rows[std::size_t(r)]; }
+    const Row& rowAt(int r) const { return *m_rows[std::size_t(r)]; }
     void rebuildIndex(int from);
     void countMoney(bool wasFree, bool isFree);
     void checkCounts(const TableInfo& info);
 
-    QList<Row> m_rows;
+    // Rows by pointer: removing and reordering moves pointers, not rows.
+    std::vector<std::unique_ptr<Row>> m_rows;
     QHash<qint32, int> m_rowOfId;
     ConnectionManager* m_connection = nullptr;
     QList<SubscriptionRequest> m_queue;

@@ -204,6 +204,9 @@ void TestLobbyWindow::firstStartWritesEveryKeyTrue()
     // Sorted by players, most seated first.
     QCOMPARE(window->tableView()->header()->sortIndicatorSection(), 3);
     QCOMPARE(window->tableView()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    // One-line rows: the view places a changed row without measuring the rows above it.
+    QVERIFY(window->tableView()->uniformRowHeights());
+    QVERIFY(window->tableView()->isSortingEnabled());
 }
 
 void TestLobbyWindow::savedFalseUnchecks_data()

@@ -10,8 +10,10 @@
 #include "support/TestEnv.h"
 
 #include <QAbstractItemModelTester>
+#include <QSortFilterProxyModel>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -95,6 +97,8 @@ private slots:
     void namesAndRetranslate();
     void countsClampedAndWarnedOnce();
     void lookups();
+    void interleavedRowsRemoved_data();
+    void interleavedRowsRemoved();
     void controllerFeedsModelOnlyWhenSubscribed();
     void unbalancedAtDestruction();
 };
@@ -569,6 +573,97 @@ void TestTableModel::lookups()
     QCOMPARE(model.isTableFull(5), false);
     model.unsubscribe(QStringLiteral("101/Regular"));
     QTRY_COMPARE(model.rowCount(), 0);
+}
+
+void TestTableModel::interleavedRowsRemoved_data()
+{
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("removalNotices");
+    QTest::addRow("one run") << 1 << 1;
+    QTest::addRow("a few runs, one notice each") << 3 << 3;
+    QTest::addRow("as many runs as go one by one") << TableModel::maxRemovalRuns << TableModel::maxRemovalRuns;
+    QTest::addRow("more runs, one notice") << TableModel::maxRemovalRuns + 1 << 1;
+    QTest::addRow("many runs, one notice") << 4 * TableModel::maxRemovalRuns << 1;
+}
+
+void TestTableModel::interleavedRowsRemoved()
+{
+    QFETCH(int, runs);
+    QFETCH(int, removalNotices);
+    const QString gone = QStringLiteral("101/Regular/a");
+    const QString kept = QStringLiteral("101/Regular/b");
+    TableModel model(nullptr);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.setSortRole(LobbyRoles::Id);
+    proxy.sort(0, Qt::DescendingOrder);
+    QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.subscribe(gone);
+    model.subscribe(kept);
+    while (model.pendingRequests() > 0)
+        model.processSubscriptions();
+
+    // Runs of two rows of the dropped path, each followed by one kept row; the first and
+    // the last row are kept.
+    QList<qint32> goneIds;
+    QList<qint32> keptIds;
+    const auto add = [&](const QString& path, QList<qint32>& ids) {
+        TableInfo info;
+        info.id = 1000 + qint32(goneIds.size() + keptIds.size());
+        info.address = path + QStringLiteral("/t");
+        model.addOrUpdateTable(info);
+        ids << info.id;
+    };
+    add(kept, keptIds);
+    for (int run = 0; run < runs; ++run) {
+        add(gone, goneIds);
+        add(gone, goneIds);
+        add(kept, keptIds);
+    }
+    QCOMPARE(model.rowCount(), int(goneIds.size() + keptIds.size()));
+    const QPersistentModelIndex secondKept = model.index(3, TableModel::PlayersColumn);
+    const QPersistentModelIndex firstGone = model.index(1, 0);
+    const QPersistentModelIndex lastKeptShown = proxy.index(0, 0);
+    QCOMPARE(lastKeptShown.data(LobbyRoles::Id).toInt(), keptIds.last());
+
+    QSignalSpy removalSpy(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy removedSpy(&model, &TableModel::tableRemoved);
+    model.unsubscribe(gone);
+    while (model.pendingRequests() > 0)
+        model.processSubscriptions();
+
+    QCOMPARE(removalSpy.count(), removalNotices);
+    QList<qint32> removed;
+    for (const QList<QVariant>& args : removedSpy)
+        removed << args.at(0).toInt();
+    std::sort(removed.begin(), removed.end());
+    QCOMPARE(removed, goneIds);
+    // The kept rows in their order, each found by its id.
+    QCOMPARE(model.rowCount(), int(keptIds.size()));
+    for (int r = 0; r < model.rowCount(); ++r) {
+        QCOMPARE(model.index(r, 0).data(LobbyRoles::Id).toInt(), keptIds[r]);
+        QCOMPARE(model.rowOfTable(keptIds[r]), r);
+        QCOMPARE(model.tableInfo(keptIds[r]).id, keptIds[r]);
+    }
+    for (qint32 id : goneIds) {
+        QVERIFY(!model.hasTable(id));
+        QCOMPARE(model.rowOfTable(id), -1);
+    }
+    QCOMPARE(secondKept.row(), 1);
+    QCOMPARE(secondKept.column(), int(TableModel::PlayersColumn));
+    QCOMPARE(secondKept.data(LobbyRoles::Id).toInt(), keptIds[1]);
+    QVERIFY(!firstGone.isValid());
+    QCOMPARE(proxy.rowCount(), int(keptIds.size()));
+    QCOMPARE(lastKeptShown.row(), 0);
+    QCOMPARE(lastKeptShown.data(LobbyRoles::Id).toInt(), keptIds.last());
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        QCOMPARE(proxy.index(r, 0).data(LobbyRoles::Id).toInt(), keptIds[keptIds.size() - 1 - r]);
+
+    model.unsubscribe(kept);
+    while (model.pendingRequests() > 0)
+        model.processSubscriptions();
+    QCOMPARE(model.rowCount(), 0);
 }
 
 void TestTableModel::controllerFeedsModelOnlyWhenSubscribed()
