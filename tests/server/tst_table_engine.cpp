@@ -479,7 +479,13 @@ private slots:
         c.turnTimeMs = 100;
         c.claimTimeMs = 100;
         TableEngine engine(c);
-        // A seat offer waits without a deadline; the bots are ready.
+        // The seat offer shows the usual time to answer but waits without a deadline; the
+        // bots are ready.
+        const EngineEvents offer = engine.pendingPrompts(0, 0);
+        QCOMPARE(offer.size(), std::size_t(1));
+        QCOMPARE(offer[0].to, Audience::only(0));
+        const auto& ask = offer[0].packet.get<styx::are_you_ready>();
+        QCOMPARE(ask.end - ask.start, c.readyTimeMs);
         QCOMPARE(countTag(engine.advance(100000), styx::ready::class_id), 3);
         QCOMPARE(engine.truth().phase, Phase::WaitingForPlayers);
         QVERIFY(engine.act(0, { ActionKind::Ready, tile() }, 100000).accepted);

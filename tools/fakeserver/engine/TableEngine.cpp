@@ -204,6 +204,10 @@ struct TableEngine::Impl {
         p.answer = Action {};
     }
 
+    // The end of a decision's window as the client shows it; a seat offer has no deadline
+    // but shows the usual time to answer.
+    qint64 shownEnd(const Pending& p) const { return p.due == noDeadline ? p.start + config.readyTimeMs : p.due; }
+
     void closeAll()
     {
         for (Pending& p : pending)
@@ -1396,7 +1400,7 @@ styx::game_data TableEngine::snapshot(int viewerSeat, qint64 now) const
     for (int s = 0; s < d->seatCount; ++s) {
         if (d->pend(s).open) {
             g.start = d->pend(s).start;
-            g.end = d->pend(s).due;
+            g.end = d->shownEnd(d->pend(s));
             break;
         }
     }
@@ -1431,7 +1435,7 @@ EngineEvents TableEngine::pendingPrompts(int seat, qint64 now) const
     switch (d->phase) {
     case Phase::WaitingForPlayers:
     case Phase::Scoring:
-        Impl::send(out, Audience::only(seat), styx::are_you_ready { p.start, p.due });
+        Impl::send(out, Audience::only(seat), styx::are_you_ready { p.start, d->shownEnd(p) });
         break;
     case Phase::Turn:
         Impl::send(out, Audience::only(seat), styx::player_should_act { d->pid(seat), p.start, p.due });

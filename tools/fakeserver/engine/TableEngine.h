@@ -191,7 +191,8 @@ public:
     // The private data of a seat: its tiles, active and furiten.
     styx::private_player_data privateData(int seat) const;
     // The prompt a seat would get now (are_you_ready, suggestions, ...), for a player who
-    // joins or reconnects in the middle of a decision; empty when the seat has none.
+    // joins or reconnects in the middle of a decision; empty when the seat has none. After
+    // setSeat of a person before a hand it holds the seat offer's are_you_ready.
     EngineEvents pendingPrompts(int seat, qint64 now) const;
 
     EngineTruth truth() const;
