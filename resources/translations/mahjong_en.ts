@@ -1561,6 +1561,13 @@ Error text: %1</translation>
             <translation>&lt;undefined&gt;</translation>
         </message>
         <message numerus="yes">
+            <source>%Ln second(s)</source>
+            <translation>
+                <numerusform>%Ln second</numerusform>
+                <numerusform>%Ln seconds</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
             <source>%1-%n fan(s)</source>
             <translation>
                 <numerusform>%1-%n fan</numerusform>

@@ -1557,6 +1557,12 @@ Error text: %1</source>
             <translation>&lt;未定义&gt;</translation>
         </message>
         <message numerus="yes">
+            <source>%Ln second(s)</source>
+            <translation>
+                <numerusform>%Ln 秒</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
             <source>%1-%n fan(s)</source>
             <translation>
                 <numerusform>%1-%n 番</numerusform>

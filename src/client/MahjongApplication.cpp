@@ -2,8 +2,8 @@
 
 #include "app/Logging.h"
 #include "base/Errors.h"
-#include "base/Utils.h"
 #include "client/DebugDialog.h"
+#include "ui/MahjongStyle.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -26,11 +26,7 @@ MahjongApplication::MahjongApplication(int& argc, char** argv)
         }
     }
     // Windows are transparent; the style sheet paints the real backgrounds.
-    QPalette pal = palette();
-    const QBrush clear(QColor(128, 128, 128, 0));
-    for (int group = 0; group < QPalette::NColorGroups; ++group)
-        pal.setBrush(QPalette::ColorGroup(group), QPalette::Window, clear);
-    setPalette(pal);
+    setPalette(mj::clientPalette(palette()));
 }
 
 MahjongApplication::~MahjongApplication()
@@ -119,9 +115,7 @@ void MahjongApplication::regenerateUiPath()
 void MahjongApplication::loadStyleSheet()
 {
     setStyleSheet(QString());
-    const QString custom = Utils::readFile(QStringLiteral("resources:/customui.css"));
-    const QString standard = Utils::readFile(QStringLiteral("resources:/defaultui.css"));
-    setStyleSheet(standard + custom);
+    setStyleSheet(mj::clientStyleSheet());
 }
 
 QStringList widgetUiPath(const QWidget* widget)

@@ -1,14 +1,8 @@
 #include "lobby/LobbyController.h"
 
+#include "lobby/LobbyWindow.h"
 #include "lobby/TableModel.h"
 #include "server/ConnectionManager.h"
-
-// The window comes with its own branch of work; until it is there, the controller is
-// built without it and hands out no window.
-#if __has_include("lobby/LobbyWindow.h")
-#include "lobby/LobbyWindow.h"
-#define MJ_HAVE_LOBBY_WINDOW 1
-#endif
 
 LobbyController::LobbyController(ConnectionManager* connection, QObject* parent)
     : QObject(parent)
@@ -29,11 +23,7 @@ LobbyController::~LobbyController() = default;
 
 LobbyWindow* LobbyController::createLobbyWindow()
 {
-#ifdef MJ_HAVE_LOBBY_WINDOW
     auto* window = new LobbyWindow;
     window->setTableModel(m_tableModel);
     return window;
-#else
-    return nullptr;
-#endif
 }

@@ -132,6 +132,8 @@ void TablePreview::buildForm()
     m_reservedLabel = label("reservedLabel", reserved);
     m_reservedValue = label("reservedValue", reserved);
     m_reservedDetail = label("reservedDetail", reserved);
+    // With the score floor this is the longest value of the panel: it wraps, not clips.
+    m_reservedValue->setWordWrap(true);
     m_reservedDetail->setWordWrap(true);
     m_durationLabel = label("durationLabel", reserved);
     m_durationValue = label("durationValue", reserved);

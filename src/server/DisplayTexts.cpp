@@ -82,7 +82,9 @@ QString TableInfo::rulesetName(int ruleset)
 
 QString TableInfo::speedText(int milliseconds)
 {
-    return QCoreApplication::translate("TableInfo", "%Ln second(s)", "", milliseconds / 1000);
+    // A plain count: lupdate passes over a translate() whose count is an expression.
+    const int seconds = milliseconds / 1000;
+    return QCoreApplication::translate("TableInfo", "%Ln second(s)", "", seconds);
 }
 
 QString TableInfo::fanRangeText(int minimum, int maximum)

@@ -1,5 +1,7 @@
 #include "ui/MahjongStyle.h"
 
+#include "base/Utils.h"
+
 #include <QDebug>
 #include <QDialogButtonBox>
 #include <QPainter>
@@ -211,6 +213,21 @@ int MahjongStyle::styleHint(
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+}
+
+QPalette clientPalette(const QPalette& base)
+{
+    QPalette palette = base;
+    const QBrush clear(QColor(128, 128, 128, 0));
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        palette.setBrush(QPalette::ColorGroup(group), QPalette::Window, clear);
+    return palette;
+}
+
+QString clientStyleSheet()
+{
+    return Utils::readFile(QStringLiteral("resources:/defaultui.css"))
+        + Utils::readFile(QStringLiteral("resources:/customui.css"));
 }
 
 }

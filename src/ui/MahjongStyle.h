@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QString>
@@ -74,5 +75,12 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
         QStyleHintReturn* returnData = nullptr) const override;
 };
+
+// The client's palette over base: window backgrounds clear in every group, for the style
+// sheet paints the real ones.
+QPalette clientPalette(const QPalette& base);
+// The client's style sheet: "resources:/defaultui.css" with the partner's
+// "resources:/customui.css" after it, which wins where both set a property.
+QString clientStyleSheet();
 
 }

@@ -1,14 +1,9 @@
 // The lobby's side panels and the table selector together, filled from the demo lobby over
 // the scripted game server and drawn under the default style sheet, as a user sees them.
 
-#include "account/PlayerDb.h"
 #include "app/Identity.h"
-#include "app/TranslationsManager.h"
 #include "base/Utils.h"
-#include "lobby/DemoLobbyPeer.h"
-#include "lobby/LobbyController.h"
 #include "lobby/LobbySummary.h"
-#include "lobby/LocalizationDb.h"
 #include "lobby/PlayerList.h"
 #include "lobby/SelectorButton.h"
 #include "lobby/TableModel.h"
@@ -16,7 +11,8 @@
 #include "lobby/TablePreviewPlayersWidget.h"
 #include "lobby/TableSelector.h"
 #include "server/ConnectionManager.h"
-#include "support/FakeXmppAccountLink.h"
+#include "support/DemoLobbyPeer.h"
+#include "support/LobbyClient.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 #include "ui/ULabel.h"
@@ -52,18 +48,10 @@ void TestLobbySidePanels::filledFromTheDemoLobby()
     peer.names
         = { { 1001, "Mei" }, { 1002, "Jun" }, { 1003, "Ana" }, { 1010, "Kenta" }, { 1011, "Lin" }, { 1012, "Oskar" } };
     peer.seated[2002] = { 1012, 1010, 1011 };
-    TranslationsManager translations;
-    QVERIFY(translations.setLanguage(QStringLiteral("en")));
-    ConnectionManager cm(false);
-    LobbyController lobby(&cm);
-    TableModel& model = *lobby.tableModel();
-    LocalizationDb names(&cm, &translations);
-    model.setLocalizationDb(&names);
-    names.setTableModel(&model);
-    FakeXmppAccountLink chat;
-    chat.connectSession();
-    PlayerDb players(&cm, &chat);
-    QVERIFY(peer.logIn(cm));
+    mjtest::LobbyClient client;
+    TableModel& model = client.model;
+    ConnectionManager& cm = client.cm;
+    QCOMPARE(client.logInAndFill(peer), QString());
 
     QWidget window;
     window.setObjectName(QStringLiteral("sidePanels"));
@@ -80,19 +68,16 @@ void TestLobbySidePanels::filledFromTheDemoLobby()
     row->addWidget(preview, 0, Qt::AlignTop);
     column->addLayout(row);
 
-    summary->setPlayerDb(&players);
+    summary->setPlayerDb(&client.players);
     QObject::connect(&cm, &ConnectionManager::lobbySummary, summary, &LobbySummary::onLobbySummary);
     preview->setTableModel(&model);
     preview->setConnectionManager(&cm);
-    preview->setPlayerDb(&players);
-    selector->setLocalizationDb(&names);
+    preview->setPlayerDb(&client.players);
+    selector->setLocalizationDb(&client.names);
 
-    QSignalSpy nameAnswers(&cm, &ConnectionManager::localizedTableNames);
     QSignalSpy summaries(&cm, &ConnectionManager::lobbySummary);
-    names.queryTableNames();
     cm.query_lobby_summary();
-    model.subscribe(QStringLiteral("101/Regular"));
-    QTRY_VERIFY(nameAnswers.count() == 1 && summaries.count() == 1 && model.hasTable(2008));
+    QTRY_COMPARE(summaries.count(), 1);
 
     for (qint32 id : { 2001, 2005, 2008 })
         selector->addTable(model.tableInfo(id));
@@ -112,8 +97,8 @@ void TestLobbySidePanels::filledFromTheDemoLobby()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_COMPARE(preview->players()->seatWidget(2)->screenName(), QStringLiteral("Oskar"));
     // The players have no photo of their own: the default pictures.
-    for (const QString& jid : chat.vCardRequests)
-        chat.answerVCard(jid, QImage(), QByteArray());
+    for (const QString& jid : client.chat.vCardRequests)
+        client.chat.answerVCard(jid, QImage(), QByteArray());
     QTRY_COMPARE(summary->playerList()->shownNames(), (QStringList { "Mei", "Jun", "Ana" }));
 
     QCOMPARE(preview->findChild<ULabel*>(QStringLiteral("tablePreviewHeaderLabel"))->fullText(),

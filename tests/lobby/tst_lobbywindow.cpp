@@ -4,6 +4,7 @@
 #include "LobbyWindowFixture.h"
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
+#include "lobby/LobbyController.h"
 #include "lobby/LobbyModel.h"
 #include "lobby/LobbyTableFilter.h"
 #include "lobby/LobbyWindow.h"
@@ -166,6 +167,7 @@ private slots:
     void sameTreeAgainSendsNothing();
     void changedTreeMovesSubscriptions();
     void settingsOfTheApplication();
+    void controllerWindowsShareOneModel();
     void languageChangeRetranslates();
 };
 
@@ -556,6 +558,55 @@ void TestLobbyWindow::languageChangeRetranslates()
 
     QVERIFY(translations.setLanguage(QStringLiteral("en")));
     QTRY_COMPARE(rules->title(), QStringLiteral("Rules"));
+}
+
+void TestLobbyWindow::controllerWindowsShareOneModel()
+{
+    // Windows of one controller look at its one model: their paths are counted there and
+    // reach the server once, a table shows in both lists, and closing one window leaves
+    // the other's rows.
+    lobbytest::FixtureLobby lobby;
+    ConnectionManager cm(false);
+    LobbyController controller(&cm);
+    TableModel& model = *controller.tableModel();
+    lobbytest::ServerNames names;
+    model.setLocalizationDb(&names);
+    QVERIFY(lobby.server.start());
+    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+    QSignalSpy logins(&cm, &ConnectionManager::loginSuccess);
+    cm.connectToHost(QStringLiteral("127.0.0.1"), lobby.server.port());
+    QVERIFY(versions.wait(5000));
+    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
+    QVERIFY(logins.wait(5000));
+
+    // The windows use the application's settings: a first start, every box checked.
+    QSettings().remove(QStringLiteral("lobby"));
+    std::unique_ptr<LobbyWindow> first(controller.createLobbyWindow());
+    std::unique_ptr<LobbyWindow> second(controller.createLobbyWindow());
+    QVERIFY(first && second);
+    QCOMPARE(first->lobbyModel()->tableModel(), &model);
+    QCOMPARE(second->lobbyModel()->tableModel(), &model);
+    int regular = 0;
+    for (const auto& t : lobby.tables)
+        regular += QString::fromStdString(t.address).startsWith(QLatin1String("101/Regular/")) ? 1 : 0;
+    QTRY_COMPARE_WITH_TIMEOUT(first->tableView()->model()->rowCount(), regular, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(second->tableView()->model()->rowCount(), regular, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(model.pendingRequests(), 0, 5000);
+    QCOMPARE(lobby.structureQueries(), 2);
+    QCOMPARE(second->lobbyPaths(), fixturePaths);
+    QCOMPARE(lobby.subscribed(), fixturePaths);
+    for (const QString& path : fixturePaths)
+        QCOMPARE(model.subscriptionCount(path), 2);
+
+    first.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(model.pendingRequests(), 0, 5000);
+    for (const QString& path : fixturePaths)
+        QCOMPARE(model.subscriptionCount(path), 1);
+    QCOMPARE(lobby.unsubscribed(), QStringList());
+    QCOMPARE(second->tableView()->model()->rowCount(), regular);
+    second.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(model.subscribedPaths(), QStringList(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(lobby.unsubscribed().size(), fixturePaths.size(), 5000);
 }
 
 MJ_TEST_MAIN(TestLobbyWindow)

@@ -4,11 +4,11 @@
 
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
-#include "lobby/DemoLobbyPeer.h"
 #include "lobby/LobbyController.h"
 #include "lobby/LocalizationDb.h"
 #include "lobby/TableModel.h"
 #include "server/ConnectionManager.h"
+#include "support/DemoLobbyPeer.h"
 #include "support/TestEnv.h"
 
 #include <QSignalSpy>

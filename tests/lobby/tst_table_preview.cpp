@@ -4,15 +4,13 @@
 
 #include "account/PlayerDb.h"
 #include "app/Identity.h"
-#include "app/TranslationsManager.h"
-#include "lobby/DemoLobbyPeer.h"
-#include "lobby/LobbyController.h"
 #include "lobby/LocalizationDb.h"
 #include "lobby/TableModel.h"
 #include "lobby/TablePreview.h"
 #include "lobby/TablePreviewPlayersWidget.h"
 #include "server/ConnectionManager.h"
-#include "support/FakeXmppAccountLink.h"
+#include "support/DemoLobbyPeer.h"
+#include "support/LobbyClient.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 #include "ui/ULabel.h"
@@ -86,21 +84,19 @@ QStringList chartRow(const TablePreview& preview, int row)
     return cells;
 }
 
+using mjtest::LobbyClient;
+
 // A table model, names and a preview on one connection that is never connected: the test
 // speaks for the server by emitting the connection's signals.
 struct Offline {
-    TranslationsManager translations;
-    ConnectionManager cm { false };
-    LobbyController lobby { &cm };
-    TableModel& model = *lobby.tableModel();
-    LocalizationDb names { &cm, &translations };
+    LobbyClient client;
+    ConnectionManager& cm = client.cm;
+    TableModel& model = client.model;
+    LocalizationDb& names = client.names;
     TablePreview preview;
 
     Offline()
     {
-        QVERIFY(translations.setLanguage(QStringLiteral("en")));
-        model.setLocalizationDb(&names);
-        names.setTableModel(&model);
         names.onLocalizedTableNames(QStringLiteral("en"),
             { { false, QStringLiteral("/Regular/Test/"), QStringLiteral("Test table {tableId}") } });
         preview.setTableModel(&model);
@@ -513,28 +509,16 @@ void TestTablePreview::seatsFromTheServer()
     peer.seated[2001] = { 1003, 1001 };
     peer.names[1001] = "Mei";
     peer.names[1003] = "Ana";
-    TranslationsManager translations;
-    QVERIFY(translations.setLanguage(QStringLiteral("en")));
-    ConnectionManager cm(false);
-    LobbyController lobby(&cm);
-    TableModel& model = *lobby.tableModel();
-    LocalizationDb names(&cm, &translations);
-    model.setLocalizationDb(&names);
-    names.setTableModel(&model);
-    FakeXmppAccountLink chat;
-    chat.connectSession();
-    PlayerDb players(&cm, &chat);
+    LobbyClient client;
+    ConnectionManager& cm = client.cm;
+    TableModel& model = client.model;
+    FakeXmppAccountLink& chat = client.chat;
     TablePreview preview;
     preview.setTableModel(&model);
     preview.setConnectionManager(&cm);
-    preview.setPlayerDb(&players);
-    QVERIFY(peer.logIn(cm));
+    preview.setPlayerDb(&client.players);
+    QCOMPARE(client.logInAndFill(peer, regular), QString());
 
-    QSignalSpy nameAnswers(&cm, &ConnectionManager::localizedTableNames);
-    names.queryTableNames();
-    QVERIFY(nameAnswers.wait(5000));
-    model.subscribe(regular);
-    QTRY_VERIFY(model.hasTable(2001));
     QSignalSpy seated(&cm, &ConnectionManager::tableSeated);
     preview.onPreviewTable(2001);
     QVERIFY(seated.wait(5000));

@@ -4,12 +4,12 @@
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
 #include "game/TimerView.h"
-#include "lobby/LobbyController.h"
 #include "lobby/LocalizationDb.h"
 #include "lobby/SelectorButton.h"
 #include "lobby/TableModel.h"
 #include "lobby/TableSelector.h"
 #include "server/ConnectionManager.h"
+#include "support/LobbyClient.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 
@@ -43,17 +43,14 @@ QStringList buttonTexts(const TableSelector& selector)
 
 // The names and the lobby's table model on a connection the test speaks for.
 struct Names {
-    TranslationsManager translations;
-    ConnectionManager cm { false };
-    LobbyController lobby { &cm };
-    TableModel& model = *lobby.tableModel();
-    LocalizationDb names { &cm, &translations };
+    mjtest::LobbyClient client;
+    TranslationsManager& translations = client.translations;
+    ConnectionManager& cm = client.cm;
+    TableModel& model = client.model;
+    LocalizationDb& names = client.names;
 
     Names()
     {
-        QVERIFY(translations.setLanguage(QStringLiteral("en")));
-        names.setTableModel(&model);
-        model.setLocalizationDb(&names);
         names.onLocalizedTableNames(QStringLiteral("en"),
             { { false, QStringLiteral("/Regular/East/"), QStringLiteral("East {tableId}") },
                 { false, QStringLiteral("/Regular/Wide/"), QStringLiteral("A rather long table name {tableId}") } });

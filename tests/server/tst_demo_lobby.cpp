@@ -2,12 +2,15 @@
 // answers that follow it, the lobby snapshots and seats changing over time.
 
 #include "fakeserver/DemoLobby.h"
+#include "fakeserver/LargeLobby.h"
 #include "fakeserver/ScriptedServer.h"
 #include "server/ConnectionManager.h"
 #include "server/LobbyPackets.h"
 #include "server/SessionPackets.h"
+#include "server/TableInfo.h"
 #include "support/ScriptedLogin.h"
 #include "support/TestEnv.h"
+#include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -52,6 +55,36 @@ QStringList pathsBelow(const LobbyStructure& node, const QString& prefix, int de
     return paths;
 }
 
+// The lobby's answer to a table-names request, as "path=name" in the order sent.
+QStringList askNames(DemoLobby& lobby, const std::string& locale, const std::vector<std::string>& paths)
+{
+    const message_t inner = styx::encode(styx::localized_table_names_request { locale, paths });
+    const auto answers
+        = lobby.answer(mjtest::payloadOf(styx::encode(styx::service_envelope { -1, 41, "names", 1, inner })));
+    if (answers.size() != 1)
+        return { QStringLiteral("%1 answers").arg(answers.size()) };
+    const auto envelope = styx::decode<styx::service_envelope>(mjtest::payloadOf(answers.front()));
+    if (envelope.sequenceNumber != 41)
+        return { QStringLiteral("answer to request %1").arg(envelope.sequenceNumber) };
+    const auto names = styx::decode<styx::localized_table_names>(open_inner_message(envelope.inner));
+    QStringList texts;
+    for (const styx::localized_name_entry& n : names.names)
+        texts << QString::fromStdString(n.lobbyPath + "=" + n.localizedName);
+    return texts;
+}
+
+const styx::param_entry* param(const styx::param_list& params, const char* name)
+{
+    const auto it
+        = std::find_if(params.begin(), params.end(), [&](const styx::param_entry& p) { return p.name == name; });
+    return it == params.end() ? nullptr : &*it;
+}
+
+bool sameParams(const styx::param_list& a, const styx::param_list& b)
+{
+    return styx::paramListText(a) == styx::paramListText(b);
+}
+
 int flaggedNodes(const LobbyStructure& node)
 {
     int n = node.flag ? 1 : 0;
@@ -67,6 +100,14 @@ class TestDemoLobby : public QObject {
 
 private slots:
     void loginThenLobby();
+    void namesByPath_data();
+    void namesByPath();
+    void scoreFloor_data();
+    void scoreFloor();
+    void largeLobby_data();
+    void largeLobby();
+    void churn_data();
+    void churn();
 };
 
 void TestDemoLobby::loginThenLobby()
@@ -213,6 +254,226 @@ void TestDemoLobby::loginThenLobby()
     }
     QCOMPARE(failures.count(), 0);
     QCOMPARE(server.failures(), QStringList());
+}
+
+void TestDemoLobby::namesByPath_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString high = QStringLiteral("/Regular/Classic/High/=Classic high stakes {tableId}");
+    QTest::addRow("closing slash") << "en" << QStringList { "/Regular/Classic/High/" } << QStringList { high };
+    QTest::addRow("no closing slash") << "en" << QStringList { "/Regular/Classic/High" } << QStringList { high };
+    QTest::addRow("both forms, one name each") << "en" << QStringList { "/Practice/MCR", "/Regular/Classic/High/" }
+                                               << QStringList { "/Practice/MCR/=Practice MCR {tableId}", high };
+    QTest::addRow("german, no closing slash") << "de" << QStringList { "/Regular/Classic/High" }
+                                              << QStringList { "/Regular/Classic/High/=Klassisch hoch {tableId}" };
+    QTest::addRow("a parent of named paths") << "en" << QStringList { "/Regular/Classic" } << QStringList {};
+    QTest::addRow("unknown path") << "en" << QStringList { "/Regular/Nowhere" } << QStringList {};
+}
+
+void TestDemoLobby::namesByPath()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, expected);
+
+    DemoLobby lobby;
+    std::vector<std::string> asked;
+    for (const QString& p : paths)
+        asked.push_back(p.toStdString());
+    QCOMPARE(askNames(lobby, locale.toStdString(), asked), expected);
+    // An empty list still asks for every name, one per path.
+    QCOMPARE(askNames(lobby, locale.toStdString(), {}).size(), qsizetype(lobby.tables().size()));
+}
+
+void TestDemoLobby::scoreFloor_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::addRow("demo tables") << false;
+    QTest::addRow("large lobby") << true;
+}
+
+void TestDemoLobby::scoreFloor()
+{
+    // Tables that settle by place bonus or by points end at a score floor, which the
+    // client shows beside the maximum loss; a table without one would read "-1 point".
+    QFETCH(bool, large);
+    DemoLobby lobby;
+    if (large)
+        lobby.useLargeLobby(400, 7);
+    int floored = 0;
+    for (const fakeserver::DemoTable& t : lobby.tables()) {
+        const styx::param_entry* settlement = param(t.params, "SETTLEMENT");
+        QVERIFY2(settlement, t.address.c_str());
+        const int code = styx::intOf(styx::decode_param_value(*settlement));
+        const styx::param_entry* minScore = param(t.params, "MIN_SCORE");
+        const bool wanted = code == fakeserver::PlaceBonus || code == fakeserver::ChartPoints;
+        QVERIFY2(!wanted || minScore, qPrintable(QStringLiteral("%1 %2").arg(t.id).arg(t.address.c_str())));
+        if (minScore) {
+            TableInfo info;
+            info.setParam(minScore->name, styx::decode_param_value(*minScore));
+            QCOMPARE(info.minScore, 0);
+            ++floored;
+        }
+    }
+    QVERIFY(floored > 0);
+    if (!large) {
+        for (std::int32_t id : { 2002, 2009 }) {
+            const auto it = std::find_if(lobby.tables().begin(), lobby.tables().end(),
+                [id](const fakeserver::DemoTable& t) { return t.id == id; });
+            QVERIFY(it != lobby.tables().end());
+            QVERIFY2(param(it->params, "MIN_SCORE"), qPrintable(QString::number(id)));
+        }
+    }
+}
+
+void TestDemoLobby::largeLobby_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<uint>("seed");
+    QTest::addRow("2000 tables, seed 1") << 2000 << 1u;
+    QTest::addRow("2000 tables, seed 99") << 2000 << 99u;
+    QTest::addRow("one table") << 1 << 5u;
+    QTest::addRow("none") << 0 << 5u;
+}
+
+void TestDemoLobby::largeLobby()
+{
+    QFETCH(int, count);
+    QFETCH(uint, seed);
+    const auto tables = fakeserver::makeLargeLobby(count, seed, 500);
+    QCOMPARE(int(tables.size()), count);
+    // The same seed makes the same lobby, so the demo and the benchmark see one lobby.
+    const auto again = fakeserver::makeLargeLobby(count, seed, 500);
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        QVERIFY(tables[i].address == again[i].address && sameParams(tables[i].params, again[i].params)
+            && tables[i].seated == again[i].seated);
+
+    std::set<int> rulesets;
+    std::set<std::string> levels;
+    int practice = 0;
+    int free = 0;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const fakeserver::DemoTable& t = tables[i];
+        QCOMPARE(t.id, std::int32_t(500 + i));
+        TableInfo info;
+        for (const styx::param_entry& p : t.params)
+            info.setParam(p.name, styx::decode_param_value(p));
+        QVERIFY(t.seats == 3 || t.seats == 4);
+        QVERIFY2(t.bots <= t.seated && t.seated <= t.seats, qPrintable(QString::number(t.id)));
+        QVERIFY(t.englishName.find("{tableId}") != std::string::npos);
+        const QString address = QString::fromStdString(t.address);
+        const QStringList parts = address.split(u'/');
+        if (parts.value(1) == QLatin1String("Practice")) {
+            QCOMPARE(parts.size(), 3);
+            QCOMPARE(info.value.settlement, 0);
+            ++practice;
+        } else {
+            // "101/Regular/<ruleset>/<level>/<room>"
+            QCOMPARE(parts.size(), 5);
+            QCOMPARE(parts.at(1), QStringLiteral("Regular"));
+            levels.insert(parts.at(3).toStdString());
+            const bool isFree = parts.at(3) == QLatin1String("Free");
+            QCOMPARE(info.value.stake == 0, isFree);
+            QCOMPARE(info.value.settlement == 0, isFree);
+            free += isFree ? 1 : 0;
+        }
+        rulesets.insert(info.ruleset);
+    }
+    if (count < 1000)
+        return;
+    // Every ruleset and level; about one in ten practice tables, one in twenty free ones.
+    QCOMPARE(rulesets, (std::set<int> { 0, 1, 2, 3, 4, 5 }));
+    QCOMPARE(levels, (std::set<std::string> { "Free", "High", "Low", "Medium" }));
+    QVERIFY2(practice > count / 20 && practice < count / 5, qPrintable(QString::number(practice)));
+    QVERIFY2(free > count / 50 && free < count / 10, qPrintable(QString::number(free)));
+    // Another seed, another lobby.
+    const auto other = fakeserver::makeLargeLobby(count, seed + 1, 500);
+    int differing = 0;
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        differing += sameParams(tables[i].params, other[i].params) && tables[i].address == other[i].address ? 0 : 1;
+    QVERIFY(differing > count / 2);
+}
+
+void TestDemoLobby::churn_data()
+{
+    QTest::addColumn<QString>("visiblePrefix");
+    QTest::addRow("every table") << "101/";
+    QTest::addRow("practice only") << "101/Practice/";
+}
+
+void TestDemoLobby::churn()
+{
+    // A client's copy, kept from the announced changes alone, stays equal to the lobby.
+    QFETCH(QString, visiblePrefix);
+    const std::string prefix = visiblePrefix.toStdString();
+    auto tables = fakeserver::makeLargeLobby(400, 3);
+    std::map<std::int32_t, fakeserver::DemoTable> seen;
+    for (const fakeserver::DemoTable& t : tables)
+        seen[t.id] = t;
+    fakeserver::LobbyChurn churn(fakeserver::LobbyChurn::live(), 11);
+    const auto visible = [&](const fakeserver::DemoTable& t) { return t.address.rfind(prefix, 0) == 0; };
+    std::map<fakeserver::LobbyChange::Kind, int> kinds;
+    for (int step = 0; step < 3000; ++step) {
+        fakeserver::LobbyChange change;
+        QVERIFY(churn.step(tables, visible, change));
+        ++kinds[change.kind];
+        switch (change.kind) {
+        case fakeserver::LobbyChange::Seats: {
+            fakeserver::DemoTable& t = seen.at(change.tableId);
+            QVERIFY(visible(t));
+            QCOMPARE(qAbs(change.seated - t.seated), 1);
+            QVERIFY(change.seated >= t.bots && change.seated <= t.seats);
+            t.seated = change.seated;
+            break;
+        }
+        case fakeserver::LobbyChange::Params: {
+            fakeserver::DemoTable& t = seen.at(change.tableId);
+            QVERIFY(visible(t));
+            QCOMPARE(change.changed.size(), std::size_t(1));
+            const std::string& key = change.changed.front().name;
+            QVERIFY2(key == "SPEED" || key == "FEE", key.c_str());
+            const auto it = std::find_if(
+                t.params.begin(), t.params.end(), [&](const styx::param_entry& p) { return p.name == key; });
+            QVERIFY(it != t.params.end());
+            *it = change.changed.front();
+            break;
+        }
+        case fakeserver::LobbyChange::Removed:
+            QVERIFY(visible(seen.at(change.tableId)));
+            seen.erase(change.tableId);
+            break;
+        case fakeserver::LobbyChange::Added: {
+            QVERIFY(seen.count(change.tableId) == 0);
+            fakeserver::DemoTable t;
+            t.id = change.added.tableId;
+            t.address = change.added.address;
+            t.seats = change.added.capacity;
+            t.seated = change.added.seated;
+            t.params = change.added.params;
+            QVERIFY(visible(t));
+            t.bots = t.seated;
+            seen[t.id] = t;
+            break;
+        }
+        }
+    }
+    // All four kinds of change happened.
+    QCOMPARE(int(kinds.size()), 4);
+    QCOMPARE(seen.size(), tables.size());
+    for (const fakeserver::DemoTable& t : tables) {
+        const auto it = seen.find(t.id);
+        QVERIFY(it != seen.end());
+        QCOMPARE(it->second.address, t.address);
+        QCOMPARE(it->second.seated, t.seated);
+        QVERIFY(sameParams(it->second.params, t.params));
+    }
+    // Nothing visible: no change.
+    fakeserver::LobbyChange change;
+    QVERIFY(!churn.step(
+        tables, [](const fakeserver::DemoTable&) { return false; }, change));
 }
 
 MJ_TEST_MAIN_CORE(TestDemoLobby)

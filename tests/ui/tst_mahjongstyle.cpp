@@ -3,10 +3,12 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -156,6 +158,10 @@ private slots:
     void bundlesCarryArt();
     void partnerArtDiffersFromDefault_data();
     void partnerArtDiffersFromDefault();
+
+    void clientPalette();
+    void clientStyleSheet_data();
+    void clientStyleSheet();
 
 private:
     // Solid test images for every scroll-bar index. The style keeps the first set it reads
@@ -618,6 +624,50 @@ void TestMahjongStyle::partnerArtDiffersFromDefault()
     QVERIFY(!common.isNull());
     QVERIFY(!partner.isNull());
     QVERIFY(common != partner);
+}
+
+void TestMahjongStyle::clientPalette()
+{
+    QPalette base;
+    base.setBrush(QPalette::Window, QColor(10, 20, 30));
+    base.setBrush(QPalette::Inactive, QPalette::Window, QColor(40, 50, 60));
+    base.setBrush(QPalette::Base, QColor(70, 80, 90));
+    const QPalette palette = mj::clientPalette(base);
+    for (const auto group : { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        QCOMPARE(palette.brush(group, QPalette::Window).color().alpha(), 0);
+        // Only the window background goes: text and fields keep the base's colours.
+        QCOMPARE(palette.brush(group, QPalette::Base), base.brush(group, QPalette::Base));
+        QCOMPARE(palette.brush(group, QPalette::WindowText), base.brush(group, QPalette::WindowText));
+    }
+}
+
+void TestMahjongStyle::clientStyleSheet_data()
+{
+    QTest::addColumn<QString>("custom");
+    QTest::addColumn<QString>("expected");
+    const QString standard = QStringLiteral("QLabel { color: red; }\n");
+    QTest::addRow("default alone") << QString() << standard;
+    QTest::addRow("partner after default")
+        << QStringLiteral("QLabel { color: blue; }\n") << standard + QStringLiteral("QLabel { color: blue; }\n");
+}
+
+void TestMahjongStyle::clientStyleSheet()
+{
+    QFETCH(QString, custom);
+    QFETCH(QString, expected);
+    QTemporaryDir sheets;
+    QVERIFY(sheets.isValid());
+    const auto write = [&](const char* name, const QString& text) {
+        QFile file(sheets.filePath(QLatin1String(name)));
+        return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+    };
+    QVERIFY(write("defaultui.css", QStringLiteral("QLabel { color: red; }\n")));
+    if (!custom.isNull())
+        QVERIFY(write("customui.css", custom));
+    const QStringList before = QDir::searchPaths(QStringLiteral("resources"));
+    const auto restore = qScopeGuard([&] { QDir::setSearchPaths(QStringLiteral("resources"), before); });
+    QDir::setSearchPaths(QStringLiteral("resources"), { sheets.path() });
+    QCOMPARE(mj::clientStyleSheet(), expected);
 }
 
 MJ_TEST_MAIN(TestMahjongStyle)

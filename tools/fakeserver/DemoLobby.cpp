@@ -319,6 +319,10 @@ std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::str
     case styx::localized_table_names_request::class_id: {
         const auto request = styx::decode<styx::localized_table_names_request>(inner);
         const bool german = request.locale.compare(0, 2, "de") == 0;
+        // Clients ask with or without the closing "/"; both name the same node.
+        std::set<std::string> asked;
+        for (const std::string& p : request.paths)
+            asked.insert(!p.empty() && p.back() == '/' ? p : p + "/");
         styx::localized_table_names answer { request.locale, {} };
         std::set<std::string> named;
         for (const DemoTable& t : m_tables) {
@@ -326,8 +330,7 @@ std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::str
             if (!named.insert(path).second)
                 continue;
             // An empty list asks for every name of the language.
-            if (!request.paths.empty()
-                && std::find(request.paths.begin(), request.paths.end(), path) == request.paths.end())
+            if (!asked.empty() && asked.count(path) == 0)
                 continue;
             answer.names.push_back({ path, german ? t.germanName : t.englishName, 0 });
         }

@@ -204,10 +204,11 @@ styx::param_list paramsOf(const TableRules& r)
         p.push_back(make_int32_param("MIN_DOUBLES", r.minDoubles));
         p.push_back(make_int32_param("MAX_DOUBLES", r.maxDoubles));
     }
-    if (r.startScore >= 0) {
+    if (r.startScore >= 0)
         p.push_back(make_int32_param("START_SCORE", r.startScore));
+    // Place bonuses and paying by points end a game at a score floor; the client shows it.
+    if (r.startScore >= 0 || r.settlement == PlaceBonus || r.settlement == ChartPoints)
         p.push_back(make_int32_param("MIN_SCORE", 0));
-    }
     return p;
 }
 
