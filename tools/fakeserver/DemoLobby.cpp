@@ -36,7 +36,7 @@ std::vector<DemoTable> makeTables()
             "Practice Classic {tableId}", "Übung Klassisch {tableId}" },
         { 1002, "101/Practice/MCR", 4, 0, { Mcr, SingleHand, -1, 20000, NoMoney, 0, 0, {}, 8, 88 },
             "Practice MCR {tableId}", "Übung MCR {tableId}" },
-        { 1003, "101/Practice/Riichi", 4, 3, { Japanese, FullGame, 1, 15000, NoMoney, 0, 0, {}, -1, -1, 25000, 1 },
+        { 1003, "101/Practice/Riichi", 4, 4, { Japanese, FullGame, 1, 15000, NoMoney, 0, 0, {}, -1, -1, 25000, 1 },
             "Practice Riichi {tableId}", "Übung Riichi {tableId}" },
         { 1004, "101/Practice/HongKong", 4, 2, { HongKong, SingleHand, -1, 15000, NoMoney, 0, 0, {}, 3, 8 },
             "Practice Hong Kong {tableId}", "Übung Hongkong {tableId}" },
@@ -51,7 +51,7 @@ std::vector<DemoTable> makeTables()
         { 2004, "101/Regular/EMA/Standard", 4, 0,
             { Ema, FullGame, 2, 15000, PlaceBonus, 200, 10, "[600,200,-200,-600]", -1, -1, 30000 }, "EMA {tableId}",
             "EMA {tableId}" },
-        { 2005, "101/Regular/Japanese/Tonpuusen", 4, 3,
+        { 2005, "101/Regular/Japanese/Tonpuusen", 4, 4,
             { Japanese, FullGame, 1, 10000, PlaceBonus, 300, 15, "[900,300,-300,-900]", -1, -1, 25000 },
             "East only {tableId}", "Nur Ost {tableId}" },
         { 2006, "101/Regular/Japanese/Hanchan", 4, 2,
@@ -216,6 +216,23 @@ bool DemoLobby::subscribed(const DemoTable& table) const
 {
     return std::any_of(m_subscriptions.begin(), m_subscriptions.end(),
         [&](const std::string& path) { return covers(path, table.address); });
+}
+
+bool DemoLobby::setSeated(std::int32_t tableId, std::int16_t seated)
+{
+    const auto it = std::find_if(m_tables.begin(), m_tables.end(), [&](const DemoTable& t) { return t.id == tableId; });
+    if (it == m_tables.end())
+        return false;
+    if (it->seated == seated)
+        return true;
+    it->seated = seated;
+    if (m_push && subscribed(*it)) {
+        LobbyChange change;
+        change.tableId = tableId;
+        change.seated = seated;
+        m_push(change.frame());
+    }
+    return true;
 }
 
 void DemoLobby::changeTables()

@@ -62,6 +62,9 @@ public:
     void reset();
 
     const std::vector<DemoTable>& tables() const { return m_tables; }
+    // Sets a table's seated count (the table sessions keep it in step with their seats) and
+    // announces the change to a subscribed client; false for an unknown table.
+    bool setSeated(std::int32_t tableId, std::int16_t seated);
     // The lobby tree as the server sends it: the levels the table paths have, with the
     // regular "Kansai" node flagged.
     const styx::lobby_structure& lobbyTree() const { return m_tree; }

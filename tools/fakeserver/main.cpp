@@ -1,11 +1,10 @@
 // A stand-in game server for trying the client by hand: it accepts the version exchange
-// and any login, answers player-name requests, serves a lobby and plays a small demo table.
+// and any login, answers player-name requests, serves a lobby and plays bot tables: every
+// hand-made table has bots at it that play whenever the client watches or joins.
 
-#include "fakeserver/DemoLobby.h"
-#include "fakeserver/GamePackets.h"
+#include "fakeserver/DemoServer.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/TestPki.h"
-#include "server/SessionPackets.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,11 +21,6 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-std::string utf8FromLatin1(const std::string& latin1)
-{
-    return QString::fromLatin1(latin1.data(), qsizetype(latin1.size())).toUtf8().toStdString();
 }
 
 }
@@ -52,9 +46,14 @@ int main(int argc, char** argv)
     const QCommandLineOption churnOption(QStringLiteral("churn"),
         QStringLiteral("Changes per second of the large lobby (seats, parameters, tables closed and opened)."),
         QStringLiteral("rate"), QStringLiteral("20"));
-    const QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the large lobby."),
+    const QCommandLineOption seedOption(QStringLiteral("seed"),
+        QStringLiteral("Seed of the deals at the bot tables (and of the large lobby); the same seed repeats them."),
         QStringLiteral("seed"), QStringLiteral("1"));
-    parser.addOptions({ portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption });
+    const QCommandLineOption botDelayOption(QStringLiteral("bot-delay"),
+        QStringLiteral("Milliseconds a bot waits before it acts (0: at once)."), QStringLiteral("ms"),
+        QStringLiteral("800"));
+    parser.addOptions(
+        { portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption, botDelayOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -65,23 +64,30 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    int tableCount = 0;
-    double churnRate = 0;
-    uint seed = 0;
+    fakeserver::DemoServerOptions options;
+    bool seedOk = false;
+    options.seed = parser.value(seedOption).toUInt(&seedOk);
+    bool delayOk = false;
+    options.botDelayMs = parser.value(botDelayOption).toInt(&delayOk);
+    if (!seedOk || !delayOk || options.botDelayMs < 0) {
+        std::fprintf(stderr, "--seed takes a number, --bot-delay milliseconds of 0 or more\n");
+        return 2;
+    }
     if (parser.isSet(tablesOption)) {
         bool ok = false;
-        tableCount = parser.value(tablesOption).toInt(&ok);
+        options.largeLobbyTables = parser.value(tablesOption).toInt(&ok);
         bool churnOk = false;
-        churnRate = parser.value(churnOption).toDouble(&churnOk);
-        bool seedOk = false;
-        seed = parser.value(seedOption).toUInt(&seedOk);
-        if (!ok || tableCount < 1 || !churnOk || churnRate < 0 || !seedOk) {
-            std::fprintf(stderr, "--tables takes a positive count, --churn a rate of 0 or more, --seed a number\n");
+        options.churnPerSecond = parser.value(churnOption).toDouble(&churnOk);
+        if (!ok || options.largeLobbyTables < 1 || !churnOk || options.churnPerSecond < 0) {
+            std::fprintf(stderr, "--tables takes a positive count, --churn a rate of 0 or more\n");
             return 2;
         }
     }
 
-    fakeserver::ScriptedServer server;
+    // The lobby with its tables, tournaments and services; a table session with bots behind
+    // every hand-made table.
+    fakeserver::DemoServer demo(options);
+    fakeserver::ScriptedServer& server = demo.server();
     QTemporaryDir pkiDir;
     if (!parser.isSet(noSslOption)) {
         if (parser.isSet(certOption) != parser.isSet(keyOption)) {
@@ -111,65 +117,15 @@ int main(int argc, char** argv)
             out << "CA certificate for the client: " << pki.caCertificateFile << Qt::endl;
         }
     }
-
-    // The lobby: tables, tournaments, the services asked for after a login, and a seat
-    // taken or freed every few seconds.
-    fakeserver::DemoLobby lobby;
-    if (tableCount > 0) {
-        lobby.useLargeLobby(tableCount, seed);
-        out << "large lobby: " << tableCount << " tables, " << churnRate << " changes per second" << Qt::endl;
+    if (options.largeLobbyTables > 0) {
+        out << "large lobby: " << options.largeLobbyTables << " tables, " << options.churnPerSecond
+            << " changes per second" << Qt::endl;
+    } else {
+        out << "bot tables: seed " << options.seed << ", bot delay " << options.botDelayMs << " ms" << Qt::endl;
+        demo.setLog([&out](const message_t& m) {
+            out << "received class " << (m.empty() ? 0 : m.front()) << " (" << m.size() << " bytes)" << Qt::endl;
+        });
     }
-    lobby.setPush([&server](const message_t& frame) { server.push(frame); });
-    QObject::connect(&server, &fakeserver::ScriptedServer::clientConnected, &lobby, [&lobby, tableCount, churnRate] {
-        lobby.reset();
-        if (tableCount > 0)
-            lobby.startChurn(churnRate);
-        else
-            lobby.startSeatChanges(3000);
-    });
-    QObject::connect(
-        &server, &fakeserver::ScriptedServer::clientDisconnected, &lobby, [&lobby] { lobby.stopSeatChanges(); });
-
-    qint32 nextPlayerId = 1000;
-    server.setResponder([&](const message_t& m) -> std::vector<message_t> {
-        const std::uint8_t classId = m.empty() ? 0 : m.front();
-        if (tableCount == 0)
-            out << "received class " << classId << " (" << m.size() << " bytes)" << Qt::endl;
-        switch (classId) {
-        case styx::platform_version_packet::class_id: {
-            auto p = styx::decode<styx::platform_version_packet>(m);
-            p.version = styx::session::platformProtocolVersion;
-            return { styx::encode(p) };
-        }
-        case styx::game_version_packet::class_id: {
-            auto p = styx::decode<styx::game_version_packet>(m);
-            p.version = styx::session::gameProtocolVersion;
-            return { styx::encode(p) };
-        }
-        case styx::login_packet::class_id: {
-            const auto login = styx::decode<styx::login_packet>(m);
-            const std::string name = utf8FromLatin1(login.user);
-            out << "login: " << QString::fromStdString(name) << Qt::endl;
-            return { styx::encode(
-                styx::login_response_packet { name, nextPlayerId++, styx::session::loginOk, 1, {}, {} }) };
-        }
-        case styx::player_info_request_packet::class_id: {
-            const auto request = styx::decode<styx::player_info_request_packet>(m);
-            return { styx::encode(
-                styx::player_info_packet { request.playerId, "demo-" + std::to_string(request.playerId), {} }) };
-        }
-        case styx::quit_packet::class_id:
-            QTimer::singleShot(0, &server, &fakeserver::ScriptedServer::closeClient);
-            return {};
-        default: {
-            std::vector<message_t> answers = lobby.answer(m);
-            if (!answers.empty())
-                return answers;
-            // The last login is the player at the demo table.
-            return fakeserver::demoTableReply(m, nextPlayerId - 1);
-        }
-        }
-    });
 
     if (!server.start(quint16(port))) {
         std::fprintf(stderr, "cannot listen on port %u: %s\n", port, qPrintable(server.errorString()));

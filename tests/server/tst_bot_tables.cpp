@@ -1,0 +1,531 @@
+// The demo server's bot tables against the real ConnectionManager over plain TCP: watching a
+// table of bots in the middle of a hand, sitting down at a free seat (seat offer, ready, bots
+// filling the table, the deal, a discard), time-outs and reactivation, leaving, the lobby's
+// seat counts and the players online. Bots act at once; every tile is accounted for after
+// every event.
+
+#include "fakeserver/DemoServer.h"
+#include "server/ConnectionManager.h"
+#include "server/RulesetInfo.h"
+#include "support/TestEnv.h"
+
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+using fakeserver::DemoServer;
+using fakeserver::DemoServerOptions;
+
+namespace {
+
+// What the client can count of one table from the game signals: tiles in hands, melds,
+// ponds and bonus sets, and the wall counters. Together they make up the whole wall while
+// a hand is in play.
+struct TileLedger {
+    struct Player {
+        int held = 0;
+        int melded = 0;
+        int pond = 0;
+        int bonus = 0;
+    };
+
+    qint32 tableId = 0;
+    qint32 ownId = 0;
+    Ruleset ruleset = Ruleset::JapaneseRiichi;
+    std::map<qint32, Player> players;
+    qint32 live = 0;
+    qint32 dead = 0;
+    qint32 dealt = 0;
+    qint32 lastDiscarder = -1;
+    bool inHand = false;
+    int snapshots = 0;
+    int handsStarted = 0;
+    int handsEnded = 0;
+    int discards = 0;
+    tile_vector ownTiles;
+    std::optional<tile> lastDrawn;
+    QStringList problems;
+
+    int wallSize() const { return rulesetInfo(ruleset).liveWallSize() + rulesetInfo(ruleset).deadWallSize(); }
+
+    void check(const QString& after)
+    {
+        if (!inHand)
+            return;
+        int total = live + dead;
+        for (const auto& [id, p] : players) {
+            total += p.held + p.melded + p.pond + p.bonus;
+            if (p.held < 0 || p.held > 14 || p.pond < 0)
+                problems << QStringLiteral("after %1: player %2 holds %3, pond %4")
+                                .arg(after)
+                                .arg(id)
+                                .arg(p.held)
+                                .arg(p.pond);
+        }
+        if (total != wallSize())
+            problems
+                << QStringLiteral("after %1: %2 tiles counted, the wall has %3").arg(after).arg(total).arg(wallSize());
+    }
+
+    static int tilesOf(const meld_tuple& m) { return m.type == KONG ? 4 : (m.type == CHOW || m.type == PONG) ? 3 : 0; }
+
+    void connect(ConnectionManager& cm, QObject* context)
+    {
+        const auto mine = [this](qint32 table) { return table == tableId; };
+        QObject::connect(&cm, &ConnectionManager::gameData, context,
+            [=, this](qint32 t, qint64, server_game_state::enum_t state, const std::vector<PlayerData>& list,
+                const TableState&, const WallState& wall) {
+                if (!mine(t))
+                    return;
+                ++snapshots;
+                players.clear();
+                for (const PlayerData& p : list) {
+                    Player& q = players[p.id()];
+                    q.held = p.tileCount();
+                    q.pond = int(p.discards().size());
+                    q.bonus = int(p.bonusTiles().size());
+                    for (const meld_tuple& m : p.melds())
+                        q.melded += tilesOf(m);
+                }
+                live = wall.liveTiles;
+                dead = wall.deadWallTiles;
+                dealt = wall.deadWallTilesDealt;
+                inHand = state >= 1 && state <= 5;
+                check(QStringLiteral("game data"));
+            });
+        QObject::connect(&cm, &ConnectionManager::startHand, context,
+            [=, this](qint32 t, qint64, const Seating& seating, const round_score_vector&, bool, const TableState&,
+                const WallState&) {
+                if (!mine(t))
+                    return;
+                ++handsStarted;
+                for (auto& [id, p] : players)
+                    p = {};
+                for (qint32 id : seating.playerIds) {
+                    if (id != 0)
+                        players[id];
+                }
+                ownTiles.clear();
+                live = rulesetInfo(ruleset).liveWallSize();
+                dead = rulesetInfo(ruleset).deadWallSize();
+                dealt = 0;
+                lastDiscarder = -1;
+                inHand = true;
+                check(QStringLiteral("start hand"));
+            });
+        QObject::connect(&cm, &ConnectionManager::hiddenTilesFromWall, context,
+            [=, this](qint32 t, qint32 pid, qint32 count, bool fromDead) {
+                if (!mine(t))
+                    return;
+                if (pid == ownId)
+                    problems << QStringLiteral("hidden tiles for the own player");
+                players[pid].held += count;
+                wallTilesTaken(ruleset, count, fromDead, live, dead, dealt);
+                check(QStringLiteral("hidden draw of %1").arg(pid));
+            });
+        QObject::connect(&cm, &ConnectionManager::tilesFromWall, context,
+            [=, this](qint32 t, const tile_vector& tiles, bool fromDead) {
+                if (!mine(t))
+                    return;
+                players[ownId].held += int(tiles.size());
+                ownTiles.insert(ownTiles.end(), tiles.begin(), tiles.end());
+                lastDrawn = tiles.back();
+                wallTilesTaken(ruleset, int(tiles.size()), fromDead, live, dead, dealt);
+                check(QStringLiteral("own draw"));
+            });
+        const auto discarded = [=, this](qint32 t, qint32 pid, tile x) {
+            if (!mine(t))
+                return;
+            ++discards;
+            players[pid].held -= 1;
+            players[pid].pond += 1;
+            lastDiscarder = pid;
+            if (pid == ownId) {
+                const auto it = std::find(ownTiles.begin(), ownTiles.end(), x);
+                if (it == ownTiles.end())
+                    problems << QStringLiteral("own discard of a tile not held");
+                else
+                    ownTiles.erase(it);
+            }
+            check(QStringLiteral("discard of %1").arg(pid));
+        };
+        QObject::connect(&cm, &ConnectionManager::tileDiscarded, context, discarded);
+        QObject::connect(&cm, &ConnectionManager::riichiDeclared, context,
+            [discarded](qint32 t, qint32 pid, tile x, qint32) { discarded(t, pid, x); });
+        QObject::connect(&cm, &ConnectionManager::tileClaimed, context, [=, this](qint32 t, qint32 pid) {
+            if (!mine(t))
+                return;
+            if (lastDiscarder < 0) {
+                problems << QStringLiteral("a claim without a discard");
+                return;
+            }
+            players[lastDiscarder].pond -= 1;
+            players[pid].held += 1;
+            lastDiscarder = -1;
+            check(QStringLiteral("claim by %1").arg(pid));
+        });
+        QObject::connect(&cm, &ConnectionManager::meldDeclared, context, [=, this](qint32 t, qint32 pid, meld_tuple m) {
+            if (!mine(t))
+                return;
+            const int n = m.type == PONG_TO_KONG ? 1 : tilesOf(m);
+            players[pid].held -= n;
+            players[pid].melded += n;
+            if (pid == ownId) {
+                // The own hand gives up the meld's tiles (a claimed tile joined it first).
+                tile_vector used = m.type == CHOW ? chowTiles(m.t)
+                    : m.type == PONG              ? pongTiles(m.t)
+                    : m.type == KONG              ? kongTiles(m.t)
+                                                  : tile_vector { m.t };
+                for (tile x : used) {
+                    const auto it = std::find(ownTiles.begin(), ownTiles.end(), x);
+                    if (it != ownTiles.end())
+                        ownTiles.erase(it);
+                }
+            }
+            check(QStringLiteral("meld of %1").arg(pid));
+        });
+        QObject::connect(&cm, &ConnectionManager::tileClaimed, context, [=, this](qint32 t, qint32 pid) {
+            // The claimed tile is in the own hand until the meld takes it.
+            if (mine(t) && pid == ownId && lastDiscardTile)
+                ownTiles.push_back(*lastDiscardTile);
+        });
+        QObject::connect(&cm, &ConnectionManager::tileDiscarded, context, [=, this](qint32 t, qint32, tile x) {
+            lastDiscardTile = mine(t) ? std::optional<tile>(x) : lastDiscardTile;
+        });
+        QObject::connect(
+            &cm, &ConnectionManager::declareBonus, context, [=, this](qint32 t, qint32 pid, const tile_vector& tiles) {
+                if (!mine(t))
+                    return;
+                players[pid].held -= int(tiles.size());
+                players[pid].bonus += int(tiles.size());
+                if (pid == ownId) {
+                    for (tile x : tiles) {
+                        const auto it = std::find(ownTiles.begin(), ownTiles.end(), x);
+                        if (it != ownTiles.end())
+                            ownTiles.erase(it);
+                    }
+                }
+                check(QStringLiteral("bonus of %1").arg(pid));
+            });
+        QObject::connect(
+            &cm, &ConnectionManager::privatePlayerData, context, [=, this](qint32 t, const PrivatePlayerData& data) {
+                if (mine(t) && inHand)
+                    ownTiles = data.tiles;
+            });
+        QObject::connect(&cm, &ConnectionManager::handEnd, context, [=, this](qint32 t, const EndHand&) {
+            if (!mine(t))
+                return;
+            check(QStringLiteral("hand end"));
+            ++handsEnded;
+            inHand = false;
+        });
+    }
+
+    std::optional<tile> lastDiscardTile;
+};
+
+QString failureTexts(const QSignalSpy& spy)
+{
+    QStringList texts;
+    for (const QVariantList& args : spy)
+        texts << QString::fromStdString(args.at(0).value<std::string>());
+    return texts.join(QStringLiteral("; "));
+}
+
+// A logged-in client of an in-process demo server.
+struct Client {
+    DemoServer server;
+    ConnectionManager cm { false };
+    QSignalSpy failures { &cm, &ConnectionManager::exceptionCaught };
+
+    explicit Client(const DemoServerOptions& options)
+        : server(options)
+    {
+    }
+
+    bool logIn()
+    {
+        if (!server.start())
+            return false;
+        QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+        cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
+        if (!versions.wait(5000))
+            return false;
+        cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
+        return QTest::qWaitFor([&] { return cm.isLoggedIn(); }, 5000);
+    }
+};
+
+DemoServerOptions fastOptions(std::uint32_t seed = 7)
+{
+    DemoServerOptions o;
+    o.seed = seed;
+    o.botDelayMs = 0;
+    o.fillIntervalMs = 20;
+    return o;
+}
+
+}
+
+class TestBotTables : public QObject {
+    Q_OBJECT
+
+private slots:
+    void watchedMidHand_data();
+    void watchedMidHand();
+    void sameSeedSameDeal();
+    void joinFillPlayLeave_data();
+    void joinFillPlayLeave();
+    void timeOutsThenInactive();
+    void playersOnlineAreBots();
+};
+
+void TestBotTables::watchedMidHand_data()
+{
+    QTest::addColumn<qint32>("tableId");
+    QTest::addColumn<int>("ruleset");
+    QTest::addRow("practice riichi") << 1003 << 3;
+    QTest::addRow("east only") << 2005 << 3;
+}
+
+void TestBotTables::watchedMidHand()
+{
+    QFETCH(qint32, tableId);
+    QFETCH(int, ruleset);
+    Client c(fastOptions());
+    QVERIFY(c.logIn());
+    QObject context;
+    TileLedger ledger;
+    ledger.tableId = tableId;
+    ledger.ownId = c.cm.ownPlayerId();
+    ledger.ruleset = Ruleset(ruleset);
+    ledger.connect(c.cm, &context);
+    QSignalSpy watched(&c.cm, &ConnectionManager::watchSuccessful);
+    QSignalSpy data(&c.cm, &ConnectionManager::gameData);
+
+    c.cm.watch_table(tableId);
+    QVERIFY(watched.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(data.count(), 1, 5000);
+    // The snapshot is of a hand in play at a full table, with tiles already discarded.
+    const auto state = data.first().at(2).value<server_game_state::enum_t>();
+    QVERIFY2(state >= 1 && state <= 5, qPrintable(QString::number(state)));
+    const auto players = data.first().at(3).value<std::vector<PlayerData>>();
+    QCOMPARE(int(players.size()), 4);
+    int ponds = 0;
+    for (const PlayerData& p : players)
+        ponds += int(p.discards().size());
+    QVERIFY(ponds > 0);
+
+    // The hand goes on live to its end and the next one begins; the tiles add up throughout.
+    QVERIFY(QTest::qWaitFor([&] { return ledger.handsStarted >= 1 && ledger.discards > 4; }, 20000));
+    QCOMPARE(ledger.handsEnded >= 1, true);
+    QCOMPARE(ledger.problems.join(QStringLiteral("\n")), QString());
+    QCOMPARE(failureTexts(c.failures), QString());
+
+    // After the unwatch nothing more comes for the table.
+    QSignalSpy unwatched(&c.cm, &ConnectionManager::unwatchSuccessful);
+    c.cm.unwatch_table(tableId);
+    QVERIFY(unwatched.wait(5000));
+    const int discardsThen = ledger.discards;
+    QTest::qWait(200);
+    QCOMPARE(ledger.discards, discardsThen);
+    QVERIFY(!c.server.table(tableId)->engine());
+}
+
+void TestBotTables::sameSeedSameDeal()
+{
+    // Two servers with the same seed show the same table the same way; another seed differs.
+    const auto firstSnapshot = [](std::uint32_t seed) {
+        Client c(fastOptions(seed));
+        if (!c.logIn())
+            return QStringList { QStringLiteral("no login") };
+        QSignalSpy data(&c.cm, &ConnectionManager::gameData);
+        c.cm.watch_table(1003);
+        if (!data.wait(5000))
+            return QStringList { QStringLiteral("no snapshot") };
+        QStringList ponds;
+        for (const PlayerData& p : data.first().at(3).value<std::vector<PlayerData>>()) {
+            QStringList tiles;
+            for (tile t : p.discards())
+                tiles << QString::number(t.code);
+            ponds << QStringLiteral("%1:%2").arg(p.id()).arg(tiles.join(u','));
+        }
+        return ponds;
+    };
+    const QStringList a = firstSnapshot(11);
+    QCOMPARE(a.size(), 4);
+    QCOMPARE(firstSnapshot(11), a);
+    QVERIFY(firstSnapshot(12) != a);
+}
+
+void TestBotTables::joinFillPlayLeave_data()
+{
+    QTest::addColumn<qint32>("tableId");
+    QTest::addColumn<int>("ruleset");
+    QTest::addColumn<QString>("lobbyPath");
+    QTest::addRow("classic, two bots") << 1001 << 0 << QStringLiteral("101/Practice");
+    QTest::addRow("riichi, two bots") << 2011 << 3 << QStringLiteral("101/Regular/Japanese");
+    QTest::addRow("three seats, one bot") << 2007 << 4 << QStringLiteral("101/Regular/Kansai");
+}
+
+void TestBotTables::joinFillPlayLeave()
+{
+    QFETCH(qint32, tableId);
+    QFETCH(int, ruleset);
+    QFETCH(QString, lobbyPath);
+    Client c(fastOptions());
+    QVERIFY(c.logIn());
+    const qint32 own = c.cm.ownPlayerId();
+    QObject context;
+    TileLedger ledger;
+    ledger.tableId = tableId;
+    ledger.ownId = own;
+    ledger.ruleset = Ruleset(ruleset);
+    ledger.connect(c.cm, &context);
+
+    QSignalSpy tables(&c.cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy seatCounts(&c.cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate));
+    c.cm.lobby_table_subscribe(lobbyPath);
+    QVERIFY(QTest::qWaitFor([&] { return tables.count() > 0; }, 5000));
+    const auto listed = std::find_if(
+        tables.begin(), tables.end(), [&](const QVariantList& a) { return a.at(0).value<TableInfo>().id == tableId; });
+    QVERIFY(listed != tables.end());
+    const TableCapacity before = listed->at(0).value<TableInfo>().capacity;
+    QVERIFY(before.seated < before.seats);
+    const auto seatedNow = [&] {
+        int n = before.seated;
+        for (const QVariantList& a : seatCounts) {
+            if (a.at(0).toInt() == tableId)
+                n = a.at(1).toInt();
+        }
+        return n;
+    };
+
+    // Join: the seat is offered with a snapshot of the waiting table and a ready question.
+    QSignalSpy joined(&c.cm, &ConnectionManager::joinSuccessful);
+    QSignalSpy seatInfo(&c.cm, &ConnectionManager::seatInfo);
+    QSignalSpy data(&c.cm, &ConnectionManager::gameData);
+    QSignalSpy askedReady(&c.cm, &ConnectionManager::areYouReady);
+    c.cm.join_table(tableId);
+    QVERIFY(joined.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(askedReady.count(), 1, 5000);
+    QCOMPARE(seatInfo.count(), 1);
+    QCOMPARE(data.count(), 1);
+    QCOMPARE(data.first().at(2).value<server_game_state::enum_t>(), server_game_state::INITIAL_STATE);
+    QTRY_COMPARE_WITH_TIMEOUT(seatedNow(), before.seated + 1, 5000);
+
+    // Play: the own ready comes back, bots fill the free seats one by one, the hand is dealt.
+    QSignalSpy readies(&c.cm, &ConnectionManager::playerIsReady);
+    QSignalSpy joins(&c.cm, &ConnectionManager::playerJoined);
+    QSignalSpy shouldAct(&c.cm, &ConnectionManager::playerShouldAct);
+    c.cm.ready(tableId, own);
+    QVERIFY(QTest::qWaitFor([&] { return ledger.handsStarted == 1; }, 5000));
+    QCOMPARE(joins.count(), before.seats - before.seated - 1);
+    QVERIFY(std::any_of(readies.begin(), readies.end(), [&](const QVariantList& a) { return a.at(1).toInt() == own; }));
+    QTRY_COMPARE_WITH_TIMEOUT(seatedNow(), int(before.seats), 5000);
+
+    // The own turn comes; the drawn tile is discarded, and the claims offered are passed.
+    QObject::connect(&c.cm, &ConnectionManager::meldSuggestion, &context,
+        [&](qint32 t, TimeSpan, const meld_offer_vector&) { c.cm.call_pass(t, own); });
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return std::any_of(shouldAct.begin(), shouldAct.end(), [&](const QVariantList& a) {
+                return a.at(2).toInt() == own;
+            }) || ledger.handsEnded > 0;
+        },
+        10000));
+    if (ledger.handsEnded == 0) {
+        QVERIFY(!ledger.ownTiles.empty());
+        const tile t = ledger.lastDrawn.value_or(ledger.ownTiles.back());
+        QSignalSpy discarded(&c.cm, &ConnectionManager::tileDiscarded);
+        c.cm.discard_tile(tableId, own, t);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return std::any_of(discarded.begin(), discarded.end(),
+                    [&](const QVariantList& a) { return a.at(1).toInt() == own && a.at(2).value<tile>() == t; });
+            },
+            5000));
+    }
+    QCOMPARE(ledger.problems.join(QStringLiteral("\n")), QString());
+
+    // Leave: the bots that came go with the player; the lobby shows the table as before.
+    QSignalSpy left(&c.cm, &ConnectionManager::leaveSuccessful);
+    c.cm.leave_table(tableId);
+    QVERIFY(left.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(seatedNow(), int(before.seated), 5000);
+    QCOMPARE(c.server.table(tableId)->seatedCount(), before.seated);
+    QCOMPARE(failureTexts(c.failures), QString());
+}
+
+void TestBotTables::timeOutsThenInactive()
+{
+    DemoServerOptions options = fastOptions();
+    options.actionTimeoutMs = 150;
+    Client c(options);
+    QVERIFY(c.logIn());
+    const qint32 own = c.cm.ownPlayerId();
+    const qint32 tableId = 1001;
+    QObject context;
+    TileLedger ledger;
+    ledger.tableId = tableId;
+    ledger.ownId = own;
+    ledger.ruleset = Ruleset::Classic;
+    ledger.connect(c.cm, &context);
+    QSignalSpy timeouts(&c.cm, &ConnectionManager::timeoutOccured);
+    QSignalSpy active(&c.cm, &ConnectionManager::activeChanged);
+    QSignalSpy askedReady(&c.cm, &ConnectionManager::areYouReady);
+
+    c.cm.join_table(tableId);
+    QVERIFY(askedReady.wait(5000));
+    c.cm.ready(tableId, own);
+    // The player does nothing: the first time-out is announced and play goes on for him; the
+    // second makes him inactive.
+    QVERIFY(QTest::qWaitFor([&] { return active.count() > 0; }, 10000));
+    QCOMPARE(timeouts.count(), 2);
+    QCOMPARE(active.first().at(1).toBool(), false);
+    QVERIFY(ledger.discards > 0);
+    // Inactive, he is played at once: no more time-outs, the game goes on.
+    const int discardsThen = ledger.discards;
+    QVERIFY(QTest::qWaitFor([&] { return ledger.discards > discardsThen + 4 || ledger.handsEnded > 0; }, 10000));
+    QCOMPARE(timeouts.count(), 2);
+
+    c.cm.reactivate_table(tableId);
+    QTRY_COMPARE_WITH_TIMEOUT(active.count(), 2, 5000);
+    QCOMPARE(active.at(1).at(1).toBool(), true);
+    QCOMPARE(ledger.problems.join(QStringLiteral("\n")), QString());
+    QCOMPARE(failureTexts(c.failures), QString());
+}
+
+void TestBotTables::playersOnlineAreBots()
+{
+    Client c(fastOptions());
+    QVERIFY(c.logIn());
+    QSignalSpy online(&c.cm, &ConnectionManager::playersOnline);
+    QSignalSpy seated(&c.cm, &ConnectionManager::tableSeated);
+    const int all = c.cm.query_players_online();
+    c.cm.query_table_seated(1003);
+    QTRY_VERIFY_WITH_TIMEOUT(online.count() == 1 && seated.count() == 1, 5000);
+    QCOMPARE(online.first().at(0).toInt(), all);
+    const auto ids = online.first().at(1).value<std::vector<qint32>>();
+    const std::vector<qint32> expected = c.server.botsOnline();
+    QCOMPARE(ids, expected);
+    // The seats of a full table are bots, all of them online.
+    const auto atTable = seated.first().at(1).value<std::vector<qint32>>();
+    QCOMPARE(int(atTable.size()), 4);
+    for (qint32 id : atTable)
+        QVERIFY(std::find(ids.begin(), ids.end(), id) != ids.end());
+
+    // A maximum and an exclusion list are kept.
+    const int limited = c.cm.query_players_online(2, { expected.front() });
+    QTRY_COMPARE_WITH_TIMEOUT(online.count(), 2, 5000);
+    QCOMPARE(online.at(1).at(0).toInt(), limited);
+    QCOMPARE(online.at(1).at(1).value<std::vector<qint32>>(), (std::vector<qint32> { expected.at(1), expected.at(2) }));
+    QCOMPARE(failureTexts(c.failures), QString());
+}
+
+MJ_TEST_MAIN_CORE(TestBotTables)
+#include "tst_bot_tables.moc"

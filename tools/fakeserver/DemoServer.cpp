@@ -1,0 +1,202 @@
+#include "fakeserver/DemoServer.h"
+
+#include "fakeserver/GamePackets.h"
+
+#include "server/SessionPackets.h"
+#include "server/TablePackets.h"
+#include "server/WireRecords.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace fakeserver {
+
+namespace {
+
+std::string utf8FromLatin1(const std::string& latin1)
+{
+    return QString::fromLatin1(latin1.data(), qsizetype(latin1.size())).toUtf8().toStdString();
+}
+
+}
+
+DemoServer::DemoServer(const DemoServerOptions& options, QObject* parent)
+    : QObject(parent)
+    , m_options(options)
+{
+    if (options.largeLobbyTables > 0)
+        m_lobby.useLargeLobby(options.largeLobbyTables, options.seed);
+    m_lobby.setPush([this](const message_t& frame) { m_server.push(frame); });
+
+    if (options.largeLobbyTables == 0) {
+        // Seats of the hand-made tables are real: their counts come from the sessions.
+        const TableSessionOptions sessionOptions { options.seed, options.botDelayMs, options.fillIntervalMs,
+            options.actionTimeoutMs };
+        for (const DemoTable& t : m_lobby.tables()) {
+            auto session = std::make_unique<TableSession>(t, sessionOptions, this);
+            session->setPush([this](const message_t& frame) { m_server.push(frame); });
+            session->setSeatsChanged(
+                [this](std::int32_t tableId, std::int16_t seated) { m_lobby.setSeated(tableId, seated); });
+            m_lobby.setSeated(t.id, session->seatedCount());
+            m_tables.emplace(t.id, std::move(session));
+        }
+    }
+
+    connect(&m_server, &ScriptedServer::clientConnected, this, [this] {
+        m_lobby.reset();
+        if (m_options.largeLobbyTables > 0)
+            m_lobby.startChurn(m_options.churnPerSecond);
+    });
+    connect(&m_server, &ScriptedServer::clientDisconnected, this, [this] {
+        m_lobby.stopSeatChanges();
+        for (auto& [id, session] : m_tables)
+            session->clientGone();
+    });
+    m_server.setResponder([this](const message_t& m) { return answer(m); });
+}
+
+DemoServer::~DemoServer() = default;
+
+bool DemoServer::start(quint16 port)
+{
+    return m_server.start(port);
+}
+
+TableSession* DemoServer::table(std::int32_t tableId)
+{
+    const auto it = m_tables.find(tableId);
+    return it == m_tables.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::int32_t> DemoServer::botsOnline() const
+{
+    std::vector<std::int32_t> ids;
+    for (const auto& [id, session] : m_tables) {
+        for (std::int32_t bot : session->botIds())
+            ids.push_back(bot);
+    }
+    return ids;
+}
+
+std::string DemoServer::nameOf(std::int32_t playerId) const
+{
+    if (const auto it = m_logins.find(playerId); it != m_logins.end())
+        return it->second;
+    for (const auto& [id, session] : m_tables) {
+        std::string name = session->playerName(playerId);
+        if (!name.empty())
+            return name;
+    }
+    return "demo-" + std::to_string(playerId);
+}
+
+std::vector<message_t> DemoServer::answer(const message_t& m)
+{
+    if (m_log)
+        m_log(m);
+    const std::uint8_t classId = m.empty() ? 0 : m.front();
+    switch (classId) {
+    case styx::platform_version_packet::class_id: {
+        auto p = styx::decode<styx::platform_version_packet>(m);
+        p.version = styx::session::platformProtocolVersion;
+        return { styx::encode(p) };
+    }
+    case styx::game_version_packet::class_id: {
+        auto p = styx::decode<styx::game_version_packet>(m);
+        p.version = styx::session::gameProtocolVersion;
+        return { styx::encode(p) };
+    }
+    case styx::login_packet::class_id: {
+        const auto login = styx::decode<styx::login_packet>(m);
+        const std::string name = utf8FromLatin1(login.user);
+        const std::int32_t id = m_nextPlayerId++;
+        m_logins[id] = name;
+        return { styx::encode(styx::login_response_packet { name, id, styx::session::loginOk, 1, {}, {} }) };
+    }
+    case styx::player_info_request_packet::class_id: {
+        const auto request = styx::decode<styx::player_info_request_packet>(m);
+        return { styx::encode(styx::player_info_packet { request.playerId, nameOf(request.playerId), {} }) };
+    }
+    case styx::quit_packet::class_id:
+        QTimer::singleShot(0, &m_server, &ScriptedServer::closeClient);
+        return {};
+    case styx::service_envelope::class_id: {
+        // Players online are the bots at the tables; the rest is the lobby's.
+        const auto envelope = styx::decode<styx::service_envelope>(m);
+        const message_t inner = open_inner_message(envelope.inner);
+        if (!m_tables.empty() && !inner.empty() && inner.front() == styx::players_online_request::class_id) {
+            const auto request = styx::decode<styx::players_online_request>(inner);
+            std::vector<std::int32_t> ids;
+            for (std::int32_t id : botsOnline()) {
+                if (request.maximum >= 0 && std::int32_t(ids.size()) >= request.maximum)
+                    break;
+                if (std::find(request.excluded.begin(), request.excluded.end(), id) == request.excluded.end())
+                    ids.push_back(id);
+            }
+            return { styx::encode(styx::service_envelope {
+                -1, envelope.sequenceNumber, envelope.serviceId, 1, styx::encode(styx::players_online { ids }) }) };
+        }
+        return m_lobby.answer(m);
+    }
+    case styx::watch_packet::class_id:
+    case styx::unwatch_packet::class_id:
+    case styx::join_packet::class_id:
+    case styx::leave_packet::class_id:
+    case styx::table_seated_query_packet::class_id:
+    case styx::table_envelope::class_id:
+        return answerTable(m);
+    default:
+        return m_lobby.answer(m);
+    }
+}
+
+std::vector<message_t> DemoServer::answerTable(const message_t& m)
+{
+    const std::int32_t player = lastPlayerId();
+    switch (m.front()) {
+    case styx::watch_packet::class_id: {
+        const auto p = styx::decode<styx::watch_packet>(m);
+        if (TableSession* t = table(p.tableId))
+            return t->watch(player);
+        return { styx::encode(styx::watch_response_packet { p.tableId, 1 }) };
+    }
+    case styx::unwatch_packet::class_id: {
+        const auto p = styx::decode<styx::unwatch_packet>(m);
+        if (TableSession* t = table(p.tableId))
+            return t->unwatch(player);
+        return { styx::encode(styx::unwatch_response_packet { p.tableId, 1 }) };
+    }
+    case styx::join_packet::class_id: {
+        const auto p = styx::decode<styx::join_packet>(m);
+        if (TableSession* t = table(p.tableId))
+            return t->join(player, nameOf(player), p.seat);
+        return { styx::encode(styx::join_response_packet { p.tableId, -1, 1, 1 }) };
+    }
+    case styx::leave_packet::class_id: {
+        const auto p = styx::decode<styx::leave_packet>(m);
+        if (TableSession* t = table(p.tableId))
+            return t->leave(player);
+        return { styx::encode(styx::leave_response_packet { p.tableId, 1, 0 }) };
+    }
+    case styx::table_seated_query_packet::class_id: {
+        const auto p = styx::decode<styx::table_seated_query_packet>(m);
+        if (TableSession* t = table(p.tableId))
+            return t->seatedPlayers();
+        return { styx::encode(styx::table_seated_response_packet { p.tableId, 1, {} }) };
+    }
+    case styx::table_envelope::class_id: {
+        const auto envelope = styx::decode<styx::table_envelope>(m);
+        TableSession* t = table(envelope.tableId);
+        if (!t)
+            return {};
+        // Requests for the table as a whole (reactivate) carry no player id.
+        return t->gameRequest(envelope.playerId < 0 ? player : envelope.playerId, open_inner_message(envelope.inner));
+    }
+    default:
+        return {};
+    }
+}
+
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The stand-in game server in one object, for mj_fakeserver_demo and for tests that want a
+// whole server in process: the version exchange, any login, player names, the demo lobby
+// and a table session with bots behind every demo table.
+
+#include "fakeserver/DemoLobby.h"
+#include "fakeserver/ScriptedServer.h"
+#include "fakeserver/TableSession.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fakeserver {
+
+struct DemoServerOptions {
+    // Repeats the deals (and the large lobby).
+    std::uint32_t seed = 1;
+    int botDelayMs = 800;
+    int fillIntervalMs = 2000;
+    // The client's time to act at every table; -1 takes each table's speed.
+    int actionTimeoutMs = -1;
+    // A large lobby of this many generated tables (without table sessions) instead of the
+    // hand-made ones; 0 keeps the hand-made lobby.
+    int largeLobbyTables = 0;
+    double churnPerSecond = 20;
+};
+
+class DemoServer : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DemoServer(const DemoServerOptions& options, QObject* parent = nullptr);
+    ~DemoServer() override;
+
+    // Listens on the loopback address; port 0 picks a free one.
+    bool start(quint16 port = 0);
+    quint16 port() const { return m_server.port(); }
+    ScriptedServer& server() { return m_server; }
+    DemoLobby& lobby() { return m_lobby; }
+
+    // The session of a demo table, or null.
+    TableSession* table(std::int32_t tableId);
+    // The bots sitting at any table, in table order.
+    std::vector<std::int32_t> botsOnline() const;
+    // The id the last login received.
+    std::int32_t lastPlayerId() const { return m_nextPlayerId - 1; }
+    // Every received message is reported here first (the demo prints them).
+    void setLog(std::function<void(const message_t&)> log) { m_log = std::move(log); }
+
+    // The answer to one message from the client.
+    std::vector<message_t> answer(const message_t& received);
+
+private:
+    std::vector<message_t> answerTable(const message_t& received);
+    std::string nameOf(std::int32_t playerId) const;
+
+    DemoServerOptions m_options;
+    ScriptedServer m_server;
+    DemoLobby m_lobby;
+    std::map<std::int32_t, std::unique_ptr<TableSession>> m_tables;
+    std::map<std::int32_t, std::string> m_logins;
+    std::int32_t m_nextPlayerId = 1000;
+    std::function<void(const message_t&)> m_log;
+};
+
+}

@@ -1,0 +1,125 @@
+#pragma once
+
+// One table of the demo server as the client sees it: its seats (bots and the one client's
+// player), the client watching it, and the engine that plays its hands. The session answers
+// the membership requests, turns the client's game requests into engine actions, runs the
+// engine's clock on a timer and sends the events the client's view receives. Bots fill the
+// free seats one by one once the client sits down, and leave with him.
+
+#include "fakeserver/DemoLobby.h"
+#include "net/MessageBuffer.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mjengine {
+class TableEngine;
+struct EngineEvent;
+}
+
+namespace fakeserver {
+
+struct TableSessionOptions {
+    std::uint32_t seed = 1;
+    // Pause before a bot acts; 0 lets bots act on the next turn of the event loop.
+    int botDelayMs = 800;
+    // Pause before the next free seat takes a bot, once the client sits at the table.
+    int fillIntervalMs = 2000;
+    // The client's time to act, claim or declare himself ready; -1 takes the table's speed.
+    int actionTimeoutMs = -1;
+};
+
+class TableSession : public QObject {
+    Q_OBJECT
+
+public:
+    // Sends a frame to the client.
+    using Push = std::function<void(const message_t& frame)>;
+    // The table's seated count changed.
+    using SeatsChanged = std::function<void(std::int32_t tableId, std::int16_t seated)>;
+
+    struct Seat {
+        std::int32_t playerId = 0; // 0: free
+        std::string name;
+        bool bot = false;
+        bool filler = false; // a bot that came to fill the table for the client
+    };
+
+    TableSession(const DemoTable& table, const TableSessionOptions& options, QObject* parent = nullptr);
+    ~TableSession() override;
+
+    void setPush(Push push) { m_push = std::move(push); }
+    void setSeatsChanged(SeatsChanged changed) { m_seatsChanged = std::move(changed); }
+
+    std::int32_t tableId() const { return m_tableId; }
+    int ruleset() const { return m_ruleset; }
+    const std::vector<Seat>& seats() const { return m_seats; }
+    std::int16_t seatedCount() const;
+    // The ids of the bots sitting at the table.
+    std::vector<std::int32_t> botIds() const;
+    // The name of a player at the table; empty when nobody there has the id.
+    std::string playerName(std::int32_t playerId) const;
+    int userSeat() const { return m_userSeat; }
+    bool isUserWatching() const { return m_watching; }
+    // The engine of the present game, or null while the table is idle (nobody looks).
+    const mjengine::TableEngine* engine() const { return m_engine.get(); }
+
+    // The client's requests; each returns the frames that answer it at once. Later events
+    // go out through the push function.
+    std::vector<message_t> watch(std::int32_t playerId);
+    std::vector<message_t> unwatch(std::int32_t playerId);
+    std::vector<message_t> join(std::int32_t playerId, const std::string& name, std::int8_t seat);
+    std::vector<message_t> leave(std::int32_t playerId);
+    std::vector<message_t> seatedPlayers() const;
+    // A game request inside the table envelope (discard, claims, ready, reactivate, ...).
+    std::vector<message_t> gameRequest(std::int32_t playerId, const message_t& inner);
+
+    // The client went away: he leaves the table and stops watching it.
+    void clientGone();
+
+private:
+    bool hasAudience() const { return m_watching || m_userSeat >= 0; }
+    int viewerSeat() const { return m_userSeat; }
+    int timeoutMs() const;
+    void ensureEngine();
+    // Plays the bots' moves due from `start` until `steps` moves were made and a hand is in
+    // play; returns the time that took.
+    qint64 fastForward(mjengine::TableEngine& engine, qint64 start, int steps);
+    void dropEngineIfIdle();
+    // Frames of the events the client's view receives.
+    std::vector<message_t> framesOf(const std::vector<mjengine::EngineEvent>& events) const;
+    void sendEvents(const std::vector<mjengine::EngineEvent>& events);
+    void schedule();
+    void tick();
+    void fillNextSeat();
+    void announceSeats();
+
+    std::int32_t m_tableId;
+    int m_ruleset;
+    int m_speedMs;
+    int m_gameType;
+    int m_windRounds;
+    TableSessionOptions m_options;
+    std::vector<Seat> m_seats;
+    std::int32_t m_nextBotId;
+    int m_botNames = 0;
+    Push m_push;
+    SeatsChanged m_seatsChanged;
+
+    std::int32_t m_userId = 0;
+    int m_userSeat = -1;
+    bool m_watching = false;
+
+    std::unique_ptr<mjengine::TableEngine> m_engine;
+    std::uint32_t m_games = 0;
+    QTimer m_fillTimer;
+    QTimer m_clock;
+};
+
+}
