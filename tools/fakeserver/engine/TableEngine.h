@@ -12,6 +12,7 @@
 // but one seat. A seat's own tiles only ever go to that seat; the others learn counts.
 
 #include "server/RulesetInfo.h"
+#include "server/Tags.h"
 #include "server/Tile.h"
 #include "server/WireRecords.h"
 
@@ -92,6 +93,11 @@ struct EngineConfig {
     qint64 claimTimeMs = 8000; // a person's time to claim a discard
     qint64 readyTimeMs = 20000; // a person's time to answer "are you ready"
     std::optional<std::int32_t> startScore; // default by ruleset (startScoreOf)
+    // The first hand's wall in draw order instead of a shuffled one (for tests): the deal
+    // takes 13 tiles a seat from the front, dealer first; the dead wall is the last tiles
+    // (riichi: five dora indicators, five ura-dora indicators, then the replacement tiles,
+    // drawn from the back). Ignored unless it holds exactly the ruleset's tiles.
+    tile_vector presetWall;
 };
 
 // The engine's phase of play.
