@@ -514,7 +514,8 @@ void GameModel::onHiddenTilesFromWall(qint32 playerId, qint32 count, bool fromDe
 {
     if (playerId == m_ownPlayerId)
         return;
-    if (count < 0) {
+    // No wall holds more than 144 tiles; a larger count would only overflow the counters.
+    if (count < 0 || count > 144) {
         warn(QStringLiteral("draw: player %1 draws %2 tiles at table %3, dropped")
                  .arg(playerId)
                  .arg(count)

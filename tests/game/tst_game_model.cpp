@@ -5,11 +5,13 @@
 
 #include "support/TestEnv.h"
 
+#include <QMetaMethod>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -222,6 +224,13 @@ private slots:
     void unknownPlayersAreDropped();
     void ownHandLackingATile();
     void tableInfoUpdates();
+    void interfaceOrder();
+    void simpleSlots_data();
+    void simpleSlots();
+    void playerJoinedOutsideAHand();
+    void joinedSnapshotListingOwnAsReady();
+    void drawCountsOutOfRange_data();
+    void drawCountsOutOfRange();
 };
 
 void TestGameModel::constructionStartsEmpty_data()
@@ -1244,6 +1253,163 @@ void TestGameModel::tableInfoUpdates()
     m.onTableInfo(full);
     QCOMPARE(m.tableInfo().gameType, 1);
     QCOMPARE(rec.take(), QStringList({ "tableInfoChanged", "joinableChanged(0)" }));
+}
+
+void TestGameModel::interfaceOrder()
+{
+    // Listeners and the controller's wiring rely on these names and this order.
+    const QStringList signalNames { "modelReset", "gameStateChanged", "playerJoined", "playerLeft", "startHand",
+        "tileClaimed", "tileDiscarded", "hiddenTilesFromWall", "meldDeclared", "tilesFromWall", "bonusDeclared",
+        "playerShouldAct", "waitingFor", "waitingOver", "privatePlayerData", "kanDora", "furitenChanged",
+        "activeChanged", "tableInfoChanged", "tournamentInfoChanged", "handEnd", "endOfTournamentRound",
+        "tournamentRankings", "tournamentRoundEnded", "areYouReady", "playerIsReady", "playerStateChanged",
+        "wallStateChanged", "seatsRemainingChanged", "joinableChanged", "playerSeated", "playerUnseated" };
+    const QStringList slotNames { "onPlayerJoined", "onPlayerLeft", "onStartHand", "onScoreUpdate", "onTileClaimed",
+        "onTileDiscarded", "onHiddenTilesFromWall", "onMeldDeclared", "onTilesFromWall", "onDeclareBonus",
+        "onPlayerShouldAct", "onWaitingFor", "onWaitingOver", "onPrivatePlayerData", "onKanDora", "onFuritenChanged",
+        "onActiveChanged", "onHandEnd", "onEndOfTournamentRound", "onTournamentRankings", "onTableInfo", "onTableInfo",
+        "onTournamentInfo", "onGameData", "onAreYouReady", "onWatching", "onWatching", "onPlayerIsReady",
+        "onPlayerKicked", "onTableRemoved" };
+    const QMetaObject& meta = GameModel::staticMetaObject;
+    QStringList signalsFound;
+    QStringList slotsFound;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            signalsFound << QString::fromLatin1(method.name());
+        else if (method.methodType() == QMetaMethod::Slot && method.access() == QMetaMethod::Public)
+            slotsFound << QString::fromLatin1(method.name());
+    }
+    QCOMPARE(signalsFound, signalNames);
+    QCOMPARE(slotsFound, slotNames);
+}
+
+void TestGameModel::simpleSlots_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QStringList>("signalsEmitted");
+    QTest::addRow("waiting for") << "waitingFor" << QStringList({ "waitingFor(2)" });
+    QTest::addRow("waiting over") << "waitingOver" << QStringList({ "waitingOver" });
+    QTest::addRow("kan dora") << "kanDora" << QStringList({ "kanDora(21)" });
+    QTest::addRow("furiten") << "furiten" << QStringList({ "furitenChanged(1)" });
+    QTest::addRow("active") << "active" << QStringList({ "activeChanged(0)" });
+    QTest::addRow("private data") << "private" << QStringList({ "privatePlayerData(3)" });
+    QTest::addRow("rankings") << "rankings" << QStringList({ "tournamentRankings" });
+    QTest::addRow("score update") << "score" << QStringList();
+    QTest::addRow("player should act") << "act" << QStringList({ "playerShouldAct(12)" });
+    QTest::addRow("hidden draw for the own id") << "ownHidden" << QStringList();
+    QTest::addRow("own draw") << "ownDraw" << QStringList({ "tilesFromWall(10,2,0)" });
+    QTest::addRow("other's draw") << "hidden" << QStringList({ "hiddenTilesFromWall(11,1,1)" });
+}
+
+void TestGameModel::simpleSlots()
+{
+    QFETCH(QString, event);
+    QFETCH(QStringList, signalsEmitted);
+    GameModel m(TableId, tableOf(0), Own, QStringLiteral("me"));
+    startPlaying(m, tiles({ 7, 1 }), 80, 14);
+    const PlayerData ownBefore = *m.ownPlayer();
+    Recorder rec(m);
+    if (event == "waitingFor")
+        m.onWaitingFor(WaitCondition::enum_t(1), TimeSpan(), { 11, 12 });
+    else if (event == "waitingOver")
+        m.onWaitingOver();
+    else if (event == "kanDora")
+        m.onKanDora(tile(21));
+    else if (event == "furiten")
+        m.onFuritenChanged(true);
+    else if (event == "active")
+        m.onActiveChanged(false);
+    else if (event == "private")
+        m.onPrivatePlayerData(PrivatePlayerData { tiles({ 30, 2, 9 }), false, true });
+    else if (event == "rankings")
+        m.onTournamentRankings({});
+    else if (event == "score")
+        m.onScoreUpdate(12, 25000);
+    else if (event == "act")
+        m.onPlayerShouldAct(12, TimeSpan());
+    else if (event == "ownHidden")
+        m.onHiddenTilesFromWall(Own, 3, true);
+    else if (event == "ownDraw")
+        m.onTilesFromWall(tiles({ 40, 0 }), false);
+    else
+        m.onHiddenTilesFromWall(11, 1, true);
+    QCOMPARE(rec.take(), signalsEmitted);
+
+    const PlayerData& own = *m.ownPlayer();
+    QCOMPARE(codes(m.doraTiles()), event == "kanDora" ? QList<int>({ 21 }) : QList<int>());
+    QCOMPARE(own.isFuriten(), event == "furiten" || event == "private");
+    QCOMPARE(own.isActive(), event != "active" && event != "private");
+    QCOMPARE(m.findPlayer(12)->score(), event == "score" ? 25000 : 0);
+    QCOMPARE(m.actingPlayer(), event == "act" ? 12 : -1);
+    QCOMPARE(m.findPlayer(11)->tileCount(), event == "hidden" ? 14 : 13);
+    if (event == "private") {
+        QCOMPARE(codes(own.tiles()), QList<int>({ 2, 9, 30 }));
+        QCOMPARE(own.tileCount(), 3);
+    } else if (event == "ownDraw") {
+        QCOMPARE(codes(own.tiles()), QList<int>({ 0, 1, 7, 40 }));
+        QCOMPARE(codes(own.drawnTiles()), QList<int>({ 40, 0 }));
+        QCOMPARE(own.tileCount(), 4);
+    } else if (event != "furiten" && event != "active") {
+        QVERIFY(own == ownBefore);
+    }
+    QCOMPARE(m.liveTiles(), event == "ownDraw" ? 78 : 80);
+    QCOMPARE(m.deadWallTiles(), event == "hidden" ? 13 : 14);
+    QCOMPARE(m.deadWallTilesDealt(), event == "hidden" ? 1 : 0);
+}
+
+void TestGameModel::playerJoinedOutsideAHand()
+{
+    GameModel m(TableId, tableOf(), Own, QStringLiteral("me"));
+    m.onWatching(true);
+    m.onGameData(0, server_game_state::INITIAL_STATE, { playerOf(11, EAST, true) }, tableStateOf(11), wallOf(0, 0));
+    Recorder rec(m);
+    m.onPlayerJoined(playerOf(12, SOUTH));
+    QCOMPARE(rec.take(), QStringList({ "playerJoined(12)" }));
+    QVERIFY(!m.isSeated(12));
+
+    // The same player again replaces his record, with a warning.
+    expectWarning("addPlayer called for already added player");
+    m.onPlayerJoined(playerOf(12, WEST));
+    QCOMPARE(rec.take(), QStringList({ "playerJoined(12)" }));
+    QCOMPARE(m.findPlayer(12)->wind(), int(WEST));
+    QCOMPARE(m.players().size(), std::size_t(2));
+}
+
+void TestGameModel::joinedSnapshotListingOwnAsReady()
+{
+    GameModel m(TableId, tableOf(3, 0), Own, QStringLiteral("me"));
+    m.setJoined();
+    QSignalSpy seated(&m, &GameModel::playerSeated);
+    m.onGameData(0, server_game_state::INITIAL_STATE, { playerOf(Own, SOUTH, true), playerOf(11, EAST) },
+        tableStateOf(11), wallOf(0, 0));
+    QCOMPARE(m.playerState(), GameModel::WAITING);
+    QVERIFY(m.isOwnPlayerSeated());
+    QVERIFY(!m.isSeated(11));
+    QCOMPARE(seated.size(), 1);
+    QCOMPARE(seated.at(0).at(0).toInt(), Own);
+    QCOMPARE(m.seatsRemaining(), 3);
+}
+
+void TestGameModel::drawCountsOutOfRange_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addRow("negative") << -1;
+    QTest::addRow("more than any wall") << 145;
+    QTest::addRow("the largest count") << int(std::numeric_limits<qint32>::max());
+}
+
+void TestGameModel::drawCountsOutOfRange()
+{
+    QFETCH(int, count);
+    GameModel m(TableId, tableOf(), Own, QStringLiteral("me"));
+    startPlaying(m, tiles({ 1 }), 60, 14);
+    Recorder rec(m);
+    expectWarning("draw: player 11 draws");
+    m.onHiddenTilesFromWall(11, count, false);
+    QVERIFY(rec.take().isEmpty());
+    QCOMPARE(m.findPlayer(11)->tileCount(), 13);
+    QCOMPARE(m.liveTiles(), 60);
 }
 
 MJ_TEST_MAIN_CORE(TestGameModel)
