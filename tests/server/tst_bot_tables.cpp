@@ -5,10 +5,14 @@
 // every event.
 
 #include "fakeserver/DemoServer.h"
+#include "fakeserver/engine/TableEngine.h"
 #include "server/ConnectionManager.h"
 #include "server/RulesetInfo.h"
 #include "support/TestEnv.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -260,6 +264,23 @@ struct Client {
     }
 };
 
+// The ponds of a watched table's first snapshot, "<player id>:<tile codes>" per player.
+QStringList pondsWhenWatched(ConnectionManager& cm, qint32 tableId)
+{
+    QSignalSpy data(&cm, &ConnectionManager::gameData);
+    cm.watch_table(tableId);
+    if (!data.wait(5000))
+        return { QStringLiteral("no snapshot") };
+    QStringList ponds;
+    for (const PlayerData& p : data.first().at(3).value<std::vector<PlayerData>>()) {
+        QStringList tiles;
+        for (tile t : p.discards())
+            tiles << QString::number(t.code);
+        ponds << QStringLiteral("%1:%2").arg(p.id()).arg(tiles.join(u','));
+    }
+    return ponds;
+}
+
 DemoServerOptions fastOptions(std::uint32_t seed = 7)
 {
     DemoServerOptions o;
@@ -280,8 +301,12 @@ private slots:
     void sameSeedSameDeal();
     void joinFillPlayLeave_data();
     void joinFillPlayLeave();
+    void handAfterHand_data();
+    void handAfterHand();
     void timeOutsThenInactive();
     void playersOnlineAreBots();
+    void demoBinaryOptions_data();
+    void demoBinaryOptions();
 };
 
 void TestBotTables::watchedMidHand_data()
@@ -343,18 +368,7 @@ void TestBotTables::sameSeedSameDeal()
         Client c(fastOptions(seed));
         if (!c.logIn())
             return QStringList { QStringLiteral("no login") };
-        QSignalSpy data(&c.cm, &ConnectionManager::gameData);
-        c.cm.watch_table(1003);
-        if (!data.wait(5000))
-            return QStringList { QStringLiteral("no snapshot") };
-        QStringList ponds;
-        for (const PlayerData& p : data.first().at(3).value<std::vector<PlayerData>>()) {
-            QStringList tiles;
-            for (tile t : p.discards())
-                tiles << QString::number(t.code);
-            ponds << QStringLiteral("%1:%2").arg(p.id()).arg(tiles.join(u','));
-        }
-        return ponds;
+        return pondsWhenWatched(c.cm, 1003);
     };
     const QStringList a = firstSnapshot(11);
     QCOMPARE(a.size(), 4);
@@ -428,19 +442,31 @@ void TestBotTables::joinFillPlayLeave()
     QVERIFY(std::any_of(readies.begin(), readies.end(), [&](const QVariantList& a) { return a.at(1).toInt() == own; }));
     QTRY_COMPARE_WITH_TIMEOUT(seatedNow(), int(before.seats), 5000);
 
-    // The own turn comes; the drawn tile is discarded, and the claims offered are passed.
+    // The own turn comes: bonus tiles offered are put aside one by one, claims offered are
+    // passed, and once the hand holds no bonus tile the drawn tile is discarded.
     QObject::connect(&c.cm, &ConnectionManager::meldSuggestion, &context,
         [&](qint32 t, TimeSpan, const meld_offer_vector&) { c.cm.call_pass(t, own); });
+    QObject::connect(&c.cm, &ConnectionManager::replacementMeldSuggestion, &context,
+        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+            const auto bonus
+                = std::find_if(offers.begin(), offers.end(), [](const meld_offer& o) { return o.type == BONUS; });
+            if (bonus != offers.end())
+                c.cm.call_bonus(t, own, bonus->t);
+        });
+    const auto holdsBonus
+        = [&] { return std::any_of(ledger.ownTiles.begin(), ledger.ownTiles.end(), mjengine::isBonusTile); };
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return std::any_of(shouldAct.begin(), shouldAct.end(), [&](const QVariantList& a) {
-                return a.at(2).toInt() == own;
-            }) || ledger.handsEnded > 0;
+            const bool ownTurn = std::any_of(
+                shouldAct.begin(), shouldAct.end(), [&](const QVariantList& a) { return a.at(2).toInt() == own; });
+            return (ownTurn && !holdsBonus()) || ledger.handsEnded > 0;
         },
         10000));
     if (ledger.handsEnded == 0) {
         QVERIFY(!ledger.ownTiles.empty());
-        const tile t = ledger.lastDrawn.value_or(ledger.ownTiles.back());
+        const bool drawnHeld = ledger.lastDrawn
+            && std::find(ledger.ownTiles.begin(), ledger.ownTiles.end(), *ledger.lastDrawn) != ledger.ownTiles.end();
+        const tile t = drawnHeld ? *ledger.lastDrawn : ledger.ownTiles.back();
         QSignalSpy discarded(&c.cm, &ConnectionManager::tileDiscarded);
         c.cm.discard_tile(tableId, own, t);
         QVERIFY(QTest::qWaitFor(
@@ -458,6 +484,128 @@ void TestBotTables::joinFillPlayLeave()
     QVERIFY(left.wait(5000));
     QTRY_COMPARE_WITH_TIMEOUT(seatedNow(), int(before.seated), 5000);
     QCOMPARE(c.server.table(tableId)->seatedCount(), before.seated);
+    QCOMPARE(failureTexts(c.failures), QString());
+}
+
+void TestBotTables::handAfterHand_data()
+{
+    QTest::addColumn<qint32>("tableId");
+    QTest::addColumn<int>("ruleset");
+    QTest::addRow("classic") << 1001 << 0;
+    QTest::addRow("international") << 1002 << 1;
+    QTest::addRow("ema riichi") << 2004 << 2;
+    QTest::addRow("japanese riichi") << 2011 << 3;
+    QTest::addRow("kansai riichi") << 2007 << 4;
+    QTest::addRow("hong kong") << 1004 << 5;
+}
+
+// The player sits down and plays like a plain bot: bonus tiles aside, wins taken, claims
+// passed, the drawn tile discarded, ready after every hand. Hands follow one another (new
+// games after single hands) without a warning, every tile accounted for, and each result's
+// new score is the score of the hand's start plus its settlement.
+void TestBotTables::handAfterHand()
+{
+    QFETCH(qint32, tableId);
+    QFETCH(int, ruleset);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    Client c(fastOptions(3));
+    QVERIFY(c.logIn());
+    const qint32 own = c.cm.ownPlayerId();
+    QObject context;
+    TileLedger ledger;
+    ledger.tableId = tableId;
+    ledger.ownId = own;
+    ledger.ruleset = Ruleset(ruleset);
+    ledger.connect(c.cm, &context);
+
+    const auto hasOffer = [](const meld_offer_vector& offers, meld type) {
+        return std::find_if(offers.begin(), offers.end(), [type](const meld_offer& o) { return o.type == type; })
+            != offers.end();
+    };
+    QObject::connect(&c.cm, &ConnectionManager::areYouReady, &context, [&](qint32 t, TimeSpan) { c.cm.ready(t, own); });
+    QObject::connect(
+        &c.cm, &ConnectionManager::meldSuggestion, &context, [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+            if (hasOffer(offers, MAHJONG))
+                c.cm.call_mahjong(t, own);
+            else
+                c.cm.call_pass(t, own);
+        });
+    QObject::connect(&c.cm, &ConnectionManager::robTheKongSuggestion, &context,
+        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+            if (hasOffer(offers, MAHJONG))
+                c.cm.call_mahjong(t, own);
+            else
+                c.cm.call_pass(t, own);
+        });
+    bool wins = false;
+    QObject::connect(&c.cm, &ConnectionManager::concealedMeldSuggestion, &context,
+        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+            if (hasOffer(offers, MAHJONG)) {
+                wins = true;
+                c.cm.call_mahjong(t, own);
+            }
+        });
+    QObject::connect(&c.cm, &ConnectionManager::replacementMeldSuggestion, &context,
+        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+            const auto bonus
+                = std::find_if(offers.begin(), offers.end(), [](const meld_offer& o) { return o.type == BONUS; });
+            if (bonus != offers.end())
+                c.cm.call_bonus(t, own, bonus->t);
+        });
+    // The own turn is played once the events of the moment are in: a draw and its prompts.
+    bool ownTurn = false;
+    QObject::connect(&c.cm, &ConnectionManager::playerShouldAct, &context,
+        [&](qint32 t, TimeSpan, qint32 pid) { ownTurn = t == tableId && pid == own; });
+    QObject::connect(
+        &c.cm, &ConnectionManager::tileDiscarded, &context, [&](qint32, qint32, tile) { ownTurn = false; });
+    QObject::connect(&c.cm, &ConnectionManager::handEnd, &context, [&](qint32, const EndHand&) { ownTurn = false; });
+    QTimer player;
+    QObject::connect(&player, &QTimer::timeout, &context, [&] {
+        if (!ownTurn || wins || std::any_of(ledger.ownTiles.begin(), ledger.ownTiles.end(), mjengine::isBonusTile))
+            return;
+        const bool drawnHeld = ledger.lastDrawn
+            && std::find(ledger.ownTiles.begin(), ledger.ownTiles.end(), *ledger.lastDrawn) != ledger.ownTiles.end();
+        if (ledger.ownTiles.empty())
+            return;
+        ownTurn = false;
+        c.cm.discard_tile(tableId, own, drawnHeld ? *ledger.lastDrawn : ledger.ownTiles.back());
+    });
+    player.start(5);
+
+    std::map<qint32, qint32> startScores;
+    QStringList scoreProblems;
+    QObject::connect(&c.cm, &ConnectionManager::startHand, &context,
+        [&](qint32, qint64, const Seating&, const round_score_vector& scores, bool, const TableState&,
+            const WallState&) {
+            wins = false;
+            startScores.clear();
+            for (const auto& s : scores)
+                startScores[s.playerId] = s.score;
+        });
+    QObject::connect(&c.cm, &ConnectionManager::handEnd, &context, [&](qint32, const EndHand& end) {
+        qint64 sum = 0;
+        for (const auto& [id, score] : end.scores) {
+            sum += score.settlement;
+            if (!startScores.count(id))
+                scoreProblems << QStringLiteral("result for %1, who did not start the hand").arg(id);
+            else if (score.currentScore != startScores[id] + score.settlement)
+                scoreProblems << QStringLiteral("player %1: %2 + %3 gives %4")
+                                     .arg(id)
+                                     .arg(startScores[id])
+                                     .arg(score.settlement)
+                                     .arg(score.currentScore);
+        }
+        if (!rulesetInfo(Ruleset(ruleset)).isRiichi() && sum != 0)
+            scoreProblems << QStringLiteral("settlements sum to %1").arg(sum);
+    });
+
+    c.cm.join_table(tableId);
+    constexpr int hands = 3;
+    QVERIFY2(QTest::qWaitFor([&] { return ledger.handsStarted > hands; }, 60000),
+        qPrintable(QStringLiteral("%1 hands started, %2 ended").arg(ledger.handsStarted).arg(ledger.handsEnded)));
+    QVERIFY(ledger.handsEnded >= hands);
+    QCOMPARE(ledger.problems.join(QStringLiteral("\n")), QString());
+    QCOMPARE(scoreProblems.join(QStringLiteral("\n")), QString());
     QCOMPARE(failureTexts(c.failures), QString());
 }
 
@@ -525,6 +673,58 @@ void TestBotTables::playersOnlineAreBots()
     QCOMPARE(online.at(1).at(0).toInt(), limited);
     QCOMPARE(online.at(1).at(1).value<std::vector<qint32>>(), (std::vector<qint32> { expected.at(1), expected.at(2) }));
     QCOMPARE(failureTexts(c.failures), QString());
+}
+
+void TestBotTables::demoBinaryOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addRow("negative delay") << QStringList { "--bot-delay", "-5" } << 2;
+    QTest::addRow("delay not a number") << QStringList { "--bot-delay", "soon" } << 2;
+    QTest::addRow("seed not a number") << QStringList { "--seed", "x" } << 2;
+    QTest::addRow("seed and delay") << QStringList { "--seed", "11", "--bot-delay", "0" } << 0;
+}
+
+void TestBotTables::demoBinaryOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    const QString binary = qEnvironmentVariable("MJ_DEMO_SERVER");
+    if (binary.isEmpty() || !QFileInfo::exists(binary))
+        MJ_SKIP_UNAVAILABLE("the mj_fakeserver_demo binary");
+    QProcess demo;
+    demo.setProgram(binary);
+    demo.setArguments(QStringList { "--nossl", "--port", "0" } + arguments);
+    demo.start();
+    QVERIFY(demo.waitForStarted(5000));
+    if (exitCode != 0) {
+        QVERIFY(demo.waitForFinished(5000));
+        QCOMPARE(demo.exitCode(), exitCode);
+        return;
+    }
+    // The server says where it listens; the seed given reaches the deals.
+    quint16 port = 0;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            demo.waitForReadyRead(50);
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("listening on 127.0.0.1:(\\d+)"))
+                                                  .match(QString::fromUtf8(demo.peek(1 << 16)));
+            port = m.hasMatch() ? quint16(m.captured(1).toUInt()) : 0;
+            return port != 0;
+        },
+        5000));
+    ConnectionManager cm(false);
+    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+    cm.connectToHost(QStringLiteral("127.0.0.1"), port);
+    QVERIFY(versions.wait(5000));
+    cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
+    QVERIFY(QTest::qWaitFor([&] { return cm.isLoggedIn(); }, 5000));
+    const QStringList fromBinary = pondsWhenWatched(cm, 1003);
+    demo.kill();
+    demo.waitForFinished(5000);
+    Client c(fastOptions(11));
+    QVERIFY(c.logIn());
+    QCOMPARE(fromBinary, pondsWhenWatched(c.cm, 1003));
 }
 
 MJ_TEST_MAIN_CORE(TestBotTables)
