@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 using mjengine::Action;
 using mjengine::ActionKind;
@@ -39,6 +40,8 @@ int meldTileCount(const meld_tuple& m)
     case CHOW:
     case PONG:
         return 3;
+    case BONUS: // a flower or season put aside during play
+        return 1;
     default:
         return 0;
     }
@@ -63,6 +66,27 @@ QString meldsText(const meld_tuple_vector& melds)
                      .arg(m.claimSlot)
                      .arg(int(m.claimedOffset));
     return texts.join(u' ');
+}
+
+// The model keeps bonus tiles put aside during play as bonus melds, and those of a snapshot
+// as the record's bonus tiles; the engine keeps them apart from the melds.
+tile_vector bonusOf(const PlayerData& p)
+{
+    tile_vector all = p.bonusTiles();
+    for (const meld_tuple& m : p.melds()) {
+        if (m.type == BONUS)
+            all.push_back(m.t);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+meld_tuple_vector setsOf(const meld_tuple_vector& melds)
+{
+    meld_tuple_vector sets;
+    std::copy_if(
+        melds.begin(), melds.end(), std::back_inserter(sets), [](const meld_tuple& m) { return m.type != BONUS; });
+    return sets;
 }
 
 bool inHand(Phase phase)
@@ -119,6 +143,8 @@ private:
     int m_joins = 0;
     int m_watches = 0;
     int m_leaves = 0;
+    // A snapshot does not say whose turn it is; the next turn event does.
+    bool m_actorKnown = false;
     // Mutated events since the last snapshot: the model may be wrong until the next one.
     bool m_dirty = false;
 };
@@ -266,8 +292,13 @@ bool Run::send(const EngineEvents& events)
 
 void Run::sendSnapshot()
 {
-    sendFrames({ fakeserver::gamePacket(streamTableId, m_engine->snapshot(m_viewer, m_now)) });
+    // A seat's own tiles come in its private data, right after the snapshot.
+    std::vector<message_t> frames { fakeserver::gamePacket(streamTableId, m_engine->snapshot(m_viewer, m_now)) };
+    if (m_viewer >= 0)
+        frames.push_back(fakeserver::gamePacket(streamTableId, m_engine->privateData(m_viewer), ownId));
+    sendFrames(frames);
     m_dirty = false;
+    m_actorKnown = false;
     check(QStringLiteral("snapshot"));
     ++m_result.snapshotsChecked;
 }
@@ -360,7 +391,7 @@ void Run::check(const QString& after)
 {
     if (!m_options.check || m_dirty)
         return;
-    const QStringList faults = compareWithTruth(m_feed->model(), m_engine->truth(), m_viewer);
+    const QStringList faults = compareWithTruth(m_feed->model(), m_engine->truth(), m_viewer, m_actorKnown);
     if (!faults.isEmpty())
         problem(describe(after, faults));
 }
@@ -383,15 +414,30 @@ bool Run::request(std::function<void()> sendRequest, int& answers)
 
 bool Run::leaveAndWatch()
 {
-    // The seat's bot plays on; the client drops its model, as the controller does on the
-    // leave answer, and watches the same hand again.
+    // The client drops its model on the leave answer, as the controller does, and the server
+    // sends the table no more. The seat's bot plays the hand out; between hands a new bot
+    // takes the seat, and the client watches the table again.
     const mjengine::SeatTruth me = m_engine->truth().seats.at(std::size_t(m_personSeat));
     if (!request([this] { m_cm.leave_table(streamTableId); }, m_leaves))
         return false;
-    m_engine->setSeat(m_personSeat, { me.playerId, me.name, true });
+    const int seat = m_personSeat;
+    m_engine->setSeat(seat, { me.playerId, me.name, true });
     m_personSeat = -1;
     m_viewer = -1;
     m_feed->resetModel();
+    for (int moves = 0; inHand(m_engine->phase()) && moves < 5000; ++moves) {
+        const std::optional<qint64> due = m_engine->nextDue();
+        if (!due)
+            break;
+        m_now = std::max(m_now, *due);
+        m_engine->advance(m_now);
+    }
+    if (m_engine->isGameOver())
+        return true;
+    if (!m_engine->freeSeat(seat) || !m_engine->setSeat(seat, { 3001, "newcomer", true })) {
+        problem(QStringLiteral("the engine would not seat a bot after the hand"));
+        return false;
+    }
     if (!request([this] { m_cm.watch_table(streamTableId); }, m_watches))
         return false;
     sendSnapshot();
@@ -425,6 +471,10 @@ RunResult Run::play()
         each(&ConnectionManager::tilesFromWall, "own draw");
         each(&ConnectionManager::declareBonus, "bonus");
         each(&ConnectionManager::kanDora, "kan dora");
+        QObject::connect(&m_cm, &ConnectionManager::playerShouldAct, m_feed.get(), [this](qint32 table) {
+            if (table == streamTableId)
+                m_actorKnown = true;
+        });
 
         if (seated) {
             m_viewer = m_personSeat;
@@ -456,7 +506,7 @@ RunResult Run::play()
 
         const int leaveAfter = m_options.variant == Variant::LeaveMidHand ? 10 + below(60) : -1;
         int movesInHand = 0;
-        int handsSeen = m_engine->truth().handNumber;
+        bool wasInHand = inHand(m_engine->phase());
         int snapshotCountdown = 2 + below(8);
         for (int step = 0; step < 200000 && m_result.problems.isEmpty(); ++step) {
             if (m_engine->isGameOver())
@@ -477,15 +527,18 @@ RunResult Run::play()
             if (const QString broken = QString::fromStdString(m_engine->checkInvariants()); !broken.isEmpty())
                 problem(QStringLiteral("engine: ") + broken);
 
-            const EngineTruth truth = m_engine->truth();
-            if (truth.handNumber != handsSeen) {
-                m_result.handsPlayed += truth.handNumber - handsSeen;
-                handsSeen = truth.handNumber;
+            const bool nowInHand = inHand(m_engine->phase());
+            if (wasInHand && !nowInHand) {
+                ++m_result.handsPlayed;
                 movesInHand = 0;
                 if (m_result.handsPlayed >= m_options.hands)
                     break;
             }
-            if (inHand(truth.phase) && ++movesInHand == leaveAfter && m_personSeat >= 0) {
+            wasInHand = nowInHand;
+            if (nowInHand && ++movesInHand == leaveAfter && m_personSeat >= 0) {
+                // The hand the player left is played out unseen.
+                ++m_result.handsPlayed;
+                wasInHand = false;
                 if (!leaveAndWatch()) {
                     problem(QStringLiteral("no answer to the leave or the watch"));
                     break;
@@ -508,7 +561,7 @@ RunResult Run::play()
 
 }
 
-QStringList compareWithTruth(const GameModel& model, const EngineTruth& truth, int viewerSeat)
+QStringList compareWithTruth(const GameModel& model, const EngineTruth& truth, int viewerSeat, bool actorKnown)
 {
     QStringList faults;
     const auto differs = [&](const QString& what, const auto& got, const auto& want) {
@@ -525,7 +578,7 @@ QStringList compareWithTruth(const GameModel& model, const EngineTruth& truth, i
         differs(QStringLiteral("dora"), tilesText(model.doraTiles()), tilesText(truth.doraIndicators));
         differs(QStringLiteral("riichi sticks"), model.riichiSticks(), truth.tableRiichiSticks);
         const qint32 actor = truth.phase == Phase::Turn ? truth.actorId : -1;
-        if (actor >= 0)
+        if (actor >= 0 && actorKnown)
             differs(QStringLiteral("actor"), model.currentActor().first, actor);
         if (truth.lastDiscarderSeat >= 0) {
             differs(QStringLiteral("last discarder"), model.lastDiscarderId(),
@@ -554,8 +607,10 @@ QStringList compareWithTruth(const GameModel& model, const EngineTruth& truth, i
             differs(who + QStringLiteral(" tiles"), tilesText(own), tilesText(seat.hand));
         }
         differs(who + QStringLiteral(" discards"), tilesText(p->discards()), tilesText(seat.discards));
-        differs(who + QStringLiteral(" melds"), meldsText(p->melds()), meldsText(seat.melds));
-        differs(who + QStringLiteral(" bonus tiles"), tilesText(p->bonusTiles()), tilesText(seat.bonusTiles));
+        differs(who + QStringLiteral(" melds"), meldsText(setsOf(p->melds())), meldsText(seat.melds));
+        tile_vector bonus = seat.bonusTiles;
+        std::sort(bonus.begin(), bonus.end());
+        differs(who + QStringLiteral(" bonus tiles"), tilesText(bonusOf(*p)), tilesText(bonus));
     }
     return faults;
 }

@@ -55,8 +55,10 @@ struct RunResult {
 RunResult runStream(const RunOptions& options);
 
 // The failures the model showed against the truth of the viewer's seat (-1 a watcher); empty
-// when it knows exactly what the client may know.
-QStringList compareWithTruth(const GameModel& model, const mjengine::EngineTruth& truth, int viewerSeat);
+// when it knows exactly what the client may know. Whose turn it is counts once a turn event
+// has told (`actorKnown`).
+QStringList compareWithTruth(
+    const GameModel& model, const mjengine::EngineTruth& truth, int viewerSeat, bool actorKnown = true);
 // The wall counters and every tile the model counts add up to the ruleset's wall.
 QString conservationFault(const GameModel& model, Ruleset ruleset);
 

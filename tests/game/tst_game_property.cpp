@@ -188,7 +188,7 @@ void TestGameProperty::mutationsThenSnapshot()
     // Faults in the stream only warn; every snapshot puts the model back on the engine's state.
     QVERIFY2(r.problems.isEmpty(), qPrintable(where + QStringLiteral(":\n") + r.problems.join(u'\n')));
     QVERIFY2(caught.fatal.isEmpty(), qPrintable(where + QStringLiteral(": ") + caught.fatal.join(u'\n')));
-    QVERIFY2(r.mutations > 0, qPrintable(where));
+    QVERIFY2(r.mutations > 0, qPrintable(where + QStringLiteral(": %1 events").arg(r.eventsSent)));
     QVERIFY2(r.snapshotsChecked >= 2, qPrintable(where));
     // Events for a closed table and for unknown players were seen and warned about.
     QVERIFY2(!caught.game.isEmpty(), qPrintable(where));

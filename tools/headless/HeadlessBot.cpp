@@ -122,8 +122,7 @@ void HeadlessBot::onOffers(const meld_offer_vector& offers, bool passOtherwise)
 {
     if (m_leaving)
         return;
-    const auto win
-        = std::find_if(offers.begin(), offers.end(), [](const meld_offer& o) { return o.type == MAHJONG; });
+    const auto win = std::find_if(offers.begin(), offers.end(), [](const meld_offer& o) { return o.type == MAHJONG; });
     if (win != offers.end())
         m_cm.call_mahjong(m_tableId, m_cm.ownPlayerId());
     else if (passOtherwise)

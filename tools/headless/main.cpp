@@ -37,8 +37,8 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption hostOption(
         QStringLiteral("host"), QStringLiteral("Server address."), QStringLiteral("host"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption portOption(
-        QStringLiteral("port"), QStringLiteral("Server port (plain TCP)."), QStringLiteral("port"), QStringLiteral("7000"));
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Server port (plain TCP)."),
+        QStringLiteral("port"), QStringLiteral("7000"));
     const QCommandLineOption rulesetOption(QStringLiteral("ruleset"),
         QStringLiteral("Ruleset of the table to join, 0-5."), QStringLiteral("ruleset"), QStringLiteral("3"));
     const QCommandLineOption handsOption(
