@@ -456,7 +456,7 @@ RunResult Run::play()
             return m_result;
         }
         m_engine = makeEngine();
-        m_feed = std::make_unique<headless::TableFeed>(m_cm, streamTableId, tableInfo());
+        m_feed = std::make_unique<headless::TableFeed>(m_cm, streamTableId, tableInfo(), QStringLiteral("Me"));
 
         // Every tile the model counts adds up after every single event, not only after a move.
         const auto each = [this](auto signal, const char* what) {

@@ -80,7 +80,7 @@ void HeadlessBot::onTable(const TableInfo& info)
     if (m_feed || info.ruleset != m_options.ruleset || info.capacity.seated >= info.capacity.seats)
         return;
     m_tableId = info.id;
-    m_feed = std::make_unique<TableFeed>(m_cm, info.id, info);
+    m_feed = std::make_unique<TableFeed>(m_cm, info.id, info, m_options.user);
     GameModel& model = m_feed->model();
     connect(&model, &GameModel::playerShouldAct, this, [this](qint32 pid, const TimeSpan&) {
         if (pid == m_cm.ownPlayerId())

@@ -5,11 +5,13 @@
 
 namespace headless {
 
-TableFeed::TableFeed(ConnectionManager& connection, qint32 tableId, const TableInfo& info, QObject* parent)
+TableFeed::TableFeed(
+    ConnectionManager& connection, qint32 tableId, const TableInfo& info, const QString& ownName, QObject* parent)
     : QObject(parent)
     , m_connection(connection)
     , m_tableId(tableId)
     , m_info(info)
+    , m_ownName(ownName)
 {
     resetModel();
     connectAll();
@@ -19,8 +21,7 @@ TableFeed::~TableFeed() = default;
 
 void TableFeed::resetModel()
 {
-    m_model = std::make_unique<GameModel>(
-        m_tableId, m_info, m_connection.ownPlayerId(), m_connection.playerName(m_connection.ownPlayerId(), true));
+    m_model = std::make_unique<GameModel>(m_tableId, m_info, m_connection.ownPlayerId(), m_ownName);
 }
 
 bool TableFeed::mine(qint32 tableId, const char* what)

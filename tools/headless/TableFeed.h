@@ -20,8 +20,10 @@ class TableFeed : public QObject {
     Q_OBJECT
 
 public:
-    // Follows `tableId`; the model is made at once with the table record `info`.
-    TableFeed(ConnectionManager& connection, qint32 tableId, const TableInfo& info, QObject* parent = nullptr);
+    // Follows `tableId`; the model is made at once with the table record `info`, for the
+    // connection's logged-in player under `ownName`.
+    TableFeed(ConnectionManager& connection, qint32 tableId, const TableInfo& info, const QString& ownName = {},
+        QObject* parent = nullptr);
     ~TableFeed() override;
 
     GameModel& model() { return *m_model; }
@@ -43,6 +45,7 @@ private:
     ConnectionManager& m_connection;
     qint32 m_tableId;
     TableInfo m_info;
+    QString m_ownName;
     std::unique_ptr<GameModel> m_model;
     int m_foreignEvents = 0;
     qint64 m_routed = 0;
