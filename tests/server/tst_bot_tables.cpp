@@ -298,6 +298,8 @@ class TestBotTables : public QObject {
 private slots:
     void watchedMidHand_data();
     void watchedMidHand();
+    void twoTablesAtOnce();
+    void refusals();
     void sameSeedSameDeal();
     void joinFillPlayLeave_data();
     void joinFillPlayLeave();
@@ -359,6 +361,60 @@ void TestBotTables::watchedMidHand()
     QTest::qWait(200);
     QCOMPARE(ledger.discards, discardsThen);
     QVERIFY(!c.server.table(tableId)->engine());
+}
+
+void TestBotTables::twoTablesAtOnce()
+{
+    // Each table plays on its own; the events of one never count at the other.
+    Client c(fastOptions());
+    QVERIFY(c.logIn());
+    QObject context;
+    TileLedger first;
+    first.tableId = 1003;
+    first.ownId = c.cm.ownPlayerId();
+    first.ruleset = Ruleset::JapaneseRiichi;
+    first.connect(c.cm, &context);
+    TileLedger second = first;
+    second.tableId = 2005;
+    second.connect(c.cm, &context);
+    c.cm.watch_table(1003);
+    c.cm.watch_table(2005);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return first.handsEnded >= 1 && second.handsEnded >= 1 && first.snapshots == 1 && second.snapshots == 1;
+        },
+        20000));
+    QCOMPARE(first.problems.join(QStringLiteral("\n")), QString());
+    QCOMPARE(second.problems.join(QStringLiteral("\n")), QString());
+    QCOMPARE(failureTexts(c.failures), QString());
+}
+
+void TestBotTables::refusals()
+{
+    Client c(fastOptions());
+    QVERIFY(c.logIn());
+    QSignalSpy joinFailed(&c.cm, &ConnectionManager::joinFailed);
+    QSignalSpy watchFailed(&c.cm, &ConnectionManager::watchFailed);
+    QSignalSpy alreadySeated(&c.cm, &ConnectionManager::alreadySeated);
+    QSignalSpy leaveFailed(&c.cm, &ConnectionManager::leaveFailed);
+    QSignalSpy joined(&c.cm, &ConnectionManager::joinSuccessful);
+    // A full table: "Table Full".
+    c.cm.join_table(1003);
+    QVERIFY(joinFailed.wait(5000));
+    QCOMPARE(joinFailed.first().at(1).toInt(), 2);
+    // No such table.
+    c.cm.watch_table(4242);
+    QVERIFY(watchFailed.wait(5000));
+    // Leaving a table one does not sit at.
+    c.cm.leave_table(1001);
+    QVERIFY(leaveFailed.wait(5000));
+    // Watching the table one sits at.
+    c.cm.join_table(1001);
+    QVERIFY(joined.wait(5000));
+    c.cm.watch_table(1001);
+    QVERIFY(alreadySeated.wait(5000));
+    QCOMPARE(c.server.table(1003)->seatedCount(), 4);
+    QCOMPARE(failureTexts(c.failures), QString());
 }
 
 void TestBotTables::sameSeedSameDeal()

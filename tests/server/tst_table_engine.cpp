@@ -1,9 +1,14 @@
 // The bot tables' engine: walls after the deal, claims and their priority, furiten,
 // time-outs, whole games of bots per ruleset and their invariants, and determinism.
 #include "EngineTiles.h"
+#include "fakeserver/GamePackets.h"
 #include "fakeserver/engine/TableEngine.h"
+#include "server/ConnectionManager.h"
 #include "support/TestEnv.h"
+#include "support/WireTestUtil.h"
 
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <numeric>
@@ -354,6 +359,120 @@ private slots:
         QCOMPARE(engine.checkInvariants(), std::string());
     }
 
+    void extendedPongMayBeRobbed_data()
+    {
+        QTest::addColumn<bool>("rob");
+        QTest::addRow("robbed") << true;
+        QTest::addRow("not robbed") << false;
+    }
+
+    // Seat 1 pongs seat 0's 5b and later draws the fourth; seat 3 waits on 5b and 8b.
+    void extendedPongMayBeRobbed()
+    {
+        QFETCH(bool, rob);
+        EngineConfig c = tableConfig(Ruleset::JapaneseRiichi, 1, 0, 4);
+        c.presetWall = preparedWall(c.ruleset,
+            { "5b 19d ESWN GRH 28d 6d", "55b 19b ESWN GRH 3d 9c", "34b 19b ESWN GRH 4d 8c", "123c 456c 789c 11d 67b" },
+            "E N W S 5b");
+        TableEngine engine(c);
+        for (int s = 0; s < 4; ++s)
+            QVERIFY(engine.act(s, { ActionKind::Ready, tile() }, 0).accepted);
+        const tile five = tiles("5b").front();
+        auto passOthers = [&engine]() {
+            for (int s = 0; s < 4; ++s)
+                if (!offersOf(engine, s).empty())
+                    QVERIFY(engine.act(s, { ActionKind::Pass, tile() }, 0).accepted);
+        };
+        QVERIFY(engine.act(0, { ActionKind::Discard, five }, 0).accepted);
+        QVERIFY(engine.act(1, { ActionKind::Pong, five }, 0).accepted);
+        passOthers();
+        QCOMPARE(engine.truth().actorSeat, 1);
+        const char* throws[] = { "9c", "N", "W", "S" };
+        for (int i = 0; i < 4; ++i) {
+            const int seat = (1 + i) % 4;
+            QCOMPARE(engine.truth().actorSeat, seat);
+            QVERIFY(engine.act(seat, { ActionKind::Discard, tiles(throws[i]).front() }, 0).accepted);
+            passOthers();
+        }
+        QCOMPARE(engine.truth().actorSeat, 1);
+        QVERIFY(!engine.truth().seats[3].furiten);
+        const EngineTruth before = engine.truth();
+        const ActionResult extended = engine.act(1, { ActionKind::PongToKong, five }, 0);
+        QVERIFY2(extended.accepted, extended.refusal.c_str());
+        // The kong is announced and waits for the robber; the pong is still a pong.
+        QCOMPARE(engine.phase(), Phase::RobWindow);
+        QCOMPARE(extended.events.size(), std::size_t(2));
+        QCOMPARE(extended.events[0].packet.get<styx::someone_declared_kong>().playerId, 102);
+        QCOMPARE(extended.events[1].to, Audience::only(3));
+        QCOMPARE(int(extended.events[1].packet.get<styx::rob_the_kong_suggestion>().offers.size()), 1);
+        QCOMPARE(engine.snapshot(-1, 0).gameState, std::uint8_t(5));
+        QCOMPARE(int(engine.truth().seats[1].melds.at(0).type), int(PONG));
+
+        const ActionResult answer = engine.act(3, { rob ? ActionKind::Mahjong : ActionKind::Pass, tile() }, 0);
+        QVERIFY(answer.accepted);
+        QCOMPARE(engine.checkInvariants(), std::string());
+        const EngineTruth after = engine.truth();
+        if (rob) {
+            QCOMPARE(after.phase, Phase::Scoring);
+            QCOMPARE(answer.events.front().packet.get<styx::mahjong_declared>().playerId, 104);
+            const auto& end = answer.events.at(1).packet.get<styx::hand_end>();
+            QCOMPARE(int(end.endType), 2);
+            QVERIFY(end.results.at(1).settlement < 0);
+            QCOMPARE(end.results.at(1).settlement + end.results.at(3).settlement, 0);
+            return;
+        }
+        // Not robbed: the kong stands, a dora indicator turns and the dead wall replaces the tile.
+        const meld_tuple& kong = after.seats[1].melds.at(0);
+        QCOMPARE(int(kong.type), int(KONG));
+        QCOMPARE(kong.claimSlot, 0);
+        QCOMPARE(int(after.doraIndicators.size()), 2);
+        QCOMPARE(after.deadWallTilesDealt, 1);
+        QCOMPARE(after.deadWallTiles, 14);
+        QCOMPARE(after.liveTiles, before.liveTiles - 1);
+        QCOMPARE(after.actorSeat, 1);
+        QVERIFY(after.seats[3].furiten);
+        QStringList tags;
+        for (const EngineEvent& e : answer.events)
+            tags << QString::number(e.packet.tag());
+        QCOMPARE(tags.join(QLatin1Char(' ')), QStringLiteral("49 60 56 32 37 34"));
+        QCOMPARE(answer.events[2].packet.get<styx::kan_dora>().t, after.doraIndicators[1]);
+        QVERIFY(answer.events[3].packet.get<styx::tile_from_wall>().fromDeadWall);
+        QCOMPARE(answer.events[3].to, Audience::only(1));
+    }
+
+    void snapshotFollowsTheTable()
+    {
+        auto engine = preparedTable();
+        styx::game_data g = engine->snapshot(-1, 0);
+        QCOMPARE(int(g.players.size()), 4);
+        QCOMPARE(int(g.players[0].tileCount), 14);
+        QCOMPARE(g.currentTurn, std::vector<std::int32_t> { 101 });
+        QCOMPARE(int(g.liveTiles), 136 - 14 - 53);
+        QCOMPARE(int(g.deadWallTiles), 14);
+        QCOMPARE(int(g.doraTiles.size()), 1);
+        QCOMPARE(g.snapshotValue, -1);
+        QVERIFY(engine->act(0, { ActionKind::Discard, tiles("5b").front() }, 0).accepted);
+        g = engine->snapshot(-1, 0);
+        QCOMPARE(int(g.gameState), 4);
+        QCOMPARE(g.snapshotValue, 101); // the last discarder, his discard still in the pond
+        QCOMPARE(g.currentTurn, (std::vector<std::int32_t> { 102, 103, 104 }));
+        QCOMPARE(int(g.players[0].discards.size()), 1);
+        QVERIFY(engine->act(1, { ActionKind::Pass, tile() }, 0).accepted);
+        QVERIFY(engine->act(2, { ActionKind::Pong, tiles("5b").front() }, 0).accepted);
+        QVERIFY(engine->act(3, { ActionKind::Pass, tile() }, 0).accepted);
+        g = engine->snapshot(-1, 0);
+        QCOMPARE(int(g.gameState), 3); // claimed: the claimer alone must act
+        QCOMPARE(g.currentTurn, std::vector<std::int32_t> { 103 });
+        QCOMPARE(g.snapshotValue, -1);
+        QVERIFY(g.players[0].discards.empty());
+        QCOMPARE(int(g.players[2].tileCount), 11);
+        QCOMPARE(int(g.players[2].melds.size()), 1);
+        QCOMPARE(int(g.players[2].melds[0].type), 1); // pong on the wire
+        QCOMPARE(g.players[2].melds[0].claimSlot, 1);
+        // Private data carries the own tiles; the snapshot only counts them.
+        QCOMPARE(enginetest::text(engine->privateData(2).tiles), enginetest::text(engine->truth().seats[2].hand));
+    }
+
     void timeOutsMakeASeatInactive()
     {
         EngineConfig c = tableConfig(Ruleset::JapaneseRiichi, 5, 10, 1);
@@ -428,6 +547,7 @@ private slots:
         int sticksAtStart = 0;
         int hands = 0;
         int deadDraws = 0;
+        std::int32_t lastDiscarder = -1;
         qint64 now = 0;
         EngineTruth before = engine.truth();
         for (int step = 0; step < 200000 && !engine.isGameOver(); ++step) {
@@ -437,6 +557,15 @@ private slots:
             QVERIFY2(broken.empty(), broken.c_str());
             for (const EngineEvent& e : events) {
                 QCOMPARE(audienceFault(engine, e), QString());
+                // Nobody claims his own discard.
+                if (const auto* d = packetOf<styx::tile_discarded>(e))
+                    lastDiscarder = d->playerId;
+                if (const auto* r = packetOf<styx::riichi>(e))
+                    lastDiscarder = r->playerId;
+                if (const auto* p = packetOf<styx::pong>(e))
+                    QVERIFY(p->playerId != lastDiscarder);
+                if (const auto* c = packetOf<styx::chow>(e))
+                    QVERIFY(c->playerId != lastDiscarder);
                 if (const auto* sh = packetOf<styx::start_hand>(e)) {
                     for (const auto& rs : sh->roundScores)
                         handStartScore[rs.playerId] = rs.score;
@@ -480,6 +609,84 @@ private slots:
         QVERIFY2(hands >= seatCountOf(ruleset), qPrintable(QString::number(hands)));
         if (!rulesetInfo(ruleset).isRiichi())
             QVERIFY(deadDraws > 0); // bonus tiles are replaced from the dead wall
+    }
+
+    void clientReadsEveryPacket_data()
+    {
+        QTest::addColumn<Ruleset>("ruleset");
+        for (int r = 0; r < 6; ++r)
+            QTest::addRow("%s", qPrintable(TableInfo::rulesetName(r))) << *rulesetFromInt(r);
+    }
+
+    // Every packet of a whole bot game, framed as the server sends it, is read by the
+    // client's connection without a failure or a warning.
+    void clientReadsEveryPacket()
+    {
+        QFETCH(Ruleset, ruleset);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        ConnectionManager cm(false);
+        for (int s = 0; s < seatCountOf(ruleset); ++s)
+            cm.setPlayerName(101 + s, QStringLiteral("seat%1").arg(s));
+        QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+        QSignalSpy ends(&cm, &ConnectionManager::handEnd);
+        QSignalSpy draws(&cm, &ConnectionManager::tilesFromWall);
+        TableEngine engine(tableConfig(ruleset, 11, 0));
+        const EngineEvents events = engine.advance(0);
+        QVERIFY(engine.isGameOver());
+        for (const EngineEvent& e : events) {
+            cm.onMessage(std::make_shared<message_t>(mjtest::payloadOf(fakeserver::gamePacket(7, e.packet))));
+            QVERIFY2(failures.isEmpty(), qPrintable(QString::number(e.packet.tag())));
+        }
+        QCOMPARE(ends.count(), countTag(events, styx::hand_end::class_id));
+        QCOMPARE(draws.count(),
+            countTag(events, styx::tiles_from_wall::class_id) + countTag(events, styx::tile_from_wall::class_id));
+        QVERIFY(ends.last().at(1).value<EndHand>().gameOver);
+    }
+
+    void gameLength_data()
+    {
+        QTest::addColumn<int>("gameType");
+        QTest::addColumn<int>("windRounds");
+        QTest::addColumn<int>("rounds"); // wind rounds started
+        QTest::addRow("single hand") << 0 << 1 << 1;
+        QTest::addRow("east round") << 2 << 1 << 1;
+        QTest::addRow("east and south") << 2 << 2 << 2;
+    }
+
+    // The game ends after one hand or after its wind rounds; only the last hand says so.
+    void gameLength()
+    {
+        QFETCH(int, gameType);
+        QFETCH(int, windRounds);
+        QFETCH(int, rounds);
+        EngineConfig c = tableConfig(Ruleset::Classic, 8, 0);
+        c.gameType = gameType;
+        c.windRounds = windRounds;
+        TableEngine engine(c);
+        const EngineEvents events = engine.advance(0);
+        QVERIFY(engine.isGameOver());
+        std::vector<bool> over;
+        int newRounds = 0;
+        for (const EngineEvent& e : events) {
+            if (const auto* he = packetOf<styx::hand_end>(e))
+                over.push_back(he->gameOver);
+            if (const auto* sh = packetOf<styx::start_hand>(e))
+                newRounds += sh->newRound ? 1 : 0;
+        }
+        QVERIFY(!over.empty());
+        QVERIFY(over.back());
+        QCOMPARE(int(std::count(over.begin(), over.end(), true)), 1);
+        if (gameType == 0) {
+            QCOMPARE(int(over.size()), 1);
+            return;
+        }
+        QVERIFY(int(over.size()) >= 4 * windRounds);
+        QCOMPARE(newRounds, rounds);
+        QCOMPARE(engine.truth().prevalentWind, windRounds);
+        // Nothing moves after the game.
+        QVERIFY(!engine.nextDue());
+        QVERIFY(engine.advance(1000000).empty());
+        QVERIFY(!engine.act(0, { ActionKind::Ready, tile() }, 1000000).accepted);
     }
 
     void sameSeedSameGame()
