@@ -87,6 +87,8 @@ void GameBackground::update(
         return;
     const QColor rgb = normalized(color);
     const qreal ratio = effectiveRatio(devicePixelRatio);
+    // Not a number would never equal the stored value; it draws what 0 draws, the colour alone.
+    scale = std::isnan(scale) ? 0.0 : scale;
     if (!m_rendered.isNull() && size == this->size() && rgb == m_color && scale == m_scale && mode == m_aspectMode
         && ratio == m_devicePixelRatio)
         return;

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -178,6 +179,13 @@ void TestGameBackground::fitsPicture_data()
         QTest::addRow("%s double scale", format)
             << svg << QSize(100, 100) << 2.0 << Qt::IgnoreAspectRatio
             << Probes { { { 1, 1 }, blue }, { { 47, 98 }, blue }, { { 53, 1 }, yellow }, { { 98, 98 }, yellow } };
+        // A scale that leaves no area to fit the picture in (or none at all) draws only the colour.
+        const Probes colourOnly { { { 0, 0 }, slate }, { { 50, 50 }, slate }, { { 99, 99 }, slate } };
+        QTest::addRow("%s zero scale", format) << svg << QSize(100, 100) << 0.0 << Qt::IgnoreAspectRatio << colourOnly;
+        QTest::addRow("%s negative scale", format)
+            << svg << QSize(100, 100) << -1.0 << Qt::KeepAspectRatioByExpanding << colourOnly;
+        QTest::addRow("%s no number", format)
+            << svg << QSize(100, 100) << std::numeric_limits<qreal>::quiet_NaN() << Qt::IgnoreAspectRatio << colourOnly;
     }
 }
 
@@ -406,7 +414,13 @@ void TestGameBackground::unreadablePicturesLeaveColour()
     background.update(QSize(40, 30), slate, 1.0, Qt::IgnoreAspectRatio, 1.0);
     QCOMPARE(background.renderCount(), 1);
     const Probes probes { { { 0, 0 }, slate }, { { 20, 15 }, slate }, { { 39, 29 }, slate } };
-    const QString missed = missedProbes(background.rendered(), probes);
+    QString missed = missedProbes(background.rendered(), probes);
+    QVERIFY2(missed.isEmpty(), qPrintable(missed));
+
+    // No colour (a style that sets none) is white.
+    background.update(QSize(40, 30), QColor(), 1.0, Qt::IgnoreAspectRatio, 1.0);
+    QCOMPARE(background.color(), QColor(Qt::white));
+    missed = missedProbes(background.rendered(), { { { 20, 15 }, Qt::white } });
     QVERIFY2(missed.isEmpty(), qPrintable(missed));
 }
 
