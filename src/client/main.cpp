@@ -7,6 +7,7 @@
 #include "client/ClientLog.h"
 #include "client/MahjongApplication.h"
 #include "client/Startup.h"
+#include "game/GameBackground.h"
 #include "net/Connection.h"
 #include "scene/TileCache.h"
 #include "scene/TileGraphics.h"
@@ -94,8 +95,9 @@ int main(int argc, char** argv)
         const mj::Installation installedTileGraphics(&tileGraphics);
         // Web pages and sound: loaded when first needed, after the splash shows.
         ClientExtras extras;
-        // The game background joins the hooks once the game table exists.
         StartupHooks hooks;
+        // Loads the table background's pictures while the splash shows.
+        hooks.preloadGameBackground = &GameBackground::preload;
         hooks.loadSoundEffects = [&extras](QWidget* owner) { extras.loadSoundEffects(owner); };
         hooks.serviceHostsKnown = [&extras](const QStringList& hosts) { extras.setTrustedHosts(hosts); };
         // Every TLS connection trusts the bundled CA certificates besides the system's.
