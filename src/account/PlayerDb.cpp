@@ -340,3 +340,8 @@ bool PlayerDb::sessionUp() const
 {
     return m_xmpp && m_xmpp->isSessionEstablished();
 }
+
+QMetaObject::Connection PlayerDb::connectPictureUpdates(QObject* context, std::function<void(qint32)> onUpdate)
+{
+    return connect(this, &PlayerDb::playerPictureUpdate, context, std::move(onUpdate));
+}
