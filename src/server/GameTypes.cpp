@@ -12,8 +12,8 @@ QDebug operator<<(QDebug d, const Seating& s)
 QDebug operator<<(QDebug d, const TableState& s)
 {
     QDebugStateSaver saver(d);
-    d.nospace() << "TableState{first: " << s.firstValue << ", wind: " << s.prevalentWind
-                << ", second: " << s.secondValue << ", snapshot: " << s.snapshotValue
+    d.nospace() << "TableState{head: " << s.headPlayerId << ", wind: " << s.prevalentWind
+                << ", second: " << s.secondValue << ", last discarder: " << s.lastDiscarderId
                 << ", riichi sticks: " << s.riichiSticks << ", repeat: " << s.repeatCounter << '}';
     return d;
 }

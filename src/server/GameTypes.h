@@ -22,13 +22,13 @@ struct Seating {
 };
 
 struct TableState {
-    // Kept for the game model; the connection does not interpret it.
-    qint32 firstValue = 0;
+    // The player the side bar lists first and counts East from.
+    qint32 headPlayerId = 0;
     qint32 prevalentWind = EAST;
     // Not interpreted by the client.
     qint32 secondValue = 0;
-    // -1 at the start of a hand, the snapshot's value otherwise.
-    qint32 snapshotValue = -1;
+    // Who made the last discard, -1 for none; always -1 at the start of a hand.
+    qint32 lastDiscarderId = -1;
     // Sticks left on the table from earlier hands.
     qint32 riichiSticks = 0;
     // Counter sticks.
