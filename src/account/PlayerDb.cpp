@@ -345,3 +345,9 @@ QMetaObject::Connection PlayerDb::connectPictureUpdates(QObject* context, std::f
 {
     return connect(this, &PlayerDb::playerPictureUpdate, context, std::move(onUpdate));
 }
+
+QMetaObject::Connection PlayerDb::connectNameUpdates(
+    QObject* context, std::function<void(qint32, const QString&)> onUpdate)
+{
+    return connect(this, &PlayerDb::playerNameUpdate, context, std::move(onUpdate));
+}
