@@ -24,8 +24,8 @@ constexpr int removedState = 5;
 
 }
 
-GameController::GameController(ConnectionManager* connection, PlayerPictures* pictures,
-    TournamentLobby* tournaments, TableWindowFactory* windows, QWidget* parent)
+GameController::GameController(ConnectionManager* connection, PlayerPictures* pictures, TournamentLobby* tournaments,
+    TableWindowFactory* windows, QWidget* parent)
     : QObject(parent)
     , m_connection(connection)
     , m_pictures(pictures)
@@ -84,8 +84,8 @@ GameController::GameController(ConnectionManager* connection, PlayerPictures* pi
     connect(cm, &ConnectionManager::tournamentPickedUp, this, &GameController::tournamentPickedUp);
 
     if (m_tournaments) {
-        m_tournaments->connectTournamentUpdates(this,
-            [this](qint32 tournamentId, const TournamentInfoUpdates& updates) {
+        m_tournaments->connectTournamentUpdates(
+            this, [this](qint32 tournamentId, const TournamentInfoUpdates& updates) {
                 onTournamentUpdate(tournamentId, updates);
             });
         m_tournaments->connectTournamentAdded(this, [this](const TournamentInfo& info) { onTournamentAdded(info); });
@@ -158,7 +158,8 @@ GameController::TableEntry* GameController::openEntry(qint32 tableId, const char
     if (it != m_tables.end() && it->second.model)
         return &it->second;
     // Events still in flight after a leave, unwatch or kick: nothing to show them on.
-    m_closedTableWarnings.warn(QStringLiteral("%1 for table %2, which is not open: dropped").arg(QLatin1String(event)).arg(tableId));
+    m_closedTableWarnings.warn(
+        QStringLiteral("%1 for table %2, which is not open: dropped").arg(QLatin1String(event)).arg(tableId));
     return nullptr;
 }
 
@@ -242,8 +243,7 @@ void GameController::createTableView(qint32 tableId)
     window->setCompactLayout(m_compactLayout);
 
     connect(window, &TableWindow::tournamentScoreDialogClosed, this, &GameController::onTournamentScoreDialogClosed);
-    connect(window, &TableWindow::clearTimeout, this,
-        [this](qint32 id) { emit tableActivity(id, true, TimeSpan()); });
+    connect(window, &TableWindow::clearTimeout, this, [this](qint32 id) { emit tableActivity(id, true, TimeSpan()); });
     connect(window, &TableWindow::leave, this, &GameController::onLeave);
     connect(window, &TableWindow::reactivate, this, &GameController::onReactivate);
     connect(window, &TableWindow::join, this, &GameController::onJoin);
@@ -738,8 +738,9 @@ void GameController::joinTournamentTable(qint32 tableId, TournamentSeat& seat)
 void GameController::onTournamentSeated(qint32 tournamentId, qint32 tableId, int reason)
 {
     if (m_tournamentSeats.count(tableId)) {
-        qCWarning(lcGame).noquote()
-            << QStringLiteral("Server tried to seat twice at table %1 (now for tournament %2)").arg(tableId).arg(tournamentId);
+        qCWarning(lcGame).noquote() << QStringLiteral("Server tried to seat twice at table %1 (now for tournament %2)")
+                                           .arg(tableId)
+                                           .arg(tournamentId);
         return;
     }
     TournamentSeat seat { tournamentId, SeatTableUnknown, reason };

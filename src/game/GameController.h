@@ -142,8 +142,7 @@ public slots:
     // Tournaments.
     void onTournamentSeated(qint32 tournamentId, qint32 tableId, int reason = 0);
     void tournamentPickedUp(qint32 tournamentId, qint32 tableId, bool keepWatching);
-    void endOfTournamentRound(
-        qint32 tournamentId, qint32 tableId, bool lastRound, const TournamentRoundScores& scores);
+    void endOfTournamentRound(qint32 tournamentId, qint32 tableId, bool lastRound, const TournamentRoundScores& scores);
     void tournamentRankings(qint32 tournamentId, const TournamentRankings& rankings);
     void onTournamentScoreDialogClosed(qint32 tournamentId, qint32 tableId, bool lastRound);
     void onTournamentAdded(const TournamentInfo& info);
