@@ -340,3 +340,14 @@ bool PlayerDb::sessionUp() const
 {
     return m_xmpp && m_xmpp->isSessionEstablished();
 }
+
+QMetaObject::Connection PlayerDb::connectPictureUpdates(QObject* context, std::function<void(qint32)> onUpdate)
+{
+    return connect(this, &PlayerDb::playerPictureUpdate, context, std::move(onUpdate));
+}
+
+QMetaObject::Connection PlayerDb::connectNameUpdates(
+    QObject* context, std::function<void(qint32, const QString&)> onUpdate)
+{
+    return connect(this, &PlayerDb::playerNameUpdate, context, std::move(onUpdate));
+}

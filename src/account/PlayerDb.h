@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/PlayerDirectory.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QObject>
@@ -47,7 +49,7 @@ qint32 playerIdFromJid(const QString& jid);
 
 // The client's store of screen names and avatar pictures, and the front of the account
 // requests about players. One per session, made by the main window.
-class PlayerDb : public QObject {
+class PlayerDb : public QObject, public PlayerDirectory {
     Q_OBJECT
 public:
     // Neither is owned; both outlive the database. xmpp may be nullptr (no chat connection):
@@ -59,7 +61,7 @@ public:
 
     static constexpr int PictureSize = 64;
 
-    QString screenname(qint32 pid, bool placeholder = true) const;
+    QString screenname(qint32 pid, bool placeholder = true) const override;
     QString screennameForJid(const QString& jid) const;
     // "<pid>@<chat domain>".
     QString jidForPlayer(qint32 pid) const;
@@ -69,7 +71,10 @@ public:
     // The own screen name: the one of the login, then the one the server accepted.
     QString ownScreenname() const { return m_ownName; }
 
-    QPixmap picture(qint32 pid, bool useDefault = true);
+    QPixmap picture(qint32 pid, bool useDefault = true) override;
+    QMetaObject::Connection connectPictureUpdates(QObject* context, std::function<void(qint32)> onUpdate) override;
+    QMetaObject::Connection connectNameUpdates(
+        QObject* context, std::function<void(qint32, const QString&)> onUpdate) override;
     // One of the nine stock pictures, by the id read unsigned, mod 9.
     static QPixmap defaultPicture(quint32 pid);
     static QString defaultPictureFile(quint32 pid);

@@ -183,3 +183,8 @@ bool LocalizationDb::eventFilter(QObject* watched, QEvent* event)
         scheduleLanguageChange();
     return QObject::eventFilter(watched, event);
 }
+
+QMetaObject::Connection LocalizationDb::connectTableNamesUpdated(QObject* context, std::function<void()> onUpdate)
+{
+    return connect(this, &LocalizationDb::tableNamesUpdated, context, std::move(onUpdate));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/TableNames.h"
 #include "server/TableInfo.h"
 
 #include <QObject>
@@ -18,7 +19,7 @@ class TranslationsManager;
 // The tables' display names, per language and lobby path, as the server's localization
 // service sends them. Lookups answer at once from what arrived so far; paths without a name
 // are collected and asked for in one batch every few seconds once the service has answered.
-class LocalizationDb : public QObject {
+class LocalizationDb : public QObject, public TableNames {
     Q_OBJECT
 public:
     // Neither is owned; both outlive this object. The language is read from translations at
@@ -31,7 +32,8 @@ public:
     // The table's name in the current language, "{tableId}" filled in; tournament tables
     // are numbered. Empty while the name is unknown; the path is then asked for in the
     // next batch.
-    QString tableName(const TableInfo& table) const;
+    QString tableName(const TableInfo& table) const override;
+    QMetaObject::Connection connectTableNamesUpdated(QObject* context, std::function<void()> onUpdate) override;
     // tableName() of the record the table model holds; empty (and nothing asked) when the
     // model is not set or does not hold the table.
     QString tableNameForId(qint32 tableId) const;

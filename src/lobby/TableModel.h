@@ -2,6 +2,7 @@
 
 // The client's one store of lobby tables and the lobby subscriptions that fill it.
 
+#include "game/TableLobby.h"
 #include "lobby/LobbyCells.h"
 #include "server/ServerTypes.h"
 #include "server/TableInfo.h"
@@ -33,7 +34,7 @@ class ConnectionManager;
 // Subscriptions are counted per path exactly: the server hears of a path when its count
 // goes 0->1 and 1->0, one request per 100 ms at most, in the order they were asked for.
 // At 0 only rows that no remaining subscription covers are removed.
-class TableModel : public QAbstractTableModel {
+class TableModel : public QAbstractTableModel, public TableLobby {
     Q_OBJECT
 
 public:
@@ -56,12 +57,12 @@ public:
 
     // Queue a request and return at once. A lobby path is a decimal game id, alone or
     // followed by "/" and the rest; any other path is logged and dropped here.
-    void subscribe(const QString& path);
-    void unsubscribe(const QString& path);
+    void subscribe(const QString& path) override;
+    void unsubscribe(const QString& path) override;
 
-    bool hasTable(qint32 tableId) const;
+    bool hasTable(qint32 tableId) const override;
     // Raises std::runtime_error "info for table <id> unavailable" for an unknown id.
-    const TableInfo& tableInfo(qint32 tableId) const;
+    const TableInfo& tableInfo(qint32 tableId) const override;
     bool isTableFull(qint32 tableId) const;
     // The row of a table, -1 when it has none.
     int rowOfTable(qint32 tableId) const;

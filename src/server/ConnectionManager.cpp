@@ -217,6 +217,11 @@ void ConnectionManager::sendFrame(const message_t& frame)
         throw DispatchStopped {};
 }
 
+void ConnectionManager::reportFailure(const std::string& text)
+{
+    failDispatch(text);
+}
+
 void ConnectionManager::failDispatch(const std::string& text)
 {
     // One report only: the program ends after it, and whatever fails meanwhile is part of it.

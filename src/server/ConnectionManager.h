@@ -89,6 +89,11 @@ public:
     // The lobby unsubscription with an explicit kind and game id.
     void send_lobby_unsubscribe(std::uint8_t kind, qint32 gameId, const std::string& path);
 
+    // For a receiver of the game signals that meets data it cannot go on with: the same one
+    // report as a handler that failed (exceptionCaught, then nothing more is handled from
+    // this connection), without throwing through the signal.
+    void reportFailure(const std::string& text);
+
     // Texts of the server's message codes and of the tournament leave answer (context
     // "ConnectionManager"); a code outside the table gives "<undefined>".
     static QString messageCodeText(int code);

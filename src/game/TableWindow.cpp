@@ -1,0 +1,3 @@
+#include "game/TableWindow.h"
+
+TableWindow::~TableWindow() = default;
