@@ -236,6 +236,7 @@ void TestGameController::riichiHandFromSignals()
     QSignalSpy created(f.gc.get(), &GameController::gameModelCreated);
     QSignalSpy joined(f.gc.get(), &GameController::regularTableJoined);
     QSignalSpy active(f.gc.get(), &GameController::tableActiveChanged);
+    WarningCatcher warnings;
 
     // Join.
     emit f.cm.joinSuccessful(tableId);
@@ -378,6 +379,9 @@ void TestGameController::riichiHandFromSignals()
     QCOMPARE(f.model()->findPlayer(1002)->score(), 16000);
     QCOMPARE(f.window()->calls.last(), QStringLiteral("onHandEnd(1)"));
     QVERIFY(f.gc->hasTable(tableId));
+    // The story is consistent: nothing in it was a slip to warn about.
+    QCOMPARE(f.model()->warningCount(), 0);
+    QCOMPARE(warnings.warnings, QStringList());
 
     // Leave: the window asks, the server confirms, model and window go.
     QSignalSpy aboutToGo(f.gc.get(), &GameController::gameModelAboutToBeDestroyed);
