@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <cstddef>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -597,7 +598,7 @@ void TestGameModel::pongToKong()
         QVERIFY(std::none_of(p->melds().begin(), p->melds().end(), [](const meld_tuple& e) { return e.type == KONG; }));
     }
     if (player == Own)
-        QVERIFY(std::count(p->tiles().begin(), p->tiles().end(), tile(std::int8_t(t))) == 0);
+        QCOMPARE(std::count(p->tiles().begin(), p->tiles().end(), tile(std::int8_t(t))), std::ptrdiff_t(0));
     QCOMPARE(rec.take().size(), 1);
     QCOMPARE(m.warningCount(), qint64(hasPong ? 0 : 1));
 }
