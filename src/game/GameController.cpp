@@ -34,7 +34,10 @@ GameController::GameController(ConnectionManager* connection, PlayerPictures* pi
     , m_parentWidget(parent)
     , m_closedTableWarnings(lcGame)
 {
+    // For queued receivers and spies of the controller's signals.
     qRegisterMetaType<UsageReason>();
+    qRegisterMetaType<GameModel*>();
+    qRegisterMetaType<TableWindow*>();
     ConnectionManager* cm = connection;
     connect(cm, &ConnectionManager::watchSuccessful, this, &GameController::watchSuccessful);
     connect(cm, &ConnectionManager::unwatchSuccessful, this, &GameController::unwatchSuccessful);

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 
 using LinkStep = std::function<void(FakeXmppAccountLink&)>;
 
@@ -74,6 +75,7 @@ private slots:
     void defaultPictures_data();
     void defaultPictures();
     void withoutChat();
+    void picturesForTheGameTables();
 };
 
 void TestPlayerDbPictures::initTestCase()
@@ -404,6 +406,24 @@ void TestPlayerDbPictures::withoutChat()
     db.setPicture(filled(64, 64));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(db.jidForPlayer(12), QStringLiteral("12@"));
+}
+
+// The game tables reach the database only through its picture interface: a vCard's photo
+// reaches them, and the connection ends with the receiver.
+void TestPlayerDbPictures::picturesForTheGameTables()
+{
+    Pictures p;
+    PlayerPictures& pictures = p.db;
+    std::vector<qint32> updated;
+    auto receiver = std::make_unique<QObject>();
+    pictures.connectPictureUpdates(receiver.get(), [&](qint32 pid) { updated.push_back(pid); });
+    p.xmpp.answerVCard(Pictures::jid(21), filled(40, 40), QByteArrayLiteral("h21"));
+    QCOMPARE(updated, std::vector<qint32> { 21 });
+    QCOMPARE(pictures.picture(21, false).toImage(), p.db.picture(21, false).toImage());
+    QVERIFY(!pictures.picture(21, false).isNull());
+    receiver.reset();
+    p.xmpp.answerVCard(Pictures::jid(22), filled(40, 40), QByteArrayLiteral("h22"));
+    QCOMPARE(updated, std::vector<qint32> { 21 });
 }
 
 MJ_TEST_MAIN(TestPlayerDbPictures)

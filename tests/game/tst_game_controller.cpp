@@ -221,6 +221,9 @@ private slots:
     void windowRequestsReachTheServer_data();
     void windowRequestsReachTheServer();
     void compactLayoutOnlyOnChange();
+    void activeFlagFollowsTheServer();
+    void tournamentNewsReachTheirTables();
+    void picturesReachEveryWindow();
 };
 
 // A whole Japanese Riichi hand as the server tells it: the player joins, takes the offered
@@ -233,6 +236,7 @@ void TestGameController::riichiHandFromSignals()
     QSignalSpy created(f.gc.get(), &GameController::gameModelCreated);
     QSignalSpy joined(f.gc.get(), &GameController::regularTableJoined);
     QSignalSpy active(f.gc.get(), &GameController::tableActiveChanged);
+    WarningCatcher warnings;
 
     // Join.
     emit f.cm.joinSuccessful(tableId);
@@ -375,6 +379,9 @@ void TestGameController::riichiHandFromSignals()
     QCOMPARE(f.model()->findPlayer(1002)->score(), 16000);
     QCOMPARE(f.window()->calls.last(), QStringLiteral("onHandEnd(1)"));
     QVERIFY(f.gc->hasTable(tableId));
+    // The story is consistent: nothing in it was a slip to warn about.
+    QCOMPARE(f.model()->warningCount(), 0);
+    QCOMPARE(warnings.warnings, QStringList());
 
     // Leave: the window asks, the server confirms, model and window go.
     QSignalSpy aboutToGo(f.gc.get(), &GameController::gameModelAboutToBeDestroyed);
@@ -949,6 +956,80 @@ void TestGameController::compactLayoutOnlyOnChange()
     f.gc->tableView(tableId);
     QCOMPARE(f.window()->calls.filter(QStringLiteral("setCompactLayout")),
         QStringList { QStringLiteral("setCompactLayout(true)") });
+}
+
+// The table selector shows the own active flag as the controller last saw it.
+void TestGameController::activeFlagFollowsTheServer()
+{
+    START(f);
+    f.lobby.tables[tableId] = tableRecord(tableId);
+    QSignalSpy active(f.gc.get(), &GameController::tableActiveChanged);
+    emit f.cm.joinSuccessful(tableId);
+    PlayerData own = player(me, true);
+    own.setActive(false);
+    emit f.cm.gameData(tableId, 1, server_game_state::enum_t(4), { own, player(1001), player(1002), player(1003) },
+        TableState {}, WallState {});
+    QCOMPARE(f.model()->playerState(), GameModel::PLAYING);
+    emit f.cm.activeChanged(tableId, true);
+    emit f.cm.privatePlayerData(tableId, PrivatePlayerData { tiles({ 1, 2 }), false, true });
+    emit f.cm.playerJoined(tableId, player(1004));
+    QCOMPARE(active.count(), 4);
+    QCOMPARE(active.at(0), (QList<QVariant> { tableId, false }));
+    QCOMPARE(active.at(1), (QList<QVariant> { tableId, true }));
+    QCOMPARE(active.at(2), (QList<QVariant> { tableId, false }));
+    QCOMPARE(active.at(3), (QList<QVariant> { tableId, false }));
+    QVERIFY(f.model()->ownPlayer()->isFuriten());
+
+    // A watcher counts as active.
+    f.lobby.tables[8] = tableRecord(8);
+    f.watch(8);
+    QCOMPARE(active.last(), (QList<QVariant> { 8, true }));
+}
+
+void TestGameController::tournamentNewsReachTheirTables()
+{
+    START(f);
+    openTable(f, 1, false);
+    f.lobby.tables[8] = tableRecord(8);
+    f.watch(8);
+    FakeTableWindow* other = static_cast<FakeTableWindow*>(f.gc->existingTableView(8));
+    const qsizetype otherMark = other->names.size();
+
+    emit f.cm.tournamentRankings(tournamentId, TournamentRankings(3));
+    emit f.cm.tournamentRankings(tournamentId + 1, TournamentRankings(1));
+    QCOMPARE(f.window()->calls.filter(QStringLiteral("onTournamentRankings")),
+        QStringList { QStringLiteral("onTournamentRankings(3)") });
+
+    // The round's end while watching: the table asks to be unwatched.
+    TournamentInfoUpdates paused { [](TournamentInfo& t) { t.status = TournamentInfo::Paused; } };
+    emit f.tournaments.updateTournamentInfo(tournamentId, paused);
+    QCOMPARE(f.model()->tournamentInfo().status, TournamentInfo::Paused);
+    QCOMPARE(f.model()->gameState(), int(GameModel::TournamentRoundEnded));
+    QVERIFY(f.window()->names.contains(QStringLiteral("onTournamentRoundEnded")));
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.unwatch_table(tableId); });
+    QCOMPARE(other->namesFrom(otherMark), QStringList());
+
+    // An update list that cannot be applied is dropped.
+    WarningCatcher warnings;
+    emit f.tournaments.updateTournamentInfo(tournamentId, TournamentInfoUpdates(1));
+    QCOMPARE(warnings.count(QStringLiteral("could not be applied")), 1);
+    QCOMPARE(f.model()->tournamentInfo().status, TournamentInfo::Paused);
+}
+
+void TestGameController::picturesReachEveryWindow()
+{
+    START(f);
+    f.lobby.tables[tableId] = tableRecord(tableId);
+    f.lobby.tables[8] = tableRecord(8);
+    f.watch(tableId);
+    f.watch(8);
+    f.gc->onInPlayLeave(8);
+    emit f.pictures.playerPictureUpdate(1001);
+    QCOMPARE(f.window()->calls.filter(QStringLiteral("setPlayerPicture")),
+        QStringList { QStringLiteral("setPlayerPicture(1001, 1001)") });
+    emit f.window()->playerAdded(tableId, 1002);
+    QCOMPARE(f.window()->calls.last(), QStringLiteral("setPlayerPicture(1002, 1002)"));
+    QCOMPARE(f.pictures.asked, (std::vector<qint32> { 1001, 1002 }));
 }
 
 MJ_TEST_MAIN(TestGameController)
