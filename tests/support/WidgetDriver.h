@@ -16,7 +16,22 @@ class QWidget;
 
 namespace mjtest {
 
+#if defined(__cpp_lib_source_location)
 using Where = std::source_location;
+#else
+// clang 14 with this libstdc++ has no std::source_location (the fuzz builds use it); the
+// builtins give the caller's place the same way.
+struct Where {
+    static constexpr Where current(const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) noexcept
+    {
+        return Where { file, line };
+    }
+    constexpr const char* file_name() const noexcept { return m_file; }
+    constexpr unsigned line() const noexcept { return m_line; }
+    const char* m_file = "";
+    unsigned m_line = 0;
+};
+#endif
 
 // Press and release at a point of the widget (its centre by default).
 bool click(QWidget* widget, std::optional<QPoint> at = std::nullopt, Qt::MouseButton button = Qt::LeftButton,
