@@ -17,6 +17,10 @@
 
 namespace {
 
+// The effect loads on a thread of its own; on a loaded machine (two builds beside the tests)
+// a load that fails took longer than the default five seconds to say so.
+constexpr int loadTimeoutMs = 30000;
+
 QString generatedSounds()
 {
     return qEnvironmentVariable("MJ_BINARY_DIR") + QStringLiteral("/resources/external/sounds/wav");
@@ -222,7 +226,7 @@ void TestQtSound::backendTurnsAwayUnplayableFiles()
 void TestQtSound::undecodableSoundStaysSilent()
 {
     FailedSound f;
-    QTRY_COMPARE(f.sound.effect()->status(), QSoundEffect::Error);
+    QTRY_COMPARE_WITH_TIMEOUT(f.sound.effect()->status(), QSoundEffect::Error, loadTimeoutMs);
 
     f.sound.play(false);
     f.sound.play(true);
@@ -233,7 +237,7 @@ void TestQtSound::undecodableSoundStaysSilent()
 void TestQtSound::reloadsAreBounded()
 {
     FailedSound f;
-    QTRY_COMPARE(f.sound.effect()->status(), QSoundEffect::Error);
+    QTRY_COMPARE_WITH_TIMEOUT(f.sound.effect()->status(), QSoundEffect::Error, loadTimeoutMs);
     int loads = 0;
     connect(f.sound.effect(), &QSoundEffect::statusChanged, this, [&loads, &f] {
         if (f.sound.effect()->status() == QSoundEffect::Loading)
@@ -243,7 +247,7 @@ void TestQtSound::reloadsAreBounded()
     for (int i = 0; i < 3 * QtSound::MaxReloads; ++i) {
         f.sound.play(i % 2 == 1);
         // Each attempt loads in the background and ends in the same error, silently.
-        QTRY_COMPARE(f.sound.effect()->status(), QSoundEffect::Error);
+        QTRY_COMPARE_WITH_TIMEOUT(f.sound.effect()->status(), QSoundEffect::Error, loadTimeoutMs);
         QCOMPARE(f.sound.failedReloads(), qMin(i + 1, QtSound::MaxReloads));
         QCOMPARE(f.sound.effect()->isPlaying(), false);
     }
@@ -253,7 +257,7 @@ void TestQtSound::reloadsAreBounded()
 void TestQtSound::failedSoundRecoversWhenPlayed()
 {
     FailedSound f;
-    QTRY_COMPARE(f.sound.effect()->status(), QSoundEffect::Error);
+    QTRY_COMPARE_WITH_TIMEOUT(f.sound.effect()->status(), QSoundEffect::Error, loadTimeoutMs);
     QCOMPARE(f.sound.effect()->loopCount(), 1);
 
     // The file is replaced by a playable one: the next play loads it again, then plays as
@@ -261,7 +265,7 @@ void TestQtSound::failedSoundRecoversWhenPlayed()
     writeFile(f.dir, "adpcm.wav", wave(1, 1, 16, 4410));
     f.sound.play(true);
     QCOMPARE(f.sound.failedReloads(), 1);
-    QTRY_COMPARE(f.sound.effect()->status(), QSoundEffect::Ready);
+    QTRY_COMPARE_WITH_TIMEOUT(f.sound.effect()->status(), QSoundEffect::Ready, loadTimeoutMs);
     QCOMPARE(f.sound.failedReloads(), 0);
     QCOMPARE(f.sound.effect()->loopCount(), int(QSoundEffect::Infinite));
     f.sound.play(false);
