@@ -257,7 +257,7 @@ void TestGameBackground::rendersOnlyWhenValuesChange_data()
 
     // The first call is always (120, 80), slate, 1.0, stretch, ratio 1.
     QTest::addRow("same values") << QSize(120, 80) << slate << 1.0 << Qt::IgnoreAspectRatio << 1.0 << false;
-    QTest::addRow("same colour in another spec")
+    QTest::addRow("same colour written another way")
         << QSize(120, 80) << slate.toHsv() << 1.0 << Qt::IgnoreAspectRatio << 1.0 << false;
     QTest::addRow("width") << QSize(121, 80) << slate << 1.0 << Qt::IgnoreAspectRatio << 1.0 << true;
     QTest::addRow("height") << QSize(120, 79) << slate << 1.0 << Qt::IgnoreAspectRatio << 1.0 << true;
