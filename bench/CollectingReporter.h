@@ -44,6 +44,16 @@ public:
         return it == run->counters.end() ? 0 : it->second.value;
     }
 
+    // Milliseconds of one iteration of that run, wall clock or CPU; 0 when it did not run.
+    double ms(const std::string& name, bool cpu = false) const
+    {
+        const Run* run = find(name);
+        if (!run)
+            return 0;
+        const double time = cpu ? run->GetAdjustedCPUTime() : run->GetAdjustedRealTime();
+        return time * 1000 / benchmark::GetTimeUnitMultiplier(run->time_unit);
+    }
+
 private:
     std::map<std::string, Run> m_runs;
 };

@@ -80,28 +80,19 @@ void registerAll()
     }
 }
 
-// Milliseconds of one iteration; 0 when the benchmark did not run.
-double msOf(const CollectingReporter& reporter, const std::string& name)
-{
-    const auto* run = reporter.find(name);
-    if (!run)
-        return 0;
-    return run->GetAdjustedRealTime() * 1000 / benchmark::GetTimeUnitMultiplier(run->time_unit);
-}
-
 void printRatios(const CollectingReporter& reporter)
 {
     std::printf("\n1920x1080 table background; ms per call\n");
     std::printf("%-5s %10s %10s %14s %14s\n", "ratio", "render", "cached", "render/cached", "render/frame");
     for (const double ratio : ratios) {
-        const double renderMs = msOf(reporter, label("render", ratio));
-        const double cachedMs = msOf(reporter, label("cached", ratio));
+        const double renderMs = reporter.ms(label("render", ratio));
+        const double cachedMs = reporter.ms(label("cached", ratio));
         if (renderMs <= 0 || cachedMs <= 0)
             continue;
         std::printf(
             "%-5.0f %10.3f %10.5f %14.0f %14.2f\n", ratio, renderMs, cachedMs, renderMs / cachedMs, renderMs / FrameMs);
     }
-    if (const double loadMs = msOf(reporter, "load"); loadMs > 0)
+    if (const double loadMs = reporter.ms("load"); loadMs > 0)
         std::printf("loading both pictures: %.2f ms = %.2f frames\n", loadMs, loadMs / FrameMs);
 }
 

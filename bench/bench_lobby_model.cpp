@@ -323,15 +323,6 @@ void registerAll()
     }
 }
 
-double msOf(const CollectingReporter& reporter, const std::string& name, bool cpu = false)
-{
-    const auto* run = reporter.find(name);
-    if (!run)
-        return 0;
-    const double time = cpu ? run->GetAdjustedCPUTime() : run->GetAdjustedRealTime();
-    return time * 1000 / benchmark::GetTimeUnitMultiplier(run->time_unit);
-}
-
 // Wall figures and ratio; then, where given (>= 0), the same for the process's CPU time,
 // which a busy machine disturbs less.
 void printRatio(const char* what, double ours, double naive, double oursCpu = -1, double naiveCpu = -1)
@@ -366,8 +357,8 @@ void printSummary(const CollectingReporter& reporter)
                 reporter.counter("rss/naive", "after_mb"));
             continue;
         }
-        printRatio((name + " ms").c_str(), msOf(reporter, name + "/ours"), msOf(reporter, name + "/naive"),
-            msOf(reporter, name + "/ours", true), msOf(reporter, name + "/naive", true));
+        printRatio((name + " ms").c_str(), reporter.ms(name + "/ours"), reporter.ms(name + "/naive"),
+            reporter.ms(name + "/ours", true), reporter.ms(name + "/naive", true));
     }
     const bool same = reporter.counter("updates/naive", "same_list") == 1;
     std::printf("same rows in the same order after the stream: %s\n", same ? "yes" : "NOT CHECKED OR DIFFERENT");

@@ -314,14 +314,6 @@ void registerAll()
     }
 }
 
-double msOf(const CollectingReporter& reporter, const std::string& name)
-{
-    const auto* run = reporter.find(name);
-    if (!run)
-        return 0;
-    return run->GetAdjustedRealTime() * 1000 / benchmark::GetTimeUnitMultiplier(run->time_unit);
-}
-
 void printSummary(const CollectingReporter& reporter)
 {
     std::printf("\nagainst one 60 Hz frame (%.1f ms)\n", FrameMs);
@@ -330,8 +322,8 @@ void printSummary(const CollectingReporter& reporter)
     for (const double ratio : ratios) {
         const double worst = reporter.counter(label("steps", ratio), "worst_ms");
         const double p95 = reporter.counter(label("steps", ratio), "p95_ms");
-        const double full = msOf(reporter, label("repaint", ratio));
-        const double place = msOf(reporter, label("placeItems", ratio));
+        const double full = reporter.ms(label("repaint", ratio));
+        const double place = reporter.ms(label("placeItems", ratio));
         std::printf("%-5.0f %13.2f ms %5.2f frames %13.2f ms %5.2f frames %8.2f ms %5.2f fr %8.2f ms %5.2f fr\n", ratio,
             worst, worst / FrameMs, p95, p95 / FrameMs, full, full / FrameMs, place, place / FrameMs);
     }

@@ -329,15 +329,6 @@ void registerAll()
     }
 }
 
-// Milliseconds of one iteration; 0 when the benchmark did not run.
-double msOf(const CollectingReporter& reporter, const std::string& name)
-{
-    const auto* run = reporter.find(name);
-    if (!run)
-        return 0;
-    return run->GetAdjustedRealTime() * 1000 / benchmark::GetTimeUnitMultiplier(run->time_unit);
-}
-
 void printRatios(const CollectingReporter& reporter)
 {
     std::printf("\nwhole sets of the 25 design pairs; ms per set\n");
@@ -345,10 +336,10 @@ void printRatios(const CollectingReporter& reporter)
         "render/floor", "read/render", "write/render");
     for (const double scale : scales) {
         for (const double ratio : ratios) {
-            const double renderMs = msOf(reporter, label("render", scale, ratio)) / Pairs;
-            const double floorMs = msOf(reporter, label("floor", scale, ratio)) / Pairs;
-            const double writeMs = msOf(reporter, label("write", scale, ratio)) / Pairs;
-            const double readMs = msOf(reporter, label("read", scale, ratio)) / Pairs;
+            const double renderMs = reporter.ms(label("render", scale, ratio)) / Pairs;
+            const double floorMs = reporter.ms(label("floor", scale, ratio)) / Pairs;
+            const double writeMs = reporter.ms(label("write", scale, ratio)) / Pairs;
+            const double readMs = reporter.ms(label("read", scale, ratio)) / Pairs;
             if (renderMs <= 0)
                 continue;
             std::printf("%-9.1f %-5.0f %9.2f %9.2f %9.2f %9.2f %12.2f %11.3f %12.3f\n", scale, ratio, renderMs, floorMs,
@@ -357,8 +348,8 @@ void printRatios(const CollectingReporter& reporter)
     }
     std::printf("\nGUI thread against one 60 Hz frame (%.1f ms)\n", FrameMs);
     for (const double ratio : ratios) {
-        const double copyMs = msOf(reporter, label("scaledCopy", 1.5, ratio));
-        const double coldMs = msOf(reporter, label("setTileset", 1.0, ratio));
+        const double copyMs = reporter.ms(label("scaledCopy", 1.5, ratio));
+        const double coldMs = reporter.ms(label("setTileset", 1.0, ratio));
         if (copyMs > 0)
             std::printf("quick scaled copy, ratio %.0f: %.2f ms = %.2f frames\n", ratio, copyMs, copyMs / FrameMs);
         if (coldMs > 0)
