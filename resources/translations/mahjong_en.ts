@@ -247,6 +247,13 @@
         </message>
     </context>
     <context>
+        <name>EmptySeatWidget</name>
+        <message>
+            <source>Waiting for player</source>
+            <translation>Waiting for player</translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>
@@ -662,6 +669,25 @@ Error text: %1</translation>
         <message>
             <source>The request could not be sent.</source>
             <translation>The request could not be sent.</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerWidget</name>
+        <message numerus="yes">
+            <source>%nwins</source>
+            <comment>don't include %n in translation, only used to get correct noun form</comment>
+            <translation>
+                <numerusform>win</numerusform>
+                <numerusform>wins</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%npts</source>
+            <comment>don't include %n in translation, only used to get correct noun form</comment>
+            <translation>
+                <numerusform>pt</numerusform>
+                <numerusform>pts</numerusform>
+            </translation>
         </message>
     </context>
     <context>
@@ -1470,6 +1496,61 @@ Error text: %1</translation>
         <message>
             <source>Set</source>
             <translation>Set</translation>
+        </message>
+    </context>
+    <context>
+        <name>SideBar</name>
+        <message>
+            <source>Leave Table</source>
+            <translation>Leave Table</translation>
+        </message>
+        <message>
+            <source>Chat</source>
+            <translation>Chat</translation>
+        </message>
+        <message>
+            <source>Hand Id: %1</source>
+            <translation>Hand Id: %1</translation>
+        </message>
+        <message>
+            <source>Round %L1 of %L2</source>
+            <translation>Round %L1 of %L2</translation>
+        </message>
+        <message>
+            <source>1st player is East</source>
+            <translation>1st player is East</translation>
+        </message>
+        <message>
+            <source>2nd player is East</source>
+            <translation>2nd player is East</translation>
+        </message>
+        <message>
+            <source>3rd player is East</source>
+            <translation>3rd player is East</translation>
+        </message>
+        <message>
+            <source>4th player is East</source>
+            <translation>4th player is East</translation>
+        </message>
+        <message>
+            <source>Wind round %L1 of %L2</source>
+            <translation>Wind round %L1 of %L2</translation>
+        </message>
+        <message>
+            <source>No round playing</source>
+            <translation>No round playing</translation>
+        </message>
+        <message>
+            <source>now</source>
+            <translation>now</translation>
+        </message>
+        <message>
+            <source>Round ends in %1</source>
+            <translation>Round ends in %1</translation>
+        </message>
+        <message>
+            <source>x%1</source>
+            <translation>x%1</translation>
         </message>
     </context>
     <context>

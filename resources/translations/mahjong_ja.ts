@@ -247,6 +247,13 @@
         </message>
     </context>
     <context>
+        <name>EmptySeatWidget</name>
+        <message>
+            <source>Waiting for player</source>
+            <translation>プレイヤーを待っています</translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>
@@ -658,6 +665,23 @@ Error text: %1</source>
         <message>
             <source>The request could not be sent.</source>
             <translation>リクエストを送信できませんでした。</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerWidget</name>
+        <message numerus="yes">
+            <source>%nwins</source>
+            <comment>don't include %n in translation, only used to get correct noun form</comment>
+            <translation>
+                <numerusform>勝</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%npts</source>
+            <comment>don't include %n in translation, only used to get correct noun form</comment>
+            <translation>
+                <numerusform>点</numerusform>
+            </translation>
         </message>
     </context>
     <context>
@@ -1466,6 +1490,61 @@ Error text: %1</source>
         <message>
             <source>Set</source>
             <translation>設定</translation>
+        </message>
+    </context>
+    <context>
+        <name>SideBar</name>
+        <message>
+            <source>Leave Table</source>
+            <translation>テーブルを離れる</translation>
+        </message>
+        <message>
+            <source>Chat</source>
+            <translation>チャット</translation>
+        </message>
+        <message>
+            <source>Hand Id: %1</source>
+            <translation>ハンド ID: %1</translation>
+        </message>
+        <message>
+            <source>Round %L1 of %L2</source>
+            <translation>ラウンド %L1/%L2</translation>
+        </message>
+        <message>
+            <source>1st player is East</source>
+            <translation>1 番目のプレイヤーが東家</translation>
+        </message>
+        <message>
+            <source>2nd player is East</source>
+            <translation>2 番目のプレイヤーが東家</translation>
+        </message>
+        <message>
+            <source>3rd player is East</source>
+            <translation>3 番目のプレイヤーが東家</translation>
+        </message>
+        <message>
+            <source>4th player is East</source>
+            <translation>4 番目のプレイヤーが東家</translation>
+        </message>
+        <message>
+            <source>Wind round %L1 of %L2</source>
+            <translation>場 %L1/%L2</translation>
+        </message>
+        <message>
+            <source>No round playing</source>
+            <translation>進行中のラウンドはありません</translation>
+        </message>
+        <message>
+            <source>now</source>
+            <translation>まもなく</translation>
+        </message>
+        <message>
+            <source>Round ends in %1</source>
+            <translation>ラウンド終了まで %1</translation>
+        </message>
+        <message>
+            <source>x%1</source>
+            <translation>×%1</translation>
         </message>
     </context>
     <context>

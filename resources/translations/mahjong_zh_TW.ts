@@ -247,6 +247,13 @@
         </message>
     </context>
     <context>
+        <name>EmptySeatWidget</name>
+        <message>
+            <source>Waiting for player</source>
+            <translation>等待玩家</translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>
@@ -658,6 +665,23 @@ Error text: %1</source>
         <message>
             <source>The request could not be sent.</source>
             <translation>無法傳送請求。</translation>
+        </message>
+    </context>
+    <context>
+        <name>PlayerWidget</name>
+        <message numerus="yes">
+            <source>%nwins</source>
+            <comment>don't include %n in translation, only used to get correct noun form</comment>
+            <translation>
+                <numerusform>勝</numerusform>
+            </translation>
+        </message>
+        <message numerus="yes">
+            <source>%npts</source>
+            <comment>don't include %n in translation, only used to get correct noun form</comment>
+            <translation>
+                <numerusform>分</numerusform>
+            </translation>
         </message>
     </context>
     <context>
@@ -1466,6 +1490,61 @@ Error text: %1</source>
         <message>
             <source>Set</source>
             <translation>設定</translation>
+        </message>
+    </context>
+    <context>
+        <name>SideBar</name>
+        <message>
+            <source>Leave Table</source>
+            <translation>離開牌桌</translation>
+        </message>
+        <message>
+            <source>Chat</source>
+            <translation>聊天</translation>
+        </message>
+        <message>
+            <source>Hand Id: %1</source>
+            <translation>牌局編號：%1</translation>
+        </message>
+        <message>
+            <source>Round %L1 of %L2</source>
+            <translation>第 %L1 輪，共 %L2 輪</translation>
+        </message>
+        <message>
+            <source>1st player is East</source>
+            <translation>第 1 位玩家為東家</translation>
+        </message>
+        <message>
+            <source>2nd player is East</source>
+            <translation>第 2 位玩家為東家</translation>
+        </message>
+        <message>
+            <source>3rd player is East</source>
+            <translation>第 3 位玩家為東家</translation>
+        </message>
+        <message>
+            <source>4th player is East</source>
+            <translation>第 4 位玩家為東家</translation>
+        </message>
+        <message>
+            <source>Wind round %L1 of %L2</source>
+            <translation>第 %L1 圈，共 %L2 圈</translation>
+        </message>
+        <message>
+            <source>No round playing</source>
+            <translation>目前沒有進行中的輪次</translation>
+        </message>
+        <message>
+            <source>now</source>
+            <translation>現在</translation>
+        </message>
+        <message>
+            <source>Round ends in %1</source>
+            <translation>本輪還剩 %1 結束</translation>
+        </message>
+        <message>
+            <source>x%1</source>
+            <translation>×%1</translation>
         </message>
     </context>
     <context>
