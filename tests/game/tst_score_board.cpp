@@ -200,6 +200,7 @@ void TestScoreBoard::newBoard()
             QStringLiteral("4:th place") }));
     QCOMPARE(board.handTabs()->currentIndex(), 0);
 
+    table.show();
     board.showAndRaise(true);
     QVERIFY(board.readyButton()->isVisible());
     QVERIFY(board.leaveButton()->isVisible());
@@ -246,6 +247,9 @@ void TestScoreBoard::columnsAndShownHand()
     QFETCH(QStringList, titles);
     QFETCH(qint32, shown);
 
+    // Every result has a line to show in its sheet.
+    for (auto& entry : endHand.scores)
+        entry.second.points = { { QStringLiteral("Base"), 10 } };
     ScoreBoard board;
     board.showSettlement(endHand, own, tableOf(0));
     QCOMPARE(board.columnOrder(), order);
@@ -638,7 +642,7 @@ void TestScoreBoard::newTileSet()
 
     // A larger base set: every row grows and each view follows.
     m_graphics->basePainter().setImages(
-        std::make_unique<TileImages>(TileGraphics::sources(1, 1), TileScale { 1.5, 1.5, 1.0 }, 1.0));
+        std::make_unique<TileImages>(TileGraphics::sources(0, 0), TileScale { 1.5, 1.5, 1.0 }, 1.0));
     emit m_graphics->tileGraphicsChanged();
 
     const QRectF after = board.handGroup(0)->childrenBoundingRect();
@@ -648,9 +652,18 @@ void TestScoreBoard::newTileSet()
     QVERIFY(board.doraGroup()->childrenBoundingRect().width() > doraBefore.width());
     QCOMPARE(board.doraView()->sceneRect(), board.doraGroup()->childrenBoundingRect());
     QCOMPARE(board.uraDoraView()->sceneRect(), board.uraDoraGroup()->childrenBoundingRect());
-    // Centred: the view's middle shows the middle of the hand.
     QGraphicsView* view = board.handView(1);
     QCOMPARE(view->sceneRect(), board.handGroup(1)->childrenBoundingRect());
+    // Centred: the middle of the shown tab's view is the middle of the hand.
+    QCoreApplication::processEvents();
+    QGraphicsView* shown = board.handView(0);
+    const QPointF middle = shown->mapToScene(shown->viewport()->rect().center());
+    QVERIFY2(qAbs(middle.x() - after.center().x()) <= 1.0 && qAbs(middle.y() - after.center().y()) <= 1.0,
+        qPrintable(QStringLiteral("(%1, %2) vs (%3, %4)")
+                       .arg(middle.x())
+                       .arg(middle.y())
+                       .arg(after.center().x())
+                       .arg(after.center().y())));
 }
 
 void TestScoreBoard::languageChangeMarksEveryText()
@@ -748,7 +761,8 @@ void TestScoreBoard::gallery()
             board.showAndRaise(true);
             QVERIFY(QTest::qWaitForWindowExposed(&table));
             QVERIFY(board.nextRoundTimer()->isVisible());
-            const QString name = QStringLiteral("score-board-%1-%2").arg(ruleset == 0 ? "classic" : "riichi", language);
+            const QString kind = ruleset == 0 ? QStringLiteral("classic") : QStringLiteral("riichi");
+            const QString name = QStringLiteral("score-board-%1-%2").arg(kind, language);
             QVERIFY(!mjtest::grab(&board, name).isEmpty());
         }
     }
