@@ -37,6 +37,7 @@ const QString nameRowTemplate = QStringLiteral("<tr><td align=\"left\">%1</td><t
 
 constexpr qreal handLengthLimit = 2048.0;
 constexpr int avatarSize = 64;
+constexpr int claimMarkHeight = 47;
 
 // Item names come from the server: they go into the markup as text.
 QString row(const QString& name, const QString& value)
@@ -166,6 +167,9 @@ void ScoreBoard::setupForm()
         top->setLineWidth(0);
         auto* topLayout = new QVBoxLayout(top);
         topLayout->setObjectName(QStringLiteral("verticalLayout_%1").arg(i + 2));
+        // Tight, so that the score sheets below get the room.
+        topLayout->setContentsMargins(4, 4, 4, 2);
+        topLayout->setSpacing(0);
         f.avatar[i] = new QLabel(top);
         f.avatar[i]->setObjectName(QStringLiteral("avatar") + n);
         f.avatar[i]->setFixedHeight(avatarSize);
@@ -180,6 +184,8 @@ void ScoreBoard::setupForm()
         f.exclamation[i] = new QLabel(top);
         f.exclamation[i]->setObjectName(QStringLiteral("exclamation") + n);
         f.exclamation[i]->setAlignment(Qt::AlignCenter);
+        // As high as a claim picture whether or not the column has one, so names line up.
+        f.exclamation[i]->setFixedHeight(claimMarkHeight);
         topLayout->addWidget(f.exclamation[i]);
         f.topFrame[i] = top;
         f.gridLayout->addWidget(top, 2, i);
@@ -198,6 +204,7 @@ void ScoreBoard::setupForm()
         f.total[i]->setTextFormat(Qt::RichText);
         f.gridLayout->addWidget(f.total[i], 4, i);
     }
+    f.gridLayout->setRowStretch(3, 1);
     f.gridLayout->setHorizontalSpacing(0);
     f.gridLayout->setVerticalSpacing(0);
     f.verticalLayout->addLayout(f.gridLayout);
