@@ -159,6 +159,7 @@ private slots:
     void columnsAndShownHand_data();
     void columnsAndShownHand();
     void emptyHandEndShowsFirstTab();
+    void namesAreText();
     void claimMarks_data();
     void claimMarks();
     void scoreSheet_data();
@@ -280,6 +281,15 @@ void TestScoreBoard::emptyHandEndShowsFirstTab()
         QVERIFY(board.claimMarkLabel(i)->pixmap().isNull());
         QCOMPARE(board.handGroup(i)->meldCount(), 0);
     }
+}
+
+void TestScoreBoard::namesAreText()
+{
+    ScoreBoard board;
+    const QString name = QStringLiteral("<b>Mei</b> & <i>co</i>");
+    board.showSettlement(endOf({ result(1, 2, 8, name) }), 1, tableOf(0));
+    QCOMPARE(board.nameLabel(0)->text(), name);
+    QCOMPARE(board.nameLabel(0)->textFormat(), Qt::PlainText);
 }
 
 void TestScoreBoard::claimMarks_data()
