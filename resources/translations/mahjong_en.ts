@@ -786,6 +786,113 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>ScoreBoard</name>
+        <message>
+            <source>%L1</source>
+            <translation>%L1</translation>
+        </message>
+        <message>
+            <source>Scores</source>
+            <translation>Scores</translation>
+        </message>
+        <message>
+            <source>Winning Hand</source>
+            <translation>Winning Hand</translation>
+        </message>
+        <message>
+            <source>2:nd place</source>
+            <translation>2:nd place</translation>
+        </message>
+        <message>
+            <source>3:rd place</source>
+            <translation>3:rd place</translation>
+        </message>
+        <message>
+            <source>4:th place</source>
+            <translation>4:th place</translation>
+        </message>
+        <message>
+            <source>Dora/kan dora tiles</source>
+            <translation>Dora/kan dora tiles</translation>
+        </message>
+        <message>
+            <source>Ura dora tiles</source>
+            <translation>Ura dora tiles</translation>
+        </message>
+        <message>
+            <source>Next hand starts in:</source>
+            <translation>Next hand starts in:</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>Ready</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>Leave Table</translation>
+        </message>
+        <message>
+            <source>Next hand</source>
+            <translation>Next hand</translation>
+        </message>
+        <message>
+            <source>Play (%1)</source>
+            <translation>Play (%1)</translation>
+        </message>
+        <message>
+            <source>Points:</source>
+            <translation>Points:</translation>
+        </message>
+        <message>
+            <source>Fans:</source>
+            <translation>Fans:</translation>
+        </message>
+        <message>
+            <source>Doubles:</source>
+            <translation>Doubles:</translation>
+        </message>
+        <message>
+            <source>Limit hands:</source>
+            <translation>Limit hands:</translation>
+        </message>
+        <message>
+            <source>Bonus points:</source>
+            <translation>Bonus points:</translation>
+        </message>
+        <message>
+            <source>Hand Score</source>
+            <translation>Hand Score</translation>
+        </message>
+        <message>
+            <source>Settlement</source>
+            <translation>Settlement</translation>
+        </message>
+        <message>
+            <source>Current Score</source>
+            <translation>Current Score</translation>
+        </message>
+        <message>
+            <source>Payment</source>
+            <translation>Payment</translation>
+        </message>
+        <message>
+            <source>Losing hand</source>
+            <translation>Losing hand</translation>
+        </message>
+        <message>
+            <source>Ready hand</source>
+            <translation>Ready hand</translation>
+        </message>
+        <message>
+            <source>Winning hand</source>
+            <translation>Winning hand</translation>
+        </message>
+    </context>
+    <context>
         <name>Scores</name>
         <message>
             <source>Bonus</source>

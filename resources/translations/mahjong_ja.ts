@@ -780,6 +780,113 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>ScoreBoard</name>
+        <message>
+            <source>%L1</source>
+            <translation>%L1</translation>
+        </message>
+        <message>
+            <source>Scores</source>
+            <translation>スコア</translation>
+        </message>
+        <message>
+            <source>Winning Hand</source>
+            <translation>和了手</translation>
+        </message>
+        <message>
+            <source>2:nd place</source>
+            <translation>2位</translation>
+        </message>
+        <message>
+            <source>3:rd place</source>
+            <translation>3位</translation>
+        </message>
+        <message>
+            <source>4:th place</source>
+            <translation>4位</translation>
+        </message>
+        <message>
+            <source>Dora/kan dora tiles</source>
+            <translation>ドラ/カンドラ</translation>
+        </message>
+        <message>
+            <source>Ura dora tiles</source>
+            <translation>裏ドラ</translation>
+        </message>
+        <message>
+            <source>Next hand starts in:</source>
+            <translation>次の局まで:</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>準備完了</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>閉じる</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>卓を離れる</translation>
+        </message>
+        <message>
+            <source>Next hand</source>
+            <translation>次の局へ</translation>
+        </message>
+        <message>
+            <source>Play (%1)</source>
+            <translation>プレイ（%1）</translation>
+        </message>
+        <message>
+            <source>Points:</source>
+            <translation>符:</translation>
+        </message>
+        <message>
+            <source>Fans:</source>
+            <translation>番:</translation>
+        </message>
+        <message>
+            <source>Doubles:</source>
+            <translation>翻:</translation>
+        </message>
+        <message>
+            <source>Limit hands:</source>
+            <translation>役満:</translation>
+        </message>
+        <message>
+            <source>Bonus points:</source>
+            <translation>ボーナス点:</translation>
+        </message>
+        <message>
+            <source>Hand Score</source>
+            <translation>手の得点</translation>
+        </message>
+        <message>
+            <source>Settlement</source>
+            <translation>精算</translation>
+        </message>
+        <message>
+            <source>Current Score</source>
+            <translation>現在の点数</translation>
+        </message>
+        <message>
+            <source>Payment</source>
+            <translation>支払い</translation>
+        </message>
+        <message>
+            <source>Losing hand</source>
+            <translation>和了なし</translation>
+        </message>
+        <message>
+            <source>Ready hand</source>
+            <translation>聴牌</translation>
+        </message>
+        <message>
+            <source>Winning hand</source>
+            <translation>和了</translation>
+        </message>
+    </context>
+    <context>
         <name>Scores</name>
         <message>
             <source>Bonus</source>

@@ -780,6 +780,113 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>ScoreBoard</name>
+        <message>
+            <source>%L1</source>
+            <translation>%L1</translation>
+        </message>
+        <message>
+            <source>Scores</source>
+            <translation>得分</translation>
+        </message>
+        <message>
+            <source>Winning Hand</source>
+            <translation>和牌</translation>
+        </message>
+        <message>
+            <source>2:nd place</source>
+            <translation>第2名</translation>
+        </message>
+        <message>
+            <source>3:rd place</source>
+            <translation>第3名</translation>
+        </message>
+        <message>
+            <source>4:th place</source>
+            <translation>第4名</translation>
+        </message>
+        <message>
+            <source>Dora/kan dora tiles</source>
+            <translation>寶牌/槓寶牌</translation>
+        </message>
+        <message>
+            <source>Ura dora tiles</source>
+            <translation>裏寶牌</translation>
+        </message>
+        <message>
+            <source>Next hand starts in:</source>
+            <translation>下一局開始於：</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>準備</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>關閉</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>離開牌桌</translation>
+        </message>
+        <message>
+            <source>Next hand</source>
+            <translation>下一局</translation>
+        </message>
+        <message>
+            <source>Play (%1)</source>
+            <translation>開始（%1）</translation>
+        </message>
+        <message>
+            <source>Points:</source>
+            <translation>分數：</translation>
+        </message>
+        <message>
+            <source>Fans:</source>
+            <translation>番：</translation>
+        </message>
+        <message>
+            <source>Doubles:</source>
+            <translation>翻：</translation>
+        </message>
+        <message>
+            <source>Limit hands:</source>
+            <translation>滿貫牌型：</translation>
+        </message>
+        <message>
+            <source>Bonus points:</source>
+            <translation>獎勵分：</translation>
+        </message>
+        <message>
+            <source>Hand Score</source>
+            <translation>牌型得分</translation>
+        </message>
+        <message>
+            <source>Settlement</source>
+            <translation>結算</translation>
+        </message>
+        <message>
+            <source>Current Score</source>
+            <translation>目前得分</translation>
+        </message>
+        <message>
+            <source>Payment</source>
+            <translation>付款</translation>
+        </message>
+        <message>
+            <source>Losing hand</source>
+            <translation>未和牌</translation>
+        </message>
+        <message>
+            <source>Ready hand</source>
+            <translation>聽牌</translation>
+        </message>
+        <message>
+            <source>Winning hand</source>
+            <translation>和牌</translation>
+        </message>
+    </context>
+    <context>
         <name>Scores</name>
         <message>
             <source>Bonus</source>
