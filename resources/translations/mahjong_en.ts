@@ -665,6 +665,48 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>RoundScoreBoard</name>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Round %L1/%L2</source>
+            <translation>Round %L1/%L2</translation>
+        </message>
+        <message>
+            <source>Round results</source>
+            <translation>Round results</translation>
+        </message>
+        <message>
+            <source>Tournament 1</source>
+            <translation>Tournament 1</translation>
+        </message>
+        <message>
+            <source>Round 1</source>
+            <translation>Round 1</translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreWidget</name>
+        <message>
+            <source>Round balance:</source>
+            <translation>Round balance:</translation>
+        </message>
+        <message>
+            <source>Mahjong points:</source>
+            <translation>Mahjong points:</translation>
+        </message>
+        <message>
+            <source>Round results:</source>
+            <translation>Round results:</translation>
+        </message>
+        <message>
+            <source>Tournament points:</source>
+            <translation>Tournament points:</translation>
+        </message>
+    </context>
+    <context>
         <name>ScaffoldMainWindow</name>
         <message>
             <source>TLS</source>

@@ -661,6 +661,48 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>RoundScoreBoard</name>
+        <message>
+            <source>Close</source>
+            <translation>閉じる</translation>
+        </message>
+        <message>
+            <source>Round %L1/%L2</source>
+            <translation>ラウンド %L1/%L2</translation>
+        </message>
+        <message>
+            <source>Round results</source>
+            <translation>ラウンド結果</translation>
+        </message>
+        <message>
+            <source>Tournament 1</source>
+            <translation>トーナメント 1</translation>
+        </message>
+        <message>
+            <source>Round 1</source>
+            <translation>ラウンド 1</translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreWidget</name>
+        <message>
+            <source>Round balance:</source>
+            <translation>ラウンド収支:</translation>
+        </message>
+        <message>
+            <source>Mahjong points:</source>
+            <translation>麻雀点数:</translation>
+        </message>
+        <message>
+            <source>Round results:</source>
+            <translation>ラウンド結果:</translation>
+        </message>
+        <message>
+            <source>Tournament points:</source>
+            <translation>トーナメントポイント:</translation>
+        </message>
+    </context>
+    <context>
         <name>ScaffoldMainWindow</name>
         <message>
             <source>TLS</source>

@@ -661,6 +661,48 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>RoundScoreBoard</name>
+        <message>
+            <source>Close</source>
+            <translation>关闭</translation>
+        </message>
+        <message>
+            <source>Round %L1/%L2</source>
+            <translation>第 %L1/%L2 轮</translation>
+        </message>
+        <message>
+            <source>Round results</source>
+            <translation>本轮结果</translation>
+        </message>
+        <message>
+            <source>Tournament 1</source>
+            <translation>锦标赛 1</translation>
+        </message>
+        <message>
+            <source>Round 1</source>
+            <translation>第 1 轮</translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreWidget</name>
+        <message>
+            <source>Round balance:</source>
+            <translation>本轮收支：</translation>
+        </message>
+        <message>
+            <source>Mahjong points:</source>
+            <translation>麻将分：</translation>
+        </message>
+        <message>
+            <source>Round results:</source>
+            <translation>本轮结果：</translation>
+        </message>
+        <message>
+            <source>Tournament points:</source>
+            <translation>锦标赛积分：</translation>
+        </message>
+    </context>
+    <context>
         <name>ScaffoldMainWindow</name>
         <message>
             <source>TLS</source>
