@@ -25,6 +25,8 @@ RoundScoreBoard::RoundScoreBoard(PlayerDirectory* players, TableNames* tableName
 {
     setupForm();
     retranslate();
+    // The window shows it when a round ends.
+    hide();
 
     connect(m_form->closeButton, &QAbstractButton::clicked, this, &RoundScoreBoard::onCloseClick);
     connect(m_form->closeButton, &QAbstractButton::clicked, this, &RoundScoreBoard::closeClick);

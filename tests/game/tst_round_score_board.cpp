@@ -174,6 +174,9 @@ void TestRoundScoreBoard::initTestCase()
 void TestRoundScoreBoard::form()
 {
     Fixture f;
+    // Hidden inside the shown window until a round ends.
+    QVERIFY(f.window.isVisible());
+    QVERIFY(f.board->isHidden());
     QCOMPARE(f.board->objectName(), QStringLiteral("RoundScoreBoard"));
     QCOMPARE(f.board->size(), QSize(358, 518));
     QCOMPARE(child<QLabel>(f.board, "titleLabel")->geometry(), QRect(0, 15, 358, 20));
@@ -241,6 +244,7 @@ void TestRoundScoreBoard::tournamentRows()
     }
     f.board->setTournamentInfo(tournament(QStringLiteral("Spring Cup"), 0, 3));
     f.fill(scores);
+    f.board->show();
 
     QVERIFY(f.board->isTournamentBoard());
     QCOMPARE(f.order(), order);
@@ -286,6 +290,7 @@ void TestRoundScoreBoard::moneyRows()
     Fixture f;
     f.board->setTableInfo(table(12));
     f.fill(scores);
+    f.board->show();
 
     QVERIFY(!f.board->isTournamentBoard());
     QCOMPARE(f.order(), order);
