@@ -177,9 +177,10 @@ QImage roundScoreBoard(const Theme& theme)
     QPainter p(&image);
     paintFramedBoard(p, theme, QRectF(0, 0, 358, 518), 8, theme.seed ^ 0x20a1U);
     p.setRenderHint(QPainter::Antialiasing);
-    // Title rule, then the four result rows of 334 x 94.
+    // A rule between the title (y 15-35) and the round line (y 37-54), then the four result
+    // rows of 334 x 94.
     p.setPen(QPen(theme.metalBody, 1.5));
-    p.drawLine(QPointF(24, 48.5), QPointF(334, 48.5));
+    p.drawLine(QPointF(24, 36), QPointF(334, 36));
     for (int row = 0; row < 4; ++row) {
         const QRectF slot(12.5, 55.5 + 95 * row, 333, 93);
         p.setPen(QPen(theme.outline, 1));
