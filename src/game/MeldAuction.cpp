@@ -34,6 +34,8 @@ void MeldAuction::setupForm()
 {
     m_content->setObjectName(QStringLiteral("MeldAuction"));
     m_content->resize(297, 93);
+    // The frame's layout would override the style sheet's width: every panel as wide as a row.
+    m_content->setMinimumWidth(MeldChoice::PanelWidth);
 
     m_form->vboxLayout = new QVBoxLayout(m_content);
     m_form->vboxLayout->setObjectName(QStringLiteral("vboxLayout"));
@@ -240,9 +242,33 @@ void MeldAuction::onDefaultActionActivated()
         rows.first()->animateClick();
 }
 
+bool MeldAuction::event(QEvent* event)
+{
+    const bool handled = MahjongDialog::event(event);
+    // A row or button that changed its size since: the preferred size again.
+    if (event->type() == QEvent::LayoutRequest && isVisible() && size() != sizeHint())
+        adjustSize();
+    return handled;
+}
+
+void MeldAuction::showEvent(QShowEvent* event)
+{
+    // The frame only keeps to its minimum, which the style sheet's button heights undercut:
+    // the preferred size, once the style sheet's fonts are in. A row's hint depends on its
+    // button's polished font.
+    for (MeldChoice* row : choices())
+        row->updateGeometry();
+    m_form->meldChoice->resize(m_form->meldChoiceLayout->sizeHint());
+    adjustSize();
+    MahjongDialog::showEvent(event);
+}
+
 void MeldAuction::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        if (isVisible())
+            adjustSize();
+    }
     MahjongDialog::changeEvent(event);
 }

@@ -66,6 +66,8 @@ private slots:
     void onDefaultActionActivated();
 
 protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:

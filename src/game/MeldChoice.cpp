@@ -71,16 +71,20 @@ MeldChoice::~MeldChoice()
 void MeldChoice::setupForm()
 {
     setObjectName(QStringLiteral("MeldChoice"));
-    resize(233, 86);
+    // As wide as the style sheet makes the panel's contents, so a row is never cut off.
+    resize(PanelWidth, 86);
 
     m_form->verticalLayout = new QVBoxLayout(this);
     m_form->verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     m_form->verticalLayout->setSpacing(3);
-    m_form->verticalLayout->setContentsMargins(0, 3, 0, 3);
+    m_form->verticalLayout->setContentsMargins(5, 3, 5, 3);
 
     m_form->meldChoiceView = new QGraphicsView(this);
     m_form->meldChoiceView->setObjectName(QStringLiteral("meldChoiceView"));
     m_form->meldChoiceView->setMinimumSize(215, 45);
+    // Its least height: what the row has beyond it goes to the button.
+    m_form->meldChoiceView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_form->meldChoiceView->setMaximumHeight(m_form->meldChoiceView->minimumHeight());
     m_form->meldChoiceView->setFrameShape(QFrame::NoFrame);
     m_form->meldChoiceView->setLineWidth(0);
     m_form->meldChoiceView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -160,7 +164,15 @@ void MeldChoice::animateClick()
 
 QSize MeldChoice::sizeHint() const
 {
-    return size();
+    // The size the row was given, taller when the button's type needs it (some languages'
+    // fonts are taller); the drawing keeps its least height.
+    const QMargins margins = m_form->verticalLayout->contentsMargins();
+    const int needed = margins.top() + margins.bottom() + 2 * m_form->verticalLayout->spacing()
+        + m_form->meldChoiceView->minimumHeight()
+        + qBound(m_form->meldButtonSeparator->minimumHeight(), m_form->meldButtonSeparator->sizeHint().height(),
+            m_form->meldButtonSeparator->maximumHeight())
+        + m_form->meldChoiceButton->sizeHint().height();
+    return QSize(width(), qMax(height(), needed));
 }
 
 void MeldChoice::buttonClicked()

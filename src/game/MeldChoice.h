@@ -21,6 +21,9 @@ class MeldChoice : public QFrame {
 public:
     // What the row offers. ChowWithoutClaim is a chow the claimed tile does not belong to:
     // the server should not send one, but the row is still a valid choice to show.
+    // The width of the claim panel's contents under the application style sheet.
+    static constexpr int PanelWidth = 225;
+
     enum Kind { ChowLow = 0, ChowMid = 1, ChowHi = 2, Kong = 3, Pong = 4, ChowWithoutClaim = 5 };
     Q_ENUM(Kind)
 

@@ -88,6 +88,16 @@ void WaitingForPlayersWindow::onSeatsRemaining(int seats)
         return;
     }
     m_form->mainText->setText(tr("Waiting for %n player(s) to join table.", "", seats));
+    if (isVisible())
+        adjustSize();
+}
+
+void WaitingForPlayersWindow::showEvent(QShowEvent* event)
+{
+    // The frame only keeps to its minimum, which the style sheet's button widths undercut:
+    // the preferred size, so no text is cut off.
+    adjustSize();
+    MahjongDialog::showEvent(event);
 }
 
 void WaitingForPlayersWindow::changeEvent(QEvent* event)
@@ -95,6 +105,8 @@ void WaitingForPlayersWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
         onSeatsRemaining(m_seats);
+        if (isVisible())
+            adjustSize();
     }
     MahjongDialog::changeEvent(event);
 }

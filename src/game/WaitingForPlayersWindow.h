@@ -35,6 +35,7 @@ public slots:
     void onSeatsRemaining(int seats);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
