@@ -94,6 +94,29 @@
         </message>
     </context>
     <context>
+        <name>ConcealedActionDialog</name>
+        <message>
+            <source>Riichi</source>
+            <translation>Riichi</translation>
+        </message>
+        <message>
+            <source>Kong</source>
+            <translation>Kong</translation>
+        </message>
+        <message>
+            <source>Pong to kong</source>
+            <translation>Pong to kong</translation>
+        </message>
+        <message>
+            <source>Replace flower</source>
+            <translation>Replace flower</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -603,6 +626,90 @@ Error text: %1</translation>
         <message>
             <source>Form</source>
             <translation>Form</translation>
+        </message>
+    </context>
+    <context>
+        <name>MeldAuction</name>
+        <message>
+            <source>Mahjong</source>
+            <translation>Mahjong</translation>
+        </message>
+        <message>
+            <source>Alt+M</source>
+            <comment>Mahjong</comment>
+            <translation>Alt+M</translation>
+        </message>
+        <message>
+            <source>Pass</source>
+            <translation>Pass</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Choose Meld</source>
+            <translation>Choose Meld</translation>
+        </message>
+        <message>
+            <source>Rob the Kong</source>
+            <translation>Rob the Kong</translation>
+        </message>
+        <message>
+            <source>Replace tiles</source>
+            <translation>Replace tiles</translation>
+        </message>
+    </context>
+    <context>
+        <name>MeldChoice</name>
+        <message>
+            <source>Chow Low</source>
+            <translation>Chow Low</translation>
+        </message>
+        <message>
+            <source>Alt+1</source>
+            <comment>Chow Low</comment>
+            <translation>Alt+1</translation>
+        </message>
+        <message>
+            <source>Chow Mid</source>
+            <translation>Chow Mid</translation>
+        </message>
+        <message>
+            <source>Alt+2</source>
+            <comment>Chow Mid</comment>
+            <translation>Alt+2</translation>
+        </message>
+        <message>
+            <source>Chow Hi</source>
+            <translation>Chow Hi</translation>
+        </message>
+        <message>
+            <source>Alt+3</source>
+            <comment>Chow Hi</comment>
+            <translation>Alt+3</translation>
+        </message>
+        <message>
+            <source>Kong</source>
+            <translation>Kong</translation>
+        </message>
+        <message>
+            <source>Alt+K</source>
+            <comment>Kong</comment>
+            <translation>Alt+K</translation>
+        </message>
+        <message>
+            <source>Pong</source>
+            <translation>Pong</translation>
+        </message>
+        <message>
+            <source>Alt+P</source>
+            <comment>Pong</comment>
+            <translation>Alt+P</translation>
+        </message>
+        <message>
+            <source>Chow</source>
+            <translation>Chow</translation>
         </message>
     </context>
     <context>
@@ -2174,6 +2281,31 @@ Bet: %5</translation>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
+        </message>
+    </context>
+    <context>
+        <name>WaitingForPlayersWidget</name>
+        <message>
+            <source>Waiting for players</source>
+            <translation>Waiting for players</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>Leave Table</translation>
+        </message>
+        <message>
+            <source>Invite players</source>
+            <translation>Invite players</translation>
+        </message>
+    </context>
+    <context>
+        <name>WaitingForPlayersWindow</name>
+        <message numerus="yes">
+            <source>Waiting for %n player(s) to join table.</source>
+            <translation>
+                <numerusform>Waiting for %n player to join table.</numerusform>
+                <numerusform>Waiting for %n players to join table.</numerusform>
+            </translation>
         </message>
     </context>
 </TS>

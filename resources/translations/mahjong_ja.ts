@@ -94,6 +94,29 @@
         </message>
     </context>
     <context>
+        <name>ConcealedActionDialog</name>
+        <message>
+            <source>Riichi</source>
+            <translation>リーチ</translation>
+        </message>
+        <message>
+            <source>Kong</source>
+            <translation>カン</translation>
+        </message>
+        <message>
+            <source>Pong to kong</source>
+            <translation>加槓</translation>
+        </message>
+        <message>
+            <source>Replace flower</source>
+            <translation>花牌を補充</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>キャンセル</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -599,6 +622,90 @@ Error text: %1</source>
         <message>
             <source>Form</source>
             <translation>フォーム</translation>
+        </message>
+    </context>
+    <context>
+        <name>MeldAuction</name>
+        <message>
+            <source>Mahjong</source>
+            <translation>和了</translation>
+        </message>
+        <message>
+            <source>Alt+M</source>
+            <comment>Mahjong</comment>
+            <translation>Alt+M</translation>
+        </message>
+        <message>
+            <source>Pass</source>
+            <translation>パス</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>閉じる</translation>
+        </message>
+        <message>
+            <source>Choose Meld</source>
+            <translation>面子を選択</translation>
+        </message>
+        <message>
+            <source>Rob the Kong</source>
+            <translation>槍槓</translation>
+        </message>
+        <message>
+            <source>Replace tiles</source>
+            <translation>牌を補充</translation>
+        </message>
+    </context>
+    <context>
+        <name>MeldChoice</name>
+        <message>
+            <source>Chow Low</source>
+            <translation>チー（下）</translation>
+        </message>
+        <message>
+            <source>Alt+1</source>
+            <comment>Chow Low</comment>
+            <translation>Alt+1</translation>
+        </message>
+        <message>
+            <source>Chow Mid</source>
+            <translation>チー（中）</translation>
+        </message>
+        <message>
+            <source>Alt+2</source>
+            <comment>Chow Mid</comment>
+            <translation>Alt+2</translation>
+        </message>
+        <message>
+            <source>Chow Hi</source>
+            <translation>チー（上）</translation>
+        </message>
+        <message>
+            <source>Alt+3</source>
+            <comment>Chow Hi</comment>
+            <translation>Alt+3</translation>
+        </message>
+        <message>
+            <source>Kong</source>
+            <translation>カン</translation>
+        </message>
+        <message>
+            <source>Alt+K</source>
+            <comment>Kong</comment>
+            <translation>Alt+K</translation>
+        </message>
+        <message>
+            <source>Pong</source>
+            <translation>ポン</translation>
+        </message>
+        <message>
+            <source>Alt+P</source>
+            <comment>Pong</comment>
+            <translation>Alt+P</translation>
+        </message>
+        <message>
+            <source>Chow</source>
+            <translation>チー</translation>
         </message>
     </context>
     <context>
@@ -2164,6 +2271,30 @@ Bet: %5</source>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
+        </message>
+    </context>
+    <context>
+        <name>WaitingForPlayersWidget</name>
+        <message>
+            <source>Waiting for players</source>
+            <translation>プレイヤー待ち</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>テーブルを離れる</translation>
+        </message>
+        <message>
+            <source>Invite players</source>
+            <translation>プレイヤーを招待</translation>
+        </message>
+    </context>
+    <context>
+        <name>WaitingForPlayersWindow</name>
+        <message numerus="yes">
+            <source>Waiting for %n player(s) to join table.</source>
+            <translation>
+                <numerusform>あと %n 人のプレイヤーの参加を待っています。</numerusform>
+            </translation>
         </message>
     </context>
 </TS>

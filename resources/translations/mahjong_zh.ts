@@ -94,6 +94,29 @@
         </message>
     </context>
     <context>
+        <name>ConcealedActionDialog</name>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Kong</source>
+            <translation>杠</translation>
+        </message>
+        <message>
+            <source>Pong to kong</source>
+            <translation>加杠</translation>
+        </message>
+        <message>
+            <source>Replace flower</source>
+            <translation>补花</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
         <name>ConnectionManager</name>
         <message>
             <source>Unable to establish secure connection to server</source>
@@ -599,6 +622,90 @@ Error text: %1</source>
         <message>
             <source>Form</source>
             <translation>窗体</translation>
+        </message>
+    </context>
+    <context>
+        <name>MeldAuction</name>
+        <message>
+            <source>Mahjong</source>
+            <translation>和牌</translation>
+        </message>
+        <message>
+            <source>Alt+M</source>
+            <comment>Mahjong</comment>
+            <translation>Alt+M</translation>
+        </message>
+        <message>
+            <source>Pass</source>
+            <translation>过</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>关闭</translation>
+        </message>
+        <message>
+            <source>Choose Meld</source>
+            <translation>选择面子</translation>
+        </message>
+        <message>
+            <source>Rob the Kong</source>
+            <translation>抢杠</translation>
+        </message>
+        <message>
+            <source>Replace tiles</source>
+            <translation>补牌</translation>
+        </message>
+    </context>
+    <context>
+        <name>MeldChoice</name>
+        <message>
+            <source>Chow Low</source>
+            <translation>吃（低）</translation>
+        </message>
+        <message>
+            <source>Alt+1</source>
+            <comment>Chow Low</comment>
+            <translation>Alt+1</translation>
+        </message>
+        <message>
+            <source>Chow Mid</source>
+            <translation>吃（中）</translation>
+        </message>
+        <message>
+            <source>Alt+2</source>
+            <comment>Chow Mid</comment>
+            <translation>Alt+2</translation>
+        </message>
+        <message>
+            <source>Chow Hi</source>
+            <translation>吃（高）</translation>
+        </message>
+        <message>
+            <source>Alt+3</source>
+            <comment>Chow Hi</comment>
+            <translation>Alt+3</translation>
+        </message>
+        <message>
+            <source>Kong</source>
+            <translation>杠</translation>
+        </message>
+        <message>
+            <source>Alt+K</source>
+            <comment>Kong</comment>
+            <translation>Alt+K</translation>
+        </message>
+        <message>
+            <source>Pong</source>
+            <translation>碰</translation>
+        </message>
+        <message>
+            <source>Alt+P</source>
+            <comment>Pong</comment>
+            <translation>Alt+P</translation>
+        </message>
+        <message>
+            <source>Chow</source>
+            <translation>吃</translation>
         </message>
     </context>
     <context>
@@ -2164,6 +2271,30 @@ Bet: %5</source>
             <source>...</source>
             <comment>the ellipsis character</comment>
             <translation>…</translation>
+        </message>
+    </context>
+    <context>
+        <name>WaitingForPlayersWidget</name>
+        <message>
+            <source>Waiting for players</source>
+            <translation>等待玩家</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>离开牌桌</translation>
+        </message>
+        <message>
+            <source>Invite players</source>
+            <translation>邀请玩家</translation>
+        </message>
+    </context>
+    <context>
+        <name>WaitingForPlayersWindow</name>
+        <message numerus="yes">
+            <source>Waiting for %n player(s) to join table.</source>
+            <translation>
+                <numerusform>正在等待 %n 名玩家加入牌桌。</numerusform>
+            </translation>
         </message>
     </context>
 </TS>
