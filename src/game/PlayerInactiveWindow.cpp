@@ -1,5 +1,7 @@
 #include "game/PlayerInactiveWindow.h"
 
+#include "game/WrappedLabelFitter.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,6 +24,7 @@ PlayerInactiveWindow::PlayerInactiveWindow(QWidget* parent)
 {
     setupForm();
     setContent(m_form->content);
+    m_fitter = new WrappedLabelFitter(this, { m_form->mainText });
     // Standing down is the server's business here; leaving goes through the table.
     m_form->leaveButton->hide();
     connect(m_form->reactivateButton, &QPushButton::clicked, this, &PlayerInactiveWindow::onReactivateButtonClicked);
@@ -36,6 +39,8 @@ void PlayerInactiveWindow::setupForm()
     f.content = new QWidget;
     f.content->setObjectName(QStringLiteral("PlayerInactiveWidget"));
     f.content->resize(268, 124);
+    // The frame shows its content at the minimum size: the form's size is that minimum.
+    f.content->setMinimumSize(268, 124);
 
     f.verticalLayout = new QVBoxLayout(f.content);
     f.verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
@@ -67,12 +72,12 @@ void PlayerInactiveWindow::setupForm()
 void PlayerInactiveWindow::retranslateUi()
 {
     Form& f = *m_form;
-    const auto tr = [](const char* text) { return QCoreApplication::translate("PlayerInactiveWidget", text); };
-    f.content->setWindowTitle(tr("Player inactive"));
-    f.mainText->setText(tr("You  have been inactive, and will therefore automatically stand down. Please press "
-                           "reactivate to regain control."));
-    f.reactivateButton->setText(tr("Reactivate"));
-    f.leaveButton->setText(tr("Leave Table"));
+    f.content->setWindowTitle(QCoreApplication::translate("PlayerInactiveWidget", "Player inactive"));
+    f.mainText->setText(QCoreApplication::translate("PlayerInactiveWidget",
+        "You  have been inactive, and will therefore automatically stand down. Please press "
+        "reactivate to regain control."));
+    f.reactivateButton->setText(QCoreApplication::translate("PlayerInactiveWidget", "Reactivate"));
+    f.leaveButton->setText(QCoreApplication::translate("PlayerInactiveWidget", "Leave Table"));
 }
 
 void PlayerInactiveWindow::setVisible(bool visible)
@@ -94,7 +99,9 @@ void PlayerInactiveWindow::onReactivateButtonClicked()
 
 void PlayerInactiveWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        m_fitter->fit();
+    }
     MahjongDialog::changeEvent(event);
 }

@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class QWidget;
+class WrappedLabelFitter;
 
 // The server marked the seated own player inactive. One showing sends at most one
 // reactivation: the button stays disabled after a click until the window is shown again.
@@ -35,4 +36,5 @@ private:
     void retranslateUi();
 
     std::unique_ptr<Form> m_form;
+    WrappedLabelFitter* m_fitter = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "game/SeatedWindow.h"
 
 #include "game/TableNames.h"
+#include "game/WrappedLabelFitter.h"
 #include "ui/UTimer.h"
 
 #include <QCoreApplication>
@@ -71,6 +72,7 @@ SeatedWindow::SeatedWindow(TableNames* names, QWidget* parent)
 {
     setupForm();
     setContent(m_form->content);
+    m_fitter = new WrappedLabelFitter(this, { m_form->feedingPenaltyInfo, m_form->leaveWarning });
 
     connect(m_form->playButton, &QPushButton::clicked, this, &SeatedWindow::onPlayButtonClicked);
     connect(m_form->leaveButton, &QPushButton::clicked, this, &SeatedWindow::onLeaveButtonClicked);
@@ -123,7 +125,8 @@ void SeatedWindow::setupForm()
     addRow(f.label_2, "label_2", f.buyIn, "buyIn");
     addRow(f.label_5, "label_5", f.maxWin, "maxWin");
     addRow(f.placeBonusLabel, "placeBonusLabel", f.placeBonus, "placeBonus");
-    f.placeBonus->setWordWrap(true);
+    // One short line per place, broken by the text itself: a wrapped label here is sized
+    // for more lines than it has.
     // The bonus lines stand beside the first line of their label.
     f.placeBonusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     addRow(f.feedingPenaltyLabel, "feedingPenaltyLabel", f.feedingPenalty, "feedingPenalty");
@@ -168,18 +171,18 @@ void SeatedWindow::setupForm()
 void SeatedWindow::retranslateUi()
 {
     Form& f = *m_form;
-    const auto tr = [](const char* text) { return QCoreApplication::translate("SeatedWindowWidget", text); };
-    f.content->setWindowTitle(tr("You have been seated"));
-    f.label->setText(tr("Rules:"));
-    f.label_2->setText(tr("Bet:"));
-    f.label_5->setText(tr("Max win:"));
-    f.placeBonusLabel->setText(tr("Place bonus:"));
-    f.feedingPenaltyLabel->setText(tr("Feeding penalty:"));
-    f.label_4->setText(tr("Number of players:"));
-    f.label_3->setText(tr("Speed:"));
-    f.feedingPenaltyInfo->setText(tr("If you discard the winning tile, you will pay the feeding penalty."));
-    f.playButton->setText(tr("Play"));
-    f.leaveButton->setText(tr("Leave Table"));
+    f.content->setWindowTitle(QCoreApplication::translate("SeatedWindowWidget", "You have been seated"));
+    f.label->setText(QCoreApplication::translate("SeatedWindowWidget", "Rules:"));
+    f.label_2->setText(QCoreApplication::translate("SeatedWindowWidget", "Bet:"));
+    f.label_5->setText(QCoreApplication::translate("SeatedWindowWidget", "Max win:"));
+    f.placeBonusLabel->setText(QCoreApplication::translate("SeatedWindowWidget", "Place bonus:"));
+    f.feedingPenaltyLabel->setText(QCoreApplication::translate("SeatedWindowWidget", "Feeding penalty:"));
+    f.label_4->setText(QCoreApplication::translate("SeatedWindowWidget", "Number of players:"));
+    f.label_3->setText(QCoreApplication::translate("SeatedWindowWidget", "Speed:"));
+    f.feedingPenaltyInfo->setText(QCoreApplication::translate(
+        "SeatedWindowWidget", "If you discard the winning tile, you will pay the feeding penalty."));
+    f.playButton->setText(QCoreApplication::translate("SeatedWindowWidget", "Play"));
+    f.leaveButton->setText(QCoreApplication::translate("SeatedWindowWidget", "Leave Table"));
 }
 
 void SeatedWindow::onTableInfo(TableInfo ti)
@@ -206,6 +209,7 @@ void SeatedWindow::onTableInfo(TableInfo ti)
 
     m_tableInfo = std::move(ti);
     m_hasTableInfo = true;
+    m_fitter->fit();
 }
 
 void SeatedWindow::onTableNamesUpdated()
@@ -259,11 +263,13 @@ void SeatedWindow::showCountdownText()
 {
     if (m_secondsShown <= 0) {
         m_form->leaveWarning->clear();
+        m_fitter->fit();
         return;
     }
     // A plain count: lupdate passes over a tr() whose count is an expression.
     const int n = static_cast<int>(m_secondsShown);
     m_form->leaveWarning->setText(tr("You will automatically be unseated from this table in %Ln second(s)", "", n));
+    m_fitter->fit();
 }
 
 void SeatedWindow::changeEvent(QEvent* event)

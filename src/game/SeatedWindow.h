@@ -12,6 +12,7 @@ class QPushButton;
 class QWidget;
 class TableNames;
 class UTimer;
+class WrappedLabelFitter;
 
 // The server offers the own player a seat: the table's name and terms, a countdown to the
 // automatic unseat and the choice to play or leave. The window only raises signals; the
@@ -56,6 +57,7 @@ private:
 
     std::unique_ptr<Form> m_form;
     UTimer* m_countdown;
+    WrappedLabelFitter* m_fitter = nullptr;
     TableInfo m_tableInfo;
     TableNames* m_names;
     bool m_hasTableInfo = false;

@@ -2,6 +2,7 @@
 
 #include "base/Clock.h"
 #include "game/TimerView.h"
+#include "game/WrappedLabelFitter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -42,6 +43,7 @@ WashoutWindow::WashoutWindow(QWidget* parent)
 {
     setupForm();
     setContent(m_form->content);
+    m_fitter = new WrappedLabelFitter(this, { m_form->washoutReason });
 
     connect(m_form->readyButton, &QPushButton::clicked, this, &WashoutWindow::readyButtonClicked);
     connect(m_form->leaveButton, &QPushButton::clicked, this, &WashoutWindow::leaveButtonClicked);
@@ -121,11 +123,10 @@ void WashoutWindow::setupForm()
 void WashoutWindow::retranslateUi()
 {
     Form& f = *m_form;
-    const auto tr = [](const char* text) { return QCoreApplication::translate("WashoutWidget", text); };
-    f.nextRoundLabel->setText(tr("Next hand starts in:"));
-    f.readyButton->setText(tr("Ready"));
-    f.leaveButton->setText(tr("Leave Table"));
-    f.okButton->setText(tr("Ok"));
+    f.nextRoundLabel->setText(QCoreApplication::translate("WashoutWidget", "Next hand starts in:"));
+    f.readyButton->setText(QCoreApplication::translate("WashoutWidget", "Ready"));
+    f.leaveButton->setText(QCoreApplication::translate("WashoutWidget", "Leave Table"));
+    f.okButton->setText(QCoreApplication::translate("WashoutWidget", "Ok"));
 }
 
 void WashoutWindow::loadPicture()
@@ -156,6 +157,7 @@ void WashoutWindow::setReason(int reason)
     }
     m_form->washoutReason->setText(text);
     m_form->washoutReason->setVisible(!text.isEmpty());
+    m_fitter->fit();
 }
 
 void WashoutWindow::setGameOver(bool gameOver)

@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class TimerView;
+class WrappedLabelFitter;
 
 // A hand ended without a winner: the washout picture, the reason where there is one, the
 // time to the next hand and the buttons that fit the table's game type. Any button hides it.
@@ -56,6 +57,7 @@ private:
     void updateButtons();
 
     std::unique_ptr<Form> m_form;
+    WrappedLabelFitter* m_fitter = nullptr;
     bool m_watching = false;
     // 4 has no text.
     int m_reason = 4;

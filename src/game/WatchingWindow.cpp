@@ -1,6 +1,7 @@
 #include "game/WatchingWindow.h"
 
 #include "game/GameLog.h"
+#include "game/WrappedLabelFitter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -25,6 +26,7 @@ WatchingWindow::WatchingWindow(QWidget* parent)
 {
     setupForm();
     setContent(m_form->content);
+    m_fitter = new WrappedLabelFitter(this, { m_form->pickedUpInfo, m_form->watchingInfo });
     connect(m_form->leaveButton, &QPushButton::clicked, this, &WatchingWindow::leaveButtonClicked);
     connect(m_form->joinButton, &QPushButton::clicked, this, &WatchingWindow::joinButtonClicked);
 }
@@ -37,7 +39,8 @@ void WatchingWindow::setupForm()
     f.content = new QWidget;
     f.content->setObjectName(QStringLiteral("WatchingWindowWidget"));
     f.content->resize(400, 142);
-    f.content->setMinimumSize(200, 100);
+    // The frame shows its content at the minimum size: the form's width is that minimum.
+    f.content->setMinimumSize(400, 100);
 
     f.verticalLayout = new QVBoxLayout(f.content);
     f.verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
@@ -45,11 +48,13 @@ void WatchingWindow::setupForm()
     f.pickedUpInfo = new QLabel(f.content);
     f.pickedUpInfo->setObjectName(QStringLiteral("pickedUpInfo"));
     f.pickedUpInfo->setAlignment(Qt::AlignCenter);
+    f.pickedUpInfo->setWordWrap(true);
     f.verticalLayout->addWidget(f.pickedUpInfo);
 
     f.watchingInfo = new QLabel(f.content);
     f.watchingInfo->setObjectName(QStringLiteral("watchingInfo"));
     f.watchingInfo->setAlignment(Qt::AlignCenter);
+    f.watchingInfo->setWordWrap(true);
     f.verticalLayout->addWidget(f.watchingInfo);
 
     auto* buttons = new QHBoxLayout;
@@ -73,12 +78,13 @@ void WatchingWindow::setupForm()
 void WatchingWindow::retranslateUi()
 {
     Form& f = *m_form;
-    const auto tr = [](const char* text) { return QCoreApplication::translate("WatchingWindowWidget", text); };
-    f.content->setWindowTitle(tr("Watching"));
-    f.pickedUpInfo->setText(tr("You've been unseated from this table."));
-    f.watchingInfo->setText(tr("If you want to watch the game, just wait until it starts."));
-    f.joinButton->setText(tr("Join"));
-    f.leaveButton->setText(tr("Leave Table"));
+    f.content->setWindowTitle(QCoreApplication::translate("WatchingWindowWidget", "Watching"));
+    f.pickedUpInfo->setText(
+        QCoreApplication::translate("WatchingWindowWidget", "You've been unseated from this table."));
+    f.watchingInfo->setText(QCoreApplication::translate(
+        "WatchingWindowWidget", "If you want to watch the game, just wait until it starts."));
+    f.joinButton->setText(QCoreApplication::translate("WatchingWindowWidget", "Join"));
+    f.leaveButton->setText(QCoreApplication::translate("WatchingWindowWidget", "Leave Table"));
 }
 
 void WatchingWindow::setWatchingOnly(bool watchingOnly)
@@ -94,7 +100,9 @@ void WatchingWindow::onJoinableChanged(bool joinable)
 
 void WatchingWindow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        m_fitter->fit();
+    }
     MahjongDialog::changeEvent(event);
 }

@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class QWidget;
+class WrappedLabelFitter;
 
 // The own player watches a table where no game is in progress: join or leave, and a line
 // saying so when the player came to watching from a lost seat.
@@ -36,4 +37,5 @@ private:
     void retranslateUi();
 
     std::unique_ptr<Form> m_form;
+    WrappedLabelFitter* m_fitter = nullptr;
 };

@@ -231,7 +231,6 @@ void TestSeatWindows::seatedForm()
     for (const char* name : { "tableName", "hr1", "infoFrame", "rules", "buyIn", "maxWin", "placeBonus",
              "feedingPenalty", "capacity", "speed", "hr2", "leaveWarning" })
         QVERIFY2(w.findChild<QWidget*>(QString::fromLatin1(name)), name);
-    QVERIFY(child<QLabel>(&w, "placeBonus")->wordWrap());
     QVERIFY(child<QLabel>(&w, "leaveWarning")->wordWrap());
     QVERIFY(text(&w, "leaveWarning").isEmpty());
     auto* play = child<QPushButton>(&w, "playButton");
@@ -493,7 +492,7 @@ void TestSeatWindows::watchingForm()
     WatchingWindow w(&t.window);
     QVERIFY(w.isHidden());
     QCOMPARE(w.content()->objectName(), QStringLiteral("WatchingWindowWidget"));
-    QCOMPARE(w.content()->minimumSize(), QSize(200, 100));
+    QCOMPARE(w.content()->minimumSize(), QSize(400, 100));
     QCOMPARE(w.windowTitle(), QStringLiteral("Watching"));
     QVERIFY(w.closeButton()->isHidden());
     QCOMPARE(text(&w, "pickedUpInfo"), QStringLiteral("You've been unseated from this table."));
