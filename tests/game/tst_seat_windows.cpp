@@ -190,6 +190,8 @@ private slots:
     void inactiveRetranslated();
 
     void languageRoundTrip();
+    void wrappedTextsWhole_data();
+    void wrappedTextsWhole();
     void gallery();
 
 private:
@@ -900,6 +902,56 @@ void TestSeatWindows::languageRoundTrip()
     QCoreApplication::sendPostedEvents();
     QCOMPARE(everything(), english);
     QCOMPARE(pictureOf(child(&washout, "textImage")), englishPicture);
+}
+
+void TestSeatWindows::wrappedTextsWhole_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addRow("English") << "en";
+    QTest::addRow("Japanese") << "ja";
+}
+
+void TestSeatWindows::wrappedTextsWhole()
+{
+    QFETCH(QString, language);
+
+    qApp->setStyleSheet(Utils::readFile(QStringLiteral("resources:/defaultui.css")));
+    const auto restore = qScopeGuard([this] {
+        qApp->setStyleSheet(QString());
+        m_translations->setLanguage(QStringLiteral("en"));
+    });
+    QVERIFY(m_translations->setLanguage(language));
+    ServerClock clock;
+    Table t;
+    SeatedWindow seated(nullptr, &t.window);
+    seated.onTableInfo(table(71, 0, 2, moneyValue(1, 100, 10, 4)));
+    seated.startCountdown(TimeSpan(clock.now, clock.in(30000)));
+    seated.showAndRaise(true);
+    WatchingWindow watching(&t.window);
+    watching.setWatchingOnly(false);
+    watching.showAndRaise(true);
+    WashoutWindow washout(&t.window);
+    washout.setReason(9);
+    washout.showAndRaise(true);
+    PlayerInactiveWindow inactive(&t.window);
+    inactive.showAndRaise(true);
+
+    // Each wrapped text gets the height it needs at the width it was given: no line is cut.
+    const QList<QPair<QWidget*, const char*>> labels { { &seated, "feedingPenaltyInfo" }, { &seated, "leaveWarning" },
+        { &watching, "pickedUpInfo" }, { &watching, "watchingInfo" }, { &washout, "washoutReason" },
+        { &inactive, "mainText" } };
+    for (const auto& [window, name] : labels) {
+        QLabel* label = child(window, name);
+        QVERIFY2(label->isVisible(), name);
+        QVERIFY2(!label->text().isEmpty(), name);
+        QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()), name);
+    }
+    // The place bonus lines each stand whole.
+    SeatedWindow bonuses(nullptr, &t.window);
+    bonuses.onTableInfo(table(72, 0, 0, moneyValue(3, 100, 0, 4, { 300, 100, -100, -300 })));
+    bonuses.showAndRaise(true);
+    QLabel* placeBonus = child(&bonuses, "placeBonus");
+    QTRY_VERIFY(placeBonus->height() >= placeBonus->fontMetrics().lineSpacing() * 4);
 }
 
 // --- pictures for a person to look at ---
