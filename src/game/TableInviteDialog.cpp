@@ -72,7 +72,9 @@ QPushButton* TableInviteDialog::inviteButton() const
 void TableInviteDialog::setupForm(QWidget* content)
 {
     content->setObjectName(QStringLiteral("TableInviteDialog"));
+    // The frame sizes itself by its content's hints; the minimum keeps the form's size.
     content->resize(182, 246);
+    content->setMinimumSize(182, 246);
 
     m_form->verticalLayout = new QVBoxLayout(content);
     m_form->verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
@@ -90,6 +92,10 @@ void TableInviteDialog::setupForm(QWidget* content)
     m_form->playerList->setRootIsDecorated(false);
     m_form->playerList->setItemsExpandable(false);
     m_form->playerList->setSortingEnabled(false);
+    // One column as wide as the list: a long name is elided rather than scrolled.
+    m_form->playerList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_form->playerList->header()->setMinimumSectionSize(0);
+    m_form->playerList->header()->setStretchLastSection(true);
     m_form->listLayout->addWidget(m_form->playerList);
     m_form->verticalLayout->addLayout(m_form->listLayout);
 

@@ -37,10 +37,12 @@ bool TableInviteFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourc
         qCWarning(lcGame) << "not a TableInviteModel";
         return true;
     }
-    const QModelIndex index = model->index(sourceRow, 0, sourceParent);
-    const QStandardItem* item = model->itemFromIndex(index);
+    // itemFromIndex would make an item for an empty cell; child() only reads.
+    const QStandardItem* parent
+        = sourceParent.isValid() ? model->itemFromIndex(sourceParent) : model->invisibleRootItem();
+    const QStandardItem* item = parent ? parent->child(sourceRow, 0) : nullptr;
     if (!item) {
-        qCWarning(lcGame) << "no item at index " << index;
+        qCWarning(lcGame) << "no item at index " << model->index(sourceRow, 0, sourceParent);
         return false;
     }
     return !m_excluded.contains(item->data(Qt::UserRole).toInt());

@@ -338,6 +338,8 @@ void TestTableInvite::form()
     QVERIFY(!list->rootIsDecorated());
     QVERIFY(!list->itemsExpandable());
     QVERIFY(!list->isSortingEnabled());
+    QCOMPARE(list->textElideMode(), Qt::ElideRight);
+    QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(list->model(), dialog->filter());
     QCOMPARE(dialog->filter()->sourceModel(), dialog->model());
 
@@ -348,6 +350,8 @@ void TestTableInvite::form()
     // The close button only hides the dialog.
     host.fill({ 7 });
     QVERIFY(dialog->isVisible());
+    QVERIFY(dialog->content()->width() >= 182);
+    QVERIFY(dialog->content()->height() >= 246);
     QVERIFY(mjtest::click(dialog->closeButton()));
     QVERIFY(dialog->isHidden());
     QCOMPARE(dialog->listedCount(), 1);
@@ -363,8 +367,9 @@ void TestTableInvite::invite_data()
     QTest::addRow("button") << "button" << 42 << 1 << Ids { 3 };
     QTest::addRow("enter") << "enter" << 42 << 0 << Ids { 7 };
     QTest::addRow("double click") << "double click" << 42 << 2 << Ids { 8 };
-    QTest::addRow("before the table id is known") << "enter" << -1 << 1 << Ids {};
-    QTest::addRow("without a current row") << "enter" << 42 << -1 << Ids {};
+    QTest::addRow("activated") << "activated" << 42 << 1 << Ids { 3 };
+    QTest::addRow("before the table id is known") << "activated" << -1 << 1 << Ids {};
+    QTest::addRow("without a current row") << "activated" << 42 << -1 << Ids {};
 }
 
 void TestTableInvite::invite()
@@ -388,9 +393,14 @@ void TestTableInvite::invite()
     } else if (how == QLatin1String("enter")) {
         list->setFocus();
         QVERIFY(mjtest::key(list, Qt::Key_Return));
-    } else {
+    } else if (how == QLatin1String("double click")) {
         const QPoint at = list->visualRect(list->currentIndex()).center();
+        // The first click of the pair, then the second one that the system reports as double.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        // As the view reports a row activated by the platform's own gesture.
+        emit list->activated(dialog->filter()->index(1, 0));
     }
 
     if (invited.isEmpty()) {
@@ -469,13 +479,13 @@ void TestTableInvite::onlineFriends()
     host.roster.add(address, subscription, availability < 0 ? std::nullopt : std::optional<int>(availability));
     host.roster.add(QStringLiteral("8@chat.example"), 3, 2);
     host.dialog->addOnlineFriends();
-    QCOMPARE(shownIds(*host.dialog->filter()), listed ? Ids { 3, 7, 8 } : Ids { 3, 8 });
+    QCOMPARE(shownIds(*host.dialog->filter()), listed ? Ids({ 3, 7, 8 }) : Ids({ 3, 8 }));
 
     // A friend who takes a seat leaves the list and comes back when unseated.
     host.dialog->excludePlayer(3);
-    QCOMPARE(shownIds(*host.dialog->filter()), listed ? Ids { 7, 8 } : Ids { 8 });
+    QCOMPARE(shownIds(*host.dialog->filter()), listed ? Ids({ 7, 8 }) : Ids({ 8 }));
     host.dialog->includePlayer(3);
-    QCOMPARE(shownIds(*host.dialog->filter()), listed ? Ids { 3, 7, 8 } : Ids { 3, 8 });
+    QCOMPARE(shownIds(*host.dialog->filter()), listed ? Ids({ 3, 7, 8 }) : Ids({ 3, 8 }));
 }
 
 void TestTableInvite::clearForgetsEverything()
@@ -514,7 +524,7 @@ void TestTableInvite::gallery()
     qApp->setStyleSheet(Utils::readFile(QStringLiteral("resources:/defaultui.css")));
     const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
 
-    for (const QString language : { QStringLiteral("en"), QStringLiteral("ja") }) {
+    for (const QString& language : { QStringLiteral("en"), QStringLiteral("ja") }) {
         QTranslator translator;
         if (language != QLatin1String("en")) {
             QVERIFY(translator.load(QStringLiteral(":/default/translations/mahjong_%1.qm").arg(language)));
