@@ -516,6 +516,19 @@ void TestTableInvite::retranslated()
     Host host;
     host.fill({ 7 });
     mjtest::checkRetranslation("TableInviteDialog", [&] { return formTexts(host.dialog); });
+
+    // The shipped Japanese texts, then English again; the rows are names and stay as they are.
+    const QStringList english { "Invite players", "Invite players", "Invite" };
+    QCOMPARE(formTexts(host.dialog), english);
+    QTranslator japanese;
+    QVERIFY(japanese.load(QStringLiteral(":/default/translations/mahjong_ja.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&japanese));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(formTexts(host.dialog), (QStringList { "プレイヤーを招待", "プレイヤーを招待", "招待" }));
+    QCOMPARE(shownNames(*host.dialog->filter()), QStringList { "Mei" });
+    QVERIFY(QCoreApplication::removeTranslator(&japanese));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(formTexts(host.dialog), english);
 }
 
 void TestTableInvite::gallery()
