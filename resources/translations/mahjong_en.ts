@@ -1910,6 +1910,17 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>TableInviteDialog</name>
+        <message>
+            <source>Invite players</source>
+            <translation>Invite players</translation>
+        </message>
+        <message>
+            <source>Invite</source>
+            <translation>Invite</translation>
+        </message>
+    </context>
+    <context>
         <name>TableModel</name>
         <message>
             <source>%1

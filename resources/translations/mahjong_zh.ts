@@ -1902,6 +1902,17 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>TableInviteDialog</name>
+        <message>
+            <source>Invite players</source>
+            <translation>邀请玩家</translation>
+        </message>
+        <message>
+            <source>Invite</source>
+            <translation>邀请</translation>
+        </message>
+    </context>
+    <context>
         <name>TableModel</name>
         <message>
             <source>%1
