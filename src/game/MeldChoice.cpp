@@ -44,7 +44,7 @@ MeldChoice::MeldChoice(QWidget* parent, const meld_offer& offer, tile claimedTil
     } else {
         qCWarning(lcGame) << "meld choice for an offer it cannot draw:" << offer;
     }
-    if (m_kind == ChowWithoutClaim)
+    if (kind == ChowWithoutClaim)
         qCWarning(lcGame) << "chow offer" << offer << "does not hold the claimed tile" << claimedTile;
 
     setupForm();
