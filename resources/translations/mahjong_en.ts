@@ -779,6 +779,25 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>PlayerInactiveWidget</name>
+        <message>
+            <source>Player inactive</source>
+            <translation>Player inactive</translation>
+        </message>
+        <message>
+            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</translation>
+        </message>
+        <message>
+            <source>Reactivate</source>
+            <translation>Reactivate</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>Leave Table</translation>
+        </message>
+    </context>
+    <context>
         <name>PlayerWidget</name>
         <message numerus="yes">
             <source>%nwins</source>
@@ -795,6 +814,48 @@ Error text: %1</translation>
                 <numerusform>pt</numerusform>
                 <numerusform>pts</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreBoard</name>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <source>Round %L1/%L2</source>
+            <translation>Round %L1/%L2</translation>
+        </message>
+        <message>
+            <source>Round results</source>
+            <translation>Round results</translation>
+        </message>
+        <message>
+            <source>Tournament 1</source>
+            <translation>Tournament 1</translation>
+        </message>
+        <message>
+            <source>Round 1</source>
+            <translation>Round 1</translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreWidget</name>
+        <message>
+            <source>Round balance:</source>
+            <translation>Round balance:</translation>
+        </message>
+        <message>
+            <source>Mahjong points:</source>
+            <translation>Mahjong points:</translation>
+        </message>
+        <message>
+            <source>Round results:</source>
+            <translation>Round results:</translation>
+        </message>
+        <message>
+            <source>Tournament points:</source>
+            <translation>Tournament points:</translation>
         </message>
     </context>
     <context>
@@ -1683,6 +1744,63 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>SeatedWindow</name>
+        <message numerus="yes">
+            <source>You will automatically be unseated from this table in %Ln second(s)</source>
+            <translation>
+                <numerusform>You will automatically be unseated from this table in %Ln second</numerusform>
+                <numerusform>You will automatically be unseated from this table in %Ln seconds</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>SeatedWindowWidget</name>
+        <message>
+            <source>You have been seated</source>
+            <translation>You have been seated</translation>
+        </message>
+        <message>
+            <source>Rules:</source>
+            <translation>Rules:</translation>
+        </message>
+        <message>
+            <source>Bet:</source>
+            <translation>Bet:</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>Max win:</translation>
+        </message>
+        <message>
+            <source>Place bonus:</source>
+            <translation>Place bonus:</translation>
+        </message>
+        <message>
+            <source>Feeding penalty:</source>
+            <translation>Feeding penalty:</translation>
+        </message>
+        <message>
+            <source>Number of players:</source>
+            <translation>Number of players:</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>Speed:</translation>
+        </message>
+        <message>
+            <source>If you discard the winning tile, you will pay the feeding penalty.</source>
+            <translation>If you discard the winning tile, you will pay the feeding penalty.</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Play</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>Leave Table</translation>
+        </message>
+    </context>
+    <context>
         <name>ServerInfo</name>
         <message>
             <source>Server is down for maintenance</source>
@@ -2317,6 +2435,79 @@ Bet: %5</translation>
                 <numerusform>Waiting for %n player to join table.</numerusform>
                 <numerusform>Waiting for %n players to join table.</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>WashoutWidget</name>
+        <message>
+            <source>Next hand starts in:</source>
+            <translation>Next hand starts in:</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>Ready</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>Leave Table</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>Ok</translation>
+        </message>
+    </context>
+    <context>
+        <name>WashoutWindow</name>
+        <message>
+            <source>Nine honors or terminals.</source>
+            <translation>Nine honors or terminals.</translation>
+        </message>
+        <message>
+            <source>Four kongs.</source>
+            <translation>Four kongs.</translation>
+        </message>
+        <message>
+            <source>Same wind discard.</source>
+            <translation>Same wind discard.</translation>
+        </message>
+        <message>
+            <source>No-one declared win after all player declared riichi.</source>
+            <translation>No-one declared win after all player declared riichi.</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>Ready</translation>
+        </message>
+        <message>
+            <source>Next hand</source>
+            <translation>Next hand</translation>
+        </message>
+        <message>
+            <source>Play (%1)</source>
+            <translation>Play (%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WatchingWindowWidget</name>
+        <message>
+            <source>Watching</source>
+            <translation>Watching</translation>
+        </message>
+        <message>
+            <source>You've been unseated from this table.</source>
+            <translation>You've been unseated from this table.</translation>
+        </message>
+        <message>
+            <source>If you want to watch the game, just wait until it starts.</source>
+            <translation>If you want to watch the game, just wait until it starts.</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>Join</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>Leave Table</translation>
         </message>
     </context>
 </TS>

@@ -775,6 +775,25 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>PlayerInactiveWidget</name>
+        <message>
+            <source>Player inactive</source>
+            <translation>プレイヤー非アクティブ</translation>
+        </message>
+        <message>
+            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>操作がなかったため、自動的に退席となります。操作を再開するには「再開」を押してください。</translation>
+        </message>
+        <message>
+            <source>Reactivate</source>
+            <translation>再開</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>テーブルを離れる</translation>
+        </message>
+    </context>
+    <context>
         <name>PlayerWidget</name>
         <message numerus="yes">
             <source>%nwins</source>
@@ -789,6 +808,48 @@ Error text: %1</source>
             <translation>
                 <numerusform>点</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreBoard</name>
+        <message>
+            <source>Close</source>
+            <translation>閉じる</translation>
+        </message>
+        <message>
+            <source>Round %L1/%L2</source>
+            <translation>ラウンド %L1/%L2</translation>
+        </message>
+        <message>
+            <source>Round results</source>
+            <translation>ラウンド結果</translation>
+        </message>
+        <message>
+            <source>Tournament 1</source>
+            <translation>トーナメント 1</translation>
+        </message>
+        <message>
+            <source>Round 1</source>
+            <translation>ラウンド 1</translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreWidget</name>
+        <message>
+            <source>Round balance:</source>
+            <translation>ラウンド収支:</translation>
+        </message>
+        <message>
+            <source>Mahjong points:</source>
+            <translation>麻雀点数:</translation>
+        </message>
+        <message>
+            <source>Round results:</source>
+            <translation>ラウンド結果:</translation>
+        </message>
+        <message>
+            <source>Tournament points:</source>
+            <translation>トーナメントポイント:</translation>
         </message>
     </context>
     <context>
@@ -1677,6 +1738,62 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>SeatedWindow</name>
+        <message numerus="yes">
+            <source>You will automatically be unseated from this table in %Ln second(s)</source>
+            <translation>
+                <numerusform>あと %Ln 秒でこのテーブルの席から自動的に外れます</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>SeatedWindowWidget</name>
+        <message>
+            <source>You have been seated</source>
+            <translation>着席しました</translation>
+        </message>
+        <message>
+            <source>Rules:</source>
+            <translation>ルール:</translation>
+        </message>
+        <message>
+            <source>Bet:</source>
+            <translation>賭け金:</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>最大獲得額:</translation>
+        </message>
+        <message>
+            <source>Place bonus:</source>
+            <translation>順位ボーナス:</translation>
+        </message>
+        <message>
+            <source>Feeding penalty:</source>
+            <translation>放銃ペナルティ:</translation>
+        </message>
+        <message>
+            <source>Number of players:</source>
+            <translation>プレイヤー数:</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>持ち時間:</translation>
+        </message>
+        <message>
+            <source>If you discard the winning tile, you will pay the feeding penalty.</source>
+            <translation>和了牌を捨てると、放銃ペナルティを支払います。</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>プレイ</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>テーブルを離れる</translation>
+        </message>
+    </context>
+    <context>
         <name>ServerInfo</name>
         <message>
             <source>Server is down for maintenance</source>
@@ -2306,6 +2423,79 @@ Bet: %5</source>
             <translation>
                 <numerusform>あと %n 人のプレイヤーの参加を待っています。</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>WashoutWidget</name>
+        <message>
+            <source>Next hand starts in:</source>
+            <translation>次の局の開始まで:</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>準備完了</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>テーブルを離れる</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>OK</translation>
+        </message>
+    </context>
+    <context>
+        <name>WashoutWindow</name>
+        <message>
+            <source>Nine honors or terminals.</source>
+            <translation>九種九牌。</translation>
+        </message>
+        <message>
+            <source>Four kongs.</source>
+            <translation>四槓流局。</translation>
+        </message>
+        <message>
+            <source>Same wind discard.</source>
+            <translation>四風連打。</translation>
+        </message>
+        <message>
+            <source>No-one declared win after all player declared riichi.</source>
+            <translation>全員が立直し、誰も和了しませんでした。</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>準備完了</translation>
+        </message>
+        <message>
+            <source>Next hand</source>
+            <translation>次の局へ</translation>
+        </message>
+        <message>
+            <source>Play (%1)</source>
+            <translation>プレイ (%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WatchingWindowWidget</name>
+        <message>
+            <source>Watching</source>
+            <translation>観戦中</translation>
+        </message>
+        <message>
+            <source>You've been unseated from this table.</source>
+            <translation>このテーブルの席から外れました。</translation>
+        </message>
+        <message>
+            <source>If you want to watch the game, just wait until it starts.</source>
+            <translation>観戦する場合は、対局が始まるまでお待ちください。</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>参加</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>テーブルを離れる</translation>
         </message>
     </context>
 </TS>

@@ -775,6 +775,25 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>PlayerInactiveWidget</name>
+        <message>
+            <source>Player inactive</source>
+            <translation>玩家未活动</translation>
+        </message>
+        <message>
+            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>您长时间未操作，将自动退出对局。请点击“恢复”以重新取得控制。</translation>
+        </message>
+        <message>
+            <source>Reactivate</source>
+            <translation>恢复</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>离开牌桌</translation>
+        </message>
+    </context>
+    <context>
         <name>PlayerWidget</name>
         <message numerus="yes">
             <source>%nwins</source>
@@ -789,6 +808,48 @@ Error text: %1</source>
             <translation>
                 <numerusform>分</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreBoard</name>
+        <message>
+            <source>Close</source>
+            <translation>关闭</translation>
+        </message>
+        <message>
+            <source>Round %L1/%L2</source>
+            <translation>第 %L1/%L2 轮</translation>
+        </message>
+        <message>
+            <source>Round results</source>
+            <translation>本轮结果</translation>
+        </message>
+        <message>
+            <source>Tournament 1</source>
+            <translation>锦标赛 1</translation>
+        </message>
+        <message>
+            <source>Round 1</source>
+            <translation>第 1 轮</translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreWidget</name>
+        <message>
+            <source>Round balance:</source>
+            <translation>本轮收支：</translation>
+        </message>
+        <message>
+            <source>Mahjong points:</source>
+            <translation>麻将分：</translation>
+        </message>
+        <message>
+            <source>Round results:</source>
+            <translation>本轮结果：</translation>
+        </message>
+        <message>
+            <source>Tournament points:</source>
+            <translation>锦标赛积分：</translation>
         </message>
     </context>
     <context>
@@ -1677,6 +1738,62 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>SeatedWindow</name>
+        <message numerus="yes">
+            <source>You will automatically be unseated from this table in %Ln second(s)</source>
+            <translation>
+                <numerusform>%Ln 秒后您将自动离开此牌桌的座位</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>SeatedWindowWidget</name>
+        <message>
+            <source>You have been seated</source>
+            <translation>您已入座</translation>
+        </message>
+        <message>
+            <source>Rules:</source>
+            <translation>规则：</translation>
+        </message>
+        <message>
+            <source>Bet:</source>
+            <translation>底注：</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>最高赢额：</translation>
+        </message>
+        <message>
+            <source>Place bonus:</source>
+            <translation>名次奖金：</translation>
+        </message>
+        <message>
+            <source>Feeding penalty:</source>
+            <translation>放铳罚金：</translation>
+        </message>
+        <message>
+            <source>Number of players:</source>
+            <translation>玩家人数：</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>速度：</translation>
+        </message>
+        <message>
+            <source>If you discard the winning tile, you will pay the feeding penalty.</source>
+            <translation>如果您打出别人和的牌，您将支付放铳罚金。</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>开始</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>离开牌桌</translation>
+        </message>
+    </context>
+    <context>
         <name>ServerInfo</name>
         <message>
             <source>Server is down for maintenance</source>
@@ -2306,6 +2423,79 @@ Bet: %5</source>
             <translation>
                 <numerusform>正在等待 %n 名玩家加入牌桌。</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>WashoutWidget</name>
+        <message>
+            <source>Next hand starts in:</source>
+            <translation>下一局开始于：</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>准备好了</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>离开牌桌</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>确定</translation>
+        </message>
+    </context>
+    <context>
+        <name>WashoutWindow</name>
+        <message>
+            <source>Nine honors or terminals.</source>
+            <translation>九种九牌。</translation>
+        </message>
+        <message>
+            <source>Four kongs.</source>
+            <translation>四杠流局。</translation>
+        </message>
+        <message>
+            <source>Same wind discard.</source>
+            <translation>四风连打。</translation>
+        </message>
+        <message>
+            <source>No-one declared win after all player declared riichi.</source>
+            <translation>所有玩家立直后无人和牌。</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>准备好了</translation>
+        </message>
+        <message>
+            <source>Next hand</source>
+            <translation>下一局</translation>
+        </message>
+        <message>
+            <source>Play (%1)</source>
+            <translation>开始 (%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WatchingWindowWidget</name>
+        <message>
+            <source>Watching</source>
+            <translation>观战中</translation>
+        </message>
+        <message>
+            <source>You've been unseated from this table.</source>
+            <translation>您已离开此牌桌的座位。</translation>
+        </message>
+        <message>
+            <source>If you want to watch the game, just wait until it starts.</source>
+            <translation>如果您想观战，请等待对局开始。</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>加入</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>离开牌桌</translation>
         </message>
     </context>
 </TS>

@@ -775,6 +775,25 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>PlayerInactiveWidget</name>
+        <message>
+            <source>Player inactive</source>
+            <translation>玩家未活動</translation>
+        </message>
+        <message>
+            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>您長時間未操作，將自動退出對局。請點擊「恢復」以重新取得控制。</translation>
+        </message>
+        <message>
+            <source>Reactivate</source>
+            <translation>恢復</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>離開牌桌</translation>
+        </message>
+    </context>
+    <context>
         <name>PlayerWidget</name>
         <message numerus="yes">
             <source>%nwins</source>
@@ -789,6 +808,48 @@ Error text: %1</source>
             <translation>
                 <numerusform>分</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreBoard</name>
+        <message>
+            <source>Close</source>
+            <translation>關閉</translation>
+        </message>
+        <message>
+            <source>Round %L1/%L2</source>
+            <translation>第 %L1/%L2 輪</translation>
+        </message>
+        <message>
+            <source>Round results</source>
+            <translation>本輪結果</translation>
+        </message>
+        <message>
+            <source>Tournament 1</source>
+            <translation>錦標賽 1</translation>
+        </message>
+        <message>
+            <source>Round 1</source>
+            <translation>第 1 輪</translation>
+        </message>
+    </context>
+    <context>
+        <name>RoundScoreWidget</name>
+        <message>
+            <source>Round balance:</source>
+            <translation>本輪收支：</translation>
+        </message>
+        <message>
+            <source>Mahjong points:</source>
+            <translation>麻將分：</translation>
+        </message>
+        <message>
+            <source>Round results:</source>
+            <translation>本輪結果：</translation>
+        </message>
+        <message>
+            <source>Tournament points:</source>
+            <translation>錦標賽積分：</translation>
         </message>
     </context>
     <context>
@@ -1677,6 +1738,62 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>SeatedWindow</name>
+        <message numerus="yes">
+            <source>You will automatically be unseated from this table in %Ln second(s)</source>
+            <translation>
+                <numerusform>%Ln 秒後您將自動離開此牌桌的座位</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>SeatedWindowWidget</name>
+        <message>
+            <source>You have been seated</source>
+            <translation>您已入座</translation>
+        </message>
+        <message>
+            <source>Rules:</source>
+            <translation>規則：</translation>
+        </message>
+        <message>
+            <source>Bet:</source>
+            <translation>底注：</translation>
+        </message>
+        <message>
+            <source>Max win:</source>
+            <translation>最高贏額：</translation>
+        </message>
+        <message>
+            <source>Place bonus:</source>
+            <translation>名次獎金：</translation>
+        </message>
+        <message>
+            <source>Feeding penalty:</source>
+            <translation>放銃罰金：</translation>
+        </message>
+        <message>
+            <source>Number of players:</source>
+            <translation>玩家人數：</translation>
+        </message>
+        <message>
+            <source>Speed:</source>
+            <translation>速度：</translation>
+        </message>
+        <message>
+            <source>If you discard the winning tile, you will pay the feeding penalty.</source>
+            <translation>如果您打出別人和的牌，您將支付放銃罰金。</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>開始</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>離開牌桌</translation>
+        </message>
+    </context>
+    <context>
         <name>ServerInfo</name>
         <message>
             <source>Server is down for maintenance</source>
@@ -2306,6 +2423,79 @@ Bet: %5</source>
             <translation>
                 <numerusform>正在等待 %n 名玩家加入牌桌。</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>WashoutWidget</name>
+        <message>
+            <source>Next hand starts in:</source>
+            <translation>下一局開始於：</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>準備好了</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>離開牌桌</translation>
+        </message>
+        <message>
+            <source>Ok</source>
+            <translation>確定</translation>
+        </message>
+    </context>
+    <context>
+        <name>WashoutWindow</name>
+        <message>
+            <source>Nine honors or terminals.</source>
+            <translation>九種九牌。</translation>
+        </message>
+        <message>
+            <source>Four kongs.</source>
+            <translation>四槓流局。</translation>
+        </message>
+        <message>
+            <source>Same wind discard.</source>
+            <translation>四風連打。</translation>
+        </message>
+        <message>
+            <source>No-one declared win after all player declared riichi.</source>
+            <translation>所有玩家立直後無人和牌。</translation>
+        </message>
+        <message>
+            <source>Ready</source>
+            <translation>準備好了</translation>
+        </message>
+        <message>
+            <source>Next hand</source>
+            <translation>下一局</translation>
+        </message>
+        <message>
+            <source>Play (%1)</source>
+            <translation>開始 (%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>WatchingWindowWidget</name>
+        <message>
+            <source>Watching</source>
+            <translation>觀戰中</translation>
+        </message>
+        <message>
+            <source>You've been unseated from this table.</source>
+            <translation>您已離開此牌桌的座位。</translation>
+        </message>
+        <message>
+            <source>If you want to watch the game, just wait until it starts.</source>
+            <translation>如果您想觀戰，請等待對局開始。</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>加入</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>離開牌桌</translation>
         </message>
     </context>
 </TS>
