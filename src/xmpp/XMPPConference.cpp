@@ -88,10 +88,20 @@ void XMPPConference::onMessage(const XMPPMessage& line)
         emit message(line);
 }
 
+XMPPPresence::error_t XMPPConference::entryError(const XMPPPresence& p)
+{
+    // A room whose creator has not opened it yet refuses others with item-not-found
+    // (cancel); some servers say recipient-unavailable (wait). Both are a locked room.
+    const XMPPPresence::error_t error = p.mucError();
+    if (error == XMPPPresence::UndefinedError && p.stanza().errorCondition == xmpp::ConditionItemNotFound)
+        return XMPPPresence::RoomLocked;
+    return error;
+}
+
 bool XMPPConference::isOwn(const XMPPPresence& presence, const QString& nick) const
 {
     // The room marks presences about the own occupant, also when it changed the nick.
-    return (!nick.isEmpty() && nick == m_nick) || presence.mucStatusCodes().contains(xmpp::MucStatusSelfPresence);
+    return nick == m_nick || presence.mucStatusCodes().contains(xmpp::MucStatusSelfPresence);
 }
 
 void XMPPConference::onPresence(const XMPPPresence& p)
@@ -101,7 +111,7 @@ void XMPPConference::onPresence(const XMPPPresence& p)
     const XMPPPresence::Availability availability = p.availability();
     if (availability == XMPPPresence::AvailabilityError) {
         m_joinTimer.stop();
-        const XMPPPresence::error_t error = p.mucError();
+        const XMPPPresence::error_t error = entryError(p);
         if (error == XMPPPresence::RoomLocked && m_tries < maxRetries) {
             m_joinTimer.start();
             return;
@@ -111,6 +121,9 @@ void XMPPConference::onPresence(const XMPPPresence& p)
     }
 
     const QString nick = p.from().resource();
+    // The room's own address is no occupant (some servers announce their capabilities so).
+    if (nick.isEmpty())
+        return;
     const bool own = isOwn(p, nick);
     if (p.hasMucUserData()) {
         const XMPPPresence::MucItem item = p.mucItem();

@@ -72,6 +72,9 @@ public slots:
     void onClientDestroyed();
     void onJoinTimerTimeout();
 
+    // Why the room refused the own entry, a locked room under each name servers give it.
+    static XMPPPresence::error_t entryError(const XMPPPresence& presence);
+
 private:
     bool isOwn(const XMPPPresence& presence, const QString& nick) const;
 

@@ -112,11 +112,15 @@ QByteArray userX(const QByteArray& item, const QList<int>& codes)
     return x + "</x>";
 }
 
-QByteArray lockedAnswer()
+// The answer of a room its creator has not opened yet: recipient-unavailable (wait), or
+// item-not-found (cancel) as Prosody says it.
+QByteArray lockedAnswer(bool itemNotFound = false)
 {
-    return "<presence from='" + roomText
-        + "/Alice' type='error'><x xmlns='http://jabber.org/protocol/muc'/>"
-          "<error type='wait'><recipient-unavailable xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></presence>";
+    const QByteArray error = itemNotFound
+        ? "<error type='cancel'><item-not-found xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
+        : "<error type='wait'><recipient-unavailable xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>";
+    return "<presence from='" + roomText + "/Alice' type='error'><x xmlns='http://jabber.org/protocol/muc'/>" + error
+        + "</error></presence>";
 }
 
 }
@@ -129,7 +133,9 @@ private slots:
 
     void presenceEvents_data();
     void presenceEvents();
+    void lockedRoomGivesUp_data();
     void lockedRoomGivesUp();
+    void lockedThenEntered_data();
     void lockedThenEntered();
     void roomMessages();
     void misuseIsRefused();
@@ -193,6 +199,11 @@ void TestXmppConference::presenceEvents_data()
         + "/Alice' type='error'><error type='cancel'><conflict xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
           "</error></presence>") << QStringList { "userError 5" }
                                  << false << false;
+    QTest::addRow("the room's own address is no occupant") << QByteArray("<presence from='" + roomText
+        + "'><c xmlns='http://jabber.org/protocol/caps' ver='x'/></presence>"
+          "<presence from='"
+        + roomText + "' type='unavailable'/>") << QStringList()
+                                                           << false << false;
     QTest::addRow("banned before entry") << QByteArray("<presence from='" + roomText
         + "/Alice' type='error'><error type='auth'><forbidden xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
           "</error></presence>") << QStringList { "userError 2" }
@@ -226,8 +237,16 @@ void TestXmppConference::presenceEvents()
     QCOMPARE(s.client.state(), int(XMPPClient::ConnectedState));
 }
 
+void TestXmppConference::lockedRoomGivesUp_data()
+{
+    QTest::addColumn<bool>("itemNotFound");
+    QTest::addRow("recipient unavailable") << false;
+    QTest::addRow("item not found") << true;
+}
+
 void TestXmppConference::lockedRoomGivesUp()
 {
+    QFETCH(bool, itemNotFound);
     RoomSession s(m_ca);
     QVERIFY2(s.up(), qPrintable(s.peer.lastProblem()));
     s.room.join(QStringLiteral("Alice"));
@@ -238,7 +257,7 @@ void TestXmppConference::lockedRoomGivesUp()
             QVERIFY2(sinceAnswer.elapsed() >= 900, qPrintable(QString::number(sinceAnswer.elapsed())));
         QCOMPARE(s.room.tries(), attempt - 1);
         QVERIFY(s.events.isEmpty());
-        s.peer.send(lockedAnswer());
+        s.peer.send(lockedAnswer(itemNotFound));
         sinceAnswer.start();
         QTRY_VERIFY(s.room.isRetryPending() || !s.events.isEmpty());
     }
@@ -251,15 +270,21 @@ void TestXmppConference::lockedRoomGivesUp()
     QVERIFY(!s.room.isJoined());
 }
 
+void TestXmppConference::lockedThenEntered_data()
+{
+    lockedRoomGivesUp_data();
+}
+
 void TestXmppConference::lockedThenEntered()
 {
+    QFETCH(bool, itemNotFound);
     RoomSession s(m_ca);
     QVERIFY2(s.up(), qPrintable(s.peer.lastProblem()));
     s.room.join(QStringLiteral("Alice"));
     for (int attempt = 1; attempt <= 3; ++attempt) {
         QVERIFY(s.peer.waitFor("<presence to=\"" + roomText + "/Alice\"", 3000));
         if (attempt < 3)
-            s.peer.send(lockedAnswer());
+            s.peer.send(lockedAnswer(itemNotFound));
     }
     s.peer.send(occupant("Alice", {}, userX("<item affiliation='none' role='participant'/>", { 110 })));
     QTRY_COMPARE(s.events, QStringList { "userJoined" });
