@@ -44,6 +44,7 @@ void XMPPConference::setRoom(const XMPPJid& room)
         throw std::runtime_error("user joined to a room");
     m_joinTimer.stop();
     m_room = room;
+    m_occupants.clear();
 }
 
 void XMPPConference::join(const QString& nick)
@@ -68,6 +69,7 @@ void XMPPConference::leave()
     if (m_joined)
         m_client->leaveRoom(m_room, m_nick);
     m_joined = false;
+    m_occupants.clear();
 }
 
 bool XMPPConference::sendMessage(const QString& text)
@@ -150,21 +152,35 @@ void XMPPConference::onPresence(const XMPPPresence& p)
         if (own) {
             m_joinTimer.stop();
             m_nick = nick;
+            // A role change repeats the own presence; that is no new entry.
+            if (m_joined)
+                break;
             m_joined = true;
             emit userJoined(this);
         } else {
+            m_occupants.insert(nick, p);
             emit participantJoined(this, nick);
         }
         break;
     case XMPPPresence::Offline:
         if (own) {
+            // The room renamed the own occupant: its presence under the new nick follows.
+            const XMPPPresence::MucItem item = p.mucItem();
+            if (m_joined && p.mucStatusCodes().contains(xmpp::MucStatusNickChanged) && !item.nick.isEmpty()) {
+                m_nick = item.nick;
+                break;
+            }
             m_joined = false;
+            m_occupants.clear();
             emit userLeft(this);
         } else {
+            m_occupants.remove(nick);
             emit participantLeft(this, nick);
         }
         break;
     default:
+        if (!own)
+            m_occupants.insert(nick, p);
         emit presence(p);
         break;
     }
@@ -174,6 +190,7 @@ void XMPPConference::onDisconnected()
 {
     m_joinTimer.stop();
     m_joined = false;
+    m_occupants.clear();
 }
 
 void XMPPConference::onClientDestroyed()
@@ -181,6 +198,7 @@ void XMPPConference::onClientDestroyed()
     m_joinTimer.stop();
     m_client = nullptr;
     m_joined = false;
+    m_occupants.clear();
 }
 
 void XMPPConference::onJoinTimerTimeout()

@@ -4,6 +4,7 @@
 #include "xmpp/XMPPMessage.h"
 #include "xmpp/XMPPPresence.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -46,6 +47,9 @@ public:
     // Throws std::runtime_error "xmpp client not set".
     void leave();
     bool isJoined() const { return m_joined; }
+    // The other occupants by nick, each with its latest presence; emptied when the own user
+    // is out.
+    QMap<QString, XMPPPresence> occupants() const { return m_occupants; }
 
     // Sends one line to the room; it is shown when the room echoes it. Without a client or
     // outside the session nothing is sent and false comes back, so a widget's slot can say
@@ -84,4 +88,5 @@ private:
     bool m_joined = false;
     QTimer m_joinTimer;
     int m_tries = 0;
+    QMap<QString, XMPPPresence> m_occupants;
 };

@@ -137,6 +137,7 @@ private slots:
     void lockedRoomGivesUp();
     void lockedThenEntered_data();
     void lockedThenEntered();
+    void occupantsAndOwnChanges();
     void roomMessages();
     void misuseIsRefused();
     void nickFallsBackOnPlayerId();
@@ -299,6 +300,34 @@ void TestXmppConference::lockedThenEntered()
     s.room.leave();
     s.room.join(QStringLiteral("Alice"));
     QCOMPARE(s.room.tries(), 0);
+}
+
+void TestXmppConference::occupantsAndOwnChanges()
+{
+    RoomSession s(m_ca);
+    QVERIFY2(s.up(), qPrintable(s.peer.lastProblem()));
+    s.room.join(QStringLiteral("Alice"));
+    s.peer.send(occupant("Bob", {}, {}) + occupant("Carol", {}, "<show>away</show>")
+        + occupant("Alice", {}, userX("<item role='visitor'/>", { 110 })));
+    QTRY_VERIFY(s.room.isJoined());
+    QCOMPARE(s.room.occupants().keys(), (QStringList { "Bob", "Carol" }));
+    QCOMPARE(s.room.occupants().value(QStringLiteral("Carol")).availability(), XMPPPresence::Away);
+    // A moderator gives the own user voice: the room repeats the own presence.
+    s.peer.send(
+        occupant("Alice", {}, userX("<item role='participant'/>", { 110 })) + occupant("Bob", "unavailable", {}));
+    QTRY_COMPARE(s.room.occupants().keys(), QStringList { "Carol" });
+    // The room renames the own occupant.
+    s.peer.send(occupant("Alice", "unavailable", userX("<item nick='Alice (2)' role='participant'/>", { 303, 110 }))
+        + occupant("Alice (2)", {}, userX("<item role='participant'/>", { 110 })) + occupant("Dave", {}, {}));
+    QTRY_COMPARE(s.room.occupants().keys(), (QStringList { "Carol", "Dave" }));
+    QCOMPARE(s.events,
+        (QStringList { "participantJoined Bob", "presence Carol 3", "userJoined", "participantLeft Bob",
+            "participantJoined Dave" }));
+    QVERIFY(s.room.isJoined());
+    QCOMPARE(s.room.nick(), QStringLiteral("Alice (2)"));
+    s.room.leave();
+    QVERIFY(s.peer.waitFor("<presence to=\"" + roomText + "/Alice (2)\" id=\""));
+    QVERIFY(s.room.occupants().isEmpty());
 }
 
 void TestXmppConference::roomMessages()
