@@ -74,7 +74,7 @@ void XMPPConference::leave()
 
 bool XMPPConference::sendMessage(const QString& text)
 {
-    if (!m_client || m_client->state() != XMPPClient::ConnectedState)
+    if (!m_client || m_room.isNull() || m_client->state() != XMPPClient::ConnectedState)
         return false;
     XMPPMessage line(m_room, XMPPMessage::GroupChat);
     line.setFrom(m_client->jid());
@@ -127,6 +127,8 @@ void XMPPConference::onPresence(const XMPPPresence& p)
     if (nick.isEmpty())
         return;
     const bool own = isOwn(p, nick);
+    // A receiver may delete this room object (a window closing on a kick).
+    const QPointer<XMPPConference> self(this);
     if (p.hasMucUserData()) {
         const XMPPPresence::MucItem item = p.mucItem();
         const QList<int> codes = p.mucStatusCodes();
@@ -146,6 +148,8 @@ void XMPPConference::onPresence(const XMPPPresence& p)
                 m_client->createInstantRoom(m_room);
         }
     }
+    if (!self)
+        return;
 
     switch (availability) {
     case XMPPPresence::Online:

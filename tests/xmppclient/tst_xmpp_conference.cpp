@@ -9,6 +9,7 @@
 #include "xmpp/XMPPConference.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -143,6 +144,7 @@ private slots:
     void nickFallsBackOnPlayerId();
     void sendOnlyInSession();
     void leaveAndDisconnect();
+    void deletedOnKick();
     void clientGoesFirst();
 
 private:
@@ -454,6 +456,29 @@ void TestXmppConference::leaveAndDisconnect()
     QTRY_COMPARE(s.client.state(), int(XMPPClient::UnconnectedState));
     QVERIFY(!s.room.isJoined());
     QCOMPARE(s.events, (QStringList { "userJoined", "userJoined" }));
+}
+
+void TestXmppConference::deletedOnKick()
+{
+    RoomSession s(m_ca);
+    QVERIFY2(s.up(), qPrintable(s.peer.lastProblem()));
+    auto* room = new XMPPConference;
+    room->setClient(&s.client);
+    room->setRoom(XMPPJid(QStringLiteral("conference.localhost"), QStringLiteral("table-7")));
+    QPointer<XMPPConference> watched = room;
+    int left = 0;
+    connect(room, &XMPPConference::userLeft, this, [&] { ++left; });
+    connect(room, &XMPPConference::userKicked, this, [room] { delete room; });
+    room->join(QStringLiteral("Alice"));
+    QSignalSpy presences(&s.client, &XMPPClient::presence);
+    s.peer.send("<presence from='table-7@conference.localhost/Alice'><x xmlns='" + mucUser
+        + "'><item role='participant'/><status code='110'/></x></presence>"
+          "<presence from='table-7@conference.localhost/Alice' type='unavailable'><x xmlns='"
+        + mucUser + "'><item role='none'/><status code='307'/><status code='110'/></x></presence>");
+    QTRY_COMPARE(presences.size(), 2);
+    QVERIFY(watched.isNull());
+    QCOMPARE(left, 0);
+    QCOMPARE(s.client.state(), int(XMPPClient::ConnectedState));
 }
 
 void TestXmppConference::clientGoesFirst()
