@@ -28,8 +28,10 @@ bool XMPPChat::send(const QString& text)
     line.setFrom(m_manager->ownJid());
     line.setBody(text);
     line.setThread(m_thread);
+    // The echo's receiver may close the conversation; the line goes out all the same.
+    const QPointer<XMPPChatManager> manager = m_manager;
     emit message(line);
-    return m_manager->sendMessage(line);
+    return manager && manager->sendMessage(line);
 }
 
 XMPPChatManager::XMPPChatManager(XMPPClient* client, QObject* parent)

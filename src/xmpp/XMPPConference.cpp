@@ -130,7 +130,10 @@ void XMPPConference::onPresence(const XMPPPresence& p)
     // A receiver may delete this room object (a window closing on a kick).
     const QPointer<XMPPConference> self(this);
     if (p.hasMucUserData()) {
-        const XMPPPresence::MucItem item = p.mucItem();
+        XMPPPresence::MucItem item = p.mucItem();
+        // An actor named only by nick is that occupant of this room.
+        if (item.actor.isNull() && !item.actorNick.isEmpty())
+            item.actor = XMPPJid::fromString(m_room.toString() + QLatin1Char('/') + item.actorNick);
         const QList<int> codes = p.mucStatusCodes();
         if (availability == XMPPPresence::Offline && codes.contains(xmpp::MucStatusKicked)) {
             if (own)

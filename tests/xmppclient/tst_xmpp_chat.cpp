@@ -269,6 +269,14 @@ void TestXmppChat::sending()
     QTRY_COMPARE(lines.size(), 2);
     QCOMPARE(lines.at(1).at(0).value<XMPPMessage>().from().toString(), QStringLiteral("bob@localhost/phone"));
 
+    // A window that closes on its own echo still sends the line.
+    XMPPChat* shortLived = manager.createChat(XMPPJid::fromString(QStringLiteral("carol@localhost")));
+    connect(shortLived, &XMPPChat::message, this, [shortLived] { delete shortLived; });
+    QVERIFY(shortLived->send(QStringLiteral("bye carol")));
+    QVERIFY(peer.waitFor("to=\"carol@localhost\""));
+    QVERIFY(peer.waitFor("<body>bye carol</body>"));
+    QCOMPARE(manager.chatForJid(XMPPJid::fromString(QStringLiteral("carol@localhost"))), nullptr);
+
     peer.dropClient();
     QTRY_COMPARE(client.state(), int(XMPPClient::UnconnectedState));
     QVERIFY(!chat->send(QStringLiteral("after")));

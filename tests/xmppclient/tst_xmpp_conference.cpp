@@ -182,6 +182,12 @@ void TestXmppConference::presenceEvents_data()
         << false;
     QTest::addRow("own kick") << entered + occupant("Alice", "unavailable", userX(kicked, { 307, 110 }))
                               << QStringList { "userJoined", "userKicked a@d rude", "userLeft" } << false << false;
+    QTest::addRow("own kick by a nick") << entered
+            + occupant("Alice", "unavailable",
+                userX("<item role='none'><actor nick='Mod'/><reason>off topic</reason></item>", { 307, 110 }))
+                                        << QStringList { "userJoined", "userKicked " + roomText + "/Mod off topic",
+                                               "userLeft" }
+                                        << false << false;
     QTest::addRow("own ban") << entered + occupant("Alice", "unavailable", userX(kicked, { 301 }))
                              << QStringList { "userJoined", "userBanned a@d rude", "userLeft" } << false << false;
     QTest::addRow("occupant kicked") << entered + occupant("Bob", {}, {})

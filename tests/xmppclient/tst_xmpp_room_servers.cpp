@@ -36,7 +36,8 @@ struct User {
         QObject::connect(&room, &XMPPConference::userError, &room,
             [this](XMPPConference*, XMPPPresence::error_t e) { events << QStringLiteral("userError %1").arg(e); });
         QObject::connect(
-            &room, &XMPPConference::userKicked, &room, [this](XMPPConference*, const XMPPJid&, const QString& why) {
+            &room, &XMPPConference::userKicked, &room, [this](XMPPConference*, const XMPPJid& by, const QString& why) {
+                actor = by;
                 events << QStringLiteral("userKicked ") + why;
             });
         QObject::connect(&room, &XMPPConference::participantJoined, &room,
@@ -78,6 +79,7 @@ struct User {
     XMPPConference room;
     QStringList events;
     QList<XMPPMessage> lines;
+    XMPPJid actor;
 };
 
 }
@@ -208,6 +210,10 @@ void TestXmppRoomServers::kickByModerator()
         alice.events, (QStringList { "participantKicked Bob too loud", "participantLeft Bob" }), 10000);
     QVERIFY(!bob.room.isJoined());
     QVERIFY(alice.room.isJoined());
+    // Named by her address, or by her nick in the room.
+    QVERIFY2(
+        bob.actor.bare() == alice.client.jid().bare() || bob.actor.toString() == "lobby@conference.localhost/Alice",
+        qPrintable(bob.actor.toString()));
     // Bob may come back.
     bob.events.clear();
     QVERIFY(bob.enter(QStringLiteral("Bob")));
