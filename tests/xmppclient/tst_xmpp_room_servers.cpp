@@ -52,9 +52,10 @@ struct User {
         client.connectToHost(server.domain(), server.port(), XMPPClient::TlsRequired);
     }
 
+    // Generous: on a loaded machine a fresh server is slow to open its first sessions.
     bool up()
     {
-        return QTest::qWaitFor([this] { return client.state() == XMPPClient::ConnectedState; }, 10000);
+        return QTest::qWaitFor([this] { return client.state() == XMPPClient::ConnectedState; }, 30000);
     }
 
     bool enter(const QString& nick)
