@@ -310,6 +310,7 @@ MucUserData readMucUser(const XmlElement& x)
             const QString actorJid = attr(*actor, "jid");
             if (!actorJid.isEmpty())
                 data.actor = parseJid(actorJid);
+            data.actorNick = attr(*actor, "nick");
         }
         if (const XmlElement* reason = item->firstChildElement(lname("reason")))
             data.reason = reason->text();

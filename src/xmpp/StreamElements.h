@@ -223,6 +223,8 @@ int lookupSorted(const QStringList& table, const QString& name);
 
 struct MucUserData {
     XMPPJid actor;
+    // Rooms that do not show the actor's address name its nick in the room.
+    QString actorNick;
     QString reason;
     QString continueThread;
     XMPPJid itemJid;

@@ -82,6 +82,7 @@ XMPPPresence::MucItem XMPPPresence::mucItem() const
     const MucUserData& data = m_stanza->mucUserData;
     MucItem item;
     item.actor = data.actor;
+    item.actorNick = data.actorNick;
     item.reason = data.reason;
     item.nick = data.nick;
     item.jid = data.itemJid;

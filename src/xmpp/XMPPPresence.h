@@ -39,6 +39,7 @@ public:
 
     struct MucItem {
         XMPPJid actor;
+        QString actorNick;
         QString reason;
         QString nick;
         XMPPJid jid;

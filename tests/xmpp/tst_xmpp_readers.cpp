@@ -342,6 +342,15 @@ void TestXmppReaders::roomPresence()
     QCOMPARE(presence.mucUserData.actor.toString(), QStringLiteral("1@localhost"));
     QCOMPARE(presence.mucUserData.reason, QStringLiteral("why"));
     QCOMPARE(presence.mucUserData.continueThread, QStringLiteral("th"));
+    QCOMPARE(presence.mucUserData.actorNick, QString());
+
+    // An actor known only by the nick.
+    const auto kicked = readAs<PresenceStanza>("<presence from='lobby@conference.localhost/Ann' type='unavailable'><x "
+                                               "xmlns='http://jabber.org/protocol/muc#user'><item role='none'><actor "
+                                               "nick='Mod Erator'/></item><status code='307'/></x></presence>");
+    QVERIFY(kicked);
+    QVERIFY(kicked->mucUserData.actor.isNull());
+    QCOMPARE(kicked->mucUserData.actorNick, QStringLiteral("Mod Erator"));
 
     // The MUC "x" anywhere inside makes a room presence, type 22.
     const auto own = readOne("<presence><c><x xmlns='http://jabber.org/protocol/muc'/></c></presence>");
