@@ -34,6 +34,12 @@ void ClientVCard::requestVCardResult(const Iq* answer, const XMPPJid& asked)
 {
     switch (classify(answer, TypeIqVCard)) {
     case Answer::Error:
+        // Prosody answers an account that never stored a vCard so: that is no photo.
+        if (answer && answer->errorCondition == ConditionItemNotFound) {
+            emit vCardReceived(answer->from.isEmpty() ? asked : answer->from, XMPPVCard());
+            qCDebug(lcXmpp) << "VCard recieved, no photo";
+            return;
+        }
         // The address asked for, so that the receiver knows whose vCard failed.
         emit vCardReceivedError(asked);
         qCWarning(lcXmpp) << "Download vCard error";

@@ -289,8 +289,12 @@ void TestXmppExtensions::download_data()
     QTest::addRow("hostile: giant picture")
         << head + photoXml(png(XMPPVCard::maxPhotoSide * 2, 2, qRgb(0, 0, 0))) + "</vCard></iq>" << true << QSize()
         << QByteArray();
-    QTest::addRow("error reply") << QByteArray("<iq type='error' id='%1' from='bob@localhost'><error type='cancel'>"
-                                               "<item-not-found xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
+    QTest::addRow("none stored: no photo")
+        << QByteArray("<iq type='error' id='%1' from='bob@localhost'><error type='cancel'>"
+                      "<item-not-found xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>")
+        << true << QSize() << QByteArray();
+    QTest::addRow("error reply") << QByteArray("<iq type='error' id='%1' from='bob@localhost'><error type='auth'>"
+                                               "<forbidden xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
                                                "</error></iq>")
                                  << false << QSize() << QByteArray();
 }
