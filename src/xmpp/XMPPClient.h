@@ -196,7 +196,7 @@ private:
     QSet<XMPPJid> m_discoItemsAsked;
     int m_discoRequests = 0;
 
-    // Last, so that they go before the socket and the pending handlers they rely on.
+    // Last, so that they are destroyed first, while the client they point back to is whole.
     xmpp::ClientVCard m_vCard { this };
     xmpp::ClientRoster m_roster { this };
 };
