@@ -1,6 +1,8 @@
 #include "xmpp/ElementReaders.h"
 
 #include "xmpp/Exceptions.h"
+#include "xmpp/IqRoster.h"
+#include "xmpp/IqVCard.h"
 #include "xmpp/XmppLog.h"
 
 #include <QRegularExpression>
@@ -385,6 +387,10 @@ std::unique_ptr<Iq> readIq(const XmlElement& element)
             iq = readDiscoItems(*payload);
         else if (is(*payload, ns::discoInfo, "query"))
             iq = readDiscoInfo(*payload);
+        else if (is(*payload, ns::vcard, "vCard"))
+            iq = IqVCard::read(*payload);
+        else if (is(*payload, ns::roster, "query"))
+            iq = IqRoster::read(*payload);
     }
     if (!iq)
         iq = std::make_unique<Iq>();

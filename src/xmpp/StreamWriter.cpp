@@ -1,5 +1,7 @@
 #include "xmpp/StreamWriter.h"
 
+#include "xmpp/IqRoster.h"
+#include "xmpp/IqVCard.h"
 #include "xmpp/XmppLog.h"
 
 #include <QIODevice>
@@ -313,6 +315,20 @@ void StreamWriter::write(const StreamElement& element)
         writeStanzaStart(QStringLiteral("iq"), iq);
         writeEmptyInNamespace(
             QStringLiteral("query"), QLatin1String(element.type() == TypeIqDiscoInfo ? ns::discoInfo : ns::discoItems));
+        writeStanzaEnd(iq);
+        break;
+    }
+    case TypeIqVCard: {
+        const auto& iq = static_cast<const IqVCard&>(element);
+        writeStanzaStart(QStringLiteral("iq"), iq);
+        iq.writePayload(m_xml);
+        writeStanzaEnd(iq);
+        break;
+    }
+    case TypeIqRoster: {
+        const auto& iq = static_cast<const IqRoster&>(element);
+        writeStanzaStart(QStringLiteral("iq"), iq);
+        iq.writePayload(m_xml);
         writeStanzaEnd(iq);
         break;
     }

@@ -92,6 +92,14 @@ XMPPClient::XMPPClient(QObject* parent)
     qRegisterMetaType<XMPPPresence>();
     qRegisterMetaType<XMPPJid>();
     qRegisterMetaType<QList<XMPPJid>>();
+    qRegisterMetaType<XMPPVCard>();
+
+    connect(&m_vCard, &xmpp::ClientVCard::vCardReceived, this, &XMPPClient::vCardReceived);
+    connect(&m_vCard, &xmpp::ClientVCard::vCardReceivedError, this, &XMPPClient::vCardReceivedError);
+    connect(&m_vCard, &xmpp::ClientVCard::uploadVCardOk, this, &XMPPClient::uploadVCardOk);
+    connect(&m_vCard, &xmpp::ClientVCard::uploadVCardError, this, &XMPPClient::uploadVCardError);
+    connect(&m_roster, &xmpp::ClientRoster::rosterReset, this, &XMPPClient::rosterReset);
+    connect(&m_roster, &xmpp::ClientRoster::rosterUpdate, this, &XMPPClient::rosterUpdate);
 
     connect(&m_socket, &QAbstractSocket::connected, this, &XMPPClient::socketConnected, Qt::QueuedConnection);
     connect(&m_socket, &QIODevice::readyRead, this, &XMPPClient::socketReadyRead, Qt::QueuedConnection);
@@ -760,6 +768,28 @@ void XMPPClient::onConferenceRoomsResult(const xmpp::Iq* answer)
     emit conferenceRooms(rooms);
 }
 
+// --- the extensions ---
+
+void XMPPClient::requestVCard(const XMPPJid& jid)
+{
+    m_vCard.requestVCard(jid);
+}
+
+void XMPPClient::uploadVCard(const XMPPVCard& vCard)
+{
+    m_vCard.uploadVCard(vCard);
+}
+
+void XMPPClient::requestRoster()
+{
+    m_roster.requestRoster();
+}
+
+void XMPPClient::updateRosterItem(const XMPPJid& jid, bool remove, const QString& name, const QString& group)
+{
+    m_roster.updateRosterItem(jid, remove, name, group);
+}
+
 // --- routing ---
 
 void XMPPClient::route(const xmpp::StreamElement& element)
@@ -777,6 +807,10 @@ void XMPPClient::route(const xmpp::StreamElement& element)
                 return;
             }
         }
+    }
+    if (type == xmpp::TypeIqRoster && !isAnswer(static_cast<const xmpp::Stanza&>(element))) {
+        m_roster.handlePush(static_cast<const xmpp::IqRoster&>(element));
+        return;
     }
     switch (type) {
     case xmpp::TypeStreamError: {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xmpp/ClientRoster.h"
+#include "xmpp/ClientVCard.h"
 #include "xmpp/Exceptions.h"
 #include "xmpp/StreamParser.h"
 #include "xmpp/StreamWriter.h"
@@ -104,6 +106,13 @@ public:
     void requestConferenceRooms(const XMPPJid& service);
     void requestDiscoInfo(const XMPPJid& jid);
 
+    // --- the extensions' requests, answered by the relayed signals below ---
+    // Throw "not connected" outside ConnectedState.
+    void requestVCard(const XMPPJid& jid);
+    void uploadVCard(const XMPPVCard& vCard);
+    void requestRoster();
+    void updateRosterItem(const XMPPJid& jid, bool remove, const QString& name, const QString& group);
+
 signals:
     void connected();
     void disconnected();
@@ -114,6 +123,15 @@ signals:
     void conferenceJID(XMPPJid jid);
     void conferenceRooms(QList<XMPPJid> jids);
     void presence(XMPPPresence presence);
+
+    // Relayed from the vCard extension.
+    void vCardReceived(XMPPJid jid, XMPPVCard vCard);
+    void vCardReceivedError(XMPPJid jid);
+    void uploadVCardOk();
+    void uploadVCardError();
+    // Relayed from the roster extension.
+    void rosterReset();
+    void rosterUpdate(XMPPJid jid, int subscribeFlags, bool remove, QString name, QString group);
 
 private slots:
     void socketConnected();
@@ -177,4 +195,8 @@ private:
     QSet<XMPPJid> m_discoInfoAsked;
     QSet<XMPPJid> m_discoItemsAsked;
     int m_discoRequests = 0;
+
+    // Last, so that they are destroyed first, while the client they point back to is whole.
+    xmpp::ClientVCard m_vCard { this };
+    xmpp::ClientRoster m_roster { this };
 };

@@ -450,10 +450,13 @@ void TestXmppReaders::iqPayloads_data()
     QTest::addRow("room owner query") << QByteArray(
         "<iq type='result' id='1'><query xmlns='http://jabber.org/protocol/muc#owner'/></iq>")
                                       << int(TypeIq);
-    // Their payload readers come with the chat windows; until then these are plain iqs.
-    QTest::addRow("vCard") << QByteArray("<iq type='result' id='1'><vCard xmlns='vcard-temp'/></iq>") << int(TypeIq);
+    QTest::addRow("vCard") << QByteArray("<iq type='result' id='1'><vCard xmlns='vcard-temp'/></iq>")
+                           << int(TypeIqVCard);
     QTest::addRow("roster") << QByteArray("<iq type='set' id='1'><query xmlns='jabber:iq:roster'/></iq>")
-                            << int(TypeIq);
+                            << int(TypeIqRoster);
+    QTest::addRow("vCard name, roster namespace")
+        << QByteArray("<iq type='result' id='1'><vCard xmlns='jabber:iq:roster'/></iq>") << int(TypeIq);
+    // Its payload reader comes with the user search; until then this is a plain iq.
     QTest::addRow("search") << QByteArray("<iq type='result' id='1'><query xmlns='jabber:iq:search'/></iq>")
                             << int(TypeIq);
     QTest::addRow("error repeating the request payload")

@@ -5,7 +5,9 @@
 #include "support/TestEnv.h"
 #include "support/XmppServers.h"
 
+#include "xmpp/IqVCard.h"
 #include "xmpp/XMPPClient.h"
+#include "xmpp/XMPPRosterModel.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -125,6 +127,10 @@ private slots:
     void discoWalkFindsRooms();
     void roomHistoryStamps_data() { servers(); }
     void roomHistoryStamps();
+    void friendsAndRemoval_data() { servers(); }
+    void friendsAndRemoval();
+    void avatarUpload_data() { servers(); }
+    void avatarUpload();
 
 private:
     static void servers();
@@ -368,6 +374,120 @@ void TestXmppServers::roomHistoryStamps()
     QTest::qWait(100);
     QCOMPARE(carol->state(), int(XMPPClient::ConnectedState));
     QCOMPARE(carolErrors.size(), 0);
+}
+
+void TestXmppServers::friendsAndRemoval()
+{
+    auto rig = startRig();
+    if (!rig)
+        return;
+    // A refused roster change would show only as this warning.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Update roster item error|Request roster error")));
+    XMPPClient* alice = rig->client(m_ca, QStringLiteral("alice"));
+    XMPPClient* bob = rig->client(m_ca, QStringLiteral("bob"));
+    XMPPClient* carol = rig->client(m_ca, QStringLiteral("carol"));
+    XMPPRosterModel aliceRoster(alice);
+    XMPPRosterModel bobRoster(bob);
+    XMPPRosterModel carolRoster(carol);
+    QVERIFY(Rig::up(alice));
+    QVERIFY(Rig::up(bob));
+    QVERIFY(Rig::up(carol));
+    const QString table = QStringLiteral("101/Regular/Beginners/42");
+    bob->addTablePresence(table);
+    const XMPPJid bobBare = bob->jid().bare();
+    const auto itemOf = [&](const XMPPRosterModel& model) { return model.itemForJid(bobBare.toString()); };
+
+    // Alice asks, Bob's roster grants: Bob is her friend, online, at his table.
+    alice->subscribe(bobBare, false);
+    QTRY_VERIFY_WITH_TIMEOUT(itemOf(aliceRoster) && (itemOf(aliceRoster)->subscribeFlags & xmpp::SubscribedTo)
+            && itemOf(aliceRoster)->bestPresence(),
+        10000);
+    QCOMPARE(itemOf(aliceRoster)->availability(), XMPPPresence::Online);
+    QCOMPARE(itemOf(aliceRoster)->bestPresence()->tables(), QSet<QString> { table });
+    QTRY_VERIFY_WITH_TIMEOUT(bobRoster.itemForJid(alice->jid().bare().toString())
+            && (bobRoster.itemForJid(alice->jid().bare().toString())->subscribeFlags & xmpp::SubscribedFrom),
+        10000);
+
+    // Removed from the roster: the server takes the change and the row goes.
+    alice->updateRosterItem(bobBare, true, QString(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(itemOf(aliceRoster) == nullptr, 10000);
+
+    // Carol follows Bob, then cancels: he stays on her roster, no longer a friend.
+    carol->subscribe(bobBare, false);
+    QTRY_VERIFY_WITH_TIMEOUT(itemOf(carolRoster) && (itemOf(carolRoster)->subscribeFlags & xmpp::SubscribedTo), 10000);
+    carol->subscribe(bobBare, true);
+    QTRY_VERIFY_WITH_TIMEOUT(itemOf(carolRoster) && (itemOf(carolRoster)->subscribeFlags & 5) == 0, 10000);
+
+    // A fresh fetch agrees with what the pushes built.
+    QSignalSpy reset(&aliceRoster, &QAbstractItemModel::modelReset);
+    alice->requestRoster();
+    QTRY_COMPARE_WITH_TIMEOUT(reset.size(), 1, 10000);
+    QVERIFY(itemOf(aliceRoster) == nullptr);
+    for (XMPPClient* c : { alice, bob, carol })
+        QCOMPARE(c->state(), int(XMPPClient::ConnectedState));
+}
+
+void TestXmppServers::avatarUpload()
+{
+    auto rig = startRig();
+    if (!rig)
+        return;
+    XMPPClient* alice = rig->client(m_ca, QStringLiteral("alice"));
+    XMPPClient* bob = rig->client(m_ca, QStringLiteral("bob"));
+    XMPPRosterModel aliceRoster(alice);
+    XMPPRosterModel bobRoster(bob);
+    QSignalSpy uploaded(alice, &XMPPClient::uploadVCardOk);
+    QSignalSpy uploadFailed(alice, &XMPPClient::uploadVCardError);
+    QSignalSpy bobPresences(bob, &XMPPClient::presence);
+    QSignalSpy bobVCards(bob, &XMPPClient::vCardReceived);
+    QVERIFY(Rig::up(alice));
+    QVERIFY(Rig::up(bob));
+    const XMPPJid aliceBare = alice->jid().bare();
+    bob->subscribe(aliceBare, false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        bobRoster.itemForJid(aliceBare.toString()) && bobRoster.itemForJid(aliceBare.toString())->bestPresence(),
+        10000);
+
+    // Another client named her; the upload keeps that.
+    xmpp::VCardField name;
+    name.name = QStringLiteral("FN");
+    name.text = QStringLiteral("Alice Liddell");
+    alice->write(xmpp::IqVCard(alice->nextId(), std::make_unique<XMPPVCard>(), { name }));
+
+    QImage picture(2, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 200, 10));
+    picture.setPixel(0, 1, qRgb(255, 0, 0));
+    XMPPVCard vCard;
+    vCard.setPhoto(picture);
+    alice->uploadVCard(vCard);
+    QTRY_COMPARE_WITH_TIMEOUT(uploaded.size() + uploadFailed.size(), 1, 10000);
+    QCOMPARE(uploaded.size(), 1);
+    const QByteArray hash = alice->photoHash();
+    QCOMPARE(hash.size(), 20);
+
+    // Bob sees the hash in her presence and downloads a vCard with the same hash.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QList<QVariant>& args : bobPresences) {
+                const auto p = args.at(0).value<XMPPPresence>();
+                if (p.from().bare() == aliceBare && p.photoHash() == hash)
+                    return true;
+            }
+            return false;
+        }(),
+        10000);
+    g_streamLog.clear();
+    bob->requestVCard(aliceBare);
+    QTRY_COMPARE_WITH_TIMEOUT(bobVCards.size(), 1, 10000);
+    const auto received = bobVCards.first().at(1).value<XMPPVCard>();
+    QCOMPARE(bobVCards.first().at(0).value<XMPPJid>().bare(), aliceBare);
+    QCOMPARE(received.photoHash(), hash);
+    QCOMPARE(received.photo().convertToFormat(QImage::Format_RGB32), picture);
+    const QString downloaded = g_streamLog.join(QString());
+    QVERIFY2(downloaded.contains(QLatin1String("Alice Liddell")), qPrintable(downloaded.left(2000)));
+    QVERIFY(!downloaded.contains(QLatin1String(">Unknown<")));
+    QCOMPARE(alice->state(), int(XMPPClient::ConnectedState));
+    QCOMPARE(bob->state(), int(XMPPClient::ConnectedState));
 }
 
 MJ_TEST_MAIN(TestXmppServers)
