@@ -23,9 +23,9 @@ const QByteArray initialPresence = "<presence><x xmlns=\"vcard-temp:x:update\"/>
 
 // "type|from|thread|body"; "$n" as the thread stands for the thread of the n-th chat opened
 // locally, an empty body for a message without one.
-XMPPMessage incoming(const QString& spec, const QList<XMPPChat*>& local)
+XMPPMessage incoming(const QString& shape, const QList<XMPPChat*>& local)
 {
-    const QStringList parts = spec.split(QLatin1Char('|'));
+    const QStringList parts = shape.split(QLatin1Char('|'));
     xmpp::MessageStanza stanza;
     stanza.typeText = parts.at(0);
     stanza.from = XMPPJid::fromString(parts.at(1));
@@ -157,9 +157,9 @@ void TestXmppChat::routing()
         listen(chat, QStringLiteral("new %1").arg(remote.size()));
         remote << chat;
     });
-    for (const QString& spec : messages) {
+    for (const QString& shape : messages) {
         last.clear();
-        manager.onMessage(incoming(spec, local));
+        manager.onMessage(incoming(shape, local));
         got << (last.isEmpty() ? QStringLiteral("dropped") : last);
     }
     QCOMPARE(got, delivered);
