@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Utils.h"
 #include "game/PlayerDirectory.h"
 
 #include <QByteArray>
@@ -43,9 +44,7 @@ public:
     QString screenname;
 };
 
-// The player id in a JID's node ("42@host/res" -> 42); -1 when the node is not a decimal
-// number greater than 0, so room and server addresses never pass for a player.
-qint32 playerIdFromJid(const QString& jid);
+using Utils::playerIdFromJid;
 
 // The client's store of screen names and avatar pictures, and the front of the account
 // requests about players. One per session, made by the main window.

@@ -253,6 +253,23 @@ QString readFile(const QString& path)
     return stream.readAll();
 }
 
+qint32 playerIdFromJid(const QString& jid)
+{
+    // A resource may itself hold '@', so it goes first.
+    const QStringView bare = QStringView(jid).left(jid.indexOf(QLatin1Char('/')));
+    const qsizetype at = bare.indexOf(QLatin1Char('@'));
+    if (at <= 0)
+        return -1;
+    const QStringView node = bare.left(at);
+    for (const QChar c : node) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+    }
+    bool ok = false;
+    const qint32 pid = node.toInt(&ok, 10);
+    return ok && pid > 0 ? pid : -1;
+}
+
 bool isFriendSubscription(int subscriptionFlags)
 {
     return (subscriptionFlags & 5) != 0;

@@ -45,6 +45,10 @@ QString variantToString(const QVariant& value);
 // The whole file as text, or an empty string when it cannot be opened.
 QString readFile(const QString& path);
 
+// The player id in a JID's node ("42@host/res" -> 42); -1 when the node is not a decimal
+// number greater than 0, so room and server addresses never pass for a player.
+qint32 playerIdFromJid(const QString& jid);
+
 bool isFriendSubscription(int subscriptionFlags);
 
 // RosterItem provides int subscription() and bestPresence() -> pointer (or null) to a

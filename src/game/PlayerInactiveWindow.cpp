@@ -1,4 +1,5 @@
 #include "game/PlayerInactiveWindow.h"
+#include "game/FormButtons.h"
 
 #include "game/WrappedLabelFitter.h"
 
@@ -52,19 +53,9 @@ void PlayerInactiveWindow::setupForm()
     f.verticalLayout->addWidget(f.mainText);
     f.verticalLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Fixed));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("buttonLayout"));
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    f.reactivateButton = new QPushButton(f.content);
-    f.reactivateButton->setObjectName(QStringLiteral("reactivateButton"));
-    f.reactivateButton->setAutoDefault(false);
-    buttons->addWidget(f.reactivateButton);
-    f.leaveButton = new QPushButton(f.content);
-    f.leaveButton->setObjectName(QStringLiteral("leaveButton"));
-    f.leaveButton->setAutoDefault(false);
-    buttons->addWidget(f.leaveButton);
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    f.verticalLayout->addLayout(buttons);
+    f.reactivateButton = formButton(f.content, "reactivateButton");
+    f.leaveButton = formButton(f.content, "leaveButton");
+    f.verticalLayout->addLayout(centredButtonRow({ f.reactivateButton, f.leaveButton }));
 
     retranslateUi();
 }

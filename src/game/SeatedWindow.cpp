@@ -1,4 +1,5 @@
 #include "game/SeatedWindow.h"
+#include "game/FormButtons.h"
 
 #include "game/TableNames.h"
 #include "game/WrappedLabelFitter.h"
@@ -149,20 +150,9 @@ void SeatedWindow::setupForm()
     f.leaveWarning->setWordWrap(true);
     f.verticalLayout->addWidget(f.leaveWarning);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("buttonLayout"));
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    f.playButton = new QPushButton(f.content);
-    f.playButton->setObjectName(QStringLiteral("playButton"));
-    f.playButton->setDefault(false);
-    f.playButton->setAutoDefault(false);
-    buttons->addWidget(f.playButton);
-    f.leaveButton = new QPushButton(f.content);
-    f.leaveButton->setObjectName(QStringLiteral("leaveButton"));
-    f.leaveButton->setAutoDefault(false);
-    buttons->addWidget(f.leaveButton);
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    f.verticalLayout->addLayout(buttons);
+    f.playButton = formButton(f.content, "playButton");
+    f.leaveButton = formButton(f.content, "leaveButton");
+    f.verticalLayout->addLayout(centredButtonRow({ f.playButton, f.leaveButton }));
     QWidget::setTabOrder(f.playButton, f.leaveButton);
 
     retranslateUi();

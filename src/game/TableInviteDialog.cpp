@@ -15,27 +15,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-
-// The player id of an address "<id>@<domain>[/<resource>]"; -1 when the node is not an id.
-qint32 playerIdOfAddress(const QString& address)
-{
-    const QStringView bare = QStringView(address).left(address.indexOf(QLatin1Char('/')));
-    const qsizetype at = bare.indexOf(QLatin1Char('@'));
-    if (at <= 0)
-        return -1;
-    const QStringView node = bare.left(at);
-    for (const QChar c : node) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-    }
-    bool ok = false;
-    const qint32 id = node.toInt(&ok, 10);
-    return ok && id > 0 ? id : -1;
-}
-
-}
-
 TableInviteDialog::TableInviteDialog(InviteRoster* roster, PlayerDirectory* players, QWidget* parent)
     : MahjongDialog(parent, ShowCloseButton)
     , m_form(std::make_unique<Form>())
@@ -148,7 +127,7 @@ void TableInviteDialog::addOnlineFriends()
         if (!Utils::isOnlineFriend(contact))
             continue;
         // A contact that is not a player of this service (a foreign address) has no id.
-        const qint32 id = playerIdOfAddress(contact->address());
+        const qint32 id = Utils::playerIdFromJid(contact->address());
         if (id > 0)
             m_model->addPlayer(id);
     }

@@ -1,6 +1,7 @@
 #include "game/WashoutWindow.h"
 
 #include "base/Clock.h"
+#include "game/FormButtons.h"
 #include "game/TimerView.h"
 #include "game/WrappedLabelFitter.h"
 
@@ -24,18 +25,6 @@ struct WashoutWindow::Form {
     QPushButton* leaveButton = nullptr;
     QPushButton* okButton = nullptr;
 };
-
-namespace {
-
-QPushButton* formButton(QWidget* parent, const char* name)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
-}
 
 WashoutWindow::WashoutWindow(QWidget* parent)
     : MahjongDialog(parent)
@@ -105,17 +94,10 @@ void WashoutWindow::setupForm()
     timerRow->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     f.verticalLayout->addLayout(timerRow);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("buttonLayout"));
-    buttons->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
     f.readyButton = formButton(f.content, "readyButton");
-    buttons->addWidget(f.readyButton);
     f.leaveButton = formButton(f.content, "leaveButton");
-    buttons->addWidget(f.leaveButton);
     f.okButton = formButton(f.content, "okButton");
-    buttons->addWidget(f.okButton);
-    buttons->addItem(new QSpacerItem(10, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    f.verticalLayout->addLayout(buttons);
+    f.verticalLayout->addLayout(centredButtonRow({ f.readyButton, f.leaveButton, f.okButton }, 10, 10));
 
     retranslateUi();
 }

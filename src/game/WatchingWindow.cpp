@@ -1,4 +1,5 @@
 #include "game/WatchingWindow.h"
+#include "game/FormButtons.h"
 
 #include "game/GameLog.h"
 #include "game/WrappedLabelFitter.h"
@@ -57,20 +58,9 @@ void WatchingWindow::setupForm()
     f.watchingInfo->setWordWrap(true);
     f.verticalLayout->addWidget(f.watchingInfo);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setObjectName(QStringLiteral("buttonLayout"));
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    f.joinButton = new QPushButton(f.content);
-    f.joinButton->setObjectName(QStringLiteral("joinButton"));
-    f.joinButton->setDefault(false);
-    f.joinButton->setAutoDefault(false);
-    buttons->addWidget(f.joinButton);
-    f.leaveButton = new QPushButton(f.content);
-    f.leaveButton->setObjectName(QStringLiteral("leaveButton"));
-    f.leaveButton->setAutoDefault(false);
-    buttons->addWidget(f.leaveButton);
-    buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    f.verticalLayout->addLayout(buttons);
+    f.joinButton = formButton(f.content, "joinButton");
+    f.leaveButton = formButton(f.content, "leaveButton");
+    f.verticalLayout->addLayout(centredButtonRow({ f.joinButton, f.leaveButton }));
 
     retranslateUi();
 }

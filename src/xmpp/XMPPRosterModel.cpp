@@ -11,31 +11,13 @@ QString bareText(const QString& jid)
     return slash >= 0 ? jid.left(slash) : jid;
 }
 
-int rank(const XMPPPresence& presence)
-{
-    switch (presence.availability()) {
-    case XMPPPresence::Online:
-        return 5;
-    case XMPPPresence::Talkative:
-        return 4;
-    case XMPPPresence::Away:
-        return 3;
-    case XMPPPresence::ExtendedAway:
-        return 2;
-    case XMPPPresence::Busy:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
 }
 
 const XMPPPresence* XMPPRosterItem::bestPresence() const
 {
     const XMPPPresence* best = nullptr;
     for (auto it = presences.cbegin(); it != presences.cend(); ++it) {
-        if (!best || rank(it.value()) > rank(*best))
+        if (!best || presenceLessAvailable(*best, it.value()))
             best = &it.value();
     }
     return best;

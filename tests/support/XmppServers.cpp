@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QThread>
+#include <QtTest/QtTest>
 
 namespace mjtest {
 
@@ -258,6 +259,25 @@ QString XmppTestServer::startEjabberd(const TestCa& ca, const QList<XmppAccount>
         m_output += m_process->readAll();
     }
     return waitUntilListening(15000);
+}
+
+void addXmppServerRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addRow("prosody") << int(XmppTestServer::Prosody);
+    QTest::addRow("ejabberd") << int(XmppTestServer::Ejabberd);
+}
+
+std::optional<XmppTestServer::Kind> xmppServerOfRow()
+{
+    QFETCH(int, kind);
+    const auto serverKind = XmppTestServer::Kind(kind);
+    const QString missing = XmppTestServer::missingProgram(serverKind);
+    if (!missing.isEmpty()) {
+        [&] { MJ_SKIP_UNAVAILABLE(missing); }();
+        return std::nullopt;
+    }
+    return serverKind;
 }
 
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace mjtest {
 
@@ -58,5 +59,11 @@ private:
     std::unique_ptr<QProcess> m_process;
     mutable QByteArray m_output;
 };
+
+// The rows "prosody" and "ejabberd" of a test's data function, in the column "kind".
+void addXmppServerRows();
+
+// The server kind of the current row; none, with the row skipped, when its program is missing.
+std::optional<XmppTestServer::Kind> xmppServerOfRow();
 
 }

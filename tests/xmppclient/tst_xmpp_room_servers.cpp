@@ -116,22 +116,16 @@ void TestXmppRoomServers::initTestCase()
 
 void TestXmppRoomServers::servers()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addRow("prosody") << int(XmppTestServer::Prosody);
-    QTest::addRow("ejabberd") << int(XmppTestServer::Ejabberd);
+    mjtest::addXmppServerRows();
 }
 
 std::unique_ptr<XmppTestServer> TestXmppRoomServers::startServer()
 {
-    QFETCH(int, kind);
-    const auto serverKind = XmppTestServer::Kind(kind);
-    const QString missing = XmppTestServer::missingProgram(serverKind);
-    if (!missing.isEmpty()) {
-        [&] { MJ_SKIP_UNAVAILABLE(missing); }();
+    const std::optional<XmppTestServer::Kind> serverKind = mjtest::xmppServerOfRow();
+    if (!serverKind)
         return nullptr;
-    }
     m_dir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("xmpp-room-XXXXXX")));
-    auto server = std::make_unique<XmppTestServer>(serverKind);
+    auto server = std::make_unique<XmppTestServer>(*serverKind);
     const QString problem = server->start(m_dir->path(), m_ca,
         { { QStringLiteral("1001"), password }, { QStringLiteral("1002"), password },
             { QStringLiteral("1003"), password } });

@@ -156,21 +156,15 @@ void TestXmppServers::cleanupTestCase()
 
 void TestXmppServers::servers()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addRow("prosody") << int(XmppTestServer::Prosody);
-    QTest::addRow("ejabberd") << int(XmppTestServer::Ejabberd);
+    mjtest::addXmppServerRows();
 }
 
 std::unique_ptr<Rig> TestXmppServers::startRig()
 {
-    QFETCH(int, kind);
-    const auto serverKind = XmppTestServer::Kind(kind);
-    const QString missing = XmppTestServer::missingProgram(serverKind);
-    if (!missing.isEmpty()) {
-        [&] { MJ_SKIP_UNAVAILABLE(missing); }();
+    const std::optional<XmppTestServer::Kind> serverKind = mjtest::xmppServerOfRow();
+    if (!serverKind)
         return nullptr;
-    }
-    auto rig = std::make_unique<Rig>(serverKind);
+    auto rig = std::make_unique<Rig>(*serverKind);
     const QString problem = rig->start(m_ca);
     if (!problem.isEmpty()) {
         QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
