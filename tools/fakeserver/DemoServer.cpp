@@ -32,25 +32,22 @@ DemoServer::DemoServer(const DemoServerOptions& options, QObject* parent)
 
     if (options.largeLobbyTables == 0) {
         // Seats of the hand-made tables are real: their counts come from the sessions.
-        const TableSessionOptions sessionOptions { options.seed, options.botDelayMs, options.fillIntervalMs,
-            options.actionTimeoutMs };
-        for (const DemoTable& t : m_lobby.tables()) {
-            auto session = std::make_unique<TableSession>(t, sessionOptions, this);
-            session->setPush([this](const message_t& frame) { m_server.push(frame); });
-            session->setSeatsChanged(
-                [this](std::int32_t tableId, std::int16_t seated) { m_lobby.setSeated(tableId, seated); });
-            m_lobby.setSeated(t.id, session->seatedCount());
-            m_tables.emplace(t.id, std::move(session));
-        }
+        for (const DemoTable& t : m_lobby.tables())
+            addSession(t);
     }
+    // Bots play at the tables of the running tournaments whenever the client watches.
+    for (const DemoTable& t : m_lobby.tournaments().tables())
+        addSession(t);
 
     connect(&m_server, &ScriptedServer::clientConnected, this, [this] {
         m_lobby.reset();
         if (m_options.largeLobbyTables > 0)
             m_lobby.startChurn(m_options.churnPerSecond);
+        m_lobby.tournaments().startChanges(m_options.tournamentIntervalMs);
     });
     connect(&m_server, &ScriptedServer::clientDisconnected, this, [this] {
         m_lobby.stopSeatChanges();
+        m_lobby.tournaments().stopChanges();
         for (auto& [id, session] : m_tables)
             session->clientGone();
     });
@@ -58,6 +55,31 @@ DemoServer::DemoServer(const DemoServerOptions& options, QObject* parent)
 }
 
 DemoServer::~DemoServer() = default;
+
+void DemoServer::addSession(const DemoTable& t)
+{
+    const TableSessionOptions sessionOptions { m_options.seed, m_options.botDelayMs, m_options.fillIntervalMs,
+        m_options.actionTimeoutMs };
+    auto session = std::make_unique<TableSession>(t, sessionOptions, this);
+    session->setPush([this](const message_t& frame) { m_server.push(frame); });
+    session->setSeatsChanged([this](std::int32_t tableId, std::int16_t seated) { m_lobby.setSeated(tableId, seated); });
+    m_lobby.setSeated(t.id, session->seatedCount());
+    m_tables[t.id] = std::move(session);
+}
+
+void DemoServer::addTournamentTable(std::int32_t tournamentId, const DemoTable& table)
+{
+    addSession(table);
+    m_lobby.tournaments().addTable(tournamentId, table);
+}
+
+void DemoServer::setWatchAnswered(std::int32_t tableId, bool answered)
+{
+    if (answered)
+        m_unansweredWatches.erase(tableId);
+    else
+        m_unansweredWatches.insert(tableId);
+}
 
 bool DemoServer::start(quint16 port)
 {
@@ -113,6 +135,7 @@ std::vector<message_t> DemoServer::answer(const message_t& m)
         const std::string name = utf8FromLatin1(login.user);
         const std::int32_t id = m_nextPlayerId++;
         m_logins[id] = name;
+        m_lobby.tournaments().setClient(id, name);
         return { styx::encode(styx::login_response_packet { name, id, styx::session::loginOk, 1, {}, {} }) };
     }
     case styx::player_info_request_packet::class_id: {
@@ -158,6 +181,8 @@ std::vector<message_t> DemoServer::answerTable(const message_t& m)
     switch (m.front()) {
     case styx::watch_packet::class_id: {
         const auto p = styx::decode<styx::watch_packet>(m);
+        if (m_unansweredWatches.count(p.tableId))
+            return {};
         if (TableSession* t = table(p.tableId))
             return t->watch(player);
         return { styx::encode(styx::watch_response_packet { p.tableId, 1 }) };
