@@ -230,6 +230,7 @@ private slots:
     void registeredNotice();
     void clockMovesTheStatuses();
     void registeredCountsChange();
+    void quickTournamentsKeepComing();
     void scriptedStatus_data();
     void scriptedStatus();
     void scriptedRankingsAndPrizes();
@@ -644,6 +645,37 @@ void TestDemoTournaments::registeredCountsChange()
     QCOMPARE(c.failures.count(), 0);
 }
 
+void TestDemoTournaments::quickTournamentsKeepComing()
+{
+    Session s;
+    QCOMPARE(s.subscribe(), QString());
+    Client& c = s.client;
+    const std::size_t before = c.tournaments.size();
+    // While a registration closes within minutes, nothing is added.
+    s.tournaments().step();
+    QVERIFY(c.roundTrip(301));
+    QCOMPARE(c.tournaments.size(), before);
+
+    // Once it closed, the next step opens a new one whose countdown runs.
+    s.nowMs = (s.demo(301).closeRegister + 1) * 1000;
+    s.tournaments().step();
+    QVERIFY(QTest::qWaitFor([&] { return c.tournaments.size() == before + 1; }, 5000));
+    QVERIFY(c.roundTrip(301));
+    QCOMPARE(int(c.tournaments.at(301).status), int(TournamentInfo::Closed));
+    const auto added
+        = std::find_if(c.tournaments.begin(), c.tournaments.end(), [](const auto& held) { return held.first > 311; });
+    QVERIFY(added != c.tournaments.end());
+    const TournamentInfo& quick = added->second;
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(s.nowMs, Qt::UTC);
+    QCOMPARE(int(quick.status), int(TournamentInfo::Open));
+    QVERIFY(quick.closeRegister > now);
+    QVERIFY(now.secsTo(quick.closeRegister) <= 600);
+    QCOMPARE(quick.cost, (TournamentCost { 0, 0 }));
+    QVERIFY(quick.prizePool() > 0);
+    QCOMPARE(s.tournaments().tablesUnder("101/mtt/" + std::to_string(quick.id)).size(), std::size_t(0));
+    QCOMPARE(c.failures.count(), 0);
+}
+
 void TestDemoTournaments::scriptedStatus_data()
 {
     QTest::addColumn<int>("from");
@@ -800,6 +832,8 @@ void TestDemoTournaments::tablesCanBeWatched()
     options.botDelayMs = 50;
     options.tournamentIntervalMs = 0;
     fakeserver::DemoServer demo(options);
+    qint64 nowMs = noonMs;
+    demo.setClock([&nowMs] { return nowMs; });
     QVERIFY(demo.start());
     ConnectionManager cm(false);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
@@ -812,7 +846,12 @@ void TestDemoTournaments::tablesCanBeWatched()
     cm.login(QStringLiteral("watcher"), QStringLiteral("secret"));
     QVERIFY(logins.wait(5000));
 
-    // Every table of a running demo tournament has bots behind it.
+    // Every table of a running demo tournament has bots behind it, also of one added later.
+    const qint32 quickTable = 401 * 100 + 1;
+    QCOMPARE(demo.table(quickTable), nullptr);
+    nowMs = (demo.tournaments().find(301)->closeRegister + 1) * 1000;
+    demo.tournaments().step();
+    QVERIFY(demo.table(quickTable) != nullptr);
     for (const fakeserver::DemoTable& t : demo.tournaments().tables())
         QVERIFY(demo.table(t.id) != nullptr);
 

@@ -38,6 +38,10 @@ DemoServer::DemoServer(const DemoServerOptions& options, QObject* parent)
     // Bots play at the tables of the running tournaments whenever the client watches.
     for (const DemoTable& t : m_lobby.tournaments().tables())
         addSession(t);
+    m_lobby.tournaments().setTableAdded([this](const DemoTable& t) {
+        if (!table(t.id))
+            addSession(t);
+    });
 
     connect(&m_server, &ScriptedServer::clientConnected, this, [this] {
         m_lobby.reset();
@@ -67,10 +71,10 @@ void DemoServer::addSession(const DemoTable& t)
     m_tables[t.id] = std::move(session);
 }
 
-void DemoServer::addTournamentTable(std::int32_t tournamentId, const DemoTable& table)
+void DemoServer::setClock(DemoLobby::Clock clock)
 {
-    addSession(table);
-    m_lobby.tournaments().addTable(tournamentId, table);
+    m_lobby.setClock(std::move(clock));
+    m_lobby.tournaments().makeDemo();
 }
 
 void DemoServer::setWatchAnswered(std::int32_t tableId, bool answered)

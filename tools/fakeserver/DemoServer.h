@@ -53,8 +53,9 @@ public:
     // The session of a demo table or of a tournament's table, or null.
     TableSession* table(std::int32_t tableId);
     DemoTournaments& tournaments() { return m_lobby.tournaments(); }
-    // A table of a tournament with its bots, listed while the tournament runs.
-    void addTournamentTable(std::int32_t tournamentId, const DemoTable& table);
+    // The server's clock (time answers, tournaments); the tournaments are made again,
+    // timed from it, so a test sets it before scripting them.
+    void setClock(DemoLobby::Clock clock);
     // Requests to watch the table go unanswered while set.
     void setWatchAnswered(std::int32_t tableId, bool answered);
     // The bots sitting at any table, in table order.

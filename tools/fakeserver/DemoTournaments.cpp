@@ -242,7 +242,7 @@ void DemoTournaments::makeDemo()
         int tables;
     };
     const Row rows[] = {
-        // Registration closes within minutes: the countdowns move.
+        // Registration closes within minutes: the countdowns move (as quickTournament).
         { 301, "Quick Start Freeroll", tournament::Open, 6 * minute, 2 * minute, 2, 10, 32, 5, Mcr, 0, 0, 2000, 2 },
         { 302, "Riichi Express", tournament::Playing, -45 * minute, 5 * minute, 3, 20, 64, 16, Japanese, 200, 20, 0,
             4 },
@@ -294,19 +294,45 @@ void DemoTournaments::makeDemo()
                 ++t.currentRound;
         }
         m_tournaments.push_back(t);
-        for (int i = 0; i < r.tables; ++i) {
-            DemoTable table;
-            table.id = r.id * 100 + i + 1;
-            table.address = t.address();
-            table.name = "Table " + std::to_string(table.id);
-            table.seats = 4;
-            table.seated = 4;
-            table.bots = 4;
-            table.params = paramsOf({ r.ruleset, 1, 1, 10000, NoMoney, 0, 0, {}, t.minDoubles, t.maxDoubles,
-                r.ruleset == Japanese ? 25000 : -1, 4 });
-            addTable(r.id, table);
-        }
+        addTables(t, r.tables);
     }
+}
+
+void DemoTournaments::addTables(const DemoTournament& t, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        DemoTable table;
+        table.id = t.id * 100 + i + 1;
+        table.address = t.address();
+        table.name = "Table " + std::to_string(table.id);
+        table.seats = 4;
+        table.seated = 4;
+        table.bots = 4;
+        table.params = paramsOf({ t.ruleset, 1, 1, 10000, NoMoney, 0, 0, {}, t.minDoubles, t.maxDoubles,
+            t.ruleset == Japanese ? 25000 : -1, 4 });
+        addTable(t.id, table);
+    }
+}
+
+DemoTournament DemoTournaments::quickTournament(std::int32_t id, const std::string& name, std::int64_t start) const
+{
+    DemoTournament t;
+    t.id = id;
+    t.name = name;
+    t.status = tournament::Open;
+    t.capacity = 32;
+    t.maxPlayers = 32;
+    t.registered = 3;
+    t.start = start;
+    t.closeRegister = start - 120;
+    t.rounds = 2;
+    t.roundSeconds = 600;
+    t.breakSeconds = 600;
+    t.ruleset = Mcr;
+    t.additionalPayout = 2000;
+    t.infoUrl = "127.0.0.1/tournaments/" + std::to_string(id);
+    t.prizes = standardPrizes();
+    return t;
 }
 
 void DemoTournaments::startChanges(int intervalMs)
@@ -343,6 +369,19 @@ void DemoTournaments::followClock()
 void DemoTournaments::step()
 {
     followClock();
+    // The demo keeps a countdown going: a new quick tournament when no registration closes soon.
+    const std::int64_t now = nowSeconds();
+    const bool closingSoon = std::any_of(m_tournaments.begin(), m_tournaments.end(),
+        [now](const DemoTournament& t) { return t.status == tournament::Open && t.closeRegister - now <= 600; });
+    if (!closingSoon && !m_tournaments.empty()) {
+        while (find(m_nextQuickId))
+            ++m_nextQuickId;
+        const std::int32_t id = m_nextQuickId++;
+        const DemoTournament quick
+            = quickTournament(id, "Quick Start Freeroll " + std::to_string(id), (now / 60 + 6) * 60);
+        add(quick);
+        addTables(quick, 2);
+    }
     // One open tournament that is not full gains a player, or now and then loses one.
     std::vector<std::int32_t> open;
     for (const DemoTournament& t : m_tournaments) {
@@ -540,6 +579,8 @@ void DemoTournaments::addTable(std::int32_t tournamentId, DemoTable table)
 {
     m_tables.push_back(std::move(table));
     m_tableOwners.push_back(tournamentId);
+    if (m_tableAdded)
+        m_tableAdded(m_tables.back());
     const DemoTournament* owner = find(tournamentId);
     if (owner && owner->running() && m_visible && m_visible(m_tables.back()))
         push({ styx::encode(styx::table_snapshot_list_packet { { snapshotOf(m_tables.back()) } }) });

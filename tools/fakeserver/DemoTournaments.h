@@ -139,6 +139,8 @@ public:
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void setPay(Pay pay) { m_pay = std::move(pay); }
     void setVisible(Visible visible) { m_visible = std::move(visible); }
+    // Told of every table added, so that bots can sit at it.
+    void setTableAdded(std::function<void(const DemoTable&)> added) { m_tableAdded = std::move(added); }
     std::int64_t nowSeconds() const;
 
     // The demo's tournaments, timed from now: one of each status, free and paid, every
@@ -148,8 +150,9 @@ public:
     // go, the clock moves the statuses on); 0 stops them.
     void startChanges(int intervalMs);
     void stopChanges() { m_timer.stop(); }
-    // One step of the demo changes: the statuses the clock calls for, then one change of a
-    // registered count. Tests call it with the clock where they want it.
+    // One step of the demo changes: the statuses the clock calls for, a new quick
+    // tournament once none closes its registration within ten minutes, then one change of
+    // a registered count. Tests call it with the clock where they want it.
     void step();
     // Only the statuses the clock calls for.
     void followClock();
@@ -211,6 +214,9 @@ private:
     // came or went with it.
     std::vector<message_t> changesOf(const DemoTournament& before, const DemoTournament& after) const;
     void push(const std::vector<message_t>& frames);
+    // A free tournament whose registration closes within minutes, with two tables.
+    DemoTournament quickTournament(std::int32_t id, const std::string& name, std::int64_t start) const;
+    void addTables(const DemoTournament& t, int count);
 
     std::vector<DemoTournament> m_tournaments;
     std::vector<DemoTable> m_tables;
@@ -224,6 +230,8 @@ private:
     Clock m_clock;
     Pay m_pay;
     Visible m_visible;
+    std::function<void(const DemoTable&)> m_tableAdded;
+    std::int32_t m_nextQuickId = 401;
     QTimer m_timer;
     std::mt19937 m_random { 20 };
 };
