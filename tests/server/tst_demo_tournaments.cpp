@@ -866,6 +866,15 @@ void TestDemoTournaments::tablesCanBeWatched()
     QCOMPARE(watched.count(), 1);
     QCOMPARE(refused.count(), 0);
     QVERIFY(!demo.table(30202)->isUserWatching());
+    // Released, the held request is answered at once; later ones go through.
+    demo.setWatchAnswered(30202, true);
+    QVERIFY(watched.wait(5000));
+    QCOMPARE(watched.last().at(0).toInt(), 30202);
+    QVERIFY(demo.table(30202)->isUserWatching());
+    cm.watch_table(30203);
+    QVERIFY(watched.wait(5000));
+    QCOMPARE(watched.last().at(0).toInt(), 30203);
+    QCOMPARE(watched.count(), 3);
     QCOMPARE(failures.count(), 0);
     QCOMPARE(demo.server().failures(), QStringList());
 }

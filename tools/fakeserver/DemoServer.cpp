@@ -79,10 +79,22 @@ void DemoServer::setClock(DemoLobby::Clock clock)
 
 void DemoServer::setWatchAnswered(std::int32_t tableId, bool answered)
 {
-    if (answered)
-        m_unansweredWatches.erase(tableId);
-    else
+    if (!answered) {
         m_unansweredWatches.insert(tableId);
+        return;
+    }
+    m_unansweredWatches.erase(tableId);
+    if (m_heldWatches.erase(tableId) == 0)
+        return;
+    for (const message_t& frame : watchAnswer(tableId))
+        m_server.push(frame);
+}
+
+std::vector<message_t> DemoServer::watchAnswer(std::int32_t tableId)
+{
+    if (TableSession* t = table(tableId))
+        return t->watch(lastPlayerId());
+    return { styx::encode(styx::watch_response_packet { tableId, 1 }) };
 }
 
 bool DemoServer::start(quint16 port)
@@ -185,11 +197,11 @@ std::vector<message_t> DemoServer::answerTable(const message_t& m)
     switch (m.front()) {
     case styx::watch_packet::class_id: {
         const auto p = styx::decode<styx::watch_packet>(m);
-        if (m_unansweredWatches.count(p.tableId))
+        if (m_unansweredWatches.count(p.tableId)) {
+            m_heldWatches.insert(p.tableId);
             return {};
-        if (TableSession* t = table(p.tableId))
-            return t->watch(player);
-        return { styx::encode(styx::watch_response_packet { p.tableId, 1 }) };
+        }
+        return watchAnswer(p.tableId);
     }
     case styx::unwatch_packet::class_id: {
         const auto p = styx::decode<styx::unwatch_packet>(m);

@@ -56,7 +56,8 @@ public:
     // The server's clock (time answers, tournaments); the tournaments are made again,
     // timed from it, so a test sets it before scripting them.
     void setClock(DemoLobby::Clock clock);
-    // Requests to watch the table go unanswered while set.
+    // Requests to watch the table are held unanswered while answered is false; setting it
+    // back answers a held request at once.
     void setWatchAnswered(std::int32_t tableId, bool answered);
     // The bots sitting at any table, in table order.
     std::vector<std::int32_t> botsOnline() const;
@@ -70,6 +71,7 @@ public:
 
 private:
     std::vector<message_t> answerTable(const message_t& received);
+    std::vector<message_t> watchAnswer(std::int32_t tableId);
     std::string nameOf(std::int32_t playerId) const;
     void addSession(const DemoTable& table);
 
@@ -79,6 +81,7 @@ private:
     std::map<std::int32_t, std::unique_ptr<TableSession>> m_tables;
     std::map<std::int32_t, std::string> m_logins;
     std::set<std::int32_t> m_unansweredWatches;
+    std::set<std::int32_t> m_heldWatches; // requests waiting for their answer
     std::int32_t m_nextPlayerId = 1000;
     std::function<void(const message_t&)> m_log;
 };
