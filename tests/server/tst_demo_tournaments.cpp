@@ -424,10 +424,10 @@ void TestDemoTournaments::registration()
         // The seat is paid for and counted: the balance and the tournament's update follow.
         QCOMPARE(s.lobby.balance(), balanceAboveCost);
         QCOMPARE(c.tournaments.at(tournamentId).registered, registeredBefore + 1);
-        if (cost > 0) {
-            QVERIFY(!balances.isEmpty());
+        // A free tournament leaves the account alone.
+        QCOMPARE(balances.isEmpty(), cost == 0);
+        if (cost > 0)
             QCOMPARE(balances.last().at(0).toLongLong(), balanceAboveCost);
-        }
         QVERIFY(c.events.indexOf(QStringLiteral("update %1").arg(tournamentId)) > c.events.indexOf(answer));
     } else if (!twice) {
         QCOMPARE(s.lobby.balance(), cost + balanceAboveCost);

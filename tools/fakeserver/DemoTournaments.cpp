@@ -707,7 +707,7 @@ std::vector<message_t> DemoTournaments::answerRegister(std::int32_t id)
         status = RegisterFailed;
     else if (t->registered >= t->capacity)
         status = RegisterFull;
-    else if (m_pay && !m_pay(t->cost()))
+    else if (t->cost() > 0 && m_pay && !m_pay(t->cost()))
         status = RegisterNoFunds;
     std::vector<message_t> frames { registerAnswerFrame(id, status) };
     if (status != RegisterOk || !t || m_clientTournaments.count(id))
@@ -738,7 +738,7 @@ std::vector<message_t> DemoTournaments::answerUnregister(std::int32_t id)
     if (status != RegisterOk || !t || !m_clientTournaments.count(id))
         return frames;
     m_clientTournaments.erase(id);
-    if (m_pay)
+    if (m_pay && t->cost() > 0)
         m_pay(-std::int64_t(t->cost()));
     const DemoTournament before = *t;
     t->registered = std::max(t->registered - 1, 0);
