@@ -12,6 +12,7 @@
 #include "server/TableInfo.h"
 #include "server/Tags.h"
 #include "server/TournamentInfo.h"
+#include "support/DemoServerSession.h"
 #include "support/ScriptedLogin.h"
 #include "support/TestEnv.h"
 
@@ -828,28 +829,18 @@ void TestDemoTournaments::tablesOfOtherTournaments()
 
 void TestDemoTournaments::tablesCanBeWatched()
 {
-    fakeserver::DemoServerOptions options;
-    options.botDelayMs = 50;
-    options.tournamentIntervalMs = 0;
-    fakeserver::DemoServer demo(options);
-    qint64 nowMs = noonMs;
-    demo.setClock([&nowMs] { return nowMs; });
-    QVERIFY(demo.start());
+    mjtest::DemoServerSession session;
+    fakeserver::DemoServer& demo = session.server;
     ConnectionManager cm(false);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
-    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
-    QSignalSpy logins(&cm, &ConnectionManager::loginSuccess);
     QSignalSpy watched(&cm, &ConnectionManager::watchSuccessful);
     QSignalSpy refused(&cm, &ConnectionManager::watchFailed);
-    cm.connectToHost(QStringLiteral("127.0.0.1"), demo.port());
-    QVERIFY(versions.wait(5000));
-    cm.login(QStringLiteral("watcher"), QStringLiteral("secret"));
-    QVERIFY(logins.wait(5000));
+    QCOMPARE(session.logIn(cm, QStringLiteral("watcher")), QString());
 
     // Every table of a running demo tournament has bots behind it, also of one added later.
     const qint32 quickTable = 401 * 100 + 1;
     QCOMPARE(demo.table(quickTable), nullptr);
-    nowMs = (demo.tournaments().find(301)->closeRegister + 1) * 1000;
+    session.nowMs = (demo.tournaments().find(301)->closeRegister + 1) * 1000;
     demo.tournaments().step();
     QVERIFY(demo.table(quickTable) != nullptr);
     for (const fakeserver::DemoTable& t : demo.tournaments().tables())
