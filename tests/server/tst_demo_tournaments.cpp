@@ -234,6 +234,7 @@ private slots:
     void quickTournamentsKeepComing();
     void scriptedStatus_data();
     void scriptedStatus();
+    void shortRoundLists();
     void scriptedRankingsAndPrizes();
     void removalDiscardAndBalance();
     void tablesOfOtherTournaments();
@@ -716,6 +717,32 @@ void TestDemoTournaments::scriptedStatus()
     QCOMPARE(c.tables.size(), std::size_t(runs ? 4 : 0));
     QCOMPARE(c.events.filter(QStringLiteral("update 305")).size(), 1);
     QVERIFY(!s.tournaments().setStatus(999, to));
+    QCOMPARE(c.failures.count(), 0);
+}
+
+void TestDemoTournaments::shortRoundLists()
+{
+    Session s;
+    QCOMPARE(s.subscribe(), QString());
+    Client& c = s.client;
+    // Three rounds announced, fewer start times and lengths sent: the client gets the lists
+    // as they are.
+    QVERIFY(s.tournaments().change(302, [](DemoTournament& t) {
+        t.overrides = { styx::make_string_param("ROUNDS_START", std::to_string(t.start)),
+            styx::make_string_param("ROUNDS_LENGTH", "") };
+    }));
+    QVERIFY(c.waitFor(QStringLiteral("update 302")));
+    QVERIFY(c.roundTrip(302));
+    const TournamentInfo& t = c.tournaments.at(302);
+    QCOMPARE(t.numberOfRounds, 3);
+    QCOMPARE(t.roundsStart.size(), 1);
+    QCOMPARE(t.roundsLength, (QList<int> { 0 }));
+    QCOMPARE(t.currentRound, 1);
+    // Cleared, the full lists come back.
+    QVERIFY(s.tournaments().change(302, [](DemoTournament& d) { d.overrides.clear(); }));
+    QVERIFY(c.roundTrip(302));
+    QCOMPARE(c.tournaments.at(302).roundsStart.size(), 3);
+    QCOMPARE(c.tournaments.at(302).roundsLength, (QList<int> { 1200, 1200, 1200 }));
     QCOMPARE(c.failures.count(), 0);
 }
 

@@ -99,6 +99,14 @@ styx::param_list DemoTournament::params() const
         p.push_back(make_string_param("INFO_URL", infoUrl));
     if (!shortInfoUrl.empty())
         p.push_back(make_string_param("SHORT_INFO_URL", shortInfoUrl));
+    for (const styx::param_entry& o : overrides) {
+        const auto held
+            = std::find_if(p.begin(), p.end(), [&](const styx::param_entry& e) { return e.name == o.name; });
+        if (held == p.end())
+            p.push_back(o);
+        else
+            *held = o;
+    }
     return p;
 }
 

@@ -71,6 +71,9 @@ struct DemoTournament {
     std::optional<std::vector<styx::ranking_entry>> rankings;
     // The requirements a refused ("denied") registration names in the extended answer.
     std::vector<std::uint8_t> requirements;
+    // Parameters sent in place of the ones made from the fields (same name) or besides
+    // them: short round lists, odd values.
+    styx::param_list overrides;
     // Answers forced by a script, in place of what the state gives.
     std::optional<std::uint8_t> registerAnswer;
     std::optional<std::uint8_t> unregisterAnswer;
