@@ -30,6 +30,8 @@ namespace {
 struct Fixture {
     Fixture()
     {
+        // The client's main window, for its style-sheet background.
+        main.setObjectName(QStringLiteral("MainView"));
         main.resize(640, 480);
         main.setCentralWidget(new QWidget);
         form = new LoginWindow(main.centralWidget());
@@ -462,7 +464,6 @@ void TestLoginWindow::screenshots()
         QVERIFY(translations.setLanguage(QLatin1String(code)));
         QCoreApplication::sendPostedEvents();
         Fixture f;
-        f.main.setObjectName(QStringLiteral("MainView"));
         f.main.resize(500, 380);
         f.form->setGeometry(100, 50, 300, 270);
         f.form->setVersionChecked(true);
