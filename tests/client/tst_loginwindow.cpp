@@ -381,10 +381,6 @@ void TestLoginWindow::refusalPopsOnlyThroughRestorer()
     form.setCursorRestorer({});
     form.onLoginFailed(2);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    const auto boxes = QApplication::topLevelWidgets();
-    for (QWidget* w : boxes)
-        if (qobject_cast<ModelessMsgBox::MsgBox*>(w))
-            delete w;
 }
 
 void TestLoginWindow::resetLinkOnlySignals()
