@@ -19,6 +19,8 @@ struct ClientExtrasApi {
     void (*destroySoundEffects)(void* effects);
     // The table's sounds play through this once the effects exist.
     void (*playSoundEffect)(void* effects, int effect);
+    // The lobby music: true plays it in a loop, false stops it.
+    void (*switchLobbyMusic)(void* effects, bool play);
 };
 
 // The module's one entry point.

@@ -30,6 +30,15 @@ void playSoundEffect(void* effects, int effect)
     static_cast<SoundEffects*>(effects)->play(SoundEffect(effect));
 }
 
+void switchLobbyMusic(void* effects, bool play)
+{
+    auto* table = static_cast<SoundEffects*>(effects);
+    if (play)
+        table->play(SoundEffect::LobbyMusic, SoundEffects::Loop);
+    else
+        table->stop(SoundEffect::LobbyMusic);
+}
+
 void setTrustedHosts(const QStringList& hosts)
 {
     setTrustedOrigins(TrustedOrigins::forHosts(hosts));
@@ -42,6 +51,7 @@ const ClientExtrasApi api {
     loadSoundEffects,
     destroySoundEffects,
     playSoundEffect,
+    switchLobbyMusic,
 };
 
 }
