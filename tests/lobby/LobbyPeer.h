@@ -78,7 +78,7 @@ public:
     }
     void pushRemoved(std::int32_t id) { server.push(styx::encode(styx::table_removed_packet { id })); }
 
-    int demoTablesUnder(const std::string& path) const { return int(lobby.tablesUnder(path).size()); }
+    int demoTablesUnder(const std::string& path) const { return int(lobby.listedTablesUnder(path).size()); }
 
 private:
     std::vector<message_t> answer(const message_t& m)

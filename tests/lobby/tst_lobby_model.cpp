@@ -37,7 +37,7 @@ TableLobbyFilter pathsFilter(const QStringList& paths, const std::set<qint32>& i
 std::set<qint32> idsUnder(const LobbyPeer& peer, const std::string& path)
 {
     std::set<qint32> ids;
-    for (const fakeserver::DemoTable* t : peer.lobby.tablesUnder(path))
+    for (const fakeserver::DemoTable* t : peer.lobby.listedTablesUnder(path))
         ids.insert(t->id);
     return ids;
 }

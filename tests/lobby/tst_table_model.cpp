@@ -72,7 +72,7 @@ std::set<qint32> rowIds(const QAbstractItemModel& model)
 std::set<qint32> demoIdsUnder(const LobbyPeer& peer, const std::string& path)
 {
     std::set<qint32> ids;
-    for (const fakeserver::DemoTable* t : peer.lobby.tablesUnder(path))
+    for (const fakeserver::DemoTable* t : peer.lobby.listedTablesUnder(path))
         ids.insert(t->id);
     return ids;
 }

@@ -48,7 +48,7 @@ struct LobbyClient {
         QSignalSpy nameAnswers(&cm, &ConnectionManager::localizedTableNames);
         names.queryTableNames();
         model.subscribe(path);
-        const auto tables = peer.lobby.tablesUnder(path.toStdString());
+        const auto tables = peer.lobby.listedTablesUnder(path.toStdString());
         const auto filled = [&] {
             for (const fakeserver::DemoTable* t : tables) {
                 if (!model.hasTable(t->id))

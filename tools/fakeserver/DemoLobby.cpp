@@ -202,6 +202,14 @@ std::vector<const DemoTable*> DemoLobby::tablesUnder(const std::string& path) co
     return out;
 }
 
+std::vector<const DemoTable*> DemoLobby::listedTablesUnder(const std::string& path) const
+{
+    std::vector<const DemoTable*> out = tablesUnder(path);
+    const std::vector<const DemoTable*> tournament = m_tournaments->tablesUnder(path);
+    out.insert(out.end(), tournament.begin(), tournament.end());
+    return out;
+}
+
 bool DemoLobby::subscribed(const DemoTable& table) const
 {
     return std::any_of(m_subscriptions.begin(), m_subscriptions.end(),

@@ -81,6 +81,9 @@ public:
     const styx::lobby_structure& lobbyTree() const { return m_tree; }
     // The tables under a lobby path ("101/Regular" covers "101/Regular/...").
     std::vector<const DemoTable*> tablesUnder(const std::string& path) const;
+    // What a subscription to path lists: the tables above and the tournament tables now
+    // listed there.
+    std::vector<const DemoTable*> listedTablesUnder(const std::string& path) const;
     // The lobby path as the localization service writes it: "/Regular/Classic/Low/".
     static std::string serverPath(const std::string& address);
 
