@@ -211,6 +211,7 @@ private slots:
     void seatOfferCountdownExpires();
     void joinedAndLeftLinesAreEscaped();
     void hiddenWindowDoesNotAnimate();
+    void threeTablesAtOnce();
 };
 
 void TestGameWindow::constructionHidesEveryOverlay()
@@ -590,6 +591,73 @@ void TestGameWindow::hiddenWindowDoesNotAnimate()
     QVERIFY(!w.isBusy());
     QCOMPARE(log, (QStringList { "start", "finish" }));
     QCOMPARE(stepRan, 1);
+}
+
+namespace {
+
+// The seats and hidden counts a window shows against its model; empty when they agree.
+QStringList seatFaults(const GameWindow& w, const GameModel& m)
+{
+    QStringList faults;
+    const PlayerData* bottom = m.isOwnPlayerSeated() ? m.ownPlayer() : m.playerByWind(EAST);
+    if (w.seatPlayerId(0) != (bottom ? bottom->id() : -1))
+        faults << QStringLiteral("seat 0: %1").arg(w.seatPlayerId(0));
+    for (int seat = 1; seat < GameWindow::SeatCount; ++seat) {
+        const PlayerData* p = w.seatPlayer(seat);
+        if (!p || !bottom || p->wind() != (bottom->wind() + seat) % 4)
+            faults << QStringLiteral("seat %1: %2").arg(seat).arg(w.seatPlayerId(seat));
+        else if (w.tableItems()->hiddenHandView(seat)->tileCount() != p->tileCount())
+            faults
+                << QStringLiteral("seat %1 count %2").arg(seat).arg(w.tableItems()->hiddenHandView(seat)->tileCount());
+    }
+    return faults;
+}
+
+}
+
+void TestGameWindow::threeTablesAtOnce()
+{
+    // One joined table and two watched ones, their events interleaved; only one is on screen
+    // at a time, as pages of the main window.
+    Fixture joined(tableOf(), true);
+    Fixture watchedA(tableOf(), true);
+    Fixture watchedB(tableOf(), true);
+    watchedA.model.onWatching(true);
+    watchedB.model.onWatching(true);
+    joined.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(joined.window.get()));
+
+    joined.startHand(true, WEST);
+    watchedA.startHand(false, EAST);
+    watchedB.startHand(false, NORTH);
+    // The second watched table moves on while it is not shown: a new hand with other seats.
+    watchedB.model.onGameData(2, server_game_state::TILE_DISCARDED_STATE,
+        { playerOf(21, EAST, false, 12), playerOf(22, SOUTH, false, 11), playerOf(23, WEST), playerOf(24, NORTH) },
+        tableStateOf(21), wallOf(60, 14));
+    QVERIFY(!watchedB.window->isBusy());
+    QVERIFY(!watchedA.window->isBusy());
+
+    for (Fixture* f : { &joined, &watchedA, &watchedB }) {
+        // Switching pages: the shown table is current at once.
+        for (Fixture* g : { &joined, &watchedA, &watchedB }) {
+            if (g != f)
+                g->window->hide();
+        }
+        f->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->window.get()));
+        QVERIFY(!f->window->isBusy());
+        const QStringList faults = seatFaults(*f->window, f->model);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+    QCOMPARE(watchedB.window->seatPlayerId(0), 21);
+    QCOMPARE(watchedB.window->tableItems()->hiddenHandView(1)->tileCount(), 11);
+    QCOMPARE(joined.window->seatPlayerId(0), Own);
+
+    // One table goes away; the others keep their seats.
+    watchedA.model.onTableRemoved();
+    QVERIFY(watchedA.box());
+    QVERIFY(seatFaults(*joined.window, joined.model).isEmpty());
+    QVERIFY(seatFaults(*watchedB.window, watchedB.model).isEmpty());
 }
 
 MJ_TEST_MAIN(TestGameWindow)
