@@ -212,6 +212,7 @@ private slots:
     void joinedAndLeftLinesAreEscaped();
     void hiddenWindowDoesNotAnimate();
     void threeTablesAtOnce();
+    void watcherIsOfferedJoinBetweenGames();
 };
 
 void TestGameWindow::constructionHidesEveryOverlay()
@@ -658,6 +659,21 @@ void TestGameWindow::threeTablesAtOnce()
     QVERIFY(watchedA.box());
     QVERIFY(seatFaults(*joined.window, joined.model).isEmpty());
     QVERIFY(seatFaults(*watchedB.window, watchedB.model).isEmpty());
+}
+
+void TestGameWindow::watcherIsOfferedJoinBetweenGames()
+{
+    Fixture f;
+    GameWindow& w = *f.window;
+    f.model.onWatching(true);
+    // No game in progress: the watching window offers to join.
+    f.model.onGameData(0, server_game_state::INITIAL_STATE, { playerOf(11, EAST, true), playerOf(12, SOUTH) },
+        tableStateOf(11), wallOf(0, 0));
+    QVERIFY(!w.watchingWindow()->isHidden());
+    // A game in progress: it goes, and the side bar offers to leave instead.
+    f.startHand(false, EAST);
+    QVERIFY(w.watchingWindow()->isHidden());
+    QVERIFY(!w.sideBar()->leaveButton()->isHidden());
 }
 
 MJ_TEST_MAIN(TestGameWindow)
