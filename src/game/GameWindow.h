@@ -1,0 +1,339 @@
+#pragma once
+
+// The window of one open table: the table scene in a view on the left, the side bar on the
+// right, and the dialogs that float over the table. It draws and paces what the model says;
+// the model stays the source of truth.
+
+#include "game/GameWindowQueue.h"
+#include "game/MeldAuction.h"
+#include "game/TableWindow.h"
+#include "scene/TableSound.h"
+#include "ui/ModelessMsgBox.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ConcealedActionDialog;
+class GameClock;
+class GraphicsNode;
+class InviteRoster;
+class Object3DView;
+class PlayerDirectory;
+class PlayerInactiveWindow;
+class QAction;
+class QGraphicsPixmapItem;
+class QGraphicsRectItem;
+class QGraphicsView;
+class QSettings;
+class QShortcut;
+class RoundScoreBoard;
+class ScoreBoard;
+class SeatedWindow;
+class SideBar;
+class TableChatRoom;
+class TableInviteDialog;
+class TableInviteFlow;
+class TableItems;
+class TableNames;
+class TimerView;
+class WaitingForPlayersWindow;
+class WashoutWindow;
+class WatchingWindow;
+
+// What a game window uses of the client around it. Every pointer may be null (the window
+// then goes without: no names beyond ids, a chat room of system lines, no friends to
+// invite, the server clock, the default settings store).
+struct GameWindowContext {
+    PlayerDirectory* players = nullptr;
+    // Makes the table's chat room; the side bar takes it as its child.
+    std::function<TableChatRoom*()> makeChatRoom;
+    TableNames* tableNames = nullptr;
+    InviteRoster* roster = nullptr;
+    const GameClock* clock = nullptr;
+    // Plays the table's sounds; empty plays through the installed table sound.
+    TableSound::Player sound;
+    // Where "game/animations" and the other game settings are read; not owned.
+    QSettings* settings = nullptr;
+};
+
+class GameWindow : public TableWindow {
+    Q_OBJECT
+    Q_PROPERTY(QString backgroundAspectMode READ backgroundAspectMode WRITE setBackgroundAspectMode DESIGNABLE true)
+    Q_PROPERTY(qreal backgroundScale READ backgroundScale WRITE setBackgroundScale DESIGNABLE true)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor DESIGNABLE true)
+
+public:
+    static constexpr int SeatCount = 4;
+    // Past this many waiting steps the queue catches up at once.
+    static constexpr int MaxQueuedActions = GameWindowQueue::MaxQueued;
+
+    GameWindow(const TableInfo& info, qint32 ownPlayerId, GameWindowContext context, QWidget* parent = nullptr);
+    ~GameWindow() override;
+
+    // --- TableWindow ---
+    void setModel(GameModel* model) override;
+    void setCompactLayout(bool compact) override;
+    void setPlayerPicture(qint32 playerId, const QPixmap& picture) override;
+    void setPlayersOnlineRequest(int requestId) override;
+    void showMeldSuggestion(
+        const meld_offer_vector& offers, qint32 discarderId, tile discard, const TimeSpan& timeout) override;
+    void showConcealedMeldSuggestion(const meld_offer_vector& offers, const TimeSpan& timeout) override;
+    void showRobTheKongSuggestion(const meld_offer_vector& offers, const TimeSpan& timeout) override;
+    void showReplacementMeldSuggestion(const meld_offer_vector& offers, const TimeSpan& timeout) override;
+    void showRoundEnd(const MonetaryRoundScores& scores) override;
+    void showTimeout() override;
+    void showMahjongClaim(qint32 playerId, int style) override;
+    void showMeldClaim(qint32 playerId, int kind) override;
+
+    // --- what the controller, the layouts and the tests read ---
+    const TableInfo& tableInfo() const { return m_tableInfo; }
+    qint32 tableId() const;
+    qint32 ownPlayerId() const { return m_ownPlayerId; }
+    GameModel* model() const { return m_model; }
+    TableItems* tableItems() const { return m_items.get(); }
+    QGraphicsView* tableView() const { return m_view; }
+    SideBar* sideBar() const { return m_sideBar; }
+    bool isCompactLayout() const;
+    QPointF windPosition(int seat) const;
+    void updateCityView(int live);
+
+    // The player id at a seat (0 bottom, 1 right, 2 top, 3 left), -1 for a free seat.
+    qint32 seatPlayerId(int seat) const;
+    // The model's record of the player at a seat; null for a free seat or without a model.
+    const PlayerData* seatPlayer(int seat) const;
+    // The seat of a player id, -1 when no seat holds it.
+    int seatOf(qint32 playerId) const;
+
+    // The action queue (scene steps paced by the animations).
+    GameWindowQueue& queue() { return m_queue; }
+    bool isBusy() const { return m_queue.isBusy(); }
+    void enqueue(std::unique_ptr<GameWindowAction> action);
+    // A step that calls f; f captures its arguments by value.
+    void enqueueCall(std::function<void()> f);
+    void enqueueAnimation(std::unique_ptr<GameWindowAnimation> animation);
+    void flushActions();
+    void discardActions();
+
+    QString backgroundAspectMode() const;
+    void setBackgroundAspectMode(const QString& mode);
+    qreal backgroundScale() const { return m_backgroundScale; }
+    void setBackgroundScale(qreal scale) { m_backgroundScale = scale; }
+    QColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const QColor& color) { m_backgroundColor = color; }
+
+    // The floating widgets, for the tests and the main window.
+    ScoreBoard* scoreBoard() const { return m_scoreBoard; }
+    WaitingForPlayersWindow* waitingWindow() const { return m_waitingWindow; }
+    SeatedWindow* seatedWindow() const { return m_seatedWindow; }
+    WatchingWindow* watchingWindow() const { return m_watchingWindow; }
+    PlayerInactiveWindow* inactiveWindow() const { return m_inactiveWindow; }
+    WashoutWindow* washoutWindow() const { return m_washoutWindow; }
+    RoundScoreBoard* roundScoreBoard() const { return m_roundScoreBoard; }
+    ConcealedActionDialog* concealedActionDialog() const { return m_concealedDialog; }
+    TableInviteDialog* inviteDialog() const { return m_inviteDialog; }
+    TimerView* ownTimer() const { return m_ownTimer; }
+    TimerView* claimTimer() const { return m_claimTimer; }
+    MeldAuction* meldAuction() const { return m_meldAuction; }
+    QGraphicsPixmapItem* timeoutMarker() const { return m_timeoutMarker.get(); }
+    QGraphicsPixmapItem* furitenMarker() const { return m_furitenMarker.get(); }
+    Object3DView* cube() const { return m_cube.get(); }
+    bool isCubeTimerActive() const { return m_cubeTimer.isActive(); }
+    QShortcut* defaultActionShortcut() const { return m_defaultAction; }
+    // The open box of a kick, a removal or a failed leave; null when none is open.
+    ModelessMsgBox::MsgBox* tableMessageBox() const { return m_tableBox; }
+    QMessageBox* leaveQuestion() const { return m_leaveQuestion; }
+
+signals:
+    void userMenuRequested(const QString& playerName, QPoint pos);
+    void linkActivated(const QString& link);
+
+public slots:
+    void onJoinFailed() override;
+    void onLeaveFailed(const QString& reason) override;
+    void onPlayersOnline(int requestId, const std::vector<qint32>& playerIds) override;
+
+    void reset() override;
+    void onTableInfo(const TableInfo& info) override;
+    void onTournamentInfo(const TournamentInfo& info) override;
+    void onPlayerShouldAct(qint32 playerId, const TimeSpan& timeout) override;
+    void onWaitingFor(
+        WaitCondition::enum_t condition, const TimeSpan& timeout, const std::vector<qint32>& players) override;
+    void onWaitingOver() override;
+    void onPrivatePlayerData(const PrivatePlayerData& data) override;
+    void onTilesFromWall(qint32 playerId, const tile_vector& tiles, bool fromDeadWall) override;
+    void onKanDora(tile t) override;
+    void onHiddenTilesFromWall(qint32 playerId, qint32 count, bool fromDeadWall) override;
+    void onTileDiscarded(qint32 playerId, tile t, bool riichiDiscard) override;
+    void onTileClaimed(qint32 discardPlayer, qint32 claimingPlayer) override;
+    void onPlayerSeated(qint32 playerId, qint32 tableId, bool fromGameData) override;
+    void onPlayerUnseated(qint32 playerId) override;
+    void onMeldDeclared(qint32 playerId, const meld_tuple& m) override;
+    void onBonusDeclared(qint32 playerId, const tile_vector& tiles) override;
+    void onGameStateChanged() override;
+    void onStartHand(bool newRound) override;
+    void onHandEnd(const EndHand& endHand) override;
+    void onEndOfTournamentRound(bool lastRound, const TournamentRoundScores& scores) override;
+    void onTournamentRankings(const TournamentRankings& rankings) override;
+    void onTournamentRoundEnded() override;
+    void onFuritenChanged(bool furiten) override;
+    void onActiveChanged(bool active) override;
+    void onAreYouReady(const TimeSpan& timeout, bool seated) override;
+    void onPlayerIsReady(qint32 playerId) override;
+    void onPlayerStateChanged(GameModel::player_state_t state) override;
+    void onWallStateChanged() override;
+
+    // The user's gestures.
+    void onJoinButtonClick();
+    void onLeaveButtonClick();
+    void onReactivateButtonClicked();
+    void onReadyButtonClick();
+    void onTileClick(tile t, bool wasHighlighted);
+    void onMeldSelected(const meld_offer& offer);
+    void onPassMeldSelected();
+    void onCloseMeldAuction();
+    void onConcealedRiichiSelected();
+    void onConcealedPongToKongSelected();
+    void onConcealedKongSelected();
+    void onConcealedReplaceFlowerSelected();
+    void onConcealedActionCancel();
+    void onRoundScoreCloseClick();
+    void onInviteButtonClick();
+    void requestPlayersOnline();
+    void onDefaultAction();
+    void onClickedOutsideHand();
+
+    void hideTimeoutItem();
+    void nextAction();
+    void onTileGraphicsChanged();
+    void onGameScaleChanged();
+    void onCubeUpdate();
+    void onShowCube();
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // --- construction and layout ---
+    void buildScene();
+    void buildDialogs();
+    void buildCube();
+    int sideBarWidth() const;
+    QSize tableAreaSize() const;
+    // Sizes the scene to the table area and places every item and the markers.
+    void fitScene(QSize size);
+    void placeMarkers();
+    void switchLayout(bool compact);
+    bool readBoolSetting(const QString& key, bool fallback) const;
+    void playSound(SoundEffect effect);
+    bool isTableVisible() const;
+
+    // --- table state and seats ---
+    void resetTable();
+    void rebuildTable();
+    void seatPlayers();
+    // The wind after a wind; -1 for a wind outside 0-3.
+    static int nextWind(int wind);
+    void clearSeats();
+    void applyReadyButton();
+    void updateInactiveWindow();
+    void updateWaitingWindow();
+    void updateWatchingWindow();
+    void updateLeaveButton();
+    bool canJoin() const;
+    void showKickBox(int reason);
+    void showTableBox(ModelessMsgBox::MsgBox* box);
+    void addSystemLine(const QString& html);
+
+    // Defined with the hand events and the input: the table state calls them.
+    void clearTurnTimers();
+    void deactivateTurnIndicators();
+    void updateFuritenMarker();
+    void placeConcealedDialog();
+    // Forgets the hand's pacing flags (own discard pending, pending concealed action).
+    void resetHandState();
+    // Releases the claim panel for deletion, if there is one.
+    void releaseMeldAuction();
+
+    // --- members ---
+    GameWindowContext m_context;
+    QGraphicsView* m_view = nullptr;
+    std::unique_ptr<TableItems> m_items;
+    std::unique_ptr<QGraphicsRectItem> m_topShadow;
+    std::unique_ptr<QGraphicsRectItem> m_rightShadow;
+    QPointer<GameModel> m_model;
+
+    QPointer<MeldAuction> m_meldAuction;
+    ConcealedActionDialog* m_concealedDialog = nullptr;
+    ScoreBoard* m_scoreBoard = nullptr;
+    WaitingForPlayersWindow* m_waitingWindow = nullptr;
+    SeatedWindow* m_seatedWindow = nullptr;
+    PlayerInactiveWindow* m_inactiveWindow = nullptr;
+    WatchingWindow* m_watchingWindow = nullptr;
+    SideBar* m_sideBar = nullptr;
+    WashoutWindow* m_washoutWindow = nullptr;
+    TimerView* m_ownTimer = nullptr;
+    TimerView* m_claimTimer = nullptr;
+    QPointer<QMessageBox> m_leaveQuestion;
+    QPointer<ModelessMsgBox::MsgBox> m_tableBox;
+    TableInviteDialog* m_inviteDialog = nullptr;
+    TableInviteFlow* m_inviteFlow = nullptr;
+    RoundScoreBoard* m_roundScoreBoard = nullptr;
+
+    // Player ids by seat, -1 for a free seat; the records are looked up in the model at use,
+    // so a player who left or a reset model never leaves a stale record behind.
+    std::array<qint32, SeatCount> m_seats { -1, -1, -1, -1 };
+
+    int m_backgroundAspectMode = 0;
+    qreal m_backgroundScale = 1.0;
+    QColor m_backgroundColor = Qt::white;
+
+    qint32 m_ownPlayerId;
+    TableInfo m_tableInfo;
+    bool m_lastTournamentRound = false;
+    bool m_discardSeen = false;
+    bool m_wallReady = false;
+
+    std::unique_ptr<QGraphicsPixmapItem> m_timeoutMarker;
+    std::unique_ptr<QGraphicsPixmapItem> m_furitenMarker;
+    GameWindowQueue m_queue;
+
+    std::unique_ptr<Object3DView> m_cube;
+    QTimer m_cubeTimer;
+    QAction* m_cubeAction = nullptr;
+    bool m_inviteListStale = true;
+    int m_playersOnlineRequest = -1;
+    QShortcut* m_defaultAction = nullptr;
+    QDateTime m_lastActivation;
+
+    // Hand events and input
+    // (the members and helpers of the hand events and the player input live here)
+    meld_offer_vector m_concealedOptions;
+    int m_pendingConcealedAction = 0;
+    bool m_ownDiscardPending = false;
+    tile m_pendingDiscardTile {};
+    // End of hand events and input
+};
+
+// Makes real game windows for the controller, all sharing one context.
+class GameWindowFactory final : public TableWindowFactory {
+public:
+    explicit GameWindowFactory(GameWindowContext context);
+    TableWindow* createWindow(const TableInfo& info, qint32 ownPlayerId, QWidget* mainWindow) override;
+
+    GameWindowContext& context() { return m_context; }
+
+private:
+    GameWindowContext m_context;
+};
