@@ -35,7 +35,6 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QLinearGradient>
-#include <QMessageBox>
 #include <QResizeEvent>
 #include <QSettings>
 #include <QShortcut>

@@ -8,10 +8,10 @@
 #include "game/MeldAuction.h"
 #include "game/TableWindow.h"
 #include "scene/TableSound.h"
+#include "ui/ModelessMsgBox.h"
 
 #include <QColor>
 #include <QDateTime>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -147,8 +147,8 @@ public:
     bool isCubeTimerActive() const { return m_cubeTimer.isActive(); }
     QShortcut* defaultActionShortcut() const { return m_defaultAction; }
     // The open box of a kick, a removal or a failed leave; null when none is open.
-    QMessageBox* tableMessageBox() const { return m_tableBox; }
-    QMessageBox* leaveQuestion() const { return m_leaveQuestion; }
+    ModelessMsgBox::MsgBox* tableMessageBox() const { return m_tableBox; }
+    ModelessMsgBox::MsgBox* leaveQuestion() const { return m_leaveQuestion; }
 
 signals:
     void userMenuRequested(const QString& playerName, QPoint pos);
@@ -242,6 +242,8 @@ private:
     void resetTable();
     void rebuildTable();
     void seatPlayers();
+    // The wind after a wind; -1 for a wind outside 0-3.
+    static int nextWind(int wind);
     void clearSeats();
     void applyReadyButton();
     void updateInactiveWindow();
@@ -250,7 +252,7 @@ private:
     void updateLeaveButton();
     bool canJoin() const;
     void showKickBox(int reason);
-    void showTableBox(QMessageBox* box);
+    void showTableBox(ModelessMsgBox::MsgBox* box);
     void addSystemLine(const QString& html);
 
     // Defined with the hand events and the input: the table state calls them.
@@ -282,8 +284,8 @@ private:
     WashoutWindow* m_washoutWindow = nullptr;
     TimerView* m_ownTimer = nullptr;
     TimerView* m_claimTimer = nullptr;
-    QPointer<QMessageBox> m_leaveQuestion;
-    QPointer<QMessageBox> m_tableBox;
+    QPointer<ModelessMsgBox::MsgBox> m_leaveQuestion;
+    QPointer<ModelessMsgBox::MsgBox> m_tableBox;
     TableInviteDialog* m_inviteDialog = nullptr;
     TableInviteFlow* m_inviteFlow = nullptr;
     RoundScoreBoard* m_roundScoreBoard = nullptr;
