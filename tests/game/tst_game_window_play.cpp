@@ -6,6 +6,7 @@
 
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
+#include "base/Utils.h"
 #include "game/ConcealedActionDialog.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
@@ -344,6 +345,25 @@ bool clickHandTile(GameWindow& window, tile t)
     return true;
 }
 
+// A picture of the window once the tiles for its scale are drawn.
+void grabTable(GameWindow* window, const QString& name)
+{
+    TileGraphics* graphics = TileGraphics::instance();
+    QVERIFY(!graphics || QTest::qWaitFor([graphics] { return !graphics->isWorkerRunning(); }, 10000));
+    QTest::qWait(50);
+    QVERIFY(!mjtest::grab(window, name).isEmpty());
+}
+
+// The button of a form showing this text.
+QPushButton* buttonWithText(QWidget* form, const QString& text)
+{
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
 // The panel row's button for an offer type.
 UPushButton* choiceButton(MeldAuction* panel, meld type)
 {
@@ -379,10 +399,15 @@ private slots:
         m_installation = std::make_unique<mj::Installation<TileGraphics>>(m_graphics.get());
         m_graphics->basePainter().setImages(
             std::make_unique<TileImages>(TileGraphics::sources(0, 0), TileScale {}, 1.0));
+        // The scaled set the table draws with is rendered for each game scale.
+        m_graphics->setTileset(0, 0);
+        // The pictures show the window as the application styles it.
+        qApp->setStyleSheet(Utils::readFile(QStringLiteral("resources:/defaultui.css")));
     }
 
     void cleanupTestCase()
     {
+        qApp->setStyleSheet(QString());
         m_installation.reset();
         m_graphics.reset();
         m_translations.reset();
@@ -425,7 +450,9 @@ void TestGameWindowPlay::riichiGame()
 
     // Ready for the offered seat.
     emit f.cm.areYouReady(tableId, someSeconds());
-    emit w->ready(tableId);
+    QVERIFY(w->seatedWindow()->isVisible());
+    QVERIFY(mjtest::click(buttonWithText(w->seatedWindow(), QStringLiteral("Play"))));
+    QVERIFY(!w->seatedWindow()->isVisible());
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.ready(tableId, me); });
     emit f.cm.playerJoined(tableId, player(1003));
     for (qint32 id : { me, 1003 })
@@ -459,7 +486,7 @@ void TestGameWindowPlay::riichiGame()
     QVERIFY(w->meldAuction()->isVisible());
     QCOMPARE(w->meldAuction()->mode(), int(MeldAuction::ClaimDiscard));
     if (!animations)
-        mjtest::grab(w, QStringLiteral("claim-panel"));
+        grabTable(w, QStringLiteral("claim-panel"));
     UPushButton* chow = choiceButton(w->meldAuction(), CHOW);
     QVERIFY(chow);
     QVERIFY(mjtest::click(chow));
@@ -562,13 +589,17 @@ void TestGameWindowPlay::riichiGame()
     EndHand ron;
     ron.endType = 1;
     ron.scores[me] = score(me, 2, 8000, 33000);
+    ron.scores[me].highlightedGroups = { { tiles({ 0, 1, 2 }), 0 }, { tiles({ 9, 9, 9, 9 }), 0 },
+        { tiles({ 18, 18, 18, 18 }), 0 }, { tiles({ 31, 32, 33 }), 0 }, { tiles({ 11, 11 }), 2 } };
+    ron.scores[me].points = { { QStringLiteral("Riichi"), 1 }, { QStringLiteral("Dora"), 2 } };
+    ron.doraTiles = tiles({ 21, 22, 23 });
     ron.scores[1001] = score(1001, 0, -8000, 17000);
     emit f.cm.handEnd(tableId, ron);
     QVERIFY(f.settle());
     QVERIFY(w->scoreBoard()->isVisible());
     QVERIFY(!w->washoutWindow()->isVisible());
     if (!animations)
-        mjtest::grab(w, QStringLiteral("game-score-board"));
+        grabTable(w, QStringLiteral("game-score-board"));
     QVERIFY(mjtest::click(w->scoreBoard()->readyButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.ready(tableId, me); });
     QVERIFY(!w->scoreBoard()->isVisible());
@@ -731,7 +762,7 @@ void TestGameWindowPlay::classicBonusAndWashout()
     QVERIFY(!w->scoreBoard()->isVisible());
     QCOMPARE(w->washoutWindow()->reason(), 5);
     if (!animations)
-        mjtest::grab(w, QStringLiteral("washout"));
+        grabTable(w, QStringLiteral("washout"));
     QCOMPARE(f.model()->warningCount(), 0);
     COMPARE_REQUESTS(f);
 }
