@@ -277,6 +277,104 @@
         </message>
     </context>
     <context>
+        <name>GameWindow</name>
+        <message>
+            <source>Hand started</source>
+            <translation>牌局开始</translation>
+        </message>
+        <message>
+            <source>Hand ended in washout!</source>
+            <translation>本局流局！</translation>
+        </message>
+        <message>
+            <source>%1 declared mahjong!</source>
+            <translation>%1 宣布和牌！</translation>
+        </message>
+        <message>
+            <source>%1 and %2 declared mahjong!</source>
+            <translation>%1 和 %2 宣布和牌！</translation>
+        </message>
+        <message>
+            <source>%1, %2 and %3 declared mahjong!</source>
+            <translation>%1、%2 和 %3 宣布和牌！</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>离开牌桌</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to leave table %1?</source>
+            <translation>确定要离开牌桌 %1 吗？</translation>
+        </message>
+        <message>
+            <source>Table does not exist</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Table has been removed from server, press Ok to go back to lobby</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Kicked</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>You were kicked from the table.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>You do not have enough funds to play another hand.
+Do you want to make a deposit now?</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Server error</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>A server error occured and the tournament will be aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>A server error occured and the game was aborted.
+Your bet and fee will be repaid.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>You were kicked from the table as the server will be unavailable due to mainenance.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>You were kicked from the table as it will be removed.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>%1 joined the table</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>You've been unseated from this table.</source>
+            <translation type="unfinished">您已离开此牌桌的座位。</translation>
+        </message>
+        <message>
+            <source>%1 left the table</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Table round ended</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Tournament round ended</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>The tournament round has ended, press Ok to go back to lobby</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>
