@@ -285,6 +285,10 @@ void GameWindow::showReplacementMeldSuggestion(const meld_offer_vector& offers, 
         emit callBonus(tableId(), m_ownPlayerId, offers.front().t);
         return;
     }
+    // The replacements follow the deal before any draw has shown the hand: the player picks
+    // the tiles there.
+    flushActions();
+    showOwnHand();
     createMeldAuction();
     m_meldAuction->showPassButton();
     m_meldAuction->setMode(MeldAuction::ReplaceTiles);

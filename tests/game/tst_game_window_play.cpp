@@ -20,6 +20,7 @@
 #include "game/TableChatRoom.h"
 #include "game/TimerView.h"
 #include "game/WashoutWindow.h"
+#include "game/WatchingWindow.h"
 #include "scene/DeclaredView.h"
 #include "scene/DiscardView.h"
 #include "scene/HandView.h"
@@ -427,6 +428,9 @@ private slots:
     void eventsOfSeatlessPlayersAreSkipped();
     void namesAreTextInChatLines();
     void leaveQuestion();
+    void passAndRobTheKong();
+    void replacementPanel();
+    void joinAndReactivate();
 };
 
 void TestGameWindowPlay::riichiGame_data()
@@ -977,6 +981,89 @@ void TestGameWindowPlay::leaveQuestion()
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.leave_table(tableId); });
     QVERIFY(w->sideBar()->leaveButton()->isEnabled());
     QVERIFY(!w->leaveQuestion());
+}
+
+// The claim panel's Pass answers the offer; a kong may be robbed from the panel in its own mode.
+void TestGameWindowPlay::passAndRobTheKong()
+{
+    START(f, false);
+    QVERIFY(startHand(f, someHand, tile(20)));
+    GameWindow* w = f.window();
+    QVERIFY(clickHandTile(*w, tile(20)));
+    emit f.cm.tileDiscarded(tableId, me, tile(20));
+    emit f.cm.hiddenTilesFromWall(tableId, 1001, 1, false);
+    emit f.cm.tileDiscarded(tableId, 1001, tile(3));
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(20)); });
+    emit f.cm.meldSuggestion(tableId, someSeconds(), offers({ { CHOW, 2 }, { CHOW, 3 } }));
+    QPointer<MeldAuction> panel = w->meldAuction();
+    QVERIFY(panel);
+    QCOMPARE(panel->choices().size(), 2);
+    QVERIFY(mjtest::click(panel->passButton()));
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_pass(tableId, me, false); });
+    QVERIFY(!w->meldAuction());
+    QTRY_VERIFY(panel.isNull());
+
+    // Another player extends a pong; the own player may rob the kong.
+    emit f.cm.robTheKongSuggestion(tableId, someSeconds(), offers({ { MAHJONG, 3 } }));
+    QVERIFY(w->meldAuction());
+    QCOMPARE(w->meldAuction()->mode(), int(MeldAuction::RobKong));
+    QVERIFY(w->meldAuction()->isPassAllowed());
+    QVERIFY(mjtest::click(w->meldAuction()->mahjongButton()));
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_mahjong(tableId, me); });
+    // Nothing offered: no panel.
+    emit f.cm.robTheKongSuggestion(tableId, someSeconds(), {});
+    QVERIFY(!w->meldAuction());
+}
+
+// Without automatic replacement the replacement phase asks in its own panel mode; with two
+// flowers the click on one replaces it.
+void TestGameWindowPlay::replacementPanel()
+{
+    START(f, false, 0, 2);
+    f.settings.setValue(QStringLiteral("game/autoReplaceBonus"), false);
+    QVERIFY(f.joinAndShow());
+    GameWindow* w = f.window();
+    emit f.cm.playerJoined(tableId, player(1003, true));
+    emit f.cm.playerIsReady(tableId, me);
+    f.deal(tiles({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 34, 38 }), true, 1);
+    COMPARE_REQUESTS(f);
+    emit f.cm.replacementMeldSuggestion(tableId, someSeconds(), offers({ { BONUS, 34 }, { BONUS, 38 } }));
+    QVERIFY(w->meldAuction());
+    QVERIFY(w->meldAuction()->isVisible());
+    QCOMPARE(w->meldAuction()->mode(), int(MeldAuction::ReplaceTiles));
+    QCOMPARE(w->pendingConcealedAction(), int(BONUS));
+    QCOMPARE(sorted(w->tableItems()->handView()->selectableTiles()), tiles({ 34, 38 }));
+    COMPARE_REQUESTS(f);
+    QVERIFY(clickHandTile(*w, tile(38)));
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_bonus(tableId, me, tile(38)); });
+    QCOMPARE(w->pendingConcealedAction(), 0);
+    // The bonus tile does not fly to the discards.
+    QVERIFY(f.settle());
+    QCOMPARE(w->tableItems()->discardView(0)->count(), 0);
+    QVERIFY(!w->isOwnDiscardPending());
+}
+
+// Join from the watching window, reactivate from the inactive window.
+void TestGameWindowPlay::joinAndReactivate()
+{
+    START(f, false);
+    emit f.cm.watchSuccessful(tableId);
+    emit f.cm.gameData(
+        tableId, -1, server_game_state::enum_t(0), { player(1001, true), player(1002) }, TableState {}, WallState {});
+    GameWindow* w = f.window();
+    QVERIFY(w);
+    w->resize(1024, 768);
+    w->show();
+    COMPARE_REQUESTS(f);
+    w->watchingWindow()->showAndRaise(true);
+    QVERIFY(mjtest::click(buttonWithText(w->watchingWindow(), QStringLiteral("Join"))));
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.join_table(tableId, -1); });
+    QVERIFY(!w->watchingWindow()->isVisible());
+    w->onReactivateButtonClicked();
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.reactivate_table(tableId); });
+    // Ready while only watching sends nothing.
+    w->onReadyButtonClick();
+    COMPARE_REQUESTS(f);
 }
 
 MJ_TEST_MAIN(TestGameWindowPlay)
