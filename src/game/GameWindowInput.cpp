@@ -527,13 +527,21 @@ void GameWindow::onRoundScoreCloseClick()
 
 void GameWindow::onInviteButtonClick()
 {
+    if (!m_model) {
+        qCWarning(lcGame) << "m_table not set";
+        return;
+    }
+    // The flow asks the server through the window's own request.
+    connect(m_inviteFlow, &TableInviteFlow::queryPlayersOnline, this, &TableWindow::queryPlayersOnline,
+        Qt::UniqueConnection);
+    m_inviteFlow->setTableId(tableId());
     m_inviteListStale = false;
     m_inviteFlow->open();
 }
 
 void GameWindow::requestPlayersOnline()
 {
-    m_inviteFlow->open();
+    onInviteButtonClick();
 }
 
 void GameWindow::setPlayersOnlineRequest(int requestId)

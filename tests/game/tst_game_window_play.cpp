@@ -18,7 +18,9 @@
 #include "game/SideBar.h"
 #include "game/SystemLinesChatRoom.h"
 #include "game/TableChatRoom.h"
+#include "game/TableInviteDialog.h"
 #include "game/TimerView.h"
+#include "game/WaitingForPlayersWindow.h"
 #include "game/WashoutWindow.h"
 #include "game/WatchingWindow.h"
 #include "scene/DeclaredView.h"
@@ -431,6 +433,7 @@ private slots:
     void passAndRobTheKong();
     void replacementPanel();
     void joinAndReactivate();
+    void invitePlayers();
 };
 
 void TestGameWindowPlay::riichiGame_data()
@@ -1063,6 +1066,29 @@ void TestGameWindowPlay::joinAndReactivate()
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.reactivate_table(tableId); });
     // Ready while only watching sends nothing.
     w->onReadyButtonClick();
+    COMPARE_REQUESTS(f);
+}
+
+// The waiting window's invite button asks the server for players online and shows the dialog;
+// only the answer to the latest request fills it.
+void TestGameWindowPlay::invitePlayers()
+{
+    START(f, false);
+    QVERIFY(f.joinAndShow());
+    GameWindow* w = f.window();
+    COMPARE_REQUESTS(f);
+    QSignalSpy asked(w, &TableWindow::queryPlayersOnline);
+    w->waitingWindow()->showAndRaise(true);
+    QVERIFY(mjtest::click(w->waitingWindow()->inviteButton()));
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.first().at(0).value<qint32>(), tableId);
+    QCOMPARE(asked.first().at(1).toInt(), 10);
+    const auto exclude = asked.first().at(2).value<std::vector<qint32>>();
+    COMPARE_REQUESTS(f, [exclude](ConnectionManager& c) { c.query_players_online(10, exclude); });
+    QVERIFY(w->inviteDialog()->isVisible());
+    // A second click while the dialog is up asks nothing more.
+    QVERIFY(mjtest::click(w->waitingWindow()->inviteButton()));
+    QCOMPARE(asked.count(), 1);
     COMPARE_REQUESTS(f);
 }
 
