@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -148,7 +149,7 @@ public:
     QShortcut* defaultActionShortcut() const { return m_defaultAction; }
     // The open box of a kick, a removal or a failed leave; null when none is open.
     ModelessMsgBox::MsgBox* tableMessageBox() const { return m_tableBox; }
-    ModelessMsgBox::MsgBox* leaveQuestion() const { return m_leaveQuestion; }
+    QMessageBox* leaveQuestion() const { return m_leaveQuestion; }
 
 signals:
     void userMenuRequested(const QString& playerName, QPoint pos);
@@ -284,7 +285,7 @@ private:
     WashoutWindow* m_washoutWindow = nullptr;
     TimerView* m_ownTimer = nullptr;
     TimerView* m_claimTimer = nullptr;
-    QPointer<ModelessMsgBox::MsgBox> m_leaveQuestion;
+    QPointer<QMessageBox> m_leaveQuestion;
     QPointer<ModelessMsgBox::MsgBox> m_tableBox;
     TableInviteDialog* m_inviteDialog = nullptr;
     TableInviteFlow* m_inviteFlow = nullptr;

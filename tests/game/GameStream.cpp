@@ -300,6 +300,10 @@ void Run::sendSnapshot()
     m_dirty = false;
     m_actorKnown = false;
     check(QStringLiteral("snapshot"));
+    if (m_options.afterSnapshot) {
+        for (const QString& fault : m_options.afterSnapshot(m_feed->model()))
+            problem(QStringLiteral("after a snapshot: ") + fault);
+    }
     ++m_result.snapshotsChecked;
 }
 
@@ -425,6 +429,8 @@ bool Run::leaveAndWatch()
     m_personSeat = -1;
     m_viewer = -1;
     m_feed->resetModel();
+    if (m_options.onModel)
+        m_options.onModel(m_feed->model());
     for (int moves = 0; inHand(m_engine->phase()) && moves < 5000; ++moves) {
         const std::optional<qint64> due = m_engine->nextDue();
         if (!due)
@@ -457,6 +463,8 @@ RunResult Run::play()
         }
         m_engine = makeEngine();
         m_feed = std::make_unique<headless::TableFeed>(m_cm, streamTableId, tableInfo(), QStringLiteral("Me"));
+        if (m_options.onModel)
+            m_options.onModel(m_feed->model());
 
         // Every tile the model counts adds up after every single event, not only after a move.
         const auto each = [this](auto signal, const char* what) {

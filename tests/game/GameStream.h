@@ -41,6 +41,12 @@ struct RunOptions {
     bool mutate = false;
     // Holds the model against the truth after every move (off for the benchmark).
     bool check = true;
+    // Called with the followed model when it is made, and again when a leave makes it anew:
+    // a test attaches its table window here.
+    std::function<void(GameModel&)> onModel;
+    // Called after each snapshot (and the own tiles after it) has reached the model; what it
+    // returns counts as problems.
+    std::function<QStringList(const GameModel&)> afterSnapshot;
 };
 
 struct RunResult {

@@ -1,0 +1,544 @@
+// The game window against a model fed by hand: construction and layout, the seats as the
+// rebuild assigns them (and forgets them), kicks, the removed table, a failed leave, the
+// inactive window and the seat offer.
+
+#include "game/GameModel.h"
+#include "game/GameWindow.h"
+#include "game/PlayerInactiveWindow.h"
+#include "game/SeatedWindow.h"
+#include "game/SideBar.h"
+#include "game/TableChatRoom.h"
+#include "game/WatchingWindow.h"
+#include "scene/GameTableLayout.h"
+#include "scene/HandView.h"
+#include "scene/HiddenHandView.h"
+#include "scene/Object3DView.h"
+#include "scene/TableItems.h"
+#include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
+#include "ui/UPushButton.h"
+
+#include <QDialogButtonBox>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+constexpr qint32 TableId = 7;
+constexpr qint32 Own = 10;
+
+TableInfo tableOf(int ruleset = 3, int gameType = 2)
+{
+    TableInfo t;
+    t.id = TableId;
+    t.name = QStringLiteral("Table <b>seven</b>");
+    t.ruleset = ruleset;
+    t.gameType = gameType;
+    t.capacity = TableCapacity(4, 0, 0);
+    return t;
+}
+
+PlayerData playerOf(qint32 id, int wind, bool ready = false, qint32 count = 13)
+{
+    PlayerData p(id, QStringLiteral("p%1").arg(id));
+    p.setWind(wind);
+    p.setReady(ready);
+    p.setTileCount(count);
+    return p;
+}
+
+tile_vector tiles(std::initializer_list<int> codes)
+{
+    tile_vector out;
+    for (int c : codes)
+        out.push_back(tile(std::int8_t(c)));
+    return out;
+}
+
+WallState wallOf(int live, int dead)
+{
+    return WallState { 4, {}, live, dead, 0 };
+}
+
+TableState tableStateOf(qint32 head)
+{
+    return TableState { head, EAST, 0, -1, 0, 0 };
+}
+
+// The connections the controller makes between a table's model and its window.
+void attach(GameModel& m, GameWindow& w)
+{
+    QObject::connect(&m, &GameModel::modelReset, &w, &TableWindow::reset);
+    QObject::connect(&m, &GameModel::tableInfoChanged, &w, &TableWindow::onTableInfo);
+    QObject::connect(&m, &GameModel::tournamentInfoChanged, &w, &TableWindow::onTournamentInfo);
+    QObject::connect(&m, &GameModel::playerShouldAct, &w, &TableWindow::onPlayerShouldAct);
+    QObject::connect(&m, &GameModel::waitingFor, &w, &TableWindow::onWaitingFor);
+    QObject::connect(&m, &GameModel::waitingOver, &w, &TableWindow::onWaitingOver);
+    QObject::connect(&m, &GameModel::privatePlayerData, &w, &TableWindow::onPrivatePlayerData);
+    QObject::connect(&m, &GameModel::tilesFromWall, &w, &TableWindow::onTilesFromWall);
+    QObject::connect(&m, &GameModel::kanDora, &w, &TableWindow::onKanDora);
+    QObject::connect(&m, &GameModel::hiddenTilesFromWall, &w, &TableWindow::onHiddenTilesFromWall);
+    QObject::connect(&m, &GameModel::tileDiscarded, &w, &TableWindow::onTileDiscarded);
+    QObject::connect(&m, &GameModel::tileClaimed, &w, &TableWindow::onTileClaimed);
+    QObject::connect(&m, &GameModel::playerSeated, &w, &TableWindow::onPlayerSeated);
+    QObject::connect(&m, &GameModel::playerUnseated, &w, &TableWindow::onPlayerUnseated);
+    QObject::connect(&m, &GameModel::meldDeclared, &w, &TableWindow::onMeldDeclared);
+    QObject::connect(&m, &GameModel::bonusDeclared, &w, &TableWindow::onBonusDeclared);
+    QObject::connect(&m, &GameModel::gameStateChanged, &w, &TableWindow::onGameStateChanged);
+    QObject::connect(&m, &GameModel::startHand, &w, &TableWindow::onStartHand);
+    QObject::connect(&m, &GameModel::handEnd, &w, &TableWindow::onHandEnd);
+    QObject::connect(&m, &GameModel::furitenChanged, &w, &TableWindow::onFuritenChanged);
+    QObject::connect(&m, &GameModel::activeChanged, &w, &TableWindow::onActiveChanged);
+    QObject::connect(&m, &GameModel::areYouReady, &w, &TableWindow::onAreYouReady);
+    QObject::connect(&m, &GameModel::playerIsReady, &w, &TableWindow::onPlayerIsReady);
+    QObject::connect(&m, &GameModel::playerStateChanged, &w, &TableWindow::onPlayerStateChanged);
+    QObject::connect(&m, &GameModel::wallStateChanged, &w, &TableWindow::onWallStateChanged);
+}
+
+// A chat room that keeps its system lines.
+class LinesRoom final : public TableChatRoom {
+public:
+    QStringList lines;
+    void setHiddenNotices(int) override { }
+    void addSystemMessage(const QString& text) override { lines << text; }
+    void joinTableRoom(qint32) override { joined = true; }
+    void leaveRoom() override { joined = false; }
+    bool isJoined() const override { return joined; }
+    bool joined = false;
+};
+
+struct Fixture {
+    QSettings settings { QStringLiteral("mj-test"), QStringLiteral("game-window") };
+    LinesRoom* room = nullptr;
+    GameModel model;
+    std::unique_ptr<GameWindow> window;
+
+    explicit Fixture(const TableInfo& table = tableOf(), bool animations = false)
+        : model(TableId, table, Own, QStringLiteral("me"))
+    {
+        settings.setValue(QStringLiteral("game/animations"), animations);
+        GameWindowContext context;
+        context.settings = &settings;
+        context.sound = [](SoundEffect) {};
+        context.makeChatRoom = [this] { return room = new LinesRoom; };
+        window = std::make_unique<GameWindow>(model.tableInfo(), Own, context);
+        window->resize(1024, 768);
+        attach(model, *window);
+        window->setModel(&model);
+    }
+
+    // A hand in play: the own player (or, when watching, player 14) at `ownWind`, 11-13 at
+    // the other winds.
+    void startHand(bool seated = true, int ownWind = SOUTH)
+    {
+        if (seated)
+            model.setJoined();
+        std::vector<PlayerData> players;
+        const qint32 first = seated ? Own : 14;
+        players.push_back(playerOf(first, ownWind));
+        qint32 id = 11;
+        for (int wind = 0; wind < 4; ++wind) {
+            if (wind != ownWind)
+                players.push_back(playerOf(id++, wind));
+        }
+        model.onGameData(1, server_game_state::TILE_DISCARDED_STATE, players, tableStateOf(first), wallOf(70, 14));
+        if (seated)
+            model.onPrivatePlayerData(
+                PrivatePlayerData { tiles({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }), true, false });
+    }
+
+    ModelessMsgBox::MsgBox* box() const { return window->tableMessageBox(); }
+};
+
+void answer(ModelessMsgBox::MsgBox* box, QDialogButtonBox::StandardButton button)
+{
+    QVERIFY(box);
+    QPushButton* b = box->buttonBox()->button(button);
+    QVERIFY(b);
+    b->click();
+}
+
+}
+
+class TestGameWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void constructionHidesEveryOverlay();
+    void layoutSwitchAndCube();
+    void backgroundAspectMode_data();
+    void backgroundAspectMode();
+    void resizeKeepsDialogsInRelativePlace();
+    void rebuildSeatsOwnPlayerAtTheBottom_data();
+    void rebuildSeatsOwnPlayerAtTheBottom();
+    void watcherWithoutEastSeesSeatZeroFree();
+    void resetAndUnseatForgetTheSeats();
+    void kickTable_data();
+    void kickTable();
+    void tableRemoval();
+    void failedLeave();
+    void inactiveWindowFollowsTheOwnRecord();
+    void seatOfferCountdownExpires();
+    void joinedAndLeftLinesAreEscaped();
+};
+
+void TestGameWindow::constructionHidesEveryOverlay()
+{
+    Fixture f;
+    GameWindow& w = *f.window;
+    QCOMPARE(w.objectName(), QStringLiteral("GameForm"));
+    QCOMPARE(w.tableView()->objectName(), QStringLiteral("GameView"));
+    QCOMPARE(w.tableView()->frameShape(), QFrame::NoFrame);
+    QCOMPARE(w.tableId(), TableId);
+    for (QWidget* overlay : std::initializer_list<QWidget*> { reinterpret_cast<QWidget*>(w.scoreBoard()),
+             reinterpret_cast<QWidget*>(w.waitingWindow()), reinterpret_cast<QWidget*>(w.seatedWindow()),
+             reinterpret_cast<QWidget*>(w.inactiveWindow()), reinterpret_cast<QWidget*>(w.washoutWindow()),
+             reinterpret_cast<QWidget*>(w.roundScoreBoard()), reinterpret_cast<QWidget*>(w.inviteDialog()) })
+        QVERIFY(overlay->isHidden());
+    QVERIFY(!w.timeoutMarker()->isVisible());
+    QVERIFY(!w.furitenMarker()->isVisible());
+    QVERIFY(!w.cube()->isVisible());
+    QVERIFY(!w.isCubeTimerActive());
+    QVERIFY(!w.defaultActionShortcut()->isEnabled());
+    QVERIFY(!w.isCompactLayout());
+    QVERIFY(!w.isBusy());
+    for (int seat = 0; seat < GameWindow::SeatCount; ++seat)
+        QCOMPARE(w.seatPlayerId(seat), -1);
+}
+
+void TestGameWindow::layoutSwitchAndCube()
+{
+    Fixture f;
+    GameWindow& w = *f.window;
+    w.setCompactLayout(true);
+    QVERIFY(w.isCompactLayout());
+    QVERIFY(w.tableItems()->layout());
+    w.setCompactLayout(false);
+    QVERIFY(!w.isCompactLayout());
+
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    // Each press shows the cube and switches the layout kind; the cube's timer runs while it shows.
+    w.onShowCube();
+    QVERIFY(w.cube()->isVisible());
+    QVERIFY(w.isCubeTimerActive());
+    QVERIFY(w.isCompactLayout());
+    w.onShowCube();
+    QVERIFY(!w.isCompactLayout());
+    QVERIFY(w.cube()->isVisible());
+    // The next choice of the controller overrides the toggle.
+    w.setCompactLayout(true);
+    QVERIFY(w.isCompactLayout());
+    mjtest::grab(&w, QStringLiteral("cube"));
+}
+
+void TestGameWindow::backgroundAspectMode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reads");
+    QTest::addRow("stretch") << "stretch"
+                             << "stretch";
+    QTest::addRow("inscribe") << "inscribe"
+                              << "inscribe";
+    QTest::addRow("outscribe") << "outscribe"
+                               << "outscribe";
+    QTest::addRow("unknown") << "tile"
+                             << "stretch";
+}
+
+void TestGameWindow::backgroundAspectMode()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reads);
+    Fixture f;
+    f.window->setProperty("backgroundAspectMode", text);
+    QCOMPARE(f.window->property("backgroundAspectMode").toString(), reads);
+}
+
+void TestGameWindow::resizeKeepsDialogsInRelativePlace()
+{
+    Fixture f;
+    GameWindow& w = *f.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(1024, 768));
+    QWidget* seated = reinterpret_cast<QWidget*>(w.seatedWindow());
+    seated->resize(200, 100);
+    seated->move(412, 334); // centred in 1024 x 768
+    w.resize(1224, 868);
+    QCOMPARE(seated->pos(), QPoint(412 * (1224 - 200) / (1024 - 200), 334 * (868 - 100) / (768 - 100)));
+    // Smaller than the dialog: it stays.
+    const QPoint before = seated->pos();
+    w.resize(150, 90);
+    QCOMPARE(seated->pos(), before);
+    QCOMPARE(w.tableView()->width(), std::max(0, 150 - w.sideBar()->width()));
+}
+
+void TestGameWindow::rebuildSeatsOwnPlayerAtTheBottom_data()
+{
+    QTest::addColumn<int>("ownWind");
+    QTest::addRow("own player east") << int(EAST);
+    QTest::addRow("own player west") << int(WEST);
+}
+
+void TestGameWindow::rebuildSeatsOwnPlayerAtTheBottom()
+{
+    QFETCH(int, ownWind);
+    Fixture f;
+    f.startHand(true, ownWind);
+    GameWindow& w = *f.window;
+    QCOMPARE(w.seatPlayerId(0), Own);
+    // Seats 1-3 follow the winds after the own wind.
+    for (int seat = 1; seat < 4; ++seat) {
+        const PlayerData* p = w.seatPlayer(seat);
+        QVERIFY(p);
+        QCOMPARE(p->wind(), (ownWind + seat) % 4);
+        QCOMPARE(w.seatOf(p->id()), seat);
+        QCOMPARE(w.tableItems()->hiddenHandView(seat)->tileCount(), 13);
+    }
+    // The snapshot comes before the own tiles; a rebuild shows the model's hand.
+    w.onGameStateChanged();
+    QCOMPARE(w.tableItems()->handView()->tiles().size(), std::size_t(13));
+    QCOMPARE(w.tableItems()->bottomWind(), ownWind);
+}
+
+void TestGameWindow::watcherWithoutEastSeesSeatZeroFree()
+{
+    Fixture f;
+    f.model.onWatching(true);
+    // Three players, none at east.
+    f.model.onGameData(1, server_game_state::TILE_DISCARDED_STATE,
+        { playerOf(11, SOUTH), playerOf(12, WEST), playerOf(13, NORTH) }, tableStateOf(11), wallOf(70, 14));
+    GameWindow& w = *f.window;
+    QCOMPARE(w.seatPlayerId(0), -1);
+    QCOMPARE(w.seatPlayerId(1), 11);
+    QCOMPARE(w.seatPlayerId(2), 12);
+    QCOMPARE(w.seatPlayerId(3), 13);
+    QCOMPARE(w.tableItems()->hiddenHandView(0)->tileCount(), 0);
+
+    // With an east player the watcher's bottom seat is east.
+    Fixture g;
+    g.model.onWatching(true);
+    g.startHand(false, EAST);
+    QCOMPARE(g.window->seatPlayerId(0), 14);
+    QVERIFY(!g.window->tableItems()->handView()->isVisible());
+    QCOMPARE(g.window->tableItems()->hiddenHandView(0)->tileCount(), 13);
+}
+
+void TestGameWindow::resetAndUnseatForgetTheSeats()
+{
+    Fixture f;
+    f.startHand(true, EAST);
+    GameWindow& w = *f.window;
+    QCOMPARE(w.seatPlayerId(2), 12);
+    // A player who leaves during the hand stays in the model until it ends, then his record
+    // goes: his seat must never reach the dropped record.
+    f.model.onPlayerLeft(12);
+    QVERIFY(f.model.findPlayer(12));
+    QCOMPARE(w.seatPlayer(2), f.model.findPlayer(12));
+    f.model.onHandEnd(EndHand {});
+    QVERIFY(!f.model.findPlayer(12));
+    QVERIFY(!w.seatPlayer(2));
+    w.onWallStateChanged();
+
+    f.model.onGameData(2, server_game_state::TILE_DISCARDED_STATE,
+        { playerOf(Own, EAST), playerOf(11, SOUTH), playerOf(13, NORTH) }, tableStateOf(Own), wallOf(70, 14));
+    QCOMPARE(w.seatPlayerId(2), -1);
+    QVERIFY(!w.seatPlayer(2));
+
+    // A reset forgets every seat and empties the table.
+    w.reset();
+    for (int seat = 0; seat < GameWindow::SeatCount; ++seat) {
+        QCOMPARE(w.seatPlayerId(seat), -1);
+        QVERIFY(!w.seatPlayer(seat));
+        QCOMPARE(w.tableItems()->hiddenHandView(seat)->tileCount(), 0);
+    }
+    QVERIFY(w.tableItems()->handView()->tiles().empty());
+
+    // Detaching the model leaves no seat either.
+    f.startHand(true, EAST);
+    QCOMPARE(w.seatPlayerId(0), Own);
+    w.setModel(nullptr);
+    QCOMPARE(w.seatPlayerId(0), -1);
+    QVERIFY(!w.seatPlayer(0));
+}
+
+void TestGameWindow::kickTable_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<int>("gameType");
+    QTest::addColumn<bool>("tableReset");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("deposits");
+
+    const int ok = QDialogButtonBox::Ok;
+    QTest::addRow("0") << 0 << 2 << true << "Kicked"
+                       << "You were kicked from the table." << ok << 0;
+    QTest::addRow("1") << 1 << 2 << true << "Kicked"
+                       << "You were kicked from the table." << ok << 0;
+    QTest::addRow("2 yes") << 2 << 2 << true << "Kicked"
+                           << "You do not have enough funds to play another hand.\nDo you want to make a deposit now?"
+                           << int(QDialogButtonBox::Yes) << 1;
+    QTest::addRow("2 no") << 2 << 2 << true << "Kicked"
+                          << "You do not have enough funds to play another hand.\nDo you want to make a deposit now?"
+                          << int(QDialogButtonBox::No) << 0;
+    QTest::addRow("4 tournament") << 4 << 1 << false << "Server error"
+                                  << "A server error occured and the tournament will be aborted.\nCheck tournament "
+                                     "rules for details regarding the distribution of the prize pool."
+                                  << ok << 0;
+    QTest::addRow("4 other") << 4 << 2 << false << "Server error"
+                             << "A server error occured and the game was aborted.\nYour bet and fee will be repaid."
+                             << ok << 0;
+    QTest::addRow("5") << 5 << 2 << true << "Kicked"
+                       << "You were kicked from the table as the server will be unavailable due to mainenance." << ok
+                       << 0;
+    QTest::addRow("6") << 6 << 2 << true << "Kicked"
+                       << "You were kicked from the table as it will be removed." << ok << 0;
+    QTest::addRow("3 watch again") << 3 << 2 << false << ""
+                                   << "" << 0 << 0;
+}
+
+void TestGameWindow::kickTable()
+{
+    QFETCH(int, reason);
+    QFETCH(int, gameType);
+    QFETCH(bool, tableReset);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(int, button);
+    QFETCH(int, deposits);
+
+    Fixture f(tableOf(3, gameType));
+    f.startHand(true, EAST);
+    GameWindow& w = *f.window;
+    QSignalSpy confirmed(&w, &TableWindow::kickedConfirmed);
+    QSignalSpy deposit(&w, &TableWindow::depositFunds);
+    QCOMPARE(w.seatPlayerId(0), Own);
+
+    f.model.onPlayerKicked(kick_reason::enum_t(reason));
+    if (title.isEmpty()) {
+        QCOMPARE(w.seatPlayerId(0), Own);
+        QVERIFY(!f.box() || f.box()->isHidden() || f.box()->windowTitle().isEmpty());
+        return;
+    }
+    QCOMPARE(w.seatPlayerId(0) == -1, tableReset);
+    QCOMPARE(w.tableItems()->hiddenHandView(1)->tileCount() == 0, tableReset);
+    ModelessMsgBox::MsgBox* box = f.box();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), title);
+    QCOMPARE(box->textLabel()->text(), text);
+    QCOMPARE(confirmed.count(), 0);
+    answer(box, QDialogButtonBox::StandardButton(button));
+    QTRY_COMPARE(confirmed.count(), 1);
+    QCOMPARE(confirmed.at(0).at(0).toInt(), TableId);
+    QCOMPARE(deposit.count(), deposits);
+}
+
+void TestGameWindow::tableRemoval()
+{
+    Fixture f;
+    f.startHand(true, EAST);
+    GameWindow& w = *f.window;
+    QSignalSpy confirmed(&w, &TableWindow::tableRemovedConfirmed);
+    f.model.onTableRemoved();
+    ModelessMsgBox::MsgBox* box = f.box();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Table does not exist"));
+    QCOMPARE(
+        box->textLabel()->text(), QStringLiteral("Table has been removed from server, press Ok to go back to lobby"));
+    QVERIFY(!w.isBusy());
+    QCOMPARE(confirmed.count(), 0);
+    answer(box, QDialogButtonBox::Ok);
+    QTRY_COMPARE(confirmed.count(), 1);
+    QCOMPARE(confirmed.at(0).at(0).toInt(), TableId);
+}
+
+void TestGameWindow::failedLeave()
+{
+    Fixture f;
+    f.startHand(true, EAST);
+    GameWindow& w = *f.window;
+    w.sideBar()->leaveButton()->setEnabled(false);
+    const QString reason = QStringLiteral("<b>Hand in progress</b> & no leaving");
+    w.onLeaveFailed(reason);
+    ModelessMsgBox::MsgBox* box = f.box();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Leave Table"));
+    QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(box->textLabel()->text(), reason);
+    QVERIFY(w.sideBar()->leaveButton()->isEnabled());
+    // Modeless: the table goes on behind it.
+    QCOMPARE(box->windowModality(), Qt::NonModal);
+    QCOMPARE(w.seatPlayerId(0), Own);
+}
+
+void TestGameWindow::inactiveWindowFollowsTheOwnRecord()
+{
+    Fixture f;
+    f.startHand(true, EAST);
+    GameWindow& w = *f.window;
+    QVERIFY(w.inactiveWindow()->isHidden());
+    f.model.onActiveChanged(false);
+    QVERIFY(!w.inactiveWindow()->isHidden());
+    // Reactivated once: gone again.
+    f.model.onActiveChanged(true);
+    QVERIFY(w.inactiveWindow()->isHidden());
+    // A watcher never sees it.
+    Fixture g;
+    g.model.onWatching(true);
+    g.startHand(false, EAST);
+    g.window->onActiveChanged(false);
+    QVERIFY(g.window->inactiveWindow()->isHidden());
+}
+
+void TestGameWindow::seatOfferCountdownExpires()
+{
+    Fixture f;
+    f.model.setJoined();
+    f.model.onGameData(0, server_game_state::INITIAL_STATE, { playerOf(11, EAST, true), playerOf(Own, SOUTH) },
+        tableStateOf(11), wallOf(0, 0));
+    QCOMPARE(f.model.playerState(), GameModel::SEAT_OFFERED);
+    GameWindow& w = *f.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    f.model.onAreYouReady(TimeSpan(now, now.addMSecs(300)));
+    QVERIFY(w.seatedWindow()->isVisible());
+    QSignalSpy expired(w.seatedWindow(), &SeatedWindow::timeout);
+    QVERIFY(expired.wait(3000));
+    // A new offer restarts the countdown; an offer without an end shows no countdown.
+    f.model.onAreYouReady(TimeSpan());
+    QVERIFY(w.seatedWindow()->isVisible());
+    QVERIFY(!expired.wait(500));
+}
+
+void TestGameWindow::joinedAndLeftLinesAreEscaped()
+{
+    Fixture f;
+    f.model.setJoined();
+    f.model.onGameData(
+        0, server_game_state::INITIAL_STATE, { playerOf(Own, EAST, true) }, tableStateOf(Own), wallOf(0, 0));
+    QVERIFY(f.room);
+    PlayerData guest(12, QStringLiteral("<img src=x>"));
+    guest.setWind(SOUTH);
+    f.model.onPlayerJoined(guest);
+    f.window->onPlayerSeated(12, TableId, false);
+    QVERIFY(f.room->lines.contains(QStringLiteral("&lt;img src=x&gt; joined the table")));
+    f.window->onPlayerUnseated(12);
+    QVERIFY(f.room->lines.contains(QStringLiteral("&lt;img src=x&gt; left the table")));
+    // Announced in a snapshot: no line.
+    f.room->lines.clear();
+    f.window->onPlayerSeated(12, TableId, true);
+    QVERIFY(f.room->lines.isEmpty());
+}
+
+MJ_TEST_MAIN(TestGameWindow)
+#include "tst_game_window.moc"
