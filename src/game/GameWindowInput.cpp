@@ -25,7 +25,7 @@
 
 #include <QGraphicsView>
 #include <QKeySequence>
-#include <QLabel>
+#include <QMessageBox>
 #include <QShortcut>
 
 #include <algorithm>
@@ -500,19 +500,22 @@ void GameWindow::onLeaveButtonClick()
         return;
     const QString name
         = m_context.tableNames ? m_context.tableNames->tableName(m_model->tableInfo()) : m_model->tableInfo().name;
-    auto* box
-        = ModelessMsgBox::question(this, tr("Leave Table"), tr("Are you sure you want to leave table %1?").arg(name),
-            QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
+    auto* box = new QMessageBox(QMessageBox::Question, tr("Leave Table"),
+        tr("Are you sure you want to leave table %1?").arg(name), QMessageBox::Yes | QMessageBox::No, this);
     // The name is the server's text: shown as it stands, never as markup.
-    box->textLabel()->setTextFormat(Qt::PlainText);
-    m_leaveQuestion = box;
-    ModelessMsgBox::setFinishedHandler(box, [this, box](int result) {
-        if (m_model && result == QDialogButtonBox::Yes)
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box](int result) {
+        if (m_model && result == QMessageBox::Yes)
             emit leave(tableId());
         if (m_leaveQuestion == box)
             m_leaveQuestion = nullptr;
         setLeaveButtonsEnabled(true);
     });
+    m_leaveQuestion = box;
+    box->show();
 }
 
 void GameWindow::onRoundScoreCloseClick()

@@ -44,6 +44,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
@@ -970,17 +971,18 @@ void TestGameWindowPlay::leaveQuestion()
     QVERIFY(startHand(f, someHand, tile(20)));
     GameWindow* w = f.window();
     QVERIFY(mjtest::click(w->sideBar()->leaveButton()));
-    QPointer<ModelessMsgBox::MsgBox> box = w->leaveQuestion();
+    QPointer<QMessageBox> box = w->leaveQuestion();
     QVERIFY(box);
     QVERIFY(box->isVisible());
-    QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);
-    QVERIFY2(box->textLabel()->text().contains(QStringLiteral("<i>Table</i>")), qPrintable(box->textLabel()->text()));
+    QVERIFY(!box->isModal());
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QVERIFY2(box->text().contains(QStringLiteral("<i>Table</i>")), qPrintable(box->text()));
     QVERIFY(!w->sideBar()->leaveButton()->isEnabled());
     COMPARE_REQUESTS(f);
     // Another click while it is open asks nothing more.
     w->onLeaveButtonClick();
     QCOMPARE(w->leaveQuestion(), box.data());
-    QVERIFY(mjtest::click(box->buttonBox()->button(QDialogButtonBox::Yes)));
+    QVERIFY(mjtest::click(box->button(QMessageBox::Yes)));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.leave_table(tableId); });
     QVERIFY(w->sideBar()->leaveButton()->isEnabled());
     QVERIFY(!w->leaveQuestion());
