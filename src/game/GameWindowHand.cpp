@@ -744,7 +744,6 @@ void GameWindow::onHandEnd(const EndHand& endHand)
     if (endHand.gameOver)
         m_sideBar->setWindRound(-1);
 
-    QWidget* shown = nullptr;
     if (showsScoreBoard(endHand)) {
         m_washoutWindow->hide();
         hideClaimImages();
@@ -761,15 +760,12 @@ void GameWindow::onHandEnd(const EndHand& endHand)
         }
         m_scoreBoard->clearNextRoundTimer();
         m_scoreBoard->showAndRaise(true);
-        shown = m_scoreBoard;
     } else {
         m_scoreBoard->hide();
         m_washoutWindow->hideNextHandTime();
         m_washoutWindow->setReason(endHand.endType);
         m_washoutWindow->setGameOver(endHand.gameOver);
         m_washoutWindow->showAndRaise(true);
-        shown = m_washoutWindow;
     }
-    Q_UNUSED(shown);
     emit tableActivity(tableId(), true, TimeSpan());
 }

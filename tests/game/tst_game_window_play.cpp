@@ -435,6 +435,8 @@ private slots:
     void replacementPanel();
     void joinAndReactivate();
     void invitePlayers();
+    void scoreBoardOrWashout_data();
+    void scoreBoardOrWashout();
 };
 
 void TestGameWindowPlay::riichiGame_data()
@@ -1092,6 +1094,51 @@ void TestGameWindowPlay::invitePlayers()
     QVERIFY(mjtest::click(w->waitingWindow()->inviteButton()));
     QCOMPARE(asked.count(), 1);
     COMPARE_REQUESTS(f);
+}
+
+void TestGameWindowPlay::scoreBoardOrWashout_data()
+{
+    QTest::addColumn<int>("gameType");
+    QTest::addColumn<int>("ruleset");
+    QTest::addColumn<int>("endType");
+    QTest::addColumn<int>("settlement");
+    QTest::addColumn<int>("payment");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("board");
+
+    QTest::addRow("single hand, won") << 0 << 3 << 1 << 0 << 0 << 2 << true;
+    QTest::addRow("single hand, washout with settlement") << 0 << 3 << 4 << 1000 << 0 << 1 << false;
+    QTest::addRow("full game, classic washout") << 2 << 0 << 5 << 0 << 0 << 0 << false;
+    QTest::addRow("full game, washout with settlement") << 2 << 0 << 5 << 500 << 0 << 0 << true;
+    QTest::addRow("full game, washout with payment") << 2 << 0 << 5 << 0 << 100 << 0 << true;
+    QTest::addRow("full game, riichi draw, ready hand") << 2 << 3 << 4 << 0 << 0 << 1 << true;
+    QTest::addRow("full game, classic draw, ready hand") << 2 << 0 << 4 << 0 << 0 << 1 << false;
+    QTest::addRow("full game, riichi washout, nobody ready") << 2 << 3 << 6 << 0 << 0 << 0 << false;
+}
+
+// The end of a hand shows the score board or the washout window by the table's kind.
+void TestGameWindowPlay::scoreBoardOrWashout()
+{
+    QFETCH(int, gameType);
+    QFETCH(int, ruleset);
+    QFETCH(int, endType);
+    QFETCH(int, settlement);
+    QFETCH(int, payment);
+    QFETCH(int, result);
+    QFETCH(bool, board);
+    START(f, false, ruleset, gameType);
+    QVERIFY(startHand(f, someHand, tile(20)));
+    GameWindow* w = f.window();
+    EndHand end;
+    end.endType = endType;
+    end.scores[me] = score(me, 0);
+    end.scores[1001] = score(1001, result, settlement);
+    end.scores[1001].payment = payment;
+    emit f.cm.handEnd(tableId, end);
+    QCOMPARE(w->scoreBoard()->isVisible(), board);
+    QCOMPARE(w->washoutWindow()->isVisible(), !board);
+    if (!board)
+        QCOMPARE(w->washoutWindow()->reason(), endType);
 }
 
 MJ_TEST_MAIN(TestGameWindowPlay)
