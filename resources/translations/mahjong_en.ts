@@ -279,6 +279,80 @@
     <context>
         <name>GameWindow</name>
         <message>
+            <source>Table does not exist</source>
+            <translation>Table does not exist</translation>
+        </message>
+        <message>
+            <source>Table has been removed from server, press Ok to go back to lobby</source>
+            <translation>Table has been removed from server, press Ok to go back to lobby</translation>
+        </message>
+        <message>
+            <source>Kicked</source>
+            <translation>Kicked</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table.</source>
+            <translation>You were kicked from the table.</translation>
+        </message>
+        <message>
+            <source>You do not have enough funds to play another hand.
+Do you want to make a deposit now?</source>
+            <translation>You do not have enough funds to play another hand.
+Do you want to make a deposit now?</translation>
+        </message>
+        <message>
+            <source>Server error</source>
+            <translation>Server error</translation>
+        </message>
+        <message>
+            <source>A server error occured and the tournament will be aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</source>
+            <translation>A server error occured and the tournament will be aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</translation>
+        </message>
+        <message>
+            <source>A server error occured and the game was aborted.
+Your bet and fee will be repaid.</source>
+            <translation>A server error occured and the game was aborted.
+Your bet and fee will be repaid.</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table as the server will be unavailable due to mainenance.</source>
+            <translation>You were kicked from the table as the server will be unavailable due to mainenance.</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table as it will be removed.</source>
+            <translation>You were kicked from the table as it will be removed.</translation>
+        </message>
+        <message>
+            <source>%1 joined the table</source>
+            <translation>%1 joined the table</translation>
+        </message>
+        <message>
+            <source>You've been unseated from this table.</source>
+            <translation>You've been unseated from this table.</translation>
+        </message>
+        <message>
+            <source>%1 left the table</source>
+            <translation>%1 left the table</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>Leave Table</translation>
+        </message>
+        <message>
+            <source>Table round ended</source>
+            <translation>Table round ended</translation>
+        </message>
+        <message>
+            <source>Tournament round ended</source>
+            <translation>Tournament round ended</translation>
+        </message>
+        <message>
+            <source>The tournament round has ended, press Ok to go back to lobby</source>
+            <translation>The tournament round has ended, press Ok to go back to lobby</translation>
+        </message>
+        <message>
             <source>Hand started</source>
             <translation>Hand started</translation>
         </message>
@@ -299,79 +373,8 @@
             <translation>%1, %2 and %3 declared mahjong!</translation>
         </message>
         <message>
-            <source>Leave Table</source>
-            <translation>Leave Table</translation>
-        </message>
-        <message>
             <source>Are you sure you want to leave table %1?</source>
             <translation>Are you sure you want to leave table %1?</translation>
-        </message>
-        <message>
-            <source>Table does not exist</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Table has been removed from server, press Ok to go back to lobby</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Kicked</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You do not have enough funds to play another hand.
-Do you want to make a deposit now?</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Server error</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>A server error occured and the tournament will be aborted.
-Check tournament rules for details regarding the distribution of the prize pool.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>A server error occured and the game was aborted.
-Your bet and fee will be repaid.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table as the server will be unavailable due to mainenance.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table as it will be removed.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>%1 joined the table</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You've been unseated from this table.</source>
-            <translation type="unfinished">You've been unseated from this table.</translation>
-        </message>
-        <message>
-            <source>%1 left the table</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Table round ended</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Tournament round ended</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>The tournament round has ended, press Ok to go back to lobby</source>
-            <translation type="unfinished" />
         </message>
     </context>
     <context>

@@ -279,6 +279,80 @@
     <context>
         <name>GameWindow</name>
         <message>
+            <source>Table does not exist</source>
+            <translation>テーブルが存在しません</translation>
+        </message>
+        <message>
+            <source>Table has been removed from server, press Ok to go back to lobby</source>
+            <translation>テーブルはサーバーから削除されました。OK を押してロビーに戻ってください</translation>
+        </message>
+        <message>
+            <source>Kicked</source>
+            <translation>退出させられました</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table.</source>
+            <translation>テーブルから退出させられました。</translation>
+        </message>
+        <message>
+            <source>You do not have enough funds to play another hand.
+Do you want to make a deposit now?</source>
+            <translation>次の局を打つための資金が足りません。
+今すぐ入金しますか？</translation>
+        </message>
+        <message>
+            <source>Server error</source>
+            <translation>サーバーエラー</translation>
+        </message>
+        <message>
+            <source>A server error occured and the tournament will be aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</source>
+            <translation>サーバーエラーが発生したため、トーナメントは中止されます。
+賞金の分配についてはトーナメントのルールをご確認ください。</translation>
+        </message>
+        <message>
+            <source>A server error occured and the game was aborted.
+Your bet and fee will be repaid.</source>
+            <translation>サーバーエラーが発生したため、ゲームは中止されました。
+賭け金と参加費は返金されます。</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table as the server will be unavailable due to mainenance.</source>
+            <translation>メンテナンスのためサーバーが利用できなくなるので、テーブルから退出させられました。</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table as it will be removed.</source>
+            <translation>テーブルが削除されるため、テーブルから退出させられました。</translation>
+        </message>
+        <message>
+            <source>%1 joined the table</source>
+            <translation>%1 がテーブルに参加しました</translation>
+        </message>
+        <message>
+            <source>You've been unseated from this table.</source>
+            <translation>このテーブルの席を外されました。</translation>
+        </message>
+        <message>
+            <source>%1 left the table</source>
+            <translation>%1 がテーブルを離れました</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>テーブルを離れる</translation>
+        </message>
+        <message>
+            <source>Table round ended</source>
+            <translation>テーブルのラウンドが終了しました</translation>
+        </message>
+        <message>
+            <source>Tournament round ended</source>
+            <translation>トーナメントのラウンドが終了しました</translation>
+        </message>
+        <message>
+            <source>The tournament round has ended, press Ok to go back to lobby</source>
+            <translation>トーナメントのラウンドが終了しました。OK を押してロビーに戻ってください</translation>
+        </message>
+        <message>
             <source>Hand started</source>
             <translation>局が始まりました</translation>
         </message>
@@ -299,79 +373,8 @@
             <translation>%1、%2、%3 が和了しました！</translation>
         </message>
         <message>
-            <source>Leave Table</source>
-            <translation>テーブルを離れる</translation>
-        </message>
-        <message>
             <source>Are you sure you want to leave table %1?</source>
             <translation>テーブル %1 を離れてもよろしいですか？</translation>
-        </message>
-        <message>
-            <source>Table does not exist</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Table has been removed from server, press Ok to go back to lobby</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Kicked</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You do not have enough funds to play another hand.
-Do you want to make a deposit now?</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Server error</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>A server error occured and the tournament will be aborted.
-Check tournament rules for details regarding the distribution of the prize pool.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>A server error occured and the game was aborted.
-Your bet and fee will be repaid.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table as the server will be unavailable due to mainenance.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table as it will be removed.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>%1 joined the table</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You've been unseated from this table.</source>
-            <translation type="unfinished">このテーブルの席から外れました。</translation>
-        </message>
-        <message>
-            <source>%1 left the table</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Table round ended</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Tournament round ended</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>The tournament round has ended, press Ok to go back to lobby</source>
-            <translation type="unfinished" />
         </message>
     </context>
     <context>

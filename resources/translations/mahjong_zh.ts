@@ -279,6 +279,80 @@
     <context>
         <name>GameWindow</name>
         <message>
+            <source>Table does not exist</source>
+            <translation>牌桌不存在</translation>
+        </message>
+        <message>
+            <source>Table has been removed from server, press Ok to go back to lobby</source>
+            <translation>牌桌已从服务器移除，请按“确定”返回大厅</translation>
+        </message>
+        <message>
+            <source>Kicked</source>
+            <translation>已被踢出</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table.</source>
+            <translation>您已被踢出牌桌。</translation>
+        </message>
+        <message>
+            <source>You do not have enough funds to play another hand.
+Do you want to make a deposit now?</source>
+            <translation>您的资金不足以再打一局。
+现在要存款吗？</translation>
+        </message>
+        <message>
+            <source>Server error</source>
+            <translation>服务器错误</translation>
+        </message>
+        <message>
+            <source>A server error occured and the tournament will be aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</source>
+            <translation>发生服务器错误，锦标赛将被中止。
+奖池分配的详情请查阅锦标赛规则。</translation>
+        </message>
+        <message>
+            <source>A server error occured and the game was aborted.
+Your bet and fee will be repaid.</source>
+            <translation>发生服务器错误，游戏已中止。
+您的赌注和费用将被退还。</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table as the server will be unavailable due to mainenance.</source>
+            <translation>由于服务器将进行维护而无法使用，您已被踢出牌桌。</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table as it will be removed.</source>
+            <translation>由于牌桌将被移除，您已被踢出牌桌。</translation>
+        </message>
+        <message>
+            <source>%1 joined the table</source>
+            <translation>%1 加入了牌桌</translation>
+        </message>
+        <message>
+            <source>You've been unseated from this table.</source>
+            <translation>您已离开此牌桌的座位。</translation>
+        </message>
+        <message>
+            <source>%1 left the table</source>
+            <translation>%1 离开了牌桌</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>离开牌桌</translation>
+        </message>
+        <message>
+            <source>Table round ended</source>
+            <translation>牌桌的一轮已结束</translation>
+        </message>
+        <message>
+            <source>Tournament round ended</source>
+            <translation>锦标赛的一轮已结束</translation>
+        </message>
+        <message>
+            <source>The tournament round has ended, press Ok to go back to lobby</source>
+            <translation>锦标赛的一轮已结束，请按“确定”返回大厅</translation>
+        </message>
+        <message>
             <source>Hand started</source>
             <translation>牌局开始</translation>
         </message>
@@ -299,79 +373,8 @@
             <translation>%1、%2 和 %3 宣布和牌！</translation>
         </message>
         <message>
-            <source>Leave Table</source>
-            <translation>离开牌桌</translation>
-        </message>
-        <message>
             <source>Are you sure you want to leave table %1?</source>
             <translation>确定要离开牌桌 %1 吗？</translation>
-        </message>
-        <message>
-            <source>Table does not exist</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Table has been removed from server, press Ok to go back to lobby</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Kicked</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You do not have enough funds to play another hand.
-Do you want to make a deposit now?</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Server error</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>A server error occured and the tournament will be aborted.
-Check tournament rules for details regarding the distribution of the prize pool.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>A server error occured and the game was aborted.
-Your bet and fee will be repaid.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table as the server will be unavailable due to mainenance.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table as it will be removed.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>%1 joined the table</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You've been unseated from this table.</source>
-            <translation type="unfinished">您已离开此牌桌的座位。</translation>
-        </message>
-        <message>
-            <source>%1 left the table</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Table round ended</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Tournament round ended</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>The tournament round has ended, press Ok to go back to lobby</source>
-            <translation type="unfinished" />
         </message>
     </context>
     <context>

@@ -279,6 +279,80 @@
     <context>
         <name>GameWindow</name>
         <message>
+            <source>Table does not exist</source>
+            <translation>牌桌不存在</translation>
+        </message>
+        <message>
+            <source>Table has been removed from server, press Ok to go back to lobby</source>
+            <translation>牌桌已從伺服器移除，請按「確定」返回大廳</translation>
+        </message>
+        <message>
+            <source>Kicked</source>
+            <translation>已被踢出</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table.</source>
+            <translation>您已被踢出牌桌。</translation>
+        </message>
+        <message>
+            <source>You do not have enough funds to play another hand.
+Do you want to make a deposit now?</source>
+            <translation>您的資金不足以再打一局。
+現在要存款嗎？</translation>
+        </message>
+        <message>
+            <source>Server error</source>
+            <translation>伺服器錯誤</translation>
+        </message>
+        <message>
+            <source>A server error occured and the tournament will be aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</source>
+            <translation>發生伺服器錯誤，錦標賽將被中止。
+獎池分配的詳情請查閱錦標賽規則。</translation>
+        </message>
+        <message>
+            <source>A server error occured and the game was aborted.
+Your bet and fee will be repaid.</source>
+            <translation>發生伺服器錯誤，遊戲已中止。
+您的賭注和費用將被退還。</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table as the server will be unavailable due to mainenance.</source>
+            <translation>由於伺服器將進行維護而無法使用，您已被踢出牌桌。</translation>
+        </message>
+        <message>
+            <source>You were kicked from the table as it will be removed.</source>
+            <translation>由於牌桌將被移除，您已被踢出牌桌。</translation>
+        </message>
+        <message>
+            <source>%1 joined the table</source>
+            <translation>%1 加入了牌桌</translation>
+        </message>
+        <message>
+            <source>You've been unseated from this table.</source>
+            <translation>您已離開此牌桌的座位。</translation>
+        </message>
+        <message>
+            <source>%1 left the table</source>
+            <translation>%1 離開了牌桌</translation>
+        </message>
+        <message>
+            <source>Leave Table</source>
+            <translation>離開牌桌</translation>
+        </message>
+        <message>
+            <source>Table round ended</source>
+            <translation>牌桌的一輪已結束</translation>
+        </message>
+        <message>
+            <source>Tournament round ended</source>
+            <translation>錦標賽的一輪已結束</translation>
+        </message>
+        <message>
+            <source>The tournament round has ended, press Ok to go back to lobby</source>
+            <translation>錦標賽的一輪已結束，請按「確定」返回大廳</translation>
+        </message>
+        <message>
             <source>Hand started</source>
             <translation>牌局開始</translation>
         </message>
@@ -299,79 +373,8 @@
             <translation>%1、%2 和 %3 宣布和牌！</translation>
         </message>
         <message>
-            <source>Leave Table</source>
-            <translation>離開牌桌</translation>
-        </message>
-        <message>
             <source>Are you sure you want to leave table %1?</source>
             <translation>確定要離開牌桌 %1 嗎？</translation>
-        </message>
-        <message>
-            <source>Table does not exist</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Table has been removed from server, press Ok to go back to lobby</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Kicked</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You do not have enough funds to play another hand.
-Do you want to make a deposit now?</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Server error</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>A server error occured and the tournament will be aborted.
-Check tournament rules for details regarding the distribution of the prize pool.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>A server error occured and the game was aborted.
-Your bet and fee will be repaid.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table as the server will be unavailable due to mainenance.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You were kicked from the table as it will be removed.</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>%1 joined the table</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>You've been unseated from this table.</source>
-            <translation type="unfinished">您已離開此牌桌的座位。</translation>
-        </message>
-        <message>
-            <source>%1 left the table</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Table round ended</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>Tournament round ended</source>
-            <translation type="unfinished" />
-        </message>
-        <message>
-            <source>The tournament round has ended, press Ok to go back to lobby</source>
-            <translation type="unfinished" />
         </message>
     </context>
     <context>

@@ -80,7 +80,9 @@ GameWindow::GameWindow(const TableInfo& info, qint32 ownPlayerId, GameWindowCont
     , m_context(std::move(context))
     , m_ownPlayerId(ownPlayerId)
     , m_tableInfo(info)
-    , m_queue([this] { return readBoolSetting(QStringLiteral("game/animations"), true); },
+    // A hidden table does not animate: its steps run as they come, so that it is bounded and
+    // current whenever it is shown.
+    , m_queue([this] { return readBoolSetting(QStringLiteral("game/animations"), true) && isTableVisible(); },
           [this] {
               if (m_view)
                   m_view->viewport()->update();
@@ -472,6 +474,7 @@ void GameWindow::resizeEvent(QResizeEvent* event)
 
 void GameWindow::showEvent(QShowEvent* event)
 {
+    flushActions();
     QWidget::showEvent(event);
     fitScene(m_view->size());
 }
@@ -479,6 +482,8 @@ void GameWindow::showEvent(QShowEvent* event)
 void GameWindow::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    // What waits for an animation would wait unseen: the table catches up at once.
+    flushActions();
 }
 
 void GameWindow::onTileGraphicsChanged()

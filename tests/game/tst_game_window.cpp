@@ -14,6 +14,7 @@
 #include "scene/HiddenHandView.h"
 #include "scene/Object3DView.h"
 #include "scene/TableItems.h"
+#include "scene/TileAnimation.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 #include "ui/UPushButton.h"
@@ -112,6 +113,30 @@ public:
     bool joined = false;
 };
 
+// An animation that records how it ran; its time line runs for a minute unless ended.
+class ProbeAnimation final : public GameWindowAnimation {
+public:
+    explicit ProbeAnimation(QStringList* log)
+        : GameWindowAnimation(60000)
+        , m_log(log)
+    {
+    }
+    void start(bool skip) override
+    {
+        *m_log << (skip ? QStringLiteral("start skip") : QStringLiteral("start"));
+        if (!skip)
+            startTimeLine();
+    }
+    void finish(bool skip) override
+    {
+        stopTimeLine();
+        *m_log << (skip ? QStringLiteral("finish skip") : QStringLiteral("finish"));
+    }
+
+private:
+    QStringList* m_log;
+};
+
 struct Fixture {
     QSettings settings { QStringLiteral("mj-test"), QStringLiteral("game-window") };
     LinesRoom* room = nullptr;
@@ -185,6 +210,7 @@ private slots:
     void inactiveWindowFollowsTheOwnRecord();
     void seatOfferCountdownExpires();
     void joinedAndLeftLinesAreEscaped();
+    void hiddenWindowDoesNotAnimate();
 };
 
 void TestGameWindow::constructionHidesEveryOverlay()
@@ -538,6 +564,32 @@ void TestGameWindow::joinedAndLeftLinesAreEscaped()
     f.room->lines.clear();
     f.window->onPlayerSeated(12, TableId, true);
     QVERIFY(f.room->lines.isEmpty());
+}
+
+void TestGameWindow::hiddenWindowDoesNotAnimate()
+{
+    Fixture f(tableOf(), true);
+    GameWindow& w = *f.window;
+    QStringList log;
+    // Hidden: the animation has its effect at once and nothing waits.
+    w.enqueueAnimation(std::make_unique<ProbeAnimation>(&log));
+    QCOMPARE(log, (QStringList { "start skip", "finish skip" }));
+    QVERIFY(!w.isBusy());
+
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    log.clear();
+    w.enqueueAnimation(std::make_unique<ProbeAnimation>(&log));
+    int stepRan = 0;
+    w.enqueueCall([&stepRan] { ++stepRan; });
+    QCOMPARE(log, QStringList { "start" });
+    QVERIFY(w.isBusy());
+    QCOMPARE(stepRan, 0);
+    // Hidden again while it waits: the table catches up at once.
+    w.hide();
+    QVERIFY(!w.isBusy());
+    QCOMPARE(log, (QStringList { "start", "finish" }));
+    QCOMPARE(stepRan, 1);
 }
 
 MJ_TEST_MAIN(TestGameWindow)

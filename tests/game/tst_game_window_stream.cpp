@@ -104,6 +104,9 @@ struct Attached {
         window = std::make_unique<GameWindow>(m.tableInfo(), OwnId, context);
         ++windowsMade;
         window->resize(1024, 768);
+        // Only a table on screen animates.
+        if (settings.value(QStringLiteral("game/animations")).toBool())
+            window->show();
         GameWindow* w = window.get();
         QObject::connect(&m, &GameModel::modelReset, w, &TableWindow::reset);
         QObject::connect(&m, &GameModel::tableInfoChanged, w, &TableWindow::onTableInfo);

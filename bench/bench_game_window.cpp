@@ -1,0 +1,199 @@
+// A game window that was hidden while its table received a burst of 500 events, then shown:
+// the time from the first event until the window's queue is idle and its scene current, with
+// animations on, against the same events with animations off (the floor). One run each; the
+// ratio is printed at the end.
+
+#include "CollectingReporter.h"
+#include "fakeserver/GamePackets.h"
+#include "fakeserver/engine/TableEngine.h"
+#include "game/GameModel.h"
+#include "game/GameWindow.h"
+#include "headless/TableFeed.h"
+#include "net/FrameAssembler.h"
+#include "server/ConnectionManager.h"
+#include "server/Tags.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr qint32 tableId = 77;
+constexpr int burst = 500;
+
+// The snapshot at the first deal, then the first 500 events a watcher receives.
+std::vector<message_t> buildBurst()
+{
+    mjengine::EngineConfig c;
+    c.tableId = tableId;
+    c.ruleset = Ruleset::JapaneseRiichi;
+    c.seed = 5;
+    c.botDelayMs = 1;
+    c.windRounds = 4;
+    for (int s = 0; s < 4; ++s)
+        c.seats.push_back({ 2001 + s, "bot", true });
+    mjengine::TableEngine engine(c);
+    std::vector<message_t> frames { fakeserver::gamePacket(tableId, engine.snapshot(-1, 0)) };
+    qint64 now = 0;
+    while (int(frames.size()) < burst + 1 && !engine.isGameOver()) {
+        const std::optional<qint64> due = engine.nextDue();
+        if (!due)
+            break;
+        now = std::max(now, *due);
+        for (const mjengine::EngineEvent& e : engine.advance(now)) {
+            if (e.to.reaches(-1) && int(frames.size()) < burst + 1)
+                frames.push_back(fakeserver::gamePacket(tableId, e.packet));
+        }
+    }
+    return frames;
+}
+
+const std::vector<message_t>& frames()
+{
+    static const std::vector<message_t> f = buildBurst();
+    return f;
+}
+
+TableInfo tableInfo()
+{
+    TableInfo info;
+    info.id = tableId;
+    info.ruleset = toInt(Ruleset::JapaneseRiichi);
+    info.capacity = { 4, 4, 4 };
+    info.gameType = 2;
+    return info;
+}
+
+void attach(GameModel& m, GameWindow& w)
+{
+    QObject::connect(&m, &GameModel::modelReset, &w, &TableWindow::reset);
+    QObject::connect(&m, &GameModel::tableInfoChanged, &w, &TableWindow::onTableInfo);
+    QObject::connect(&m, &GameModel::playerShouldAct, &w, &TableWindow::onPlayerShouldAct);
+    QObject::connect(&m, &GameModel::waitingFor, &w, &TableWindow::onWaitingFor);
+    QObject::connect(&m, &GameModel::waitingOver, &w, &TableWindow::onWaitingOver);
+    QObject::connect(&m, &GameModel::tilesFromWall, &w, &TableWindow::onTilesFromWall);
+    QObject::connect(&m, &GameModel::kanDora, &w, &TableWindow::onKanDora);
+    QObject::connect(&m, &GameModel::hiddenTilesFromWall, &w, &TableWindow::onHiddenTilesFromWall);
+    QObject::connect(&m, &GameModel::tileDiscarded, &w, &TableWindow::onTileDiscarded);
+    QObject::connect(&m, &GameModel::tileClaimed, &w, &TableWindow::onTileClaimed);
+    QObject::connect(&m, &GameModel::playerSeated, &w, &TableWindow::onPlayerSeated);
+    QObject::connect(&m, &GameModel::playerUnseated, &w, &TableWindow::onPlayerUnseated);
+    QObject::connect(&m, &GameModel::meldDeclared, &w, &TableWindow::onMeldDeclared);
+    QObject::connect(&m, &GameModel::bonusDeclared, &w, &TableWindow::onBonusDeclared);
+    QObject::connect(&m, &GameModel::gameStateChanged, &w, &TableWindow::onGameStateChanged);
+    QObject::connect(&m, &GameModel::startHand, &w, &TableWindow::onStartHand);
+    QObject::connect(&m, &GameModel::handEnd, &w, &TableWindow::onHandEnd);
+    QObject::connect(&m, &GameModel::furitenChanged, &w, &TableWindow::onFuritenChanged);
+    QObject::connect(&m, &GameModel::playerStateChanged, &w, &TableWindow::onPlayerStateChanged);
+    QObject::connect(&m, &GameModel::wallStateChanged, &w, &TableWindow::onWallStateChanged);
+    w.setModel(&m);
+}
+
+void hiddenBurst(benchmark::State& state, bool animations)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("game/animations"), animations);
+    ConnectionManager cm(false);
+    for (qint32 id = 2001; id <= 2004; ++id)
+        cm.setPlayerName(id, QStringLiteral("bot"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        headless::TableFeed feed(cm, tableId, tableInfo(), QStringLiteral("Me"));
+        feed.model().onWatching(true);
+        GameWindowContext context;
+        context.settings = &settings;
+        context.sound = [](SoundEffect) {};
+        GameWindow window(feed.model().tableInfo(), 1000, context);
+        window.resize(1280, 800);
+        attach(feed.model(), window);
+        mj::FrameAssembler assembler;
+        state.ResumeTiming();
+
+        for (const message_t& framed : frames()) {
+            // Each frame through the assembler, as the socket's bytes arrive.
+            const QByteArrayView bytes(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
+            for (message_t& frame : assembler.feed(bytes).frames)
+                cm.onMessage(std::make_shared<message_t>(std::move(frame)));
+        }
+        window.show();
+        QElapsedTimer waited;
+        waited.start();
+        while (window.isBusy() && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const bool caughtUp = !window.isBusy();
+
+        state.PauseTiming();
+        const qint64 routed = feed.eventsRouted();
+        window.hide();
+        state.ResumeTiming();
+        if (!caughtUp) {
+            state.SkipWithError("the window never caught up");
+            break;
+        }
+        if (routed < burst / 2) {
+            std::fprintf(stderr, "%lld events routed\n", static_cast<long long>(routed));
+            state.SkipWithError("the model did not receive the burst");
+            break;
+        }
+    }
+    state.counters["events"] = double(frames().size());
+}
+
+// The first run of a program pays for what is loaded once (pictures, style, the first
+// dispatch); it runs first and is not compared.
+void warmUp(benchmark::State& state)
+{
+    hiddenBurst(state, false);
+}
+void animationsOn(benchmark::State& state)
+{
+    hiddenBurst(state, true);
+}
+void animationsOff(benchmark::State& state)
+{
+    hiddenBurst(state, false);
+}
+
+BENCHMARK(warmUp)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(animationsOn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(animationsOff)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void printRatio(const CollectingReporter& reporter)
+{
+    const double on = reporter.ms("animationsOn");
+    const double off = reporter.ms("animationsOff");
+    if (on <= 0 || off <= 0)
+        return;
+    std::printf("hidden game window, %zu events then shown: %.1f ms with animations, %.1f ms without (floor): "
+                "%.2fx the floor\n",
+        frames().size(), on, off, on / off);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("mj.*.debug=false"));
+    {
+        // One window made and shown before the runs: the table background, the pictures and
+        // the style are loaded once per program, not per run.
+        GameWindow warmUp(tableInfo(), 1000, GameWindowContext {});
+        warmUp.resize(1280, 800);
+        warmUp.show();
+        QCoreApplication::processEvents();
+    }
+    return runBenchmarks(argc, argv, printRatio);
+}
