@@ -437,6 +437,8 @@ private slots:
     void invitePlayers();
     void scoreBoardOrWashout_data();
     void scoreBoardOrWashout();
+    void soundsOnlyWhileVisible();
+    void nobodyToAct();
 };
 
 void TestGameWindowPlay::riichiGame_data()
@@ -668,6 +670,9 @@ void TestGameWindowPlay::riichiGame()
     QVERIFY(!w->washoutWindow()->isVisible());
     QCOMPARE(f.model()->warningCount(), 0);
     COMPARE_REQUESTS(f);
+    for (SoundEffect e : { SoundEffect::Start, SoundEffect::TileDiscarded, SoundEffect::MeldSuggestion,
+             SoundEffect::Chow, SoundEffect::Pong, SoundEffect::Kong, SoundEffect::Mahjong })
+        QVERIFY2(f.recorder.sounds.contains(e), qPrintable(QString::number(int(e))));
 }
 
 namespace {
@@ -1139,6 +1144,41 @@ void TestGameWindowPlay::scoreBoardOrWashout()
     QCOMPARE(w->washoutWindow()->isVisible(), !board);
     if (!board)
         QCOMPARE(w->washoutWindow()->reason(), endType);
+}
+
+// The table sounds while it is shown, and is silent while hidden.
+void TestGameWindowPlay::soundsOnlyWhileVisible()
+{
+    START(f, false);
+    QVERIFY(startHand(f, someHand, tile(20)));
+    GameWindow* w = f.window();
+    QVERIFY(clickHandTile(*w, tile(20)));
+    emit f.cm.tileDiscarded(tableId, me, tile(20));
+    QVERIFY(f.recorder.sounds.contains(SoundEffect::TileDiscarded));
+    w->hide();
+    f.recorder.sounds.clear();
+    emit f.cm.hiddenTilesFromWall(tableId, 1001, 1, false);
+    emit f.cm.tileDiscarded(tableId, 1001, tile(3));
+    emit f.cm.meldSuggestion(tableId, someSeconds(), offers({ { PONG, 3 } }));
+    QCOMPARE(f.recorder.sounds, QList<SoundEffect> {});
+    w->show();
+    emit f.cm.meldSuggestion(tableId, someSeconds(), offers({ { PONG, 3 } }));
+    QCOMPARE(f.recorder.sounds, QList<SoundEffect> { SoundEffect::MeldSuggestion });
+}
+
+// Nobody to act: the timers and turn markers are cleared, nothing else changes.
+void TestGameWindowPlay::nobodyToAct()
+{
+    START(f, false);
+    QVERIFY(startHand(f, someHand, tile(20)));
+    GameWindow* w = f.window();
+    QVERIFY(w->tableItems()->handView()->isHandActive());
+    QSignalSpy cleared(w, &TableWindow::clearTimeout);
+    emit f.cm.playerShouldAct(tableId, TimeSpan(), -1);
+    QCOMPARE(cleared.count(), 1);
+    QVERIFY(w->tableItems()->handView()->isHandActive());
+    QVERIFY(clickHandTile(*w, tile(20)));
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(20)); });
 }
 
 MJ_TEST_MAIN(TestGameWindowPlay)
