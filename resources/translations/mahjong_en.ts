@@ -422,6 +422,30 @@ Your bet and fee will be repaid.</translation>
             <source>The tournament round has ended, press Ok to go back to lobby</source>
             <translation>The tournament round has ended, press Ok to go back to lobby</translation>
         </message>
+        <message>
+            <source>Hand started</source>
+            <translation>Hand started</translation>
+        </message>
+        <message>
+            <source>Hand ended in washout!</source>
+            <translation>Hand ended in washout!</translation>
+        </message>
+        <message>
+            <source>%1 declared mahjong!</source>
+            <translation>%1 declared mahjong!</translation>
+        </message>
+        <message>
+            <source>%1 and %2 declared mahjong!</source>
+            <translation>%1 and %2 declared mahjong!</translation>
+        </message>
+        <message>
+            <source>%1, %2 and %3 declared mahjong!</source>
+            <translation>%1, %2 and %3 declared mahjong!</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to leave table %1?</source>
+            <translation>Are you sure you want to leave table %1?</translation>
+        </message>
     </context>
     <context>
         <name>LobbySummary</name>

@@ -422,6 +422,30 @@ Your bet and fee will be repaid.</source>
             <source>The tournament round has ended, press Ok to go back to lobby</source>
             <translation>トーナメントのラウンドが終了しました。OK を押してロビーに戻ってください</translation>
         </message>
+        <message>
+            <source>Hand started</source>
+            <translation>局が始まりました</translation>
+        </message>
+        <message>
+            <source>Hand ended in washout!</source>
+            <translation>流局になりました！</translation>
+        </message>
+        <message>
+            <source>%1 declared mahjong!</source>
+            <translation>%1 が和了しました！</translation>
+        </message>
+        <message>
+            <source>%1 and %2 declared mahjong!</source>
+            <translation>%1 と %2 が和了しました！</translation>
+        </message>
+        <message>
+            <source>%1, %2 and %3 declared mahjong!</source>
+            <translation>%1、%2、%3 が和了しました！</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to leave table %1?</source>
+            <translation>テーブル %1 を離れてもよろしいですか？</translation>
+        </message>
     </context>
     <context>
         <name>LobbySummary</name>

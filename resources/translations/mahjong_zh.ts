@@ -422,6 +422,30 @@ Your bet and fee will be repaid.</source>
             <source>The tournament round has ended, press Ok to go back to lobby</source>
             <translation>锦标赛的一轮已结束，请按“确定”返回大厅</translation>
         </message>
+        <message>
+            <source>Hand started</source>
+            <translation>牌局开始</translation>
+        </message>
+        <message>
+            <source>Hand ended in washout!</source>
+            <translation>本局流局！</translation>
+        </message>
+        <message>
+            <source>%1 declared mahjong!</source>
+            <translation>%1 宣布和牌！</translation>
+        </message>
+        <message>
+            <source>%1 and %2 declared mahjong!</source>
+            <translation>%1 和 %2 宣布和牌！</translation>
+        </message>
+        <message>
+            <source>%1, %2 and %3 declared mahjong!</source>
+            <translation>%1、%2 和 %3 宣布和牌！</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to leave table %1?</source>
+            <translation>确定要离开牌桌 %1 吗？</translation>
+        </message>
     </context>
     <context>
         <name>LobbySummary</name>

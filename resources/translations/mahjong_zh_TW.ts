@@ -422,6 +422,30 @@ Your bet and fee will be repaid.</source>
             <source>The tournament round has ended, press Ok to go back to lobby</source>
             <translation>錦標賽的一輪已結束，請按「確定」返回大廳</translation>
         </message>
+        <message>
+            <source>Hand started</source>
+            <translation>牌局開始</translation>
+        </message>
+        <message>
+            <source>Hand ended in washout!</source>
+            <translation>本局流局！</translation>
+        </message>
+        <message>
+            <source>%1 declared mahjong!</source>
+            <translation>%1 宣布和牌！</translation>
+        </message>
+        <message>
+            <source>%1 and %2 declared mahjong!</source>
+            <translation>%1 和 %2 宣布和牌！</translation>
+        </message>
+        <message>
+            <source>%1, %2 and %3 declared mahjong!</source>
+            <translation>%1、%2 和 %3 宣布和牌！</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to leave table %1?</source>
+            <translation>確定要離開牌桌 %1 嗎？</translation>
+        </message>
     </context>
     <context>
         <name>LobbySummary</name>

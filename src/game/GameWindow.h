@@ -319,10 +319,63 @@ private:
 
     // Hand events and input
     // (the members and helpers of the hand events and the player input live here)
+public:
+    // The time-out marker stays this long.
+    static constexpr int TimeoutMarkerMs = 2000;
+    // A table click within this time of the window's activation does not discard.
+    static constexpr qint64 ActivationGuardMs = 250;
+    // The pending concealed action (0 none, 4 pong to kong, 8 kong, 64 bonus, 128 riichi).
+    int pendingConcealedAction() const { return m_pendingConcealedAction; }
+    bool isOwnDiscardPending() const { return m_ownDiscardPending; }
+
+private:
+    // The seat of an event's player; -1 with a warning when no seat holds him, and the
+    // event's scene steps are skipped.
+    int eventSeat(qint32 playerId, const char* event) const;
+    // The own player holds seat 0 at a table with a model.
+    bool isOwnSeatTaken() const;
+    void queueTileMove(
+        class TileAnimationSource* source, class TileAnimationTarget* target, int duration, const tile_vector& tiles);
+    void queueHiddenTileMove(TileAnimationSource* source, TileAnimationTarget* target, int duration, int count);
+    TileAnimationSource* wallSource(bool fromDeadWall) const;
+    void showOwnHand();
+    void setOwnHand(const tile_vector& tiles, const tile_vector& drawn);
+    void queueHiddenHandCount(qint32 playerId);
+    void refreshAllHands();
+    void queueWallSetUp();
+    void setActivePlayer(qint32 playerId);
+    void hideClaimImages();
+    void showClaimImage(qint32 playerId, int type, int kind);
+    // False when the wall event needs no animation (the deal, or the first draw of the hand).
+    bool wallEventStart(qint32 playerId, int count, bool own);
+    QString mahjongMessage(const EndHand& endHand) const;
+    bool showsScoreBoard(const EndHand& endHand) const;
+    QTimer* timeoutTimer();
+
+    // Queued steps.
+    void highlightLastDiscard(int seat);
+    void hideClaimTimer();
+    void handStartTidy();
+    void addDeclaredMeld(int seat, const meld_tuple& m);
+    void showClaimTimer(qint32 playerId, const TimeSpan& ts);
+    void addBonusTiles(int seat, const tile_vector& tiles);
+
+    // Input.
+    void createMeldAuction();
+    static bool hasConcealedButton(const meld_offer_vector& offers);
+    void showConcealedOptions();
+    void startOwnCountdown(const TimeSpan& timeout);
+    void discardSelected(tile t, bool highlighted);
+    bool autoDiscardDrawnTile();
+    void chooseConcealedAction(int type);
+    void concealedChoice(int type);
+    void setLeaveButtonsEnabled(bool enabled);
+
     meld_offer_vector m_concealedOptions;
     int m_pendingConcealedAction = 0;
     bool m_ownDiscardPending = false;
     tile m_pendingDiscardTile {};
+    QTimer* m_timeoutTimer = nullptr;
     // End of hand events and input
 };
 
