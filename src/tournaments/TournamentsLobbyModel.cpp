@@ -29,8 +29,11 @@ public:
 
     QVariant data(int role) const override
     {
-        if (role == Qt::DisplayRole || role == Qt::DecorationRole)
+        // The icon only as decoration: display data must read as text for views and proxies.
+        if (role == Qt::DecorationRole)
             return m_checked ? m_checkedIcon : m_emptyIcon;
+        if (role == Qt::DisplayRole)
+            return QVariant();
         if (role == LobbyRoles::Registered)
             return m_checked;
         return QStandardItem::data(role);
@@ -258,11 +261,14 @@ void TournamentsLobbyModel::updateRow(Entry& entry)
     setValue(cells[TournamentColumns::BuyIn], buyIn(info));
     setValue(cells[TournamentColumns::Pot], info.prizePool());
     setValue(cells[TournamentColumns::Status], int(info.status));
-    // setToolTip announces each cell as changed, so values set in place above show too.
-    for (int column : { 0, 3, 4, 5, 1, 6, 7, 2 })
-        cells[column]->setToolTip(toolTip);
-    for (int column : { 0, 3, 4, 5, 1, 6, 7, 2 })
-        cells[column]->emitDataChanged();
+    // Values set in place change no item data of their own, so announce every cell.
+    for (int column : { 0, 3, 4, 5, 1, 6, 7, 2 }) {
+        QStandardItem* cell = cells[column];
+        cell->setToolTip(toolTip);
+        const QModelIndex index = indexFromItem(cell);
+        emit dataChanged(index, index);
+        emit itemChanged(cell);
+    }
 
     emit tournamentUpdated(info);
     // Receivers of tournamentUpdated may have removed the tournament.
