@@ -64,6 +64,25 @@
         </message>
     </context>
     <context>
+        <name>ComingTournamentsWidget</name>
+        <message>
+            <source>Upcoming tournaments</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Register</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Info</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>
@@ -274,6 +293,57 @@
         <message>
             <source>Waiting for player</source>
             <translation>Waiting for player</translation>
+        </message>
+    </context>
+    <context>
+        <name>JoinDialog</name>
+        <message>
+            <source>Cancel</source>
+            <translation type="unfinished">Cancel</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Deposit</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Name: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Start: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -2336,6 +2406,113 @@ Bet: %5</translation>
         </message>
     </context>
     <context>
+        <name>TournamentDetailDialog</name>
+        <message>
+            <source>Tournament is removed</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Information</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Round information</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation type="unfinished">Find:</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation type="unfinished">Watch</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Registered players: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Registration closes: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Minimum players: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Maximum players: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Players</source>
+            <translation type="unfinished">Players</translation>
+        </message>
+        <message>
+            <source>Standings</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Payout structure</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Tables</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Round %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Next break in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ends in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Next round in: %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>
@@ -2385,6 +2562,65 @@ Bet: %5</translation>
         </message>
     </context>
     <context>
+        <name>TournamentPreview</name>
+        <message>
+            <source>Please, choose a tournament in the list to your left!</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Register</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Info</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation type="unfinished">Tournament</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <translation type="unfinished">%1</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TournamentPrizeStructureModel</name>
         <message>
             <source>#%1 - #%2</source>
@@ -2404,6 +2640,83 @@ Bet: %5</translation>
         <message>
             <source>%1/%2</source>
             <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>Denied</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>Insufficient Funds</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>Tournament is full</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>Access Denied</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>Already Registered</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>Tournament is running</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>Register for tournament</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>Tournament '%1' is full</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>Tournament '%1' has already started</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>Registration for '%1' failed</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>Unregister from tournament</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>Unregister from tournament failed!
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>To play '%1' you have to</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>deposit money</translation>
         </message>
     </context>
     <context>

@@ -64,6 +64,25 @@
         </message>
     </context>
     <context>
+        <name>ComingTournamentsWidget</name>
+        <message>
+            <source>Upcoming tournaments</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Register</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Info</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>
@@ -274,6 +293,57 @@
         <message>
             <source>Waiting for player</source>
             <translation>等待玩家</translation>
+        </message>
+    </context>
+    <context>
+        <name>JoinDialog</name>
+        <message>
+            <source>Cancel</source>
+            <translation type="unfinished">取消</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Deposit</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Name: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Start: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
+            <translation type="unfinished" />
         </message>
     </context>
     <context>
@@ -2325,6 +2395,113 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentDetailDialog</name>
+        <message>
+            <source>Tournament is removed</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Information</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Round information</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation type="unfinished">查找：</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation type="unfinished">观战</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Registered players: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Registration closes: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Minimum players: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Maximum players: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Players</source>
+            <translation type="unfinished">玩家</translation>
+        </message>
+        <message>
+            <source>Standings</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Payout structure</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Tables</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Round %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Next break in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Ends in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Next round in: %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>
@@ -2374,6 +2551,65 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentPreview</name>
+        <message>
+            <source>Please, choose a tournament in the list to your left!</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Register</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Info</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation type="unfinished">锦标赛</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <translation type="unfinished">%1</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation type="unfinished" />
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation type="unfinished" />
+        </message>
+    </context>
+    <context>
         <name>TournamentPrizeStructureModel</name>
         <message>
             <source>#%1 - #%2</source>
@@ -2393,6 +2629,83 @@ Bet: %5</source>
         <message>
             <source>%1/%2</source>
             <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>失败</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>被拒绝</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>余额不足</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>锦标赛已满</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>拒绝访问</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>已报名</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>锦标赛正在进行</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>报名锦标赛</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>您的账户余额不足以参加锦标赛。
+现在要充值吗？</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>锦标赛“%1”已满</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>锦标赛“%1”已经开始</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>报名“%1”失败</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>取消锦标赛报名</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>取消锦标赛报名失败！
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>参加“%1”前，您必须至少进行一次真实货币充值。
+现在要充值吗？</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>要参加“%1”，您必须</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>充值</translation>
         </message>
     </context>
     <context>
