@@ -2385,6 +2385,59 @@ Bet: %5</translation>
         </message>
     </context>
     <context>
+        <name>TournamentPrizeStructureModel</name>
+        <message>
+            <source>#%1 - #%2</source>
+            <translation>#%1 - #%2</translation>
+        </message>
+        <message>
+            <source>(%1)</source>
+            <translation>(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentRankingModel</name>
+        <message>
+            <source>%1/%2/%3</source>
+            <translation>%1/%2/%3</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyModel</name>
+        <message>
+            <source>Start</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>Status</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>Rules</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>Players</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>Buy-in</translation>
+        </message>
+        <message>
+            <source>Pot</source>
+            <translation>Pot</translation>
+        </message>
+    </context>
+    <context>
         <name>TranslationsManager</name>
         <message>
             <source>English</source>

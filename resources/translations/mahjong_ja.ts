@@ -2374,6 +2374,59 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentPrizeStructureModel</name>
+        <message>
+            <source>#%1 - #%2</source>
+            <translation>%1位 - %2位</translation>
+        </message>
+        <message>
+            <source>(%1)</source>
+            <translation>(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentRankingModel</name>
+        <message>
+            <source>%1/%2/%3</source>
+            <translation>%1/%2/%3</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyModel</name>
+        <message>
+            <source>Start</source>
+            <translation>開始</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>状態</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名前</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>ルール</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>プレイヤー</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>参加費</translation>
+        </message>
+        <message>
+            <source>Pot</source>
+            <translation>賞金総額</translation>
+        </message>
+    </context>
+    <context>
         <name>TranslationsManager</name>
         <message>
             <source>English</source>

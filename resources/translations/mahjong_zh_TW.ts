@@ -2374,6 +2374,59 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentPrizeStructureModel</name>
+        <message>
+            <source>#%1 - #%2</source>
+            <translation>第%1 - %2名</translation>
+        </message>
+        <message>
+            <source>(%1)</source>
+            <translation>（%1）</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentRankingModel</name>
+        <message>
+            <source>%1/%2/%3</source>
+            <translation>%1/%2/%3</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyModel</name>
+        <message>
+            <source>Start</source>
+            <translation>開始</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>狀態</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名稱</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>規則</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>玩家</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>報名費</translation>
+        </message>
+        <message>
+            <source>Pot</source>
+            <translation>獎池</translation>
+        </message>
+    </context>
+    <context>
         <name>TranslationsManager</name>
         <message>
             <source>English</source>

@@ -218,10 +218,12 @@ void TournamentsLobbyModel::retranslate()
     setHeaders();
     for (auto& [id, entry] : m_tournaments) {
         const QString toolTip = nameToolTip(entry.info);
-        // setToolTip announces each cell as changed.
         for (QStandardItem* cell : std::as_const(entry.cells))
             cell->setToolTip(toolTip);
     }
+    // Status, rules and money texts follow the language too.
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 QList<QStandardItem*> TournamentsLobbyModel::makeCells(const TournamentInfo& info) const
@@ -270,8 +272,9 @@ void TournamentsLobbyModel::updateRow(Entry& entry)
         emit itemChanged(cell);
     }
 
-    emit tournamentUpdated(info);
-    // Receivers of tournamentUpdated may have removed the tournament.
+    // A copy: a receiver may remove the tournament while later ones still read the record.
+    const TournamentInfo record = info;
+    emit tournamentUpdated(record);
     sort(TournamentColumns::Start, Qt::AscendingOrder);
 }
 
@@ -293,7 +296,8 @@ void TournamentsLobbyModel::addOrUpdateTournament(const TournamentInfo& info)
     entry.cells = makeCells(entry.info);
     const auto inserted = m_tournaments.emplace(info.id, entry).first;
     appendRow(inserted->second.cells);
-    emit tournamentAdded(inserted->second.info);
+    const TournamentInfo record = inserted->second.info;
+    emit tournamentAdded(record);
 }
 
 void TournamentsLobbyModel::updateTournamentInfo(qint32 tournamentId, const TournamentInfoUpdates& updates)
@@ -312,10 +316,12 @@ void TournamentsLobbyModel::updateTournamentInfo(qint32 tournamentId, const Tour
     }
     const TournamentInfo::status_t newStatus = it->second.info.status;
     updateRow(it->second);
+    // A receiver of tournamentUpdated may have removed it.
+    if (!hasTournament(tournamentId))
+        return;
     if (oldStatus != TournamentInfo::Unset && oldStatus != newStatus)
         emit tournamentStatusChanged(tournamentId, oldStatus, newStatus);
-    if (hasTournament(tournamentId))
-        emit updatesApplied(tournamentId, updates);
+    emit updatesApplied(tournamentId, updates);
 }
 
 void TournamentsLobbyModel::onRegisteredNotification(const std::vector<qint32>& tournamentIds)

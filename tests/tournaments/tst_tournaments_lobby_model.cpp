@@ -45,6 +45,9 @@ private slots:
     void statusChangeFollowsUpdate();
     void queriesAndRemoval();
     void interfaces();
+    void receiverRemovesDuringUpdate();
+    void badUpdateKeepsEarlierChanges();
+    void retranslateAnnouncesEveryCell();
 };
 
 void TestTournamentsLobbyModel::rowCells()
@@ -182,6 +185,51 @@ void TestTournamentsLobbyModel::interfaces()
     QCOMPARE(schedule->tournamentInfo(3).id, -1);
     // A late caller gets the defaults, never a throw.
     QCOMPARE(game->tournamentInfo(3).id, defaultTournamentInfo().id);
+}
+
+void TestTournamentsLobbyModel::receiverRemovesDuringUpdate()
+{
+    TournamentsLobbyModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.addOrUpdateTournament(tournament(1));
+    model.addOrUpdateTournament(tournament(2));
+    QStringList seen;
+    connect(&model, &TournamentsLobbyModel::tournamentUpdated, this,
+        [&model](const TournamentInfo& info) { model.onTournamentRemoved(info.id); });
+    connect(&model, &TournamentsLobbyModel::tournamentUpdated, this,
+        [&seen](const TournamentInfo& info) { seen << info.name; });
+    QSignalSpy status(&model, &TournamentsLobbyModel::tournamentStatusChanged);
+    model.updateTournamentInfo(1, setStatus(TournamentInfo::Closed));
+    // Later receivers still read the record; a gone tournament has no status change.
+    QCOMPARE(seen, QStringList({ QStringLiteral("Cup 1") }));
+    QCOMPARE(status.count(), 0);
+    QCOMPARE(model.tournamentIds(), QList<qint32>({ 2 }));
+}
+
+void TestTournamentsLobbyModel::badUpdateKeepsEarlierChanges()
+{
+    TournamentsLobbyModel model;
+    model.addOrUpdateTournament(tournament(1));
+    QSignalSpy updated(&model, &TournamentsLobbyModel::tournamentUpdated);
+    TournamentInfoUpdates updates = setStatus(TournamentInfo::Closed);
+    updates.push_back({}); // empty: applying it throws
+    model.updateTournamentInfo(1, updates);
+    QCOMPARE(model.tournamentInfo(1)->status, TournamentInfo::Closed);
+    QCOMPARE(updated.count(), 1);
+}
+
+void TestTournamentsLobbyModel::retranslateAnnouncesEveryCell()
+{
+    TournamentsLobbyModel model;
+    model.addOrUpdateTournament(tournament(1));
+    model.addOrUpdateTournament(tournament(2));
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.retranslate();
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().at(0).toModelIndex(), model.index(0, 0));
+    QCOMPARE(changed.last().at(1).toModelIndex(), model.index(1, 7));
+    QCOMPARE(model.headerData(TournamentColumns::Pot, Qt::Horizontal).toString(), QStringLiteral("Pot"));
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString());
 }
 
 MJ_TEST_MAIN(TestTournamentsLobbyModel)
