@@ -64,6 +64,25 @@
         </message>
     </context>
     <context>
+        <name>ComingTournamentsWidget</name>
+        <message>
+            <source>Upcoming tournaments</source>
+            <translation>Upcoming tournaments</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>Unregister</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Register</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>
@@ -274,6 +293,57 @@
         <message>
             <source>Waiting for player</source>
             <translation>Waiting for player</translation>
+        </message>
+    </context>
+    <context>
+        <name>JoinDialog</name>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation>Accept</translation>
+        </message>
+        <message>
+            <source>Deposit</source>
+            <translation>Deposit</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>Tournament registration</translation>
+        </message>
+        <message>
+            <source>Name: %1</source>
+            <translation>Name: %1</translation>
+        </message>
+        <message>
+            <source>Start: %1</source>
+            <translation>Start: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>Buy-in: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>Pot: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>Rules: %1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>Registered Players: %1</translation>
+        </message>
+        <message>
+            <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
+            <translation>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</translation>
+        </message>
+        <message>
+            <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
+            <translation>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</translation>
         </message>
     </context>
     <context>
@@ -2336,6 +2406,113 @@ Bet: %5</translation>
         </message>
     </context>
     <context>
+        <name>TournamentDetailDialog</name>
+        <message>
+            <source>Tournament is removed</source>
+            <translation>Tournament is removed</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>Information</translation>
+        </message>
+        <message>
+            <source>Round information</source>
+            <translation>Round information</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>Find:</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Register</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>Unregister</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>Watch</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>Status: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>Buy-in: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>Pot: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>Rules: %1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>Duration: %1</translation>
+        </message>
+        <message>
+            <source>Registered players: %1</source>
+            <translation>Registered players: %1</translation>
+        </message>
+        <message>
+            <source>Registration closes: %1</source>
+            <translation>Registration closes: %1</translation>
+        </message>
+        <message>
+            <source>Minimum players: %1</source>
+            <translation>Minimum players: %1</translation>
+        </message>
+        <message>
+            <source>Maximum players: %1</source>
+            <translation>Maximum players: %1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>Pauses: %1</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>Players</translation>
+        </message>
+        <message>
+            <source>Standings</source>
+            <translation>Standings</translation>
+        </message>
+        <message>
+            <source>Payout structure</source>
+            <translation>Payout structure</translation>
+        </message>
+        <message>
+            <source>Tables</source>
+            <translation>Tables</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>Starts in: %1</translation>
+        </message>
+        <message>
+            <source>Round %1</source>
+            <translation>Round %1</translation>
+        </message>
+        <message>
+            <source>Next break in: %1</source>
+            <translation>Next break in: %1</translation>
+        </message>
+        <message>
+            <source>Ends in: %1</source>
+            <translation>Ends in: %1</translation>
+        </message>
+        <message>
+            <source>Next round in: %1</source>
+            <translation>Next round in: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>
@@ -2382,6 +2559,65 @@ Bet: %5</translation>
             <source>%1x%2</source>
             <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
             <translation>%1x%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPreview</name>
+        <message>
+            <source>Please, choose a tournament in the list to your left!</source>
+            <translation>Please, choose a tournament in the list to your left!</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Register</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>Unregister</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>Tournament</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>Status: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>Buy-in: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>Pot: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>Rules: %1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>Duration: %1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>Pauses: %1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>Registered Players: %1</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>Starts in: %1</translation>
         </message>
     </context>
     <context>
