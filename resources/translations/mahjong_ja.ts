@@ -2663,6 +2663,57 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>ルール</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>リーチ</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港式</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>クラシック</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>参加費</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>練習</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>すべてのトーナメントを表示</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>検索:</translation>
+        </message>
+    </context>
+    <context>
         <name>TranslationsManager</name>
         <message>
             <source>English</source>

@@ -2663,6 +2663,57 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>规则</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻将</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>国标麻将</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>经典</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>买入</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>练习</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>显示所有比赛</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>查找：</translation>
+        </message>
+    </context>
+    <context>
         <name>TranslationsManager</name>
         <message>
             <source>English</source>

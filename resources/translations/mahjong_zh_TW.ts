@@ -2663,6 +2663,57 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>規則</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻將</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>國標麻將</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>經典</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>買入</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>練習</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>顯示所有比賽</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>尋找：</translation>
+        </message>
+    </context>
+    <context>
         <name>TranslationsManager</name>
         <message>
             <source>English</source>

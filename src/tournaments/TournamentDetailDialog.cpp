@@ -174,6 +174,7 @@ void TournamentDetailDialog::buildForm(const InfoPageFactory& pages)
     m_playerList = new QTreeView(leftSide);
     m_playerList->setObjectName(QStringLiteral("playerList"));
     setUpList(m_playerList, true);
+    m_playerList->setMinimumWidth(170);
     playersColumn->addWidget(m_playerList);
     lists->addLayout(playersColumn);
 
@@ -187,6 +188,8 @@ void TournamentDetailDialog::buildForm(const InfoPageFactory& pages)
     m_prizeList = new QTreeView(leftSide);
     m_prizeList->setObjectName(QStringLiteral("prizeList"));
     setUpList(m_prizeList, false);
+    // Room for places, share and amount without a scroll bar.
+    m_prizeList->setMinimumWidth(290);
     payoutColumn->addWidget(m_prizeList);
     m_tableListScrollArea = new QScrollArea(leftSide);
     m_tableListScrollArea->setObjectName(QStringLiteral("tableListScrollArea"));
