@@ -66,6 +66,8 @@ TournamentDetailDialog::TournamentDetailDialog(QWidget* parent, InfoPageFactory 
     , m_prizeModel(new TournamentPrizeStructureModel(this))
 {
     buildForm(pages);
+    // The title is the tournament's name, which the server chooses: never rich text.
+    titleLabel()->setTextFormat(Qt::PlainText);
 
     m_playerList->header()->hide();
     m_playerList->sortByColumn(0, Qt::AscendingOrder);
