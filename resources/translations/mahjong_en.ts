@@ -2643,6 +2643,83 @@ Bet: %5</translation>
         </message>
     </context>
     <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>Denied</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>Insufficient Funds</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>Tournament is full</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>Access Denied</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>Already Registered</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>Tournament is running</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>Register for tournament</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>Tournament '%1' is full</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>Tournament '%1' has already started</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>Registration for '%1' failed</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>Unregister from tournament</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>Unregister from tournament failed!
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>To play '%1' you have to</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>deposit money</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentsLobbyModel</name>
         <message>
             <source>Start</source>

@@ -2632,6 +2632,83 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>失敗しました</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>拒否されました</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>残高不足</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>トーナメントは満員です</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>アクセスが拒否されました</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>登録済みです</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>トーナメントは進行中です</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>トーナメントに登録</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>トーナメントに参加するための残高が足りません。
+今すぐ入金しますか?</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>トーナメント「%1」は満員です</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>トーナメント「%1」はすでに始まっています</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>「%1」への登録に失敗しました</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>トーナメントの登録を取り消す</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>トーナメントの登録取り消しに失敗しました。
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>「%1」に参加するには、少なくとも一度リアルマネーの入金が必要です。
+今すぐ入金しますか?</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>「%1」に参加するには、次のことが必要です</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>入金する</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentsLobbyModel</name>
         <message>
             <source>Start</source>

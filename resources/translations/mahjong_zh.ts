@@ -2632,6 +2632,83 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>失败</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>被拒绝</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>余额不足</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>锦标赛已满</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>拒绝访问</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>已报名</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>锦标赛正在进行</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>报名锦标赛</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>您的账户余额不足以参加锦标赛。
+现在要充值吗？</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>锦标赛“%1”已满</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>锦标赛“%1”已经开始</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>报名“%1”失败</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>取消锦标赛报名</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>取消锦标赛报名失败！
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>参加“%1”前，您必须至少进行一次真实货币充值。
+现在要充值吗？</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>要参加“%1”，您必须</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>充值</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentsLobbyModel</name>
         <message>
             <source>Start</source>

@@ -2632,6 +2632,83 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>失敗</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>被拒絕</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>餘額不足</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>錦標賽已滿</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>拒絕存取</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>已報名</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>錦標賽正在進行</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>報名錦標賽</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>您的帳戶餘額不足以參加錦標賽。
+現在要儲值嗎？</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>錦標賽「%1」已滿</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>錦標賽「%1」已經開始</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>報名「%1」失敗</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>取消錦標賽報名</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>取消錦標賽報名失敗！
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>參加「%1」前，您必須至少進行一次真實貨幣儲值。
+現在要儲值嗎？</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>要參加「%1」，您必須</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>儲值</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentsLobbyModel</name>
         <message>
             <source>Start</source>
