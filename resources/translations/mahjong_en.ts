@@ -67,19 +67,19 @@
         <name>ComingTournamentsWidget</name>
         <message>
             <source>Upcoming tournaments</source>
-            <translation type="unfinished" />
+            <translation>Upcoming tournaments</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>Unregister</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>Register</translation>
         </message>
         <message>
             <source>Info</source>
-            <translation type="unfinished" />
+            <translation>Info</translation>
         </message>
     </context>
     <context>
@@ -299,51 +299,51 @@
         <name>JoinDialog</name>
         <message>
             <source>Cancel</source>
-            <translation type="unfinished">Cancel</translation>
+            <translation>Cancel</translation>
         </message>
         <message>
             <source>Accept</source>
-            <translation type="unfinished" />
+            <translation>Accept</translation>
         </message>
         <message>
             <source>Deposit</source>
-            <translation type="unfinished" />
+            <translation>Deposit</translation>
         </message>
         <message>
             <source>Tournament registration</source>
-            <translation type="unfinished" />
+            <translation>Tournament registration</translation>
         </message>
         <message>
             <source>Name: %1</source>
-            <translation type="unfinished" />
+            <translation>Name: %1</translation>
         </message>
         <message>
             <source>Start: %1</source>
-            <translation type="unfinished" />
+            <translation>Start: %1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>Buy-in: %1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>Pot: %1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>Rules: %1</translation>
         </message>
         <message>
             <source>Registered Players: %1</source>
-            <translation type="unfinished" />
+            <translation>Registered Players: %1</translation>
         </message>
         <message>
             <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
-            <translation type="unfinished" />
+            <translation>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</translation>
         </message>
         <message>
             <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
-            <translation type="unfinished" />
+            <translation>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</translation>
         </message>
     </context>
     <context>
@@ -2409,107 +2409,107 @@ Bet: %5</translation>
         <name>TournamentDetailDialog</name>
         <message>
             <source>Tournament is removed</source>
-            <translation type="unfinished" />
+            <translation>Tournament is removed</translation>
         </message>
         <message>
             <source>Information</source>
-            <translation type="unfinished" />
+            <translation>Information</translation>
         </message>
         <message>
             <source>Round information</source>
-            <translation type="unfinished" />
+            <translation>Round information</translation>
         </message>
         <message>
             <source>Find:</source>
-            <translation type="unfinished">Find:</translation>
+            <translation>Find:</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>Register</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>Unregister</translation>
         </message>
         <message>
             <source>Watch</source>
-            <translation type="unfinished">Watch</translation>
+            <translation>Watch</translation>
         </message>
         <message>
             <source>Status: %1</source>
-            <translation type="unfinished" />
+            <translation>Status: %1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>Buy-in: %1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>Pot: %1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>Rules: %1</translation>
         </message>
         <message>
             <source>Duration: %1</source>
-            <translation type="unfinished" />
+            <translation>Duration: %1</translation>
         </message>
         <message>
             <source>Registered players: %1</source>
-            <translation type="unfinished" />
+            <translation>Registered players: %1</translation>
         </message>
         <message>
             <source>Registration closes: %1</source>
-            <translation type="unfinished" />
+            <translation>Registration closes: %1</translation>
         </message>
         <message>
             <source>Minimum players: %1</source>
-            <translation type="unfinished" />
+            <translation>Minimum players: %1</translation>
         </message>
         <message>
             <source>Maximum players: %1</source>
-            <translation type="unfinished" />
+            <translation>Maximum players: %1</translation>
         </message>
         <message>
             <source>Pauses: %1</source>
-            <translation type="unfinished" />
+            <translation>Pauses: %1</translation>
         </message>
         <message>
             <source>Players</source>
-            <translation type="unfinished">Players</translation>
+            <translation>Players</translation>
         </message>
         <message>
             <source>Standings</source>
-            <translation type="unfinished" />
+            <translation>Standings</translation>
         </message>
         <message>
             <source>Payout structure</source>
-            <translation type="unfinished" />
+            <translation>Payout structure</translation>
         </message>
         <message>
             <source>Tables</source>
-            <translation type="unfinished" />
+            <translation>Tables</translation>
         </message>
         <message>
             <source>Starts in: %1</source>
-            <translation type="unfinished" />
+            <translation>Starts in: %1</translation>
         </message>
         <message>
             <source>Round %1</source>
-            <translation type="unfinished" />
+            <translation>Round %1</translation>
         </message>
         <message>
             <source>Next break in: %1</source>
-            <translation type="unfinished" />
+            <translation>Next break in: %1</translation>
         </message>
         <message>
             <source>Ends in: %1</source>
-            <translation type="unfinished" />
+            <translation>Ends in: %1</translation>
         </message>
         <message>
             <source>Next round in: %1</source>
-            <translation type="unfinished" />
+            <translation>Next round in: %1</translation>
         </message>
     </context>
     <context>
@@ -2565,59 +2565,59 @@ Bet: %5</translation>
         <name>TournamentPreview</name>
         <message>
             <source>Please, choose a tournament in the list to your left!</source>
-            <translation type="unfinished" />
+            <translation>Please, choose a tournament in the list to your left!</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>Register</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>Unregister</translation>
         </message>
         <message>
             <source>Info</source>
-            <translation type="unfinished" />
+            <translation>Info</translation>
         </message>
         <message>
             <source>Tournament</source>
-            <translation type="unfinished">Tournament</translation>
+            <translation>Tournament</translation>
         </message>
         <message>
             <source>%1</source>
-            <translation type="unfinished">%1</translation>
+            <translation>%1</translation>
         </message>
         <message>
             <source>Status: %1</source>
-            <translation type="unfinished" />
+            <translation>Status: %1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>Buy-in: %1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>Pot: %1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>Rules: %1</translation>
         </message>
         <message>
             <source>Duration: %1</source>
-            <translation type="unfinished" />
+            <translation>Duration: %1</translation>
         </message>
         <message>
             <source>Pauses: %1</source>
-            <translation type="unfinished" />
+            <translation>Pauses: %1</translation>
         </message>
         <message>
             <source>Registered Players: %1</source>
-            <translation type="unfinished" />
+            <translation>Registered Players: %1</translation>
         </message>
         <message>
             <source>Starts in: %1</source>
-            <translation type="unfinished" />
+            <translation>Starts in: %1</translation>
         </message>
     </context>
     <context>
@@ -2748,6 +2748,57 @@ Do you want to make a deposit now?</translation>
         <message>
             <source>Pot</source>
             <translation>Pot</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>Rules</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>Riichi</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>Hong Kong</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>Classic</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>Buy-in</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>Practice</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>View all available tournaments</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>Find:</translation>
         </message>
     </context>
     <context>

@@ -67,19 +67,19 @@
         <name>ComingTournamentsWidget</name>
         <message>
             <source>Upcoming tournaments</source>
-            <translation type="unfinished" />
+            <translation>まもなく始まるトーナメント</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>登録解除</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>登録</translation>
         </message>
         <message>
             <source>Info</source>
-            <translation type="unfinished" />
+            <translation>詳細</translation>
         </message>
     </context>
     <context>
@@ -299,51 +299,51 @@
         <name>JoinDialog</name>
         <message>
             <source>Cancel</source>
-            <translation type="unfinished">キャンセル</translation>
+            <translation>キャンセル</translation>
         </message>
         <message>
             <source>Accept</source>
-            <translation type="unfinished" />
+            <translation>承諾</translation>
         </message>
         <message>
             <source>Deposit</source>
-            <translation type="unfinished" />
+            <translation>入金</translation>
         </message>
         <message>
             <source>Tournament registration</source>
-            <translation type="unfinished" />
+            <translation>トーナメント登録</translation>
         </message>
         <message>
             <source>Name: %1</source>
-            <translation type="unfinished" />
+            <translation>名前: %1</translation>
         </message>
         <message>
             <source>Start: %1</source>
-            <translation type="unfinished" />
+            <translation>開始: %1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>参加費: %1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>賞金総額: %1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>ルール: %1</translation>
         </message>
         <message>
             <source>Registered Players: %1</source>
-            <translation type="unfinished" />
+            <translation>登録プレイヤー: %1</translation>
         </message>
         <message>
             <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
-            <translation type="unfinished" />
+            <translation>承諾すると参加費がアカウントから引き落とされます。トーナメント開始前に登録を解除した場合、参加費はアカウントに返金されます。</translation>
         </message>
         <message>
             <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
-            <translation type="unfinished" />
+            <translation>アカウントの残高が不足しています。プレイを続けるには入金してください。</translation>
         </message>
     </context>
     <context>
@@ -2398,107 +2398,107 @@ Bet: %5</source>
         <name>TournamentDetailDialog</name>
         <message>
             <source>Tournament is removed</source>
-            <translation type="unfinished" />
+            <translation>このトーナメントは削除されました</translation>
         </message>
         <message>
             <source>Information</source>
-            <translation type="unfinished" />
+            <translation>情報</translation>
         </message>
         <message>
             <source>Round information</source>
-            <translation type="unfinished" />
+            <translation>ラウンド情報</translation>
         </message>
         <message>
             <source>Find:</source>
-            <translation type="unfinished">検索:</translation>
+            <translation>検索:</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>登録</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>登録解除</translation>
         </message>
         <message>
             <source>Watch</source>
-            <translation type="unfinished">観戦</translation>
+            <translation>観戦</translation>
         </message>
         <message>
             <source>Status: %1</source>
-            <translation type="unfinished" />
+            <translation>状態: %1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>参加費: %1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>賞金総額: %1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>ルール: %1</translation>
         </message>
         <message>
             <source>Duration: %1</source>
-            <translation type="unfinished" />
+            <translation>所要時間: %1</translation>
         </message>
         <message>
             <source>Registered players: %1</source>
-            <translation type="unfinished" />
+            <translation>登録プレイヤー: %1</translation>
         </message>
         <message>
             <source>Registration closes: %1</source>
-            <translation type="unfinished" />
+            <translation>登録締切: %1</translation>
         </message>
         <message>
             <source>Minimum players: %1</source>
-            <translation type="unfinished" />
+            <translation>最少人数: %1</translation>
         </message>
         <message>
             <source>Maximum players: %1</source>
-            <translation type="unfinished" />
+            <translation>最大人数: %1</translation>
         </message>
         <message>
             <source>Pauses: %1</source>
-            <translation type="unfinished" />
+            <translation>休憩: %1</translation>
         </message>
         <message>
             <source>Players</source>
-            <translation type="unfinished">プレイヤー</translation>
+            <translation>プレイヤー</translation>
         </message>
         <message>
             <source>Standings</source>
-            <translation type="unfinished" />
+            <translation>順位</translation>
         </message>
         <message>
             <source>Payout structure</source>
-            <translation type="unfinished" />
+            <translation>賞金配分</translation>
         </message>
         <message>
             <source>Tables</source>
-            <translation type="unfinished" />
+            <translation>テーブル</translation>
         </message>
         <message>
             <source>Starts in: %1</source>
-            <translation type="unfinished" />
+            <translation>開始まで: %1</translation>
         </message>
         <message>
             <source>Round %1</source>
-            <translation type="unfinished" />
+            <translation>第 %1 ラウンド</translation>
         </message>
         <message>
             <source>Next break in: %1</source>
-            <translation type="unfinished" />
+            <translation>次の休憩まで: %1</translation>
         </message>
         <message>
             <source>Ends in: %1</source>
-            <translation type="unfinished" />
+            <translation>終了まで: %1</translation>
         </message>
         <message>
             <source>Next round in: %1</source>
-            <translation type="unfinished" />
+            <translation>次のラウンドまで: %1</translation>
         </message>
     </context>
     <context>
@@ -2554,59 +2554,59 @@ Bet: %5</source>
         <name>TournamentPreview</name>
         <message>
             <source>Please, choose a tournament in the list to your left!</source>
-            <translation type="unfinished" />
+            <translation>左のリストからトーナメントを選んでください。</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>登録</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>登録解除</translation>
         </message>
         <message>
             <source>Info</source>
-            <translation type="unfinished" />
+            <translation>詳細</translation>
         </message>
         <message>
             <source>Tournament</source>
-            <translation type="unfinished">トーナメント</translation>
+            <translation>トーナメント</translation>
         </message>
         <message>
             <source>%1</source>
-            <translation type="unfinished">%1</translation>
+            <translation>%1</translation>
         </message>
         <message>
             <source>Status: %1</source>
-            <translation type="unfinished" />
+            <translation>状態: %1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>参加費: %1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>賞金総額: %1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>ルール: %1</translation>
         </message>
         <message>
             <source>Duration: %1</source>
-            <translation type="unfinished" />
+            <translation>所要時間: %1</translation>
         </message>
         <message>
             <source>Pauses: %1</source>
-            <translation type="unfinished" />
+            <translation>休憩: %1</translation>
         </message>
         <message>
             <source>Registered Players: %1</source>
-            <translation type="unfinished" />
+            <translation>登録プレイヤー: %1</translation>
         </message>
         <message>
             <source>Starts in: %1</source>
-            <translation type="unfinished" />
+            <translation>開始まで: %1</translation>
         </message>
     </context>
     <context>
@@ -2737,6 +2737,57 @@ Do you want to make a deposit now?</source>
         <message>
             <source>Pot</source>
             <translation>賞金総額</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>ルール</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>リーチ</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港式</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>クラシック</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>参加費</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>練習</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>すべてのトーナメントを表示</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>検索:</translation>
         </message>
     </context>
     <context>

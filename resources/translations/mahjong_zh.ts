@@ -67,19 +67,19 @@
         <name>ComingTournamentsWidget</name>
         <message>
             <source>Upcoming tournaments</source>
-            <translation type="unfinished" />
+            <translation>即将开始的比赛</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>取消报名</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>报名</translation>
         </message>
         <message>
             <source>Info</source>
-            <translation type="unfinished" />
+            <translation>详情</translation>
         </message>
     </context>
     <context>
@@ -299,51 +299,51 @@
         <name>JoinDialog</name>
         <message>
             <source>Cancel</source>
-            <translation type="unfinished">取消</translation>
+            <translation>取消</translation>
         </message>
         <message>
             <source>Accept</source>
-            <translation type="unfinished" />
+            <translation>接受</translation>
         </message>
         <message>
             <source>Deposit</source>
-            <translation type="unfinished" />
+            <translation>充值</translation>
         </message>
         <message>
             <source>Tournament registration</source>
-            <translation type="unfinished" />
+            <translation>比赛报名</translation>
         </message>
         <message>
             <source>Name: %1</source>
-            <translation type="unfinished" />
+            <translation>名称：%1</translation>
         </message>
         <message>
             <source>Start: %1</source>
-            <translation type="unfinished" />
+            <translation>开始：%1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>买入：%1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>奖池：%1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>规则：%1</translation>
         </message>
         <message>
             <source>Registered Players: %1</source>
-            <translation type="unfinished" />
+            <translation>已报名玩家：%1</translation>
         </message>
         <message>
             <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
-            <translation type="unfinished" />
+            <translation>接受后将从您的账户中扣除买入费用。如果您在比赛开始前取消报名，买入费用将退还到您的账户。</translation>
         </message>
         <message>
             <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
-            <translation type="unfinished" />
+            <translation>您的账户余额不足，无法参加。请向账户充值后继续。</translation>
         </message>
     </context>
     <context>
@@ -2398,107 +2398,107 @@ Bet: %5</source>
         <name>TournamentDetailDialog</name>
         <message>
             <source>Tournament is removed</source>
-            <translation type="unfinished" />
+            <translation>该比赛已被删除</translation>
         </message>
         <message>
             <source>Information</source>
-            <translation type="unfinished" />
+            <translation>信息</translation>
         </message>
         <message>
             <source>Round information</source>
-            <translation type="unfinished" />
+            <translation>轮次信息</translation>
         </message>
         <message>
             <source>Find:</source>
-            <translation type="unfinished">查找：</translation>
+            <translation>查找：</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>报名</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>取消报名</translation>
         </message>
         <message>
             <source>Watch</source>
-            <translation type="unfinished">观战</translation>
+            <translation>观战</translation>
         </message>
         <message>
             <source>Status: %1</source>
-            <translation type="unfinished" />
+            <translation>状态：%1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>买入：%1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>奖池：%1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>规则：%1</translation>
         </message>
         <message>
             <source>Duration: %1</source>
-            <translation type="unfinished" />
+            <translation>时长：%1</translation>
         </message>
         <message>
             <source>Registered players: %1</source>
-            <translation type="unfinished" />
+            <translation>已报名玩家：%1</translation>
         </message>
         <message>
             <source>Registration closes: %1</source>
-            <translation type="unfinished" />
+            <translation>报名截止：%1</translation>
         </message>
         <message>
             <source>Minimum players: %1</source>
-            <translation type="unfinished" />
+            <translation>最少玩家：%1</translation>
         </message>
         <message>
             <source>Maximum players: %1</source>
-            <translation type="unfinished" />
+            <translation>最多玩家：%1</translation>
         </message>
         <message>
             <source>Pauses: %1</source>
-            <translation type="unfinished" />
+            <translation>休息：%1</translation>
         </message>
         <message>
             <source>Players</source>
-            <translation type="unfinished">玩家</translation>
+            <translation>玩家</translation>
         </message>
         <message>
             <source>Standings</source>
-            <translation type="unfinished" />
+            <translation>排名</translation>
         </message>
         <message>
             <source>Payout structure</source>
-            <translation type="unfinished" />
+            <translation>奖金分配</translation>
         </message>
         <message>
             <source>Tables</source>
-            <translation type="unfinished" />
+            <translation>牌桌</translation>
         </message>
         <message>
             <source>Starts in: %1</source>
-            <translation type="unfinished" />
+            <translation>距开始：%1</translation>
         </message>
         <message>
             <source>Round %1</source>
-            <translation type="unfinished" />
+            <translation>第 %1 轮</translation>
         </message>
         <message>
             <source>Next break in: %1</source>
-            <translation type="unfinished" />
+            <translation>距下次休息：%1</translation>
         </message>
         <message>
             <source>Ends in: %1</source>
-            <translation type="unfinished" />
+            <translation>距结束：%1</translation>
         </message>
         <message>
             <source>Next round in: %1</source>
-            <translation type="unfinished" />
+            <translation>距下一轮：%1</translation>
         </message>
     </context>
     <context>
@@ -2554,59 +2554,59 @@ Bet: %5</source>
         <name>TournamentPreview</name>
         <message>
             <source>Please, choose a tournament in the list to your left!</source>
-            <translation type="unfinished" />
+            <translation>请在左侧列表中选择一场比赛！</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>报名</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>取消报名</translation>
         </message>
         <message>
             <source>Info</source>
-            <translation type="unfinished" />
+            <translation>详情</translation>
         </message>
         <message>
             <source>Tournament</source>
-            <translation type="unfinished">锦标赛</translation>
+            <translation>比赛</translation>
         </message>
         <message>
             <source>%1</source>
-            <translation type="unfinished">%1</translation>
+            <translation>%1</translation>
         </message>
         <message>
             <source>Status: %1</source>
-            <translation type="unfinished" />
+            <translation>状态：%1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>买入：%1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>奖池：%1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>规则：%1</translation>
         </message>
         <message>
             <source>Duration: %1</source>
-            <translation type="unfinished" />
+            <translation>时长：%1</translation>
         </message>
         <message>
             <source>Pauses: %1</source>
-            <translation type="unfinished" />
+            <translation>休息：%1</translation>
         </message>
         <message>
             <source>Registered Players: %1</source>
-            <translation type="unfinished" />
+            <translation>已报名玩家：%1</translation>
         </message>
         <message>
             <source>Starts in: %1</source>
-            <translation type="unfinished" />
+            <translation>距开始：%1</translation>
         </message>
     </context>
     <context>
@@ -2737,6 +2737,57 @@ Do you want to make a deposit now?</source>
         <message>
             <source>Pot</source>
             <translation>奖池</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>规则</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻将</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>国标麻将</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>经典</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>买入</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>练习</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>显示所有比赛</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>查找：</translation>
         </message>
     </context>
     <context>

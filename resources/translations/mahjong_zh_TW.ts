@@ -67,19 +67,19 @@
         <name>ComingTournamentsWidget</name>
         <message>
             <source>Upcoming tournaments</source>
-            <translation type="unfinished" />
+            <translation>即將開始的比賽</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>取消報名</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>報名</translation>
         </message>
         <message>
             <source>Info</source>
-            <translation type="unfinished" />
+            <translation>詳情</translation>
         </message>
     </context>
     <context>
@@ -299,51 +299,51 @@
         <name>JoinDialog</name>
         <message>
             <source>Cancel</source>
-            <translation type="unfinished">取消</translation>
+            <translation>取消</translation>
         </message>
         <message>
             <source>Accept</source>
-            <translation type="unfinished" />
+            <translation>接受</translation>
         </message>
         <message>
             <source>Deposit</source>
-            <translation type="unfinished" />
+            <translation>儲值</translation>
         </message>
         <message>
             <source>Tournament registration</source>
-            <translation type="unfinished" />
+            <translation>比賽報名</translation>
         </message>
         <message>
             <source>Name: %1</source>
-            <translation type="unfinished" />
+            <translation>名稱：%1</translation>
         </message>
         <message>
             <source>Start: %1</source>
-            <translation type="unfinished" />
+            <translation>開始：%1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>買入：%1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>獎池：%1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>規則：%1</translation>
         </message>
         <message>
             <source>Registered Players: %1</source>
-            <translation type="unfinished" />
+            <translation>已報名玩家：%1</translation>
         </message>
         <message>
             <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
-            <translation type="unfinished" />
+            <translation>接受後將從您的帳戶中扣除買入費用。如果您在比賽開始前取消報名，買入費用將退還至您的帳戶。</translation>
         </message>
         <message>
             <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
-            <translation type="unfinished" />
+            <translation>您的帳戶餘額不足，無法參加。請向帳戶儲值後繼續。</translation>
         </message>
     </context>
     <context>
@@ -2398,107 +2398,107 @@ Bet: %5</source>
         <name>TournamentDetailDialog</name>
         <message>
             <source>Tournament is removed</source>
-            <translation type="unfinished" />
+            <translation>該比賽已被刪除</translation>
         </message>
         <message>
             <source>Information</source>
-            <translation type="unfinished" />
+            <translation>資訊</translation>
         </message>
         <message>
             <source>Round information</source>
-            <translation type="unfinished" />
+            <translation>輪次資訊</translation>
         </message>
         <message>
             <source>Find:</source>
-            <translation type="unfinished">尋找：</translation>
+            <translation>尋找：</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>報名</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>取消報名</translation>
         </message>
         <message>
             <source>Watch</source>
-            <translation type="unfinished">觀戰</translation>
+            <translation>觀戰</translation>
         </message>
         <message>
             <source>Status: %1</source>
-            <translation type="unfinished" />
+            <translation>狀態：%1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>買入：%1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>獎池：%1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>規則：%1</translation>
         </message>
         <message>
             <source>Duration: %1</source>
-            <translation type="unfinished" />
+            <translation>時長：%1</translation>
         </message>
         <message>
             <source>Registered players: %1</source>
-            <translation type="unfinished" />
+            <translation>已報名玩家：%1</translation>
         </message>
         <message>
             <source>Registration closes: %1</source>
-            <translation type="unfinished" />
+            <translation>報名截止：%1</translation>
         </message>
         <message>
             <source>Minimum players: %1</source>
-            <translation type="unfinished" />
+            <translation>最少玩家：%1</translation>
         </message>
         <message>
             <source>Maximum players: %1</source>
-            <translation type="unfinished" />
+            <translation>最多玩家：%1</translation>
         </message>
         <message>
             <source>Pauses: %1</source>
-            <translation type="unfinished" />
+            <translation>休息：%1</translation>
         </message>
         <message>
             <source>Players</source>
-            <translation type="unfinished">玩家</translation>
+            <translation>玩家</translation>
         </message>
         <message>
             <source>Standings</source>
-            <translation type="unfinished" />
+            <translation>排名</translation>
         </message>
         <message>
             <source>Payout structure</source>
-            <translation type="unfinished" />
+            <translation>獎金分配</translation>
         </message>
         <message>
             <source>Tables</source>
-            <translation type="unfinished" />
+            <translation>牌桌</translation>
         </message>
         <message>
             <source>Starts in: %1</source>
-            <translation type="unfinished" />
+            <translation>距開始：%1</translation>
         </message>
         <message>
             <source>Round %1</source>
-            <translation type="unfinished" />
+            <translation>第 %1 輪</translation>
         </message>
         <message>
             <source>Next break in: %1</source>
-            <translation type="unfinished" />
+            <translation>距下次休息：%1</translation>
         </message>
         <message>
             <source>Ends in: %1</source>
-            <translation type="unfinished" />
+            <translation>距結束：%1</translation>
         </message>
         <message>
             <source>Next round in: %1</source>
-            <translation type="unfinished" />
+            <translation>距下一輪：%1</translation>
         </message>
     </context>
     <context>
@@ -2554,59 +2554,59 @@ Bet: %5</source>
         <name>TournamentPreview</name>
         <message>
             <source>Please, choose a tournament in the list to your left!</source>
-            <translation type="unfinished" />
+            <translation>請在左側列表中選擇一場比賽！</translation>
         </message>
         <message>
             <source>Register</source>
-            <translation type="unfinished" />
+            <translation>報名</translation>
         </message>
         <message>
             <source>Unregister</source>
-            <translation type="unfinished" />
+            <translation>取消報名</translation>
         </message>
         <message>
             <source>Info</source>
-            <translation type="unfinished" />
+            <translation>詳情</translation>
         </message>
         <message>
             <source>Tournament</source>
-            <translation type="unfinished">錦標賽</translation>
+            <translation>比賽</translation>
         </message>
         <message>
             <source>%1</source>
-            <translation type="unfinished">%1</translation>
+            <translation>%1</translation>
         </message>
         <message>
             <source>Status: %1</source>
-            <translation type="unfinished" />
+            <translation>狀態：%1</translation>
         </message>
         <message>
             <source>Buy-in: %1</source>
-            <translation type="unfinished" />
+            <translation>買入：%1</translation>
         </message>
         <message>
             <source>Pot: %1</source>
-            <translation type="unfinished" />
+            <translation>獎池：%1</translation>
         </message>
         <message>
             <source>Rules: %1</source>
-            <translation type="unfinished" />
+            <translation>規則：%1</translation>
         </message>
         <message>
             <source>Duration: %1</source>
-            <translation type="unfinished" />
+            <translation>時長：%1</translation>
         </message>
         <message>
             <source>Pauses: %1</source>
-            <translation type="unfinished" />
+            <translation>休息：%1</translation>
         </message>
         <message>
             <source>Registered Players: %1</source>
-            <translation type="unfinished" />
+            <translation>已報名玩家：%1</translation>
         </message>
         <message>
             <source>Starts in: %1</source>
-            <translation type="unfinished" />
+            <translation>距開始：%1</translation>
         </message>
     </context>
     <context>
@@ -2737,6 +2737,57 @@ Do you want to make a deposit now?</source>
         <message>
             <source>Pot</source>
             <translation>獎池</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>規則</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻將</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>國標麻將</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>經典</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>買入</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>練習</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>顯示所有比賽</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>尋找：</translation>
         </message>
     </context>
     <context>

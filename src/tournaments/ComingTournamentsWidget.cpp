@@ -174,7 +174,16 @@ ComingTournamentsWidget::Row ComingTournamentsWidget::makeRow(const TournamentIn
 
 void ComingTournamentsWidget::setButtonTexts(Row& row)
 {
-    row.joinLeaveButton->setText(row.registered ? tr("Unregister") : tr("Register"));
+    // As wide as the wider of its two texts, so the buttons of all rows line up.
+    UPushButton* button = row.joinLeaveButton;
+    button->ensurePolished();
+    int width = 0;
+    for (const QString& text : { tr("Register"), tr("Unregister") }) {
+        button->setText(text);
+        width = std::max(width, button->sizeHint().width());
+    }
+    button->setMinimumWidth(width);
+    button->setText(row.registered ? tr("Unregister") : tr("Register"));
     row.infoButton->setText(tr("Info"));
 }
 

@@ -66,6 +66,8 @@ TournamentDetailDialog::TournamentDetailDialog(QWidget* parent, InfoPageFactory 
     , m_prizeModel(new TournamentPrizeStructureModel(this))
 {
     buildForm(pages);
+    // The title is the tournament's name, which the server chooses: never rich text.
+    titleLabel()->setTextFormat(Qt::PlainText);
 
     m_playerList->header()->hide();
     m_playerList->sortByColumn(0, Qt::AscendingOrder);
@@ -174,6 +176,7 @@ void TournamentDetailDialog::buildForm(const InfoPageFactory& pages)
     m_playerList = new QTreeView(leftSide);
     m_playerList->setObjectName(QStringLiteral("playerList"));
     setUpList(m_playerList, true);
+    m_playerList->setMinimumWidth(170);
     playersColumn->addWidget(m_playerList);
     lists->addLayout(playersColumn);
 
@@ -187,6 +190,8 @@ void TournamentDetailDialog::buildForm(const InfoPageFactory& pages)
     m_prizeList = new QTreeView(leftSide);
     m_prizeList->setObjectName(QStringLiteral("prizeList"));
     setUpList(m_prizeList, false);
+    // Room for places, share and amount without a scroll bar.
+    m_prizeList->setMinimumWidth(290);
     payoutColumn->addWidget(m_prizeList);
     m_tableListScrollArea = new QScrollArea(leftSide);
     m_tableListScrollArea->setObjectName(QStringLiteral("tableListScrollArea"));

@@ -30,11 +30,6 @@ constexpr int onlyWithFreePlaces = TournamentLobbyFilter::AcceptIfNotHolds;
 // Widths while the list is empty, before any content can size the columns.
 constexpr int emptyWidths[] = { 20, 45, 100, 90, 80, 80, 60, 60 };
 
-QString viewText(const char* text)
-{
-    return QCoreApplication::translate("TournamentsLobbyView", text);
-}
-
 }
 
 TournamentsLobbyWindow::TournamentsLobbyWindow(QWidget* parent, InfoPageFactory pages)
@@ -173,18 +168,18 @@ void TournamentsLobbyWindow::buildForm(const InfoPageFactory& pages)
 
 void TournamentsLobbyWindow::retranslateForm()
 {
-    m_rulesGroup->setTitle(viewText("Rules"));
-    m_riichiRules->setText(viewText("Riichi"));
-    m_hongKongRules->setText(viewText("Hong Kong"));
-    m_internationalRules->setText(viewText("MCR"));
-    m_classicRules->setText(viewText("Classic"));
-    m_buyInGroup->setTitle(viewText("Buy-in"));
-    m_level1BuyIn->setText(viewText("$0-$10"));
-    m_level2BuyIn->setText(viewText("$11-$50"));
-    m_level3BuyIn->setText(viewText("$51-"));
-    m_noBuyIn->setText(viewText("Practice"));
-    m_viewAll->setText(viewText("View all available tournaments"));
-    m_findLabel->setText(viewText("Find:"));
+    m_rulesGroup->setTitle(QCoreApplication::translate("TournamentsLobbyView", "Rules"));
+    m_riichiRules->setText(QCoreApplication::translate("TournamentsLobbyView", "Riichi"));
+    m_hongKongRules->setText(QCoreApplication::translate("TournamentsLobbyView", "Hong Kong"));
+    m_internationalRules->setText(QCoreApplication::translate("TournamentsLobbyView", "MCR"));
+    m_classicRules->setText(QCoreApplication::translate("TournamentsLobbyView", "Classic"));
+    m_buyInGroup->setTitle(QCoreApplication::translate("TournamentsLobbyView", "Buy-in"));
+    m_level1BuyIn->setText(QCoreApplication::translate("TournamentsLobbyView", "$0-$10"));
+    m_level2BuyIn->setText(QCoreApplication::translate("TournamentsLobbyView", "$11-$50"));
+    m_level3BuyIn->setText(QCoreApplication::translate("TournamentsLobbyView", "$51-"));
+    m_noBuyIn->setText(QCoreApplication::translate("TournamentsLobbyView", "Practice"));
+    m_viewAll->setText(QCoreApplication::translate("TournamentsLobbyView", "View all available tournaments"));
+    m_findLabel->setText(QCoreApplication::translate("TournamentsLobbyView", "Find:"));
 }
 
 void TournamentsLobbyWindow::loadBox(QCheckBox* box, const char* key)

@@ -209,6 +209,8 @@ void TestTournamentDetail::labels()
         QStringLiteral("Registration closes: ") + Utils::formatDateTime(info.closeRegister));
     QCOMPARE(text(*f.dialog, "startsLabel"), QStringLiteral("Starts in: ") + Utils::timeToStartTitle(info.start));
     QCOMPARE(f.dialog->windowTitle(), QStringLiteral("<b>Weekly</b>"));
+    QCOMPARE(f.dialog->titleLabel()->text(), QStringLiteral("<b>Weekly</b>"));
+    QCOMPARE(f.dialog->titleLabel()->textFormat(), Qt::PlainText);
 
     info.status = TournamentInfo::Playing;
     f.dialog->onTournamentUpdated(info);

@@ -122,6 +122,8 @@ private slots:
     void selectionAndActivation();
     void informationPage();
     void freeText();
+    void externalLinks_data();
+    void externalLinks();
     void retranslates();
 };
 
@@ -347,6 +349,28 @@ void TestTournamentsLobbyWindow::freeText()
     QList<qint32> shown = listed(f.window);
     std::sort(shown.begin(), shown.end());
     QCOMPARE(shown, (QList<qint32> { 1, 10 }));
+}
+
+void TestTournamentsLobbyWindow::externalLinks_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("external");
+    QTest::addRow("https") << "https://example.test/rules" << true;
+    QTest::addRow("http") << "http://example.test/rules" << true;
+    QTest::addRow("client page") << "client://my-account/deposit" << true;
+    QTest::addRow("mail") << "mailto:help@example.test" << true;
+    QTest::addRow("file") << "file:///tmp/rules.html" << false;
+    QTest::addRow("resource") << "qrc:/pages/rules.html" << false;
+    QTest::addRow("blank") << "about:blank" << false;
+    QTest::addRow("data") << "data:text/html,<p>x</p>" << false;
+    QTest::addRow("relative") << "rules.html" << false;
+}
+
+void TestTournamentsLobbyWindow::externalLinks()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, external);
+    QCOMPARE(isExternalLink(QUrl(url)), external);
 }
 
 void TestTournamentsLobbyWindow::retranslates()
