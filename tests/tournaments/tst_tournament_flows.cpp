@@ -162,17 +162,21 @@ void TestTournamentFlows::registerFromThePreview()
     QTRY_VERIFY_WITH_TIMEOUT(shown(f.preview, "leaveButton"), 5000);
     QVERIFY(!shown(f.preview, "joinButton"));
     QVERIFY(f.session.server.tournaments().clientTournaments().count(id));
-    if (f.coming.shownIds().contains(id)) {
-        for (auto* button : f.coming.findChildren<UPushButton*>(QStringLiteral("joinLeaveButton"))) {
-            if (button->id() == id && button->isVisibleTo(&f.coming))
-                QCOMPARE(button->text(), QStringLiteral("Unregister"));
-        }
+    // The demo's first open tournament closes its registration first of all.
+    QVERIFY(f.coming.shownIds().contains(id));
+    QPointer<UPushButton> boxButton;
+    for (auto* button : f.coming.findChildren<UPushButton*>(QStringLiteral("joinLeaveButton"))) {
+        if (button->id() == id && button->isVisibleTo(&f.coming))
+            boxButton = button;
     }
+    QVERIFY(boxButton);
+    QCOMPARE(boxButton->text(), QStringLiteral("Unregister"));
 
     // And back.
     QVERIFY(mjtest::click(f.preview.findChild<UPushButton*>(QStringLiteral("leaveButton"))));
     QTRY_VERIFY_WITH_TIMEOUT(shown(f.preview, "joinButton"), 5000);
     QVERIFY(!f.session.server.tournaments().clientTournaments().count(id));
+    QCOMPARE(boxButton->text(), QStringLiteral("Register"));
 }
 
 void TestTournamentFlows::detailDialogOfARunningTournament()
