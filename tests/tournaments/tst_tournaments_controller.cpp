@@ -8,9 +8,11 @@
 #include "support/TestEnv.h"
 #include "tournaments/JoinDialog.h"
 #include "tournaments/TournamentDetailDialog.h"
+#include "tournaments/TournamentLobbyFilter.h"
 #include "tournaments/TournamentsController.h"
 #include "tournaments/TournamentsHost.h"
 #include "tournaments/TournamentsLobbyModel.h"
+#include "tournaments/TournamentsLobbyWindow.h"
 #include "ui/ModelessMsgBox.h"
 
 #include <QLabel>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
+
+#include <memory>
 
 using ModelessMsgBox::MsgBox;
 
@@ -147,6 +151,7 @@ private slots:
     void abortedOnlyWhenRegistered_data();
     void abortedOnlyWhenRegistered();
     void discardClearsFlag();
+    void lobbyWindowOnTheStore();
 };
 
 void TestTournamentsController::reasonTexts_data()
@@ -490,6 +495,20 @@ void TestTournamentsController::discardClearsFlag()
     QVERIFY(f.controller.tournamentInfo(6)->flag);
     emit f.cm.playerDiscardedFromTournament(6, MttDiscardedReason::enum_t(1));
     QVERIFY(!f.controller.tournamentInfo(6)->flag);
+}
+
+void TestTournamentsController::lobbyWindowOnTheStore()
+{
+    Fixture f;
+    f.controller.lobbyModel()->addOrUpdateTournament(tournament(3));
+    const std::unique_ptr<TournamentsLobbyWindow> window(f.controller.createLobbyWindow());
+    QVERIFY(window);
+    QVERIFY(!window->parent());
+    QCOMPARE(window->filter()->sourceModel(), f.controller.lobbyModel());
+    // The page comes from the controller's factory, never the web engine in tests.
+    QVERIFY(dynamic_cast<mjtest::FakeInfoPage*>(window->infoPage()));
+    f.controller.lobbyModel()->addOrUpdateTournament(tournament(4));
+    QCOMPARE(window->filter()->rowCount(), 2);
 }
 
 MJ_TEST_MAIN(TestTournamentsController)

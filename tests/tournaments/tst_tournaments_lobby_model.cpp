@@ -6,6 +6,7 @@
 #include "tournaments/TournamentsLobbyModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QIcon>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -111,6 +112,13 @@ void TestTournamentsLobbyModel::registeredFlagIsClientState()
     QVERIFY(!rowRegistered(model, 2));
     model.onTournamentRegisterSuccess(99); // unknown: nothing
     QCOMPARE(model.rowCount(), 3);
+
+    // The check cell shows the flag as its icon only; its display data stays empty text.
+    const QVariant checked = model.data(model.indexOf(3), Qt::DecorationRole);
+    const QVariant empty = model.data(model.indexOf(1), Qt::DecorationRole);
+    QCOMPARE(checked.metaType(), QMetaType::fromType<QIcon>());
+    QVERIFY(checked.value<QIcon>().cacheKey() != empty.value<QIcon>().cacheKey());
+    QVERIFY(!model.data(model.indexOf(3), Qt::DisplayRole).isValid());
 }
 
 void TestTournamentsLobbyModel::statusChangeFollowsUpdate()
@@ -168,12 +176,15 @@ void TestTournamentsLobbyModel::interfaces()
     QSignalSpy added(schedule, &TournamentScheduleSource::tournamentAdded);
     QSignalSpy removed(schedule, &TournamentScheduleSource::tournamentRemoved);
     QList<qint32> updates;
+    QList<qint32> gameAdded;
+    game->connectTournamentAdded(this, [&gameAdded](const TournamentInfo& info) { gameAdded << info.id; });
     game->connectTournamentUpdates(this, [&updates](qint32 id, const TournamentInfoUpdates&) { updates << id; });
 
     model.addOrUpdateTournament(tournament(3));
     model.updateTournamentInfo(3, setStatus(TournamentInfo::Closed));
     model.updateTournamentInfo(4, setStatus(TournamentInfo::Closed));
     QCOMPARE(added.count(), 1);
+    QCOMPARE(gameAdded, QList<qint32>({ 3 }));
     QCOMPARE(updates, QList<qint32>({ 3 }));
     QCOMPARE(schedule->tournamentIds(), QList<qint32>({ 3 }));
     QCOMPARE(schedule->tournamentInfo(3).status, TournamentInfo::Closed);
