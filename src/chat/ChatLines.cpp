@@ -28,10 +28,11 @@ QUrl senderUrl(SenderKind kind, const QString& nick)
 
 QString nickFromUrl(const QUrl& url)
 {
-    const QString path = url.path(QUrl::FullyDecoded);
+    // Decoded by hand: QUrl leaves some sequences (non-characters) encoded in its decoded forms.
+    const QString path = url.path(QUrl::FullyEncoded);
     if (!url.host().isEmpty() || !path.startsWith(QLatin1Char('/')))
         return QString();
-    return path.mid(1);
+    return QUrl::fromPercentEncoding(path.mid(1).toLatin1());
 }
 
 QString nickStyle(const Style& style, SenderKind kind)

@@ -169,6 +169,8 @@ void TestChatOutput::escapesPeerText_data()
     QTest::addRow("placeholders") << QStringLiteral("%1%2") << QStringLiteral("%3 %1");
     QTest::addRow("url parts") << QStringLiteral("a/b?c#d%20e") << QStringLiteral("javascript:alert(1)");
     QTest::addRow("unicode") << QStringLiteral("名前 Ünïcode") << QStringLiteral("テスト");
+    // A non-character that QUrl's own decoding keeps encoded.
+    QTest::addRow("non-character") << QString::fromUtf8("<b@b\xf1\xbf\xbf\xbf/i") << QStringLiteral("x");
 }
 
 void TestChatOutput::escapesPeerText()
