@@ -405,6 +405,18 @@
         </message>
     </context>
     <context>
+        <name>FriendDetailWindow</name>
+        <message>
+            <source>%1 with status "%2"</source>
+            <comment>%1 is availability type, %2 is user status message</comment>
+            <translation>%1（ステータス「%2」）</translation>
+        </message>
+        <message>
+            <source>Friend details for %1</source>
+            <translation>%1 の詳細</translation>
+        </message>
+    </context>
+    <context>
         <name>FriendsRosterModel</name>
         <message>
             <source>offline</source>
