@@ -454,6 +454,17 @@
         </message>
     </context>
     <context>
+        <name>FriendsWindow</name>
+        <message>
+            <source>Remove</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>Remove user from list</source>
+            <translation>Remove user from list</translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>

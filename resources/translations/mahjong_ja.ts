@@ -454,6 +454,17 @@
         </message>
     </context>
     <context>
+        <name>FriendsWindow</name>
+        <message>
+            <source>Remove</source>
+            <translation>削除</translation>
+        </message>
+        <message>
+            <source>Remove user from list</source>
+            <translation>ユーザーをリストから削除</translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>

@@ -454,6 +454,17 @@
         </message>
     </context>
     <context>
+        <name>FriendsWindow</name>
+        <message>
+            <source>Remove</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>Remove user from list</source>
+            <translation>从列表中删除用户</translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>

@@ -454,6 +454,17 @@
         </message>
     </context>
     <context>
+        <name>FriendsWindow</name>
+        <message>
+            <source>Remove</source>
+            <translation>移除</translation>
+        </message>
+        <message>
+            <source>Remove user from list</source>
+            <translation>從清單中移除使用者</translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>
