@@ -4,6 +4,7 @@
 
 #include "account/PlayerDb.h"
 #include "app/Identity.h"
+#include "base/Utils.h"
 #include "chat/ChatController.h"
 #include "chat/ChatOutputWidget.h"
 #include "chat/ConferenceWidget.h"
@@ -13,6 +14,7 @@
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 #include "support/XmppServers.h"
+#include "xmpp/StreamElements.h"
 #include "xmpp/XMPPClient.h"
 
 #include <QLineEdit>
@@ -76,6 +78,7 @@ private slots:
     void errorTexts_data();
     void errorTexts();
     void errorByRoomKind();
+    void historyInStampOrder();
     void ownJoinEnablesInputWhenHidden();
     void inputRules();
     void roomChatThroughProsody();
@@ -239,6 +242,34 @@ void TestChatConference::errorByRoomKind()
     QCOMPARE(shownLines(pane.widget),
         QStringList(
             { QStringLiteral("Table chat only available to players"), QStringLiteral("Lobby chat unavailable") }));
+}
+
+void TestChatConference::historyInStampOrder()
+{
+    Pane pane;
+    pane.db.onQueryScreennameOk(-1, QStringLiteral("Ann"), 10, 0);
+    pane.db.onQueryScreennameOk(-1, QStringLiteral("Boss"), 11, 1);
+    const auto line = [](const QString& nick, const QString& body, const QDateTime& stamp) {
+        xmpp::MessageStanza stanza;
+        stanza.from = XMPPJid(QStringLiteral("conference.localhost"), QStringLiteral("lobby"), nick);
+        stanza.typeText = QStringLiteral("groupchat");
+        stanza.bodies.insert(QStringLiteral("UND"), body);
+        if (stamp.isValid())
+            stanza.delay = xmpp::DelayedDeliveryInfo { XMPPJid(), stamp };
+        return XMPPMessage(stanza, QStringLiteral("UND"));
+    };
+    XMPPConference& room = pane.widget.conference();
+    const QDateTime now = pane.clock.time;
+    emit room.message(line(QStringLiteral("Ann"), QStringLiteral("live"), QDateTime()));
+    emit room.message(line(QStringLiteral("Boss"), QStringLiteral("second"), now.addSecs(-600)));
+    emit room.message(line(QStringLiteral("Ann"), QStringLiteral("first"), now.addSecs(-1200)));
+    QTRY_VERIFY_WITH_TIMEOUT(!pane.widget.output()->isRepopulatePending(), 2000);
+    const QStringList lines = shownLines(pane.widget);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines.at(0).endsWith(QStringLiteral("Ann: first")), qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY(lines.at(1).endsWith(QStringLiteral(": second")));
+    QVERIFY(lines.at(2).endsWith(QStringLiteral("Ann: live")));
+    QVERIFY(lines.at(1).contains(Utils::formatTime(now.addSecs(-600))));
 }
 
 void TestChatConference::ownJoinEnablesInputWhenHidden()

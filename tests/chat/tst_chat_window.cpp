@@ -9,6 +9,7 @@
 #include "server/ConnectionManager.h"
 #include "support/FakeXmppAccountLink.h"
 #include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
 #include "xmpp/XMPPChat.h"
 #include "xmpp/XMPPClient.h"
 
@@ -106,6 +107,7 @@ void TestChatWindow::managerMessageShowsWindow()
                  + QStringLiteral(": Welcome <i>aboard</i>")),
         qPrintable(lines.first()));
     QVERIFY(window->output()->toHtml().contains(QStringLiteral("chat-manager-icon.png")));
+    QVERIFY(!mjtest::grab(&host.window, QStringLiteral("manager-chat")).isEmpty());
 }
 
 void TestChatWindow::othersMessagesOpenNothing_data()
