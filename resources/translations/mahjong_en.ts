@@ -277,6 +277,51 @@
         </message>
     </context>
     <context>
+        <name>FriendSearchView</name>
+        <message>
+            <source>Friend search results</source>
+            <translation>Friend search results</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>Add to friends</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchWindow</name>
+        <message>
+            <source>User</source>
+            <translation>User</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>Add to friends</translation>
+        </message>
+        <message>
+            <source>Add item to friends list</source>
+            <translation>Add item to friends list</translation>
+        </message>
+        <message>
+            <source>Search error</source>
+            <translation>Search error</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln user(s) found</source>
+            <translation>
+                <numerusform>%Ln user found</numerusform>
+                <numerusform>%Ln users found</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>

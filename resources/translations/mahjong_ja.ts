@@ -277,6 +277,50 @@
         </message>
     </context>
     <context>
+        <name>FriendSearchView</name>
+        <message>
+            <source>Friend search results</source>
+            <translation>友達検索の結果</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>検索</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>友達に追加</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>閉じる</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchWindow</name>
+        <message>
+            <source>User</source>
+            <translation>ユーザー</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>友達に追加</translation>
+        </message>
+        <message>
+            <source>Add item to friends list</source>
+            <translation>友達リストに追加します</translation>
+        </message>
+        <message>
+            <source>Search error</source>
+            <translation>検索エラー</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln user(s) found</source>
+            <translation>
+                <numerusform>%Ln 人のユーザーが見つかりました</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>

@@ -277,6 +277,50 @@
         </message>
     </context>
     <context>
+        <name>FriendSearchView</name>
+        <message>
+            <source>Friend search results</source>
+            <translation>好友搜索结果</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>搜索</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>添加为好友</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>关闭</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchWindow</name>
+        <message>
+            <source>User</source>
+            <translation>用户</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>添加为好友</translation>
+        </message>
+        <message>
+            <source>Add item to friends list</source>
+            <translation>添加到好友列表</translation>
+        </message>
+        <message>
+            <source>Search error</source>
+            <translation>搜索出错</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln user(s) found</source>
+            <translation>
+                <numerusform>找到 %Ln 个用户</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>

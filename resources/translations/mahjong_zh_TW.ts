@@ -277,6 +277,50 @@
         </message>
     </context>
     <context>
+        <name>FriendSearchView</name>
+        <message>
+            <source>Friend search results</source>
+            <translation>好友搜尋結果</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>搜尋</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>加為好友</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>關閉</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchWindow</name>
+        <message>
+            <source>User</source>
+            <translation>使用者</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>加為好友</translation>
+        </message>
+        <message>
+            <source>Add item to friends list</source>
+            <translation>加入好友清單</translation>
+        </message>
+        <message>
+            <source>Search error</source>
+            <translation>搜尋錯誤</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln user(s) found</source>
+            <translation>
+                <numerusform>找到 %Ln 位使用者</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>LobbySummary</name>
         <message>
             <source>Lobby</source>
