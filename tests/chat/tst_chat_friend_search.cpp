@@ -11,6 +11,7 @@
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 #include "support/XmppServers.h"
+#include "ui/MahjongDialog.h"
 #include "xmpp/IqRoster.h"
 #include "xmpp/XMPPClient.h"
 #include "xmpp/XMPPDataForm.h"
@@ -472,23 +473,38 @@ void TestChatFriendSearch::pictures()
     QVERIFY(m_translations.setLanguage(language));
     const auto english = qScopeGuard([this] { QVERIFY(m_translations.setLanguage(QStringLiteral("en"))); });
 
-    Window w;
-    emit w.client.requestSearchFormResult(searchForm(), tag);
-    w.window.setSearchText(QStringLiteral("li"));
-    emit w.client.searchReport(reportOf({ "jid", "Name" },
-                                   { { { "jid", "alice@localhost" }, { "Name", "Alice Liddell" } },
-                                       { { "jid", "lin@localhost" }, { "Name", "林 美玲" } },
-                                       { { "jid", "olivia@localhost" }, { "Name", "Olivia" } } }),
+    // As the friends list shows it: in a dialog frame without top bar, on the main window.
+    XMPPClient client;
+    QWidget mainWindow;
+    mainWindow.setObjectName(QStringLiteral("galleryMain"));
+    mainWindow.setStyleSheet(QStringLiteral("#galleryMain { background-color: rgb(40, 110, 70); }"));
+    mainWindow.setAttribute(Qt::WA_StyledBackground);
+    mainWindow.resize(360, 380);
+    auto* frame = new MahjongDialog(&mainWindow, MahjongDialog::HideTopBar);
+    auto* window = new FriendSearchWindow(&client, XMPPJid::fromString(QStringLiteral("search.localhost")));
+    frame->setContent(window);
+    emit client.requestSearchFormResult(searchForm(), tag);
+    window->setSearchText(QStringLiteral("li"));
+    emit client.searchReport(reportOf({ "jid", "Name" },
+                                 { { { "jid", "alice@localhost" }, { "Name", "Alice Liddell" } },
+                                     { { "jid", "lin@localhost" }, { "Name", "林 美玲" } },
+                                     { { "jid", "olivia@localhost" }, { "Name", "Olivia" } } }),
         tag);
-    w.list()->setCurrentItem(w.list()->topLevelItem(0));
-    w.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    auto* list = window->findChild<QTreeWidget*>(QStringLiteral("resultList"));
+    list->setCurrentItem(list->topLevelItem(0));
+    mainWindow.show();
+    frame->showAndRaise(true);
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
     settle();
-    QCOMPARE(w.status(), status);
-    QVERIFY(!mjtest::grab(&w.window,
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("statusLabel"))->text(), status);
+    QVERIFY(frame->isVisible());
+    QVERIFY(!mjtest::grab(&mainWindow,
         language == QLatin1String("en") ? QStringLiteral("friend-search")
                                         : QStringLiteral("friend-search-%1").arg(language))
                  .isEmpty());
+    // Close takes the frame down with the window.
+    QVERIFY(mjtest::click(window->findChild<QPushButton*>(QStringLiteral("closeButton"))));
+    QVERIFY(!frame->isVisible());
 }
 
 MJ_TEST_MAIN(TestChatFriendSearch)
