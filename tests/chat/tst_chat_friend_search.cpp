@@ -16,8 +16,10 @@
 #include "xmpp/XMPPClient.h"
 #include "xmpp/XMPPDataForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -142,6 +144,8 @@ private slots:
     void buttonFollowsText();
     void formErrorAndDisconnect();
     void doubleClickChoosesRow();
+    void contextMenuChoosesRow();
+    void languageChangeRetranslates();
     void againstServer_data();
     void againstServer();
     void pictures_data();
@@ -369,6 +373,56 @@ void TestChatFriendSearch::doubleClickChoosesRow()
     QVERIFY(!add->isEnabled());
     QVERIFY(mjtest::click(w.button("closeButton")));
     QVERIFY(!w.window.isVisible());
+}
+
+void TestChatFriendSearch::contextMenuChoosesRow()
+{
+    Window w;
+    QSignalSpy chosen(&w.window, &FriendSearchWindow::selectedJid);
+    emit w.client.requestSearchFormResult(searchForm(), tag);
+    emit w.client.searchReport(
+        reportOf({ "jid", "Name" },
+            { { { "jid", "zoe@localhost" }, { "Name", "Zoe" } }, { { "jid", "amy@localhost" }, { "Name", "Amy" } } }),
+        tag);
+    w.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.window));
+    QTreeWidget* list = w.list();
+
+    // Below the rows: no menu.
+    emit list->customContextMenuRequested(QPoint(5, list->viewport()->height() - 5));
+    QVERIFY(!QApplication::activePopupWidget());
+
+    emit list->customContextMenuRequested(list->visualItemRect(list->topLevelItem(1)).center());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(list->currentItem()->text(0), QStringLiteral("Zoe"));
+    QCOMPARE(menu->actions().size(), 1);
+    QAction* add = menu->actions().first();
+    QCOMPARE(add->text(), QStringLiteral("Add to friends"));
+    QCOMPARE(add->toolTip(), QStringLiteral("Add item to friends list"));
+    QVERIFY(add->isEnabled());
+    add->trigger();
+    menu->close();
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first().at(0).value<XMPPJid>().toString(), QStringLiteral("zoe@localhost"));
+}
+
+void TestChatFriendSearch::languageChangeRetranslates()
+{
+    Window w;
+    emit w.client.requestSearchFormResult(searchForm(), tag);
+    emit w.client.searchReport(reportOf({ "jid", "Name" }, { { { "jid", "amy@localhost" }, { "Name", "Amy" } } }), tag);
+    QVERIFY(m_translations.setLanguage(QStringLiteral("ja")));
+    const auto english = qScopeGuard([this] { QVERIFY(m_translations.setLanguage(QStringLiteral("en"))); });
+    QTRY_COMPARE(w.status(), QStringLiteral("1 人のユーザーが見つかりました"));
+    QCOMPARE(w.button("searchButton")->text(), QStringLiteral("検索"));
+    QCOMPARE(w.window.windowTitle(), QStringLiteral("友達検索の結果"));
+    QCOMPARE(w.list()->headerItem()->text(0), QStringLiteral("ユーザー"));
+    emit w.client.searchError(tag);
+    QCOMPARE(w.status(), QStringLiteral("検索エラー"));
+    QVERIFY(m_translations.setLanguage(QStringLiteral("en")));
+    QTRY_COMPARE(w.status(), QStringLiteral("Search error"));
 }
 
 void TestChatFriendSearch::againstServer_data()
