@@ -229,7 +229,7 @@ void FriendSearchWindow::on_searchButton_clicked()
         m_searchPending = false;
         return;
     }
-    if (!searchFieldKnown()) {
+    if (!searchFieldKnown() || !m_client) {
         m_searchPending = true;
         return;
     }
