@@ -2,6 +2,7 @@
 // and any login, answers player-name requests, serves a lobby and plays bot tables: every
 // hand-made table has bots at it that play whenever the client watches or joins.
 
+#include "fakeserver/DemoChat.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/TestPki.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -52,8 +54,17 @@ int main(int argc, char** argv)
     const QCommandLineOption botDelayOption(QStringLiteral("bot-delay"),
         QStringLiteral("Milliseconds a bot waits before it acts (0: at once)."), QStringLiteral("ms"),
         QStringLiteral("800"));
-    parser.addOptions(
-        { portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption, botDelayOption });
+    const QCommandLineOption chatServerOption(QStringLiteral("chat-server"),
+        QStringLiteral("The chat server (host:port) of the client configuration; the demo chat accounts use it."),
+        QStringLiteral("address"));
+    const QCommandLineOption chatCaOption(QStringLiteral("chat-ca"),
+        QStringLiteral("CA certificate (PEM) the demo chat accounts trust for the chat server."),
+        QStringLiteral("file"));
+    const QCommandLineOption chatPasswordOption(QStringLiteral("chat-password"),
+        QStringLiteral("Credentials text of the login answer: every chat account's password."), QStringLiteral("text"),
+        QStringLiteral("demo-chat"));
+    parser.addOptions({ portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption,
+        botDelayOption, chatServerOption, chatCaOption, chatPasswordOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -84,9 +95,44 @@ int main(int argc, char** argv)
         }
     }
 
+    options.chatCredentials = parser.value(chatPasswordOption).toStdString();
+
     // The lobby with its tables, tournaments and services; a table session with bots behind
     // every hand-made table.
     fakeserver::DemoServer demo(options);
+    std::unique_ptr<fakeserver::DemoChat> chat;
+    if (parser.isSet(chatServerOption)) {
+        const QString address = parser.value(chatServerOption);
+        const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+        bool chatPortOk = colon > 0;
+        const uint chatPort = chatPortOk ? address.mid(colon + 1).toUInt(&chatPortOk) : 0;
+        if (!chatPortOk || chatPort == 0 || chatPort > 65535) {
+            std::fprintf(stderr, "--chat-server takes host:port\n");
+            return 2;
+        }
+        fakeserver::DemoChatOptions chatOptions;
+        chatOptions.host = address.left(colon);
+        chatOptions.port = quint16(chatPort);
+        chatOptions.password = parser.value(chatPasswordOption);
+        if (parser.isSet(chatCaOption)) {
+            chatOptions.caCertificates = QSslCertificate::fromData(readFile(parser.value(chatCaOption)), QSsl::Pem);
+            if (chatOptions.caCertificates.isEmpty()) {
+                std::fprintf(stderr, "cannot read the chat CA certificate\n");
+                return 2;
+            }
+        }
+        std::vector<fakeserver::DemoChatAccount> accounts;
+        for (const fakeserver::DemoChatPlayer& p : demo.chatPlayers()) {
+            accounts.push_back(
+                { p.playerId, QString::fromStdString(p.name), p.manager, QString::fromStdString(p.tablePath) });
+        }
+        demo.lobby().setChatServer(address.toStdString());
+        chat = std::make_unique<fakeserver::DemoChat>(chatOptions, accounts);
+        QObject::connect(&demo, &fakeserver::DemoServer::playerLoggedIn, chat.get(),
+            [&chat](std::int32_t id) { chat->welcome(id); });
+        chat->start();
+        out << "demo chat: " << accounts.size() << " accounts on " << address << Qt::endl;
+    }
     fakeserver::ScriptedServer& server = demo.server();
     QTemporaryDir pkiDir;
     if (!parser.isSet(noSslOption)) {
