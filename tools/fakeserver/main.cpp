@@ -63,8 +63,10 @@ int main(int argc, char** argv)
     const QCommandLineOption chatPasswordOption(QStringLiteral("chat-password"),
         QStringLiteral("Credentials text of the login answer: every chat account's password."), QStringLiteral("text"),
         QStringLiteral("demo-chat"));
+    const QCommandLineOption chatAccountsOption(QStringLiteral("chat-accounts"),
+        QStringLiteral("Prints the demo chat accounts (player id, a tab, screen name; one a line) and ends."));
     parser.addOptions({ portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption,
-        botDelayOption, chatServerOption, chatCaOption, chatPasswordOption });
+        botDelayOption, chatServerOption, chatCaOption, chatPasswordOption, chatAccountsOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -100,6 +102,11 @@ int main(int argc, char** argv)
     // The lobby with its tables, tournaments and services; a table session with bots behind
     // every hand-made table.
     fakeserver::DemoServer demo(options);
+    if (parser.isSet(chatAccountsOption)) {
+        for (const fakeserver::DemoChatPlayer& p : demo.chatPlayers())
+            out << p.playerId << '\t' << QString::fromStdString(p.name) << Qt::endl;
+        return 0;
+    }
     std::unique_ptr<fakeserver::DemoChat> chat;
     if (parser.isSet(chatServerOption)) {
         const QString address = parser.value(chatServerOption);
