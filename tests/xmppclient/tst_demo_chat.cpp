@@ -81,6 +81,7 @@ private slots:
     void loginAnswerCarriesTheChatPassword();
     void screenNameAnswers_data();
     void screenNameAnswers();
+    void clientConfigNamesTheChatServer();
     void newcomerMeetsTheDemoAccounts();
 
 private:
@@ -170,6 +171,22 @@ void TestDemoChat::screenNameAnswers()
     QCOMPARE(answer.playerId, expected->playerId);
     QCOMPARE(answer.screenName, expected->name);
     QCOMPARE(answer.userFlags, flags);
+}
+
+void TestDemoChat::clientConfigNamesTheChatServer()
+{
+    DemoServer demo(demoOptions());
+    demo.lobby().setChatServer("localhost:15222");
+    const message_t inner = styx::encode(styx::client_config_request {});
+    const auto answers
+        = demo.answer(mjtest::payloadOf(styx::encode(styx::service_envelope { -1, 3, "config", 1, inner })));
+    QCOMPARE(int(answers.size()), 1);
+    const auto envelope = styx::decode<styx::service_envelope>(mjtest::payloadOf(answers.front()));
+    const auto config = styx::decode<styx::client_config>(open_inner_message(envelope.inner));
+    QCOMPARE(config.xmppServer, std::string("localhost:15222"));
+    QCOMPARE(config.conferenceService, std::string("conference.localhost"));
+    QCOMPARE(config.lobbyRoom, std::string("lobby@conference.localhost"));
+    QCOMPARE(config.searchService, std::string("search.localhost"));
 }
 
 void TestDemoChat::newcomerMeetsTheDemoAccounts()

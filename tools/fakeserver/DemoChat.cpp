@@ -64,8 +64,9 @@ DemoChat::DemoChat(const DemoChatOptions& options, const std::vector<DemoChatAcc
             if (s->client.state() == XMPPClient::UnconnectedState)
                 s->reconnect.start();
         });
-        connect(&s->client, &XMPPClient::xmppError, this,
-            [s](XMPPClient::XMPPError, const QString& text) { qWarning() << "demo chat" << s->account.name << text; });
+        connect(&s->client, &XMPPClient::xmppError, this, [s](XMPPClient::XMPPError, const QString& text) {
+            qWarning().noquote() << "fakeserver: demo chat account" << s->account.name << text;
+        });
         // Anyone may follow the demo accounts.
         connect(&s->client, &XMPPClient::authorizationRequestReceived, this,
             [s](const XMPPJid& from) { s->client.answerSubscription(from.bare(), 1); });
