@@ -343,7 +343,7 @@ std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::str
     case styx::client_config_request::class_id:
         return { serviceAnswer(seq, serviceId,
             styx::client_config {
-                "127.0.0.1:5222", "conference.localhost", "lobby@conference.localhost", "search.localhost" }) };
+                m_chatServer, "conference.localhost", "lobby@conference.localhost", "search.localhost" }) };
     case styx::lobby_structure_request::class_id:
         return { serviceAnswer(seq, serviceId, m_tree) };
     case styx::highscore_request::class_id:

@@ -79,6 +79,8 @@ public:
     // The lobby tree as the server sends it: the levels the table paths have, with the
     // regular "Kansai" node flagged.
     const styx::lobby_structure& lobbyTree() const { return m_tree; }
+    // The chat server ("host:port") the client configuration names.
+    void setChatServer(const std::string& address) { m_chatServer = address; }
     // The tables under a lobby path ("101/Regular" covers "101/Regular/...").
     std::vector<const DemoTable*> tablesUnder(const std::string& path) const;
     // What a subscription to path lists: the tables above and the tournament tables now
@@ -95,6 +97,7 @@ private:
 
     std::vector<DemoTable> m_tables;
     styx::lobby_structure m_tree;
+    std::string m_chatServer = "127.0.0.1:5222";
     std::set<std::string> m_subscriptions;
     Push m_push;
     QTimer m_seatTimer;

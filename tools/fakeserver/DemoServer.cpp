@@ -15,6 +15,21 @@ namespace fakeserver {
 
 namespace {
 
+// The lobby's regulars who chat; their ids stay clear of the ids logins receive.
+constexpr std::int32_t managerId = 901;
+constexpr std::int32_t regularId = 902;
+
+// The name PlayerDb asks for when it knows only a player id.
+std::optional<std::int32_t> idOfPlaceholder(const std::string& name)
+{
+    const std::string prefix = "player-";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    bool ok = false;
+    const int id = QString::fromStdString(name.substr(prefix.size())).toInt(&ok);
+    return ok ? std::optional<std::int32_t>(id) : std::nullopt;
+}
+
 std::string utf8FromLatin1(const std::string& latin1)
 {
     return QString::fromLatin1(latin1.data(), qsizetype(latin1.size())).toUtf8().toStdString();
@@ -118,8 +133,59 @@ std::vector<std::int32_t> DemoServer::botsOnline() const
     return ids;
 }
 
+std::vector<DemoChatPlayer> DemoServer::chatPlayers() const
+{
+    std::vector<DemoChatPlayer> players { { managerId, "Mei", true, {} }, { regularId, "Jun", false, {} } };
+    for (const DemoTable& t : m_lobby.tables()) {
+        const auto it = m_tables.find(t.id);
+        if (it == m_tables.end() || t.address.find("/Regular/") == std::string::npos)
+            continue;
+        const std::vector<std::int32_t> bots = it->second->botIds();
+        if (bots.empty())
+            continue;
+        players.push_back(
+            { bots.front(), it->second->playerName(bots.front()), false, t.address + "/" + std::to_string(t.id) });
+        break;
+    }
+    return players;
+}
+
+std::optional<message_t> DemoServer::answerScreennameQuery(const message_t& m) const
+{
+    const auto envelope = styx::decode<styx::service_envelope>(m);
+    const message_t inner = open_inner_message(envelope.inner);
+    if (inner.empty() || inner.front() != styx::query_screenname_request::class_id)
+        return std::nullopt;
+    const auto request = styx::decode<styx::query_screenname_request>(inner);
+    const std::vector<DemoChatPlayer> players = chatPlayers();
+    std::optional<styx::query_screenname_response> found;
+    const std::optional<std::int32_t> asked = idOfPlaceholder(request.screenName);
+    for (const DemoChatPlayer& p : players) {
+        if ((asked && *asked == p.playerId) || request.screenName == p.name)
+            found = styx::query_screenname_response { p.name, p.playerId, p.manager ? 1 : 0 };
+    }
+    if (!found && asked) {
+        const std::string name = nameOf(*asked);
+        found = styx::query_screenname_response { name, *asked, 0 };
+    }
+    if (!found) {
+        for (const auto& [id, name] : m_logins) {
+            if (name == request.screenName)
+                found = styx::query_screenname_response { name, id, 0 };
+        }
+    }
+    if (!found)
+        return std::nullopt;
+    return styx::encode(
+        styx::service_envelope { -1, envelope.sequenceNumber, envelope.serviceId, 1, styx::encode(*found) });
+}
+
 std::string DemoServer::nameOf(std::int32_t playerId) const
 {
+    for (const DemoChatPlayer& p : chatPlayers()) {
+        if (p.playerId == playerId)
+            return p.name;
+    }
     if (const auto it = m_logins.find(playerId); it != m_logins.end())
         return it->second;
     for (const auto& [id, session] : m_tables) {
@@ -152,7 +218,10 @@ std::vector<message_t> DemoServer::answer(const message_t& m)
         const std::int32_t id = m_nextPlayerId++;
         m_logins[id] = name;
         m_lobby.tournaments().setClient(id, name);
-        return { styx::encode(styx::login_response_packet { name, id, styx::session::loginOk, 1, {}, {} }) };
+        emit playerLoggedIn(id);
+        const std::string& credentials = m_options.chatCredentials;
+        return { styx::encode(styx::login_response_packet { name, id, styx::session::loginOk, 1, {},
+            std::vector<std::uint8_t>(credentials.begin(), credentials.end()) }) };
     }
     case styx::player_info_request_packet::class_id: {
         const auto request = styx::decode<styx::player_info_request_packet>(m);
@@ -163,6 +232,8 @@ std::vector<message_t> DemoServer::answer(const message_t& m)
         return {};
     case styx::service_envelope::class_id: {
         // Players online are the bots at the tables; the rest is the lobby's.
+        if (std::optional<message_t> named = answerScreennameQuery(m))
+            return { *named };
         const auto envelope = styx::decode<styx::service_envelope>(m);
         const message_t inner = open_inner_message(envelope.inner);
         if (!m_tables.empty() && !inner.empty() && inner.front() == styx::players_online_request::class_id) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,18 @@ struct DemoServerOptions {
     // Tournament changes (registrations, statuses by the clock) while a client is there;
     // 0 leaves the tournaments as they are.
     int tournamentIntervalMs = 5000;
+    // The credentials text of every login answer: the chat password of the logged-in
+    // player and of the demo chat accounts.
+    std::string chatCredentials = "demo-chat";
+};
+
+// A demo chat account as the game server knows it.
+struct DemoChatPlayer {
+    std::int32_t playerId = 0;
+    std::string name;
+    bool manager = false;
+    // Lobby path and table id of the demo table it sits at; empty when none.
+    std::string tablePath;
 };
 
 class DemoServer : public QObject {
@@ -63,15 +76,23 @@ public:
     std::vector<std::int32_t> botsOnline() const;
     // The id the last login received.
     std::int32_t lastPlayerId() const { return m_nextPlayerId - 1; }
+    // The accounts of the demo chat: two of the lobby's regulars, one a manager, and the
+    // first bot of the first regular table with bots (none in the large lobby).
+    std::vector<DemoChatPlayer> chatPlayers() const;
     // Every received message is reported here first (the demo prints them).
     void setLog(std::function<void(const message_t&)> log) { m_log = std::move(log); }
 
     // The answer to one message from the client.
     std::vector<message_t> answer(const message_t& received);
 
+signals:
+    // A login was answered with this player id.
+    void playerLoggedIn(std::int32_t playerId);
+
 private:
     std::vector<message_t> answerTable(const message_t& received);
     std::vector<message_t> watchAnswer(std::int32_t tableId);
+    std::optional<message_t> answerScreennameQuery(const message_t& received) const;
     std::string nameOf(std::int32_t playerId) const;
     void addSession(const DemoTable& table);
 

@@ -3,6 +3,7 @@
 // bot tables: every hand-made table and every table of a running tournament has bots at it
 // that play whenever the client watches or joins.
 
+#include "fakeserver/DemoChat.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/TestPki.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -56,8 +58,19 @@ int main(int argc, char** argv)
     const QCommandLineOption tournamentOption(QStringLiteral("tournament-changes"),
         QStringLiteral("Milliseconds between tournament changes: registrations, statuses by the clock (0: none)."),
         QStringLiteral("ms"), QStringLiteral("5000"));
+    const QCommandLineOption chatServerOption(QStringLiteral("chat-server"),
+        QStringLiteral("The chat server (host:port) of the client configuration; the demo chat accounts use it."),
+        QStringLiteral("address"));
+    const QCommandLineOption chatCaOption(QStringLiteral("chat-ca"),
+        QStringLiteral("CA certificate (PEM) the demo chat accounts trust for the chat server."),
+        QStringLiteral("file"));
+    const QCommandLineOption chatPasswordOption(QStringLiteral("chat-password"),
+        QStringLiteral("Credentials text of the login answer: every chat account's password."), QStringLiteral("text"),
+        QStringLiteral("demo-chat"));
+    const QCommandLineOption chatAccountsOption(QStringLiteral("chat-accounts"),
+        QStringLiteral("Prints the demo chat accounts (player id, a tab, screen name; one a line) and ends."));
     parser.addOptions({ portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption,
-        botDelayOption, tournamentOption });
+        botDelayOption, tournamentOption, chatServerOption, chatCaOption, chatPasswordOption, chatAccountsOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -90,9 +103,49 @@ int main(int argc, char** argv)
         }
     }
 
+    options.chatCredentials = parser.value(chatPasswordOption).toStdString();
+
     // The lobby with its tables, tournaments and services; a table session with bots behind
     // every hand-made table.
     fakeserver::DemoServer demo(options);
+    if (parser.isSet(chatAccountsOption)) {
+        for (const fakeserver::DemoChatPlayer& p : demo.chatPlayers())
+            out << p.playerId << '\t' << QString::fromStdString(p.name) << Qt::endl;
+        return 0;
+    }
+    std::unique_ptr<fakeserver::DemoChat> chat;
+    if (parser.isSet(chatServerOption)) {
+        const QString address = parser.value(chatServerOption);
+        const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
+        bool chatPortOk = colon > 0;
+        const uint chatPort = chatPortOk ? address.mid(colon + 1).toUInt(&chatPortOk) : 0;
+        if (!chatPortOk || chatPort == 0 || chatPort > 65535) {
+            std::fprintf(stderr, "--chat-server takes host:port\n");
+            return 2;
+        }
+        fakeserver::DemoChatOptions chatOptions;
+        chatOptions.host = address.left(colon);
+        chatOptions.port = quint16(chatPort);
+        chatOptions.password = parser.value(chatPasswordOption);
+        if (parser.isSet(chatCaOption)) {
+            chatOptions.caCertificates = QSslCertificate::fromData(readFile(parser.value(chatCaOption)), QSsl::Pem);
+            if (chatOptions.caCertificates.isEmpty()) {
+                std::fprintf(stderr, "cannot read the chat CA certificate\n");
+                return 2;
+            }
+        }
+        std::vector<fakeserver::DemoChatAccount> accounts;
+        for (const fakeserver::DemoChatPlayer& p : demo.chatPlayers()) {
+            accounts.push_back(
+                { p.playerId, QString::fromStdString(p.name), p.manager, QString::fromStdString(p.tablePath) });
+        }
+        demo.lobby().setChatServer(address.toStdString());
+        chat = std::make_unique<fakeserver::DemoChat>(chatOptions, accounts);
+        QObject::connect(&demo, &fakeserver::DemoServer::playerLoggedIn, chat.get(),
+            [&chat](std::int32_t id) { chat->welcome(id); });
+        chat->start();
+        out << "demo chat: " << accounts.size() << " accounts on " << address << Qt::endl;
+    }
     fakeserver::ScriptedServer& server = demo.server();
     QTemporaryDir pkiDir;
     if (!parser.isSet(noSslOption)) {
