@@ -45,6 +45,36 @@
         </message>
     </context>
     <context>
+        <name>ChatOutputWidget</name>
+        <message>
+            <source>(%1)</source>
+            <translation>(%1)</translation>
+        </message>
+        <message>
+            <source>%1 %2: %3</source>
+            <translation>%1 %2: %3</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChatWindow</name>
+        <message>
+            <source>Send</source>
+            <translation>Send</translation>
+        </message>
+        <message>
+            <source>Manager chat</source>
+            <translation>Manager chat</translation>
+        </message>
+        <message>
+            <source>Not connected</source>
+            <translation>Not connected</translation>
+        </message>
+        <message>
+            <source>No player database</source>
+            <translation>No player database</translation>
+        </message>
+    </context>
+    <context>
         <name>ComingEventPopup</name>
         <message>
             <source>Server will go down for maintenance in %1</source>
@@ -61,6 +91,25 @@
         <message>
             <source>Current tournament round ends in %1</source>
             <translation>Current tournament round ends in %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>ComingTournamentsWidget</name>
+        <message>
+            <source>Upcoming tournaments</source>
+            <translation>Upcoming tournaments</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Register</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>Unregister</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
         </message>
     </context>
     <context>
@@ -114,6 +163,104 @@
         <message>
             <source>Cancel</source>
             <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConferenceView</name>
+        <message>
+            <source>Send</source>
+            <translation>Send</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConferenceWidget</name>
+        <message>
+            <source>Not connected</source>
+            <translation>Not connected</translation>
+        </message>
+        <message>
+            <source>Lobby chat unavailable</source>
+            <translation>Lobby chat unavailable</translation>
+        </message>
+        <message>
+            <source>Table chat only available to players</source>
+            <translation>Table chat only available to players</translation>
+        </message>
+        <message>
+            <source>No error</source>
+            <translation>No error</translation>
+        </message>
+        <message>
+            <source>Undefined error</source>
+            <translation>Undefined error</translation>
+        </message>
+        <message>
+            <source>You've been banned from this room</source>
+            <translation>You've been banned from this room</translation>
+        </message>
+        <message>
+            <source>The room is password protected</source>
+            <translation>The room is password protected</translation>
+        </message>
+        <message>
+            <source>This is a members only room</source>
+            <translation>This is a members only room</translation>
+        </message>
+        <message>
+            <source>Your nickname is already in use in this room</source>
+            <translation>Your nickname is already in use in this room</translation>
+        </message>
+        <message>
+            <source>The room is full</source>
+            <translation>The room is full</translation>
+        </message>
+        <message>
+            <source>The room is locked</source>
+            <translation>The room is locked</translation>
+        </message>
+        <message>
+            <source>The room doesn't exist</source>
+            <translation>The room doesn't exist</translation>
+        </message>
+        <message>
+            <source>%1 joined the chat</source>
+            <translation>%1 joined the chat</translation>
+        </message>
+        <message>
+            <source>%1 left the chat</source>
+            <translation>%1 left the chat</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat</source>
+            <translation>%1 has been banned from the chat</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat</source>
+            <translation>%1 has been kicked from the chat</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat due to %2</source>
+            <translation>%1 has been banned from the chat due to %2</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat due to %2</source>
+            <translation>%1 has been kicked from the chat due to %2</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat by %2</source>
+            <translation>%1 has been banned from the chat by %2</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat by %2</source>
+            <translation>%1 has been kicked from the chat by %2</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat by %2 due to %3</source>
+            <translation>%1 has been banned from the chat by %2 due to %3</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat by %2 due to %3</source>
+            <translation>%1 has been kicked from the chat by %2 due to %3</translation>
         </message>
     </context>
     <context>
@@ -347,6 +494,111 @@
         </message>
     </context>
     <context>
+        <name>FriendDetailWindow</name>
+        <message>
+            <source>%1 with status "%2"</source>
+            <comment>%1 is availability type, %2 is user status message</comment>
+            <translation>%1 with status "%2"</translation>
+        </message>
+        <message>
+            <source>Friend details for %1</source>
+            <translation>Friend details for %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchView</name>
+        <message>
+            <source>Friend search results</source>
+            <translation>Friend search results</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>Add to friends</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchWindow</name>
+        <message>
+            <source>User</source>
+            <translation>User</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>Add to friends</translation>
+        </message>
+        <message>
+            <source>Add item to friends list</source>
+            <translation>Add item to friends list</translation>
+        </message>
+        <message>
+            <source>Search error</source>
+            <translation>Search error</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln user(s) found</source>
+            <translation>
+                <numerusform>%Ln user found</numerusform>
+                <numerusform>%Ln users found</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsRosterModel</name>
+        <message>
+            <source>offline</source>
+            <translation>offline</translation>
+        </message>
+        <message>
+            <source>online</source>
+            <translation>online</translation>
+        </message>
+        <message>
+            <source>away</source>
+            <translation>away</translation>
+        </message>
+        <message>
+            <source>talkative</source>
+            <translation>talkative</translation>
+        </message>
+        <message>
+            <source>busy</source>
+            <translation>busy</translation>
+        </message>
+        <message>
+            <source>&lt;unknown availability&gt;</source>
+            <translation>&lt;unknown availability&gt;</translation>
+        </message>
+        <message>
+            <source>%1 is %2 with status "%3"</source>
+            <comment>%1 is friend name, %2 is availability type, %3 is user status message</comment>
+            <translation>%1 is %2 with status "%3"</translation>
+        </message>
+        <message>
+            <source>%1 is %2</source>
+            <comment>%1 is friend name, %2 is availability type</comment>
+            <translation>%1 is %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsWindow</name>
+        <message>
+            <source>Remove</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>Remove user from list</source>
+            <translation>Remove user from list</translation>
+        </message>
+    </context>
+    <context>
         <name>GameWindow</name>
         <message>
             <source>Table does not exist</source>
@@ -445,6 +697,57 @@ Your bet and fee will be repaid.</translation>
         <message>
             <source>Are you sure you want to leave table %1?</source>
             <translation>Are you sure you want to leave table %1?</translation>
+        </message>
+    </context>
+    <context>
+        <name>JoinDialog</name>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation>Accept</translation>
+        </message>
+        <message>
+            <source>Deposit</source>
+            <translation>Deposit</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>Tournament registration</translation>
+        </message>
+        <message>
+            <source>Name: %1</source>
+            <translation>Name: %1</translation>
+        </message>
+        <message>
+            <source>Start: %1</source>
+            <translation>Start: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>Buy-in: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>Pot: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>Rules: %1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>Registered Players: %1</translation>
+        </message>
+        <message>
+            <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
+            <translation>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</translation>
+        </message>
+        <message>
+            <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
+            <translation>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</translation>
         </message>
     </context>
     <context>
@@ -2658,6 +2961,113 @@ Bet: %5</translation>
         </message>
     </context>
     <context>
+        <name>TournamentDetailDialog</name>
+        <message>
+            <source>Tournament is removed</source>
+            <translation>Tournament is removed</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>Information</translation>
+        </message>
+        <message>
+            <source>Round information</source>
+            <translation>Round information</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>Find:</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Register</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>Unregister</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>Watch</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>Status: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>Buy-in: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>Pot: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>Rules: %1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>Duration: %1</translation>
+        </message>
+        <message>
+            <source>Registered players: %1</source>
+            <translation>Registered players: %1</translation>
+        </message>
+        <message>
+            <source>Registration closes: %1</source>
+            <translation>Registration closes: %1</translation>
+        </message>
+        <message>
+            <source>Minimum players: %1</source>
+            <translation>Minimum players: %1</translation>
+        </message>
+        <message>
+            <source>Maximum players: %1</source>
+            <translation>Maximum players: %1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>Pauses: %1</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>Players</translation>
+        </message>
+        <message>
+            <source>Standings</source>
+            <translation>Standings</translation>
+        </message>
+        <message>
+            <source>Payout structure</source>
+            <translation>Payout structure</translation>
+        </message>
+        <message>
+            <source>Tables</source>
+            <translation>Tables</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>Starts in: %1</translation>
+        </message>
+        <message>
+            <source>Round %1</source>
+            <translation>Round %1</translation>
+        </message>
+        <message>
+            <source>Next break in: %1</source>
+            <translation>Next break in: %1</translation>
+        </message>
+        <message>
+            <source>Ends in: %1</source>
+            <translation>Ends in: %1</translation>
+        </message>
+        <message>
+            <source>Next round in: %1</source>
+            <translation>Next round in: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>
@@ -2704,6 +3114,246 @@ Bet: %5</translation>
             <source>%1x%2</source>
             <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
             <translation>%1x%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPreview</name>
+        <message>
+            <source>Please, choose a tournament in the list to your left!</source>
+            <translation>Please, choose a tournament in the list to your left!</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Register</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>Unregister</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>Tournament</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>Status: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>Buy-in: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>Pot: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>Rules: %1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>Duration: %1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>Pauses: %1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>Registered Players: %1</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>Starts in: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPrizeStructureModel</name>
+        <message>
+            <source>#%1 - #%2</source>
+            <translation>#%1 - #%2</translation>
+        </message>
+        <message>
+            <source>(%1)</source>
+            <translation>(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentRankingModel</name>
+        <message>
+            <source>%1/%2/%3</source>
+            <translation>%1/%2/%3</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>Denied</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>Insufficient Funds</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>Tournament is full</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>Access Denied</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>Already Registered</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>Tournament is running</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>Register for tournament</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>Tournament '%1' is full</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>Tournament '%1' has already started</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>Registration for '%1' failed</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>Unregister from tournament</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>Unregister from tournament failed!
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>To play '%1' you have to</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>deposit money</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyModel</name>
+        <message>
+            <source>Start</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>Status</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>Rules</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>Players</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>Buy-in</translation>
+        </message>
+        <message>
+            <source>Pot</source>
+            <translation>Pot</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>Rules</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>Riichi</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>Hong Kong</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>Classic</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>Buy-in</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>Practice</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>View all available tournaments</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>Find:</translation>
         </message>
     </context>
     <context>

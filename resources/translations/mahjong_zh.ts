@@ -45,6 +45,36 @@
         </message>
     </context>
     <context>
+        <name>ChatOutputWidget</name>
+        <message>
+            <source>(%1)</source>
+            <translation>(%1)</translation>
+        </message>
+        <message>
+            <source>%1 %2: %3</source>
+            <translation>%1 %2: %3</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChatWindow</name>
+        <message>
+            <source>Send</source>
+            <translation>发送</translation>
+        </message>
+        <message>
+            <source>Manager chat</source>
+            <translation>管理员聊天</translation>
+        </message>
+        <message>
+            <source>Not connected</source>
+            <translation>未连接</translation>
+        </message>
+        <message>
+            <source>No player database</source>
+            <translation>没有玩家数据库</translation>
+        </message>
+    </context>
+    <context>
         <name>ComingEventPopup</name>
         <message>
             <source>Server will go down for maintenance in %1</source>
@@ -61,6 +91,25 @@
         <message>
             <source>Current tournament round ends in %1</source>
             <translation>本轮锦标赛将在 %1 后结束</translation>
+        </message>
+    </context>
+    <context>
+        <name>ComingTournamentsWidget</name>
+        <message>
+            <source>Upcoming tournaments</source>
+            <translation>即将开始的比赛</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>报名</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>取消报名</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>详情</translation>
         </message>
     </context>
     <context>
@@ -114,6 +163,104 @@
         <message>
             <source>Cancel</source>
             <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConferenceView</name>
+        <message>
+            <source>Send</source>
+            <translation>发送</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConferenceWidget</name>
+        <message>
+            <source>Not connected</source>
+            <translation>未连接</translation>
+        </message>
+        <message>
+            <source>Lobby chat unavailable</source>
+            <translation>大厅聊天不可用</translation>
+        </message>
+        <message>
+            <source>Table chat only available to players</source>
+            <translation>牌桌聊天仅限玩家使用</translation>
+        </message>
+        <message>
+            <source>No error</source>
+            <translation>没有错误</translation>
+        </message>
+        <message>
+            <source>Undefined error</source>
+            <translation>未定义的错误</translation>
+        </message>
+        <message>
+            <source>You've been banned from this room</source>
+            <translation>您已被禁止进入此聊天室</translation>
+        </message>
+        <message>
+            <source>The room is password protected</source>
+            <translation>此聊天室受密码保护</translation>
+        </message>
+        <message>
+            <source>This is a members only room</source>
+            <translation>此聊天室仅限成员</translation>
+        </message>
+        <message>
+            <source>Your nickname is already in use in this room</source>
+            <translation>您的昵称已在此聊天室中使用</translation>
+        </message>
+        <message>
+            <source>The room is full</source>
+            <translation>聊天室已满</translation>
+        </message>
+        <message>
+            <source>The room is locked</source>
+            <translation>聊天室已锁定</translation>
+        </message>
+        <message>
+            <source>The room doesn't exist</source>
+            <translation>聊天室不存在</translation>
+        </message>
+        <message>
+            <source>%1 joined the chat</source>
+            <translation>%1 加入了聊天</translation>
+        </message>
+        <message>
+            <source>%1 left the chat</source>
+            <translation>%1 离开了聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat</source>
+            <translation>%1 已被禁止聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat</source>
+            <translation>%1 已被踢出聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat due to %2</source>
+            <translation>%1 因 %2 已被禁止聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat due to %2</source>
+            <translation>%1 因 %2 已被踢出聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat by %2</source>
+            <translation>%1 已被 %2 禁止聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat by %2</source>
+            <translation>%1 已被 %2 踢出聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat by %2 due to %3</source>
+            <translation>%1 因 %3 已被 %2 禁止聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat by %2 due to %3</source>
+            <translation>%1 因 %3 已被 %2 踢出聊天</translation>
         </message>
     </context>
     <context>
@@ -347,6 +494,110 @@
         </message>
     </context>
     <context>
+        <name>FriendDetailWindow</name>
+        <message>
+            <source>%1 with status "%2"</source>
+            <comment>%1 is availability type, %2 is user status message</comment>
+            <translation>%1，状态为“%2”</translation>
+        </message>
+        <message>
+            <source>Friend details for %1</source>
+            <translation>%1 的详情</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchView</name>
+        <message>
+            <source>Friend search results</source>
+            <translation>好友搜索结果</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>搜索</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>添加为好友</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>关闭</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchWindow</name>
+        <message>
+            <source>User</source>
+            <translation>用户</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>添加为好友</translation>
+        </message>
+        <message>
+            <source>Add item to friends list</source>
+            <translation>添加到好友列表</translation>
+        </message>
+        <message>
+            <source>Search error</source>
+            <translation>搜索出错</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln user(s) found</source>
+            <translation>
+                <numerusform>找到 %Ln 个用户</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsRosterModel</name>
+        <message>
+            <source>offline</source>
+            <translation>离线</translation>
+        </message>
+        <message>
+            <source>online</source>
+            <translation>在线</translation>
+        </message>
+        <message>
+            <source>away</source>
+            <translation>离开</translation>
+        </message>
+        <message>
+            <source>talkative</source>
+            <translation>健谈</translation>
+        </message>
+        <message>
+            <source>busy</source>
+            <translation>忙碌</translation>
+        </message>
+        <message>
+            <source>&lt;unknown availability&gt;</source>
+            <translation>&lt;未知状态&gt;</translation>
+        </message>
+        <message>
+            <source>%1 is %2 with status "%3"</source>
+            <comment>%1 is friend name, %2 is availability type, %3 is user status message</comment>
+            <translation>%1 %2，状态为“%3”</translation>
+        </message>
+        <message>
+            <source>%1 is %2</source>
+            <comment>%1 is friend name, %2 is availability type</comment>
+            <translation>%1 %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsWindow</name>
+        <message>
+            <source>Remove</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>Remove user from list</source>
+            <translation>从列表中删除用户</translation>
+        </message>
+    </context>
+    <context>
         <name>GameWindow</name>
         <message>
             <source>Table does not exist</source>
@@ -445,6 +696,57 @@ Your bet and fee will be repaid.</source>
         <message>
             <source>Are you sure you want to leave table %1?</source>
             <translation>确定要离开牌桌 %1 吗？</translation>
+        </message>
+    </context>
+    <context>
+        <name>JoinDialog</name>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation>接受</translation>
+        </message>
+        <message>
+            <source>Deposit</source>
+            <translation>充值</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>比赛报名</translation>
+        </message>
+        <message>
+            <source>Name: %1</source>
+            <translation>名称：%1</translation>
+        </message>
+        <message>
+            <source>Start: %1</source>
+            <translation>开始：%1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>买入：%1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>奖池：%1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>规则：%1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>已报名玩家：%1</translation>
+        </message>
+        <message>
+            <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
+            <translation>接受后将从您的账户中扣除买入费用。如果您在比赛开始前取消报名，买入费用将退还到您的账户。</translation>
+        </message>
+        <message>
+            <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
+            <translation>您的账户余额不足，无法参加。请向账户充值后继续。</translation>
         </message>
     </context>
     <context>
@@ -2647,6 +2949,113 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentDetailDialog</name>
+        <message>
+            <source>Tournament is removed</source>
+            <translation>该比赛已被删除</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>信息</translation>
+        </message>
+        <message>
+            <source>Round information</source>
+            <translation>轮次信息</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>查找：</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>报名</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>取消报名</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>观战</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>状态：%1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>买入：%1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>奖池：%1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>规则：%1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>时长：%1</translation>
+        </message>
+        <message>
+            <source>Registered players: %1</source>
+            <translation>已报名玩家：%1</translation>
+        </message>
+        <message>
+            <source>Registration closes: %1</source>
+            <translation>报名截止：%1</translation>
+        </message>
+        <message>
+            <source>Minimum players: %1</source>
+            <translation>最少玩家：%1</translation>
+        </message>
+        <message>
+            <source>Maximum players: %1</source>
+            <translation>最多玩家：%1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>休息：%1</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>玩家</translation>
+        </message>
+        <message>
+            <source>Standings</source>
+            <translation>排名</translation>
+        </message>
+        <message>
+            <source>Payout structure</source>
+            <translation>奖金分配</translation>
+        </message>
+        <message>
+            <source>Tables</source>
+            <translation>牌桌</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>距开始：%1</translation>
+        </message>
+        <message>
+            <source>Round %1</source>
+            <translation>第 %1 轮</translation>
+        </message>
+        <message>
+            <source>Next break in: %1</source>
+            <translation>距下次休息：%1</translation>
+        </message>
+        <message>
+            <source>Ends in: %1</source>
+            <translation>距结束：%1</translation>
+        </message>
+        <message>
+            <source>Next round in: %1</source>
+            <translation>距下一轮：%1</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>
@@ -2693,6 +3102,246 @@ Bet: %5</source>
             <source>%1x%2</source>
             <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
             <translation>%1×%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPreview</name>
+        <message>
+            <source>Please, choose a tournament in the list to your left!</source>
+            <translation>请在左侧列表中选择一场比赛！</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>报名</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>取消报名</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>详情</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>比赛</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>状态：%1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>买入：%1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>奖池：%1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>规则：%1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>时长：%1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>休息：%1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>已报名玩家：%1</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>距开始：%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPrizeStructureModel</name>
+        <message>
+            <source>#%1 - #%2</source>
+            <translation>第%1 - %2名</translation>
+        </message>
+        <message>
+            <source>(%1)</source>
+            <translation>（%1）</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentRankingModel</name>
+        <message>
+            <source>%1/%2/%3</source>
+            <translation>%1/%2/%3</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>失败</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>被拒绝</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>余额不足</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>锦标赛已满</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>拒绝访问</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>已报名</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>锦标赛正在进行</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>报名锦标赛</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>您的账户余额不足以参加锦标赛。
+现在要充值吗？</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>锦标赛“%1”已满</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>锦标赛“%1”已经开始</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>报名“%1”失败</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>取消锦标赛报名</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>取消锦标赛报名失败！
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>参加“%1”前，您必须至少进行一次真实货币充值。
+现在要充值吗？</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>要参加“%1”，您必须</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>充值</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyModel</name>
+        <message>
+            <source>Start</source>
+            <translation>开始</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>状态</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名称</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>规则</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>玩家</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>报名费</translation>
+        </message>
+        <message>
+            <source>Pot</source>
+            <translation>奖池</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>规则</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻将</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>国标麻将</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>经典</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>买入</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>练习</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>显示所有比赛</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>查找：</translation>
         </message>
     </context>
     <context>
