@@ -282,8 +282,3 @@ void ScaffoldMainWindow::saveWindowMode()
         return;
     QSettings().setValue(QString::fromLatin1(windowSizeKey), size());
 }
-
-QString mainWindowTitle()
-{
-    return QString::fromLatin1(build::siteName) + QStringLiteral(" - ") + clientVersion();
-}
