@@ -220,6 +220,76 @@
         </message>
     </context>
     <context>
+        <name>CreateUserForm</name>
+        <message>
+            <source>Create New User</source>
+            <translation>Create New User</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>User name</translation>
+        </message>
+        <message>
+            <source>Email</source>
+            <translation>Email</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>Repeat Password</source>
+            <translation>Repeat Password</translation>
+        </message>
+        <message>
+            <source>Create User</source>
+            <translation>Create User</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>CreateUserWindow</name>
+        <message>
+            <source>User name</source>
+            <translation>User name</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>I'm over %L1 years old</source>
+            <translation>I'm over %L1 years old</translation>
+        </message>
+        <message>
+            <source>I accept the &lt;a style="%1" href="about:blank"&gt;terms and conditions&lt;/a&gt;</source>
+            <translation>I accept the &lt;a style="%1" href="about:blank"&gt;terms and conditions&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>User name must contain between %1 and %2 characters</source>
+            <translation>User name must contain between %1 and %2 characters</translation>
+        </message>
+        <message>
+            <source>Password must contain between %1 and %2 characters</source>
+            <translation>Password must contain between %1 and %2 characters</translation>
+        </message>
+        <message>
+            <source>Repeated password doesn't match</source>
+            <translation>Repeated password doesn't match</translation>
+        </message>
+        <message>
+            <source>Register User</source>
+            <translation>Register User</translation>
+        </message>
+        <message>
+            <source>Your account has been created. Please activate it with the link in the email we sent you, then log in.</source>
+            <translation>Your account has been created. Please activate it with the link in the email we sent you, then log in.</translation>
+        </message>
+    </context>
+    <context>
         <name>DebugDialog</name>
         <message>
             <source>Reload css</source>
@@ -389,6 +459,82 @@ Final score is used for settlement calculations</translation>
         <message>
             <source>Table(%1)</source>
             <translation>Table(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginForm</name>
+        <message>
+            <source>Log in to Mahjong</source>
+            <translation>Log in to Mahjong</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>User name</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>Password</translation>
+        </message>
+        <message>
+            <source>Log in</source>
+            <translation>Log in</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Register</translation>
+        </message>
+        <message>
+            <source>Choose language</source>
+            <translation>Choose language</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginWindow</name>
+        <message>
+            <source>&lt;a style="%1" href="about:blank"&gt;Reset password&lt;/a&gt;</source>
+            <translation>&lt;a style="%1" href="about:blank"&gt;Reset password&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>You are not allowed to login, please contact support.</source>
+            <translation>You are not allowed to login, please contact support.</translation>
+        </message>
+        <message>
+            <source>Server error!</source>
+            <translation>Server error!</translation>
+        </message>
+        <message>
+            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
+            <translation>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</translation>
+        </message>
+        <message>
+            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
+            <translation>You have excluded yourself from playing. Contact support if this is incorrect.</translation>
+        </message>
+        <message>
+            <source>You have made 6 wrong login attempts. For security reasons your account will be inactive for 10 minutes.
+If you do not remember your password please reset your password and wait for 10 minutes. If you still have problems please contact support.</source>
+            <translation>You have made 6 wrong login attempts. For security reasons your account will be inactive for 10 minutes.
+If you do not remember your password please reset your password and wait for 10 minutes. If you still have problems please contact support.</translation>
+        </message>
+        <message>
+            <source>Your IP address is blacklisted, please contact support.</source>
+            <translation>Your IP address is blacklisted, please contact support.</translation>
+        </message>
+        <message>
+            <source>Unknown login failure!</source>
+            <translation>Unknown login failure!</translation>
+        </message>
+        <message>
+            <source>Login failed</source>
+            <translation>Login failed</translation>
+        </message>
+        <message>
+            <source>Connecting...</source>
+            <translation>Connecting...</translation>
+        </message>
+        <message>
+            <source>Log in</source>
+            <translation>Log in</translation>
         </message>
     </context>
     <context>
@@ -814,6 +960,81 @@ Error text: %1</translation>
                 <numerusform>pt</numerusform>
                 <numerusform>pts</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>PreferencesView</name>
+        <message>
+            <source>Change your settings below, changes will take effect immediately.</source>
+            <translation>Change your settings below, changes will take effect immediately.</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>Language</translation>
+        </message>
+        <message>
+            <source>Game</source>
+            <translation>Game</translation>
+        </message>
+        <message>
+            <source>Auto replace bonus tiles</source>
+            <translation>Auto replace bonus tiles</translation>
+        </message>
+        <message>
+            <source>Only applicable on MCR rules</source>
+            <translation>Only applicable on MCR rules</translation>
+        </message>
+        <message>
+            <source>Auto-close score dialogs</source>
+            <translation>Auto-close score dialogs</translation>
+        </message>
+        <message>
+            <source>Controls if score dialogs are automatically closed when a new round begins</source>
+            <translation>Controls if score dialogs are automatically closed when a new round begins</translation>
+        </message>
+        <message>
+            <source>Sounds</source>
+            <translation>Sounds</translation>
+        </message>
+        <message>
+            <source>Animations</source>
+            <translation>Animations</translation>
+        </message>
+        <message>
+            <source>Show full wall</source>
+            <translation>Show full wall</translation>
+        </message>
+        <message>
+            <source>Show table invites</source>
+            <translation>Show table invites</translation>
+        </message>
+        <message>
+            <source>Click table to discard tile</source>
+            <translation>Click table to discard tile</translation>
+        </message>
+        <message>
+            <source>Controls if the last drawn tile may be discarded by clicking on the table</source>
+            <translation>Controls if the last drawn tile may be discarded by clicking on the table</translation>
+        </message>
+        <message>
+            <source>Player</source>
+            <translation>Player</translation>
+        </message>
+        <message>
+            <source>Choose avatar...</source>
+            <translation>Choose avatar...</translation>
+        </message>
+        <message>
+            <source>Tile graphics</source>
+            <translation>Tile graphics</translation>
+        </message>
+        <message>
+            <source>Face</source>
+            <translation>Face</translation>
+        </message>
+        <message>
+            <source>Back</source>
+            <translation>Back</translation>
         </message>
     </context>
     <context>

@@ -220,6 +220,76 @@
         </message>
     </context>
     <context>
+        <name>CreateUserForm</name>
+        <message>
+            <source>Create New User</source>
+            <translation>新規ユーザー作成</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>ユーザー名</translation>
+        </message>
+        <message>
+            <source>Email</source>
+            <translation>メールアドレス</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>パスワード</translation>
+        </message>
+        <message>
+            <source>Repeat Password</source>
+            <translation>パスワード（確認）</translation>
+        </message>
+        <message>
+            <source>Create User</source>
+            <translation>ユーザー作成</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>キャンセル</translation>
+        </message>
+    </context>
+    <context>
+        <name>CreateUserWindow</name>
+        <message>
+            <source>User name</source>
+            <translation>ユーザー名</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>パスワード</translation>
+        </message>
+        <message>
+            <source>I'm over %L1 years old</source>
+            <translation>%L1 歳以上です</translation>
+        </message>
+        <message>
+            <source>I accept the &lt;a style="%1" href="about:blank"&gt;terms and conditions&lt;/a&gt;</source>
+            <translation>&lt;a style="%1" href="about:blank"&gt;利用規約&lt;/a&gt;に同意します</translation>
+        </message>
+        <message>
+            <source>User name must contain between %1 and %2 characters</source>
+            <translation>ユーザー名は %1 文字以上 %2 文字以下にしてください</translation>
+        </message>
+        <message>
+            <source>Password must contain between %1 and %2 characters</source>
+            <translation>パスワードは %1 文字以上 %2 文字以下にしてください</translation>
+        </message>
+        <message>
+            <source>Repeated password doesn't match</source>
+            <translation>確認用パスワードが一致しません</translation>
+        </message>
+        <message>
+            <source>Register User</source>
+            <translation>ユーザー登録</translation>
+        </message>
+        <message>
+            <source>Your account has been created. Please activate it with the link in the email we sent you, then log in.</source>
+            <translation>アカウントを作成しました。お送りしたメールのリンクから有効化してから、ログインしてください。</translation>
+        </message>
+    </context>
+    <context>
         <name>DebugDialog</name>
         <message>
             <source>Reload css</source>
@@ -389,6 +459,82 @@ Final score is used for settlement calculations</source>
         <message>
             <source>Table(%1)</source>
             <translation>テーブル(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginForm</name>
+        <message>
+            <source>Log in to Mahjong</source>
+            <translation>麻雀にログイン</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>ユーザー名</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>パスワード</translation>
+        </message>
+        <message>
+            <source>Log in</source>
+            <translation>ログイン</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>登録</translation>
+        </message>
+        <message>
+            <source>Choose language</source>
+            <translation>言語を選択</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginWindow</name>
+        <message>
+            <source>&lt;a style="%1" href="about:blank"&gt;Reset password&lt;/a&gt;</source>
+            <translation>&lt;a style="%1" href="about:blank"&gt;パスワードをリセット&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>You are not allowed to login, please contact support.</source>
+            <translation>ログインが許可されていません。サポートにお問い合わせください。</translation>
+        </message>
+        <message>
+            <source>Server error!</source>
+            <translation>サーバーエラーです！</translation>
+        </message>
+        <message>
+            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
+            <translation>まずメールアドレスの確認が必要です。受信トレイの確認メールをご覧ください。問題が続く場合はサポートにお問い合わせください。</translation>
+        </message>
+        <message>
+            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
+            <translation>あなたはプレイの自己除外を設定しています。誤りの場合はサポートにお問い合わせください。</translation>
+        </message>
+        <message>
+            <source>You have made 6 wrong login attempts. For security reasons your account will be inactive for 10 minutes.
+If you do not remember your password please reset your password and wait for 10 minutes. If you still have problems please contact support.</source>
+            <translation>ログインに 6 回失敗しました。セキュリティのため、アカウントは 10 分間使用できなくなります。
+パスワードを忘れた場合は、パスワードをリセットして 10 分お待ちください。それでも問題が続く場合はサポートにお問い合わせください。</translation>
+        </message>
+        <message>
+            <source>Your IP address is blacklisted, please contact support.</source>
+            <translation>お使いの IP アドレスはブロックされています。サポートにお問い合わせください。</translation>
+        </message>
+        <message>
+            <source>Unknown login failure!</source>
+            <translation>不明なログインエラーです！</translation>
+        </message>
+        <message>
+            <source>Login failed</source>
+            <translation>ログインに失敗しました</translation>
+        </message>
+        <message>
+            <source>Connecting...</source>
+            <translation>接続中...</translation>
+        </message>
+        <message>
+            <source>Log in</source>
+            <translation>ログイン</translation>
         </message>
     </context>
     <context>
@@ -808,6 +954,81 @@ Error text: %1</source>
             <translation>
                 <numerusform>点</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>PreferencesView</name>
+        <message>
+            <source>Change your settings below, changes will take effect immediately.</source>
+            <translation>以下で設定を変更できます。変更はすぐに反映されます。</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>言語</translation>
+        </message>
+        <message>
+            <source>Game</source>
+            <translation>ゲーム</translation>
+        </message>
+        <message>
+            <source>Auto replace bonus tiles</source>
+            <translation>花牌を自動で補充</translation>
+        </message>
+        <message>
+            <source>Only applicable on MCR rules</source>
+            <translation>MCR ルールでのみ有効です</translation>
+        </message>
+        <message>
+            <source>Auto-close score dialogs</source>
+            <translation>得点ダイアログを自動で閉じる</translation>
+        </message>
+        <message>
+            <source>Controls if score dialogs are automatically closed when a new round begins</source>
+            <translation>新しい局が始まったときに得点ダイアログを自動で閉じるかどうかを設定します</translation>
+        </message>
+        <message>
+            <source>Sounds</source>
+            <translation>サウンド</translation>
+        </message>
+        <message>
+            <source>Animations</source>
+            <translation>アニメーション</translation>
+        </message>
+        <message>
+            <source>Show full wall</source>
+            <translation>山をすべて表示</translation>
+        </message>
+        <message>
+            <source>Show table invites</source>
+            <translation>卓への招待を表示</translation>
+        </message>
+        <message>
+            <source>Click table to discard tile</source>
+            <translation>卓をクリックして打牌</translation>
+        </message>
+        <message>
+            <source>Controls if the last drawn tile may be discarded by clicking on the table</source>
+            <translation>卓をクリックして最後にツモった牌を捨てられるかどうかを設定します</translation>
+        </message>
+        <message>
+            <source>Player</source>
+            <translation>プレイヤー</translation>
+        </message>
+        <message>
+            <source>Choose avatar...</source>
+            <translation>アバターを選択...</translation>
+        </message>
+        <message>
+            <source>Tile graphics</source>
+            <translation>牌のデザイン</translation>
+        </message>
+        <message>
+            <source>Face</source>
+            <translation>表</translation>
+        </message>
+        <message>
+            <source>Back</source>
+            <translation>裏</translation>
         </message>
     </context>
     <context>

@@ -220,6 +220,76 @@
         </message>
     </context>
     <context>
+        <name>CreateUserForm</name>
+        <message>
+            <source>Create New User</source>
+            <translation>创建新用户</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>用户名</translation>
+        </message>
+        <message>
+            <source>Email</source>
+            <translation>电子邮件</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密码</translation>
+        </message>
+        <message>
+            <source>Repeat Password</source>
+            <translation>再次输入密码</translation>
+        </message>
+        <message>
+            <source>Create User</source>
+            <translation>创建用户</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>CreateUserWindow</name>
+        <message>
+            <source>User name</source>
+            <translation>用户名</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密码</translation>
+        </message>
+        <message>
+            <source>I'm over %L1 years old</source>
+            <translation>我已年满 %L1 岁</translation>
+        </message>
+        <message>
+            <source>I accept the &lt;a style="%1" href="about:blank"&gt;terms and conditions&lt;/a&gt;</source>
+            <translation>我接受&lt;a style="%1" href="about:blank"&gt;条款和条件&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>User name must contain between %1 and %2 characters</source>
+            <translation>用户名必须包含 %1 到 %2 个字符</translation>
+        </message>
+        <message>
+            <source>Password must contain between %1 and %2 characters</source>
+            <translation>密码必须包含 %1 到 %2 个字符</translation>
+        </message>
+        <message>
+            <source>Repeated password doesn't match</source>
+            <translation>两次输入的密码不一致</translation>
+        </message>
+        <message>
+            <source>Register User</source>
+            <translation>注册用户</translation>
+        </message>
+        <message>
+            <source>Your account has been created. Please activate it with the link in the email we sent you, then log in.</source>
+            <translation>您的账户已创建。请通过我们发送给您的电子邮件中的链接激活账户，然后登录。</translation>
+        </message>
+    </context>
+    <context>
         <name>DebugDialog</name>
         <message>
             <source>Reload css</source>
@@ -389,6 +459,82 @@ Final score is used for settlement calculations</source>
         <message>
             <source>Table(%1)</source>
             <translation>牌桌(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginForm</name>
+        <message>
+            <source>Log in to Mahjong</source>
+            <translation>登录麻将</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>用户名</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密码</translation>
+        </message>
+        <message>
+            <source>Log in</source>
+            <translation>登录</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>注册</translation>
+        </message>
+        <message>
+            <source>Choose language</source>
+            <translation>选择语言</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginWindow</name>
+        <message>
+            <source>&lt;a style="%1" href="about:blank"&gt;Reset password&lt;/a&gt;</source>
+            <translation>&lt;a style="%1" href="about:blank"&gt;重置密码&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>You are not allowed to login, please contact support.</source>
+            <translation>您不被允许登录，请联系客服。</translation>
+        </message>
+        <message>
+            <source>Server error!</source>
+            <translation>服务器错误！</translation>
+        </message>
+        <message>
+            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
+            <translation>您需要先验证电子邮件地址！请查看收件箱中的验证邮件。如果问题仍然存在，请联系客服。</translation>
+        </message>
+        <message>
+            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
+            <translation>您已设置自我禁玩。如有错误，请联系客服。</translation>
+        </message>
+        <message>
+            <source>You have made 6 wrong login attempts. For security reasons your account will be inactive for 10 minutes.
+If you do not remember your password please reset your password and wait for 10 minutes. If you still have problems please contact support.</source>
+            <translation>您已登录失败 6 次。出于安全原因，您的账户将被停用 10 分钟。
+如果您忘记了密码，请重置密码并等待 10 分钟。如果仍有问题，请联系客服。</translation>
+        </message>
+        <message>
+            <source>Your IP address is blacklisted, please contact support.</source>
+            <translation>您的 IP 地址已被列入黑名单，请联系客服。</translation>
+        </message>
+        <message>
+            <source>Unknown login failure!</source>
+            <translation>未知的登录错误！</translation>
+        </message>
+        <message>
+            <source>Login failed</source>
+            <translation>登录失败</translation>
+        </message>
+        <message>
+            <source>Connecting...</source>
+            <translation>正在连接...</translation>
+        </message>
+        <message>
+            <source>Log in</source>
+            <translation>登录</translation>
         </message>
     </context>
     <context>
@@ -808,6 +954,81 @@ Error text: %1</source>
             <translation>
                 <numerusform>分</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>PreferencesView</name>
+        <message>
+            <source>Change your settings below, changes will take effect immediately.</source>
+            <translation>请在下方更改设置，更改将立即生效。</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>语言</translation>
+        </message>
+        <message>
+            <source>Game</source>
+            <translation>游戏</translation>
+        </message>
+        <message>
+            <source>Auto replace bonus tiles</source>
+            <translation>自动补花</translation>
+        </message>
+        <message>
+            <source>Only applicable on MCR rules</source>
+            <translation>仅适用于国标麻将规则</translation>
+        </message>
+        <message>
+            <source>Auto-close score dialogs</source>
+            <translation>自动关闭计分窗口</translation>
+        </message>
+        <message>
+            <source>Controls if score dialogs are automatically closed when a new round begins</source>
+            <translation>设置新一局开始时是否自动关闭计分窗口</translation>
+        </message>
+        <message>
+            <source>Sounds</source>
+            <translation>声音</translation>
+        </message>
+        <message>
+            <source>Animations</source>
+            <translation>动画</translation>
+        </message>
+        <message>
+            <source>Show full wall</source>
+            <translation>显示完整牌墙</translation>
+        </message>
+        <message>
+            <source>Show table invites</source>
+            <translation>显示牌桌邀请</translation>
+        </message>
+        <message>
+            <source>Click table to discard tile</source>
+            <translation>点击牌桌打出牌</translation>
+        </message>
+        <message>
+            <source>Controls if the last drawn tile may be discarded by clicking on the table</source>
+            <translation>设置是否可以通过点击牌桌打出最后摸到的牌</translation>
+        </message>
+        <message>
+            <source>Player</source>
+            <translation>玩家</translation>
+        </message>
+        <message>
+            <source>Choose avatar...</source>
+            <translation>选择头像...</translation>
+        </message>
+        <message>
+            <source>Tile graphics</source>
+            <translation>麻将牌图案</translation>
+        </message>
+        <message>
+            <source>Face</source>
+            <translation>牌面</translation>
+        </message>
+        <message>
+            <source>Back</source>
+            <translation>牌背</translation>
         </message>
     </context>
     <context>

@@ -220,6 +220,76 @@
         </message>
     </context>
     <context>
+        <name>CreateUserForm</name>
+        <message>
+            <source>Create New User</source>
+            <translation>建立新使用者</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>使用者名稱</translation>
+        </message>
+        <message>
+            <source>Email</source>
+            <translation>電子郵件</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密碼</translation>
+        </message>
+        <message>
+            <source>Repeat Password</source>
+            <translation>再次輸入密碼</translation>
+        </message>
+        <message>
+            <source>Create User</source>
+            <translation>建立使用者</translation>
+        </message>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>CreateUserWindow</name>
+        <message>
+            <source>User name</source>
+            <translation>使用者名稱</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密碼</translation>
+        </message>
+        <message>
+            <source>I'm over %L1 years old</source>
+            <translation>我已年滿 %L1 歲</translation>
+        </message>
+        <message>
+            <source>I accept the &lt;a style="%1" href="about:blank"&gt;terms and conditions&lt;/a&gt;</source>
+            <translation>我接受&lt;a style="%1" href="about:blank"&gt;條款與細則&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>User name must contain between %1 and %2 characters</source>
+            <translation>使用者名稱必須包含 %1 到 %2 個字元</translation>
+        </message>
+        <message>
+            <source>Password must contain between %1 and %2 characters</source>
+            <translation>密碼必須包含 %1 到 %2 個字元</translation>
+        </message>
+        <message>
+            <source>Repeated password doesn't match</source>
+            <translation>兩次輸入的密碼不一致</translation>
+        </message>
+        <message>
+            <source>Register User</source>
+            <translation>註冊使用者</translation>
+        </message>
+        <message>
+            <source>Your account has been created. Please activate it with the link in the email we sent you, then log in.</source>
+            <translation>您的帳戶已建立。請透過我們寄給您的電子郵件中的連結啟用帳戶，然後登入。</translation>
+        </message>
+    </context>
+    <context>
         <name>DebugDialog</name>
         <message>
             <source>Reload css</source>
@@ -389,6 +459,82 @@ Final score is used for settlement calculations</source>
         <message>
             <source>Table(%1)</source>
             <translation>牌桌(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginForm</name>
+        <message>
+            <source>Log in to Mahjong</source>
+            <translation>登入麻將</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>使用者名稱</translation>
+        </message>
+        <message>
+            <source>Password</source>
+            <translation>密碼</translation>
+        </message>
+        <message>
+            <source>Log in</source>
+            <translation>登入</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>註冊</translation>
+        </message>
+        <message>
+            <source>Choose language</source>
+            <translation>選擇語言</translation>
+        </message>
+    </context>
+    <context>
+        <name>LoginWindow</name>
+        <message>
+            <source>&lt;a style="%1" href="about:blank"&gt;Reset password&lt;/a&gt;</source>
+            <translation>&lt;a style="%1" href="about:blank"&gt;重設密碼&lt;/a&gt;</translation>
+        </message>
+        <message>
+            <source>You are not allowed to login, please contact support.</source>
+            <translation>您不被允許登入，請聯絡客服。</translation>
+        </message>
+        <message>
+            <source>Server error!</source>
+            <translation>伺服器錯誤！</translation>
+        </message>
+        <message>
+            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
+            <translation>您需要先驗證電子郵件地址！請查看收件匣中的驗證郵件。如果問題持續，請聯絡客服。</translation>
+        </message>
+        <message>
+            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
+            <translation>您已設定自我禁玩。如有錯誤，請聯絡客服。</translation>
+        </message>
+        <message>
+            <source>You have made 6 wrong login attempts. For security reasons your account will be inactive for 10 minutes.
+If you do not remember your password please reset your password and wait for 10 minutes. If you still have problems please contact support.</source>
+            <translation>您已登入失敗 6 次。基於安全考量，您的帳戶將停用 10 分鐘。
+如果您忘記了密碼，請重設密碼並等待 10 分鐘。如果仍有問題，請聯絡客服。</translation>
+        </message>
+        <message>
+            <source>Your IP address is blacklisted, please contact support.</source>
+            <translation>您的 IP 位址已被列入黑名單，請聯絡客服。</translation>
+        </message>
+        <message>
+            <source>Unknown login failure!</source>
+            <translation>未知的登入錯誤！</translation>
+        </message>
+        <message>
+            <source>Login failed</source>
+            <translation>登入失敗</translation>
+        </message>
+        <message>
+            <source>Connecting...</source>
+            <translation>正在連線...</translation>
+        </message>
+        <message>
+            <source>Log in</source>
+            <translation>登入</translation>
         </message>
     </context>
     <context>
@@ -808,6 +954,81 @@ Error text: %1</source>
             <translation>
                 <numerusform>分</numerusform>
             </translation>
+        </message>
+    </context>
+    <context>
+        <name>PreferencesView</name>
+        <message>
+            <source>Change your settings below, changes will take effect immediately.</source>
+            <translation>請在下方變更設定，變更將立即生效。</translation>
+        </message>
+        <message>
+            <source>Language</source>
+            <translation>語言</translation>
+        </message>
+        <message>
+            <source>Game</source>
+            <translation>遊戲</translation>
+        </message>
+        <message>
+            <source>Auto replace bonus tiles</source>
+            <translation>自動補花</translation>
+        </message>
+        <message>
+            <source>Only applicable on MCR rules</source>
+            <translation>僅適用於國標麻將規則</translation>
+        </message>
+        <message>
+            <source>Auto-close score dialogs</source>
+            <translation>自動關閉計分視窗</translation>
+        </message>
+        <message>
+            <source>Controls if score dialogs are automatically closed when a new round begins</source>
+            <translation>設定新一局開始時是否自動關閉計分視窗</translation>
+        </message>
+        <message>
+            <source>Sounds</source>
+            <translation>聲音</translation>
+        </message>
+        <message>
+            <source>Animations</source>
+            <translation>動畫</translation>
+        </message>
+        <message>
+            <source>Show full wall</source>
+            <translation>顯示完整牌牆</translation>
+        </message>
+        <message>
+            <source>Show table invites</source>
+            <translation>顯示牌桌邀請</translation>
+        </message>
+        <message>
+            <source>Click table to discard tile</source>
+            <translation>點擊牌桌打出牌</translation>
+        </message>
+        <message>
+            <source>Controls if the last drawn tile may be discarded by clicking on the table</source>
+            <translation>設定是否可以透過點擊牌桌打出最後摸到的牌</translation>
+        </message>
+        <message>
+            <source>Player</source>
+            <translation>玩家</translation>
+        </message>
+        <message>
+            <source>Choose avatar...</source>
+            <translation>選擇頭像...</translation>
+        </message>
+        <message>
+            <source>Tile graphics</source>
+            <translation>麻將牌圖案</translation>
+        </message>
+        <message>
+            <source>Face</source>
+            <translation>牌面</translation>
+        </message>
+        <message>
+            <source>Back</source>
+            <translation>牌背</translation>
         </message>
     </context>
     <context>

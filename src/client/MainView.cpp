@@ -58,9 +58,11 @@ void MainView::setupUi(QMainWindow* window)
     centralWidget = named<QStackedWidget>(window, "centralWidget");
 
     loginWindow = new LoginWindow;
+    loginWindow->setObjectName(QStringLiteral("loginWindow"));
     loginWidget = centring(centralWidget, "loginWidget", loginWindow);
     centralWidget->addWidget(loginWidget);
     createUserWindow = new CreateUserWindow;
+    createUserWindow->setObjectName(QStringLiteral("createUserWindow"));
     createUserWidget = centring(centralWidget, "createUserWidget", createUserWindow);
     centralWidget->addWidget(createUserWidget);
 

@@ -3,7 +3,8 @@
 // The main window's form: the login, registration and logged-in pages with every widget under
 // the object name the style sheet selects. It holds no behaviour; the window connects it.
 
-#include "client/AccountFormsPlaceholder.h"
+#include "client/CreateUserWindow.h"
+#include "client/LoginWindow.h"
 
 class LobbySummary;
 class QFrame;

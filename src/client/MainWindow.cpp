@@ -12,7 +12,9 @@
 #include "base/ProcessControl.h"
 #include "base/Utils.h"
 #include "client/ClientLog.h"
+#include "client/LobbyMusic.h"
 #include "client/MahjongApplication.h"
+#include "client/PreferencesWindow.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/TableWindow.h"
@@ -170,8 +172,8 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     connect(loginWindow, &LoginWindow::createUser, this, &MainWindow::onCreateUser);
     connect(loginWindow, &LoginWindow::resetPassword, this, &MainWindow::onResetPassword);
     connect(cm, &ConnectionManager::loginFailed, loginWindow, &LoginWindow::onLoginFailed);
-    // A refused login pops the cursor its request pushed.
-    connect(cm, &ConnectionManager::loginFailed, this, [this] { m_waitCursor.pop(); });
+    // A refused login takes back the cursor its request pushed, and only that.
+    loginWindow->setCursorRestorer([this] { m_waitCursor.pop(); });
     connect(cm, &ConnectionManager::connecting, loginWindow, &LoginWindow::onConnecting);
     connect(cm, &ConnectionManager::connected, loginWindow, &LoginWindow::onConnected);
     connect(cm, &ConnectionManager::disconnected, loginWindow, &LoginWindow::onDisconnected);
@@ -725,15 +727,13 @@ void MainWindow::onDisplayTournament(qint32 persistentId)
 void MainWindow::startLobbyMusic()
 {
     m_lobbyMusicPlaying = true;
-    if (m_seams.lobbyMusic)
-        m_seams.lobbyMusic(true);
+    LobbyMusic::play();
 }
 
 void MainWindow::stopLobbyMusic()
 {
     m_lobbyMusicPlaying = false;
-    if (m_seams.lobbyMusic)
-        m_seams.lobbyMusic(false);
+    LobbyMusic::stop();
 }
 
 void MainWindow::restoreWindowMode()

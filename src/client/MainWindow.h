@@ -59,8 +59,6 @@ struct MainWindowSeams {
     // window waits for that close before closing itself.
     int reconnectDelayMs = 1000;
     int logoutCloseTimeoutMs = 10000;
-    // Plays (true) or stops the lobby's looping music; empty: silence.
-    std::function<void(bool play)> lobbyMusic;
 };
 
 class MainWindow : public QMainWindow {

@@ -6,6 +6,7 @@
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
 #include "base/Clock.h"
+#include "client/LobbyMusic.h"
 #include "client/MainWindow.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/ScriptedServer.h"
@@ -89,7 +90,6 @@ struct Session {
         MainWindowSeams seams;
         seams.chat = &chat;
         seams.screenSize = QSize(1280, 1024);
-        seams.lobbyMusic = [this](bool play) { music << play; };
         window = std::make_unique<MainWindow>(QStringLiteral("127.0.0.1"), demo.port(), user, QString(), tls,
             QStringLiteral("web.example"), QMap<int, QString> {}, nullptr, seams);
     }
@@ -106,9 +106,11 @@ struct Session {
     {
         window->onStartupFinished(true);
         LoginWindow* form = window->form().loginWindow;
-        if (!QTest::qWaitFor([&] { return form->loginButton()->isEnabled(); }, 10000))
+        if (!QTest::qWaitFor([&] { return form->isVersionChecked(); }, 10000))
             return false;
         form->passwordEdit()->setText(password);
+        if (!form->loginButton()->isEnabled())
+            return false;
         form->loginButton()->click();
         return QTest::qWaitFor([&] { return window->form().mainTabs->count() == 6; }, 10000);
     }
@@ -127,6 +129,7 @@ struct Session {
     bool started = false;
     RecordingChat chat;
     QList<bool> music;
+    LobbyMusic::Installation musicSwitch { [this](bool play) { music << play; } };
     std::unique_ptr<MainWindow> window;
 };
 
@@ -204,7 +207,9 @@ void TestMainWindowSession::loginBringsTheLobby()
     LoginWindow* form = s.window->form().loginWindow;
     QCOMPARE(s.window->form().centralWidget->currentWidget(), s.window->form().loginWidget);
     // Usable only once the versions are agreed.
+    form->passwordEdit()->setText("secret");
     QVERIFY(!form->loginButton()->isEnabled());
+    QVERIFY(!form->isVersionChecked());
     QCOMPARE(form->loginEdit()->text(), QStringLiteral("alice"));
     QVERIFY(s.logIn());
     QCOMPARE(s.window->form().centralWidget->currentWidget(), s.window->form().loggedInWidget);
@@ -247,24 +252,38 @@ void TestMainWindowSession::loginBringsTheLobby()
     for (std::size_t i = 1; i < times.size(); ++i)
         QVERIFY2(times[i] - times[i - 1] >= 90, qPrintable(QString::number(times[i] - times[i - 1])));
     QTRY_VERIFY(s.cursorBalanced());
-    QCOMPARE(s.music, QList<bool> { true });
+    QVERIFY(!s.music.isEmpty());
+    QCOMPARE(s.music.last(), true);
 }
 
 void TestMainWindowSession::loginRefusals_data()
 {
     QTest::addColumn<int>("code");
-    QTest::addColumn<bool>("boxShown");
-    QTest::addRow("wrong password") << 2 << false;
-    QTest::addRow("disallowed") << 3 << true;
-    QTest::addRow("blacklisted") << 8 << true;
-    QTest::addRow("unknown 0") << 0 << true;
-    QTest::addRow("unknown 9") << 9 << true;
+    QTest::addColumn<QString>("text");
+    QTest::addRow("wrong password") << 2 << "";
+    QTest::addRow("disallowed") << 3 << "You are not allowed to login, please contact support.";
+    QTest::addRow("server error") << 4 << "Server error!";
+    QTest::addRow("not verified") << 5
+                                  << "You need to verify your email first! Please check your inbox for verification "
+                                     "email. Contact support if problem persists.";
+    QTest::addRow("self excluded") << 6
+                                   << "You have excluded yourself from playing. Contact support if this is incorrect.";
+    QTest::addRow("temporarily denied")
+        << 7
+        << "You have made 6 wrong login attempts. For security reasons your account will be inactive for 10 "
+           "minutes.\nIf you do not remember your password please reset your password and wait for 10 minutes. If "
+           "you still have problems please contact support.";
+    QTest::addRow("blacklisted") << 8 << "Your IP address is blacklisted, please contact support.";
+    QTest::addRow("unknown 0") << 0 << "Unknown login failure!";
+    QTest::addRow("unknown 1") << 1 << "Unknown login failure!";
+    QTest::addRow("unknown 9") << 9 << "Unknown login failure!";
 }
 
 void TestMainWindowSession::loginRefusals()
 {
     QFETCH(int, code);
-    QFETCH(bool, boxShown);
+    QFETCH(QString, text);
+    const bool boxShown = !text.isEmpty();
     Session s;
     DemoServer& demo = s.demo;
     demo.server().setResponder([&demo, code](const message_t& m) {
@@ -275,16 +294,21 @@ void TestMainWindowSession::loginRefusals()
     });
     s.window->onStartupFinished(true);
     LoginWindow* form = s.window->form().loginWindow;
-    QTRY_VERIFY(form->loginButton()->isEnabled());
+    QTRY_VERIFY(form->isVersionChecked());
     form->passwordEdit()->setText("wrong");
     form->loginButton()->click();
     QCOMPARE(s.window->waitCursor().depth(), 1);
     QTRY_VERIFY(s.cursorBalanced());
     QCOMPARE(openBoxes(*s.window).size(), boxShown ? 1 : 0);
-    if (boxShown)
+    if (boxShown) {
         QCOMPARE(titleOf(openBoxes(*s.window).front()), QStringLiteral("Login failed"));
-    else
+        QCOMPARE(openBoxes(*s.window).front()->textLabel()->text(), text);
+        QVERIFY(!form->isShaking());
+    } else {
+        // Wrong name or password: the form shakes and forgets the password, without a box.
         QCOMPARE(form->passwordEdit()->text(), QString());
+        QVERIFY(form->isShaking());
+    }
     // Still on the login page.
     QCOMPARE(s.window->form().centralWidget->currentWidget(), s.window->form().loginWidget);
 }
@@ -660,7 +684,7 @@ void TestMainWindowSession::registrationSendsTrimmedEmail()
 {
     Session s;
     s.window->onStartupFinished(true);
-    QTRY_VERIFY(s.window->form().loginWindow->loginButton()->isEnabled());
+    QTRY_VERIFY(s.window->form().loginWindow->isVersionChecked());
     s.window->onCreateUserInfo("bob", "pw", "  bob@example.com \t");
     QTRY_COMPARE(s.demo.server().sent<styx::register_user_request>().size(), std::size_t(1));
     QCOMPARE(s.demo.server().sent<styx::register_user_request>().front().email, std::string("bob@example.com"));
