@@ -108,6 +108,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     , m_userName(userName)
     , m_password(password)
     , m_webHost(webHost)
+    , m_pageUrls(pageUrls)
 {
     m_playerDb = new PlayerDb(&m_connection, m_chat->accountLink(), this);
     m_localizationDb = new LocalizationDb(&m_connection, translations, this);
@@ -326,10 +327,10 @@ void MainWindow::onVersionCheckComplete()
 {
     qCDebug(lcClient) << "version check complete";
     m_ui->loginWindow->setVersionChecked(true);
-    m_urlHandler->openWebPage(WebPageRequest::ADVERTISEMENT_LOBBY_SIDE);
-    // Both given on the command line: log in at once.
+    // Both given on the command line: log in at once, before anything else is asked.
     if (m_reconnectState == 0 && !m_userName.isEmpty() && !m_password.isEmpty() && !m_connection.isLoggedIn())
         login(m_userName, m_password);
+    m_urlHandler->openWebPage(WebPageRequest::ADVERTISEMENT_LOBBY_SIDE);
 }
 
 void MainWindow::login(const QString& userName, const QString& password)
@@ -741,11 +742,16 @@ void MainWindow::restoreWindowMode()
     QSettings settings;
     resize(settings.value(QString::fromLatin1(windowSizeKey), minimumScreen).toSize());
     m_fullscreen = settings.value(QString::fromLatin1(windowFullscreenKey), m_fullscreen).toBool();
+    m_windowModeRestored = true;
     updateToggleWindowedText();
 }
 
 void MainWindow::saveWindowMode()
 {
+    // A window that never took the saved mode (never shown, or on a too small screen) keeps
+    // its form's size, which must not replace the user's.
+    if (!m_windowModeRestored)
+        return;
     QSettings settings;
     if (!isFullScreen())
         settings.setValue(QString::fromLatin1(windowSizeKey), size());
