@@ -41,10 +41,12 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QUrlQuery>
 
 namespace {
@@ -370,6 +372,8 @@ void MainWindow::loginSuccessful(qint32 pid, const QString& name, const QString&
         m_comingEventsModel = new ComingEventsModel(&m_connection, m_tournamentSchedule, this);
         connect(m_comingEventsModel, &ComingEventsModel::comingEventsChanged, this, &MainWindow::onComingEvents);
         m_comingEventsView = new ComingEventsView(m_comingEventsModel, m_ui->loggedInWidget);
+        // The logged-in page may not be laid out yet: its top bar's height is wanted now.
+        m_ui->loggedInWidget->layout()->activate();
         m_comingEventsView->setPosition(m_ui->topBar->geometry().bottomLeft());
     }
     m_xmppCredentials = credentials;
@@ -647,6 +651,9 @@ void MainWindow::displayLobby()
         for (int i = 0; i < TabCount; ++i)
             tabs->setTabIcon(i, QIcon(QString::fromLatin1(tabIcons[i])));
         retranslateTabs();
+        // The tabs were added while the page was hidden, which leaves the bar's old height in
+        // its container's layout.
+        tabs->tabBar()->updateGeometry();
 
         TableSelector* selector = m_ui->tableSelector;
         connect(selector, &TableSelector::tableClicked, this, &MainWindow::onTableClicked);

@@ -22,12 +22,14 @@
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
+#include "ui/MahjongStyle.h"
 #include "ui/ModelessMsgBox.h"
 #include "ui/UTabWidget.h"
 
 #include "support/FakeServices.h"
 #include "support/TestCa.h"
 #include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -204,6 +206,7 @@ private slots:
     void refusedAsksToRetryLanguages_data();
     void refusedAsksToRetryLanguages();
     void connectionStarterIsPerWindow();
+    void screenshots();
 };
 
 void TestMainWindowSession::loginBringsTheLobby_data()
@@ -913,6 +916,31 @@ void TestMainWindowSession::connectionStarterIsPerWindow()
     QCOMPARE(starts.size(), 1);
     QCOMPARE(server.connectionCount(), 1);
     QCOMPARE(recording.connectionManager().connection().state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestMainWindowSession::screenshots()
+{
+    // Dressed as the client dresses it.
+    registerResourceBundles();
+    setupSearchPaths({});
+    QApplication::setStyle(new mj::MahjongStyle);
+    qApp->setStyleSheet(mj::clientStyleSheet());
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QSettings().setValue("game/windowFullscreen", false);
+    QSettings().setValue("game/windowSize", QSize(1280, 800));
+    QSettings().setValue("game/lobbyTab", 1);
+    Session s;
+    QVERIFY(s.logIn());
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(1001));
+    QTRY_VERIFY(s.window->lobbyWindow()->tableView()->model()->rowCount() > 0);
+    emit s.window->lobbyWindow()->tableSelected(1001);
+    QTest::qWait(300);
+    QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("main-window-lobby")).isEmpty());
+    s.window->joinTable(1001);
+    QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1001);
+    QTest::qWait(300);
+    QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("main-window-table")).isEmpty());
 }
 
 MJ_TEST_MAIN(TestMainWindowSession)
