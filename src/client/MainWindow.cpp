@@ -372,13 +372,13 @@ void MainWindow::loginSuccessful(qint32 pid, const QString& name, const QString&
         m_comingEventsModel = new ComingEventsModel(&m_connection, m_tournamentSchedule, this);
         connect(m_comingEventsModel, &ComingEventsModel::comingEventsChanged, this, &MainWindow::onComingEvents);
         m_comingEventsView = new ComingEventsView(m_comingEventsModel, m_ui->loggedInWidget);
-        // The logged-in page may not be laid out yet: its top bar's height is wanted now.
-        m_ui->loggedInWidget->layout()->activate();
-        m_comingEventsView->setPosition(m_ui->topBar->geometry().bottomLeft());
     }
     m_xmppCredentials = credentials;
     m_connection.query_client_config();
     displayLobby();
+    // Placed once the logged-in page shows and is laid out: its top bar's height is wanted.
+    m_ui->loggedInWidget->layout()->activate();
+    m_comingEventsView->setPosition(m_ui->topBar->geometry().bottomLeft());
     if (m_fullscreen)
         setWindowState(windowState() | Qt::WindowFullScreen);
     else
