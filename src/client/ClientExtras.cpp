@@ -47,6 +47,12 @@ const ClientExtrasApi* ClientExtras::api()
     return m_api;
 }
 
+WebPages* ClientExtras::webPages()
+{
+    const ClientExtrasApi* extras = api();
+    return extras ? extras->webPages() : nullptr;
+}
+
 void ClientExtras::setTrustedHosts(const QStringList& hosts)
 {
     if (const ClientExtrasApi* extras = api())

@@ -1,0 +1,282 @@
+#pragma once
+
+// The client's main window and hub: it owns the game-server connection, builds the lobby,
+// the table controller and the services, runs the session from the login form to quit, and
+// keeps the tabs, the table pages and the table selector in step.
+
+#include "client/MainView.h"
+#include "client/MainWindowSeams.h"
+#include "client/WaitCursorGuard.h"
+#include "game/UsageReason.h"
+#include "server/ConnectionManager.h"
+#include "server/LobbyValues.h"
+#include "server/ServerTypes.h"
+#include "server/TableInfo.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMainWindow>
+#include <QMap>
+#include <QMenu>
+#include <QPointer>
+#include <QSize>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class ComingEventsModel;
+class ComingEventsView;
+class GameController;
+class LobbyController;
+class LobbyWindow;
+class LocalizationDb;
+class PlayerDb;
+class SetScreennameDialog;
+class TableWindow;
+class TableWindowFactory;
+class TranslationsManager;
+class UrlHandler;
+namespace ModelessMsgBox {
+class MsgBox;
+}
+
+// What the window is given besides the command line: the parts built elsewhere (none owned;
+// null takes the plain stand-in) and what tests replace.
+struct MainWindowSeams {
+    WebPages* webPages = nullptr;
+    ChatSeam* chat = nullptr;
+    TableWindowFactory* tableWindows = nullptr;
+    TournamentLobby* tournamentLobby = nullptr;
+    TournamentScheduleSource* tournamentSchedule = nullptr;
+    // How the game connection is opened; empty: to the game host.
+    std::function<void(ConnectionManager&, const QString& host, quint16 port)> connectionStarter;
+    // The screen the resolution check measures; invalid: the primary screen.
+    QSize screenSize;
+    // The screen-name reconnection: the pause after the server's close, and how long the
+    // window waits for that close before closing itself.
+    int reconnectDelayMs = 1000;
+    int logoutCloseTimeoutMs = 10000;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+    Q_PROPERTY(QString trademarkStyle READ trademarkStyle WRITE setTrademarkStyle)
+public:
+    MainWindow(const QString& host, quint16 port, const QString& userName, const QString& password, bool useSsl,
+        const QString& webHost, const QMap<int, QString>& pageUrls, TranslationsManager* translations,
+        MainWindowSeams seams = {});
+    ~MainWindow() override;
+
+    QString host() const { return m_host; }
+    quint16 port() const { return m_port; }
+    // What the window was started with (the user name and password follow the login form).
+    QString user() const { return m_userName; }
+    QString password() const { return m_password; }
+    bool usesSsl() const { return m_connection.usesSsl(); }
+    QString httpHost() const { return m_webHost; }
+    QMap<int, QString> pageUrls() const { return m_pageUrls; }
+    QString trademarkStyle() const { return m_trademarkStyle; }
+    void setTrademarkStyle(const QString& style);
+
+    ConnectionManager& connectionManager() { return m_connection; }
+    const MainView& form() const { return *m_ui; }
+    GameController* gameController() const { return m_gameController; }
+    LobbyController* lobbyController() const { return m_lobbyController; }
+    PlayerDb* playerDb() const { return m_playerDb; }
+    UrlHandler* urlHandler() const { return m_urlHandler; }
+    LobbyWindow* lobbyWindow() const { return m_lobbyWindow; }
+    const WaitCursorGuard& waitCursor() const { return m_waitCursor; }
+    int reconnectState() const { return m_reconnectState; }
+    qint64 accountBalance() const { return m_accountBalance; }
+    bool isFullscreenMode() const { return m_fullscreen; }
+    bool isLobbyMusicPlaying() const { return m_lobbyMusicPlaying; }
+    bool isBusyAtActiveTable() const;
+
+    // The quit report: the stored values of the reported settings and the system facts.
+    static QMap<QString, QString> quitReport();
+    // The integer after the last "/" of a path; -1 when that is not an integer.
+    static qint32 tableIdFromPath(const QString& path);
+    // The first tournament start after now; invalid when none.
+    static QDateTime firstTournamentStart(const ComingEvents& events, const QDateTime& now);
+    // The text of a join refusal; empty for a reason without one.
+    static QString joinFailedText(int reason);
+
+    void offerCompleteRegistration(int context);
+
+signals:
+    void setToggleWindowedText(const QString& text);
+    void tableWatched(qint32 tableId);
+
+public slots:
+    // Session.
+    void onStartupFinished(bool success);
+    void onConnected();
+    void onVersionCheckComplete();
+    void login(const QString& userName, const QString& password);
+    void loginSuccessful(qint32 pid, const QString& name, const QString& credentials, bool fullyRegistered);
+    void onClientConfig(const ClientConfig& config);
+    void onDisconnected();
+    void onExceptionCaught(const std::string& what);
+    void onForcedLogout();
+    void onConnectionAbandoned();
+    void reconnectAfterScreenNameChange();
+    void onSetScreenname(const QString& name);
+    void onSetScreennameOk();
+    void onSetScreennameFailed(const QString& reason, bool needsScreenname);
+    void onCreateUser();
+    void onCreateUserCancel();
+    void onCreateUserTerms();
+    void onCreateUserInfo(const QString& userName, const QString& password, const QString& email);
+    void on_quitButton_clicked();
+    void onAboutToQuit();
+
+    // Tabs, lobby display and window mode.
+    void displayLobby();
+    void onCurrentTabChanged(int index);
+    void onDisplayTab(const QString& tab);
+    void onDisplayTournament(qint32 persistentId);
+    void toggleWindowed();
+    void startLobbyMusic();
+    void stopLobbyMusic();
+    void onUpdateTimeout();
+    void onUpdatedPing() { }
+    void onComingEvents(const ComingEvents& events);
+
+    // Joining and watching.
+    void joinTable(qint32 tableId, bool previouslySeated = false);
+    void watchTable(qint32 tableId);
+    void onQuickJoinTable(const QString& tablePath);
+    void onJoinFailed(qint32 tableId, join_failed_reason::enum_t reason);
+    void onWatchTableFailed(qint32 tableId, const QString& reason);
+    void onUnwatchTableFailed(qint32 tableId);
+    void onAlreadySeated(qint32 tableId);
+    void onTableUnavailableError(qint32 tableId, UsageReason reason);
+    void onWaitingList(int seq);
+    void previouslySeated(qint32 tableId, qint32 seat, qint32 tournamentId);
+    void previouslyWatching(qint32 tableId);
+    void onTableInfoUpdate(const TableInfo& ti);
+    void onTableViewCreated(qint32 tableId, TableWindow* window);
+    void onTableViewDestroyed(qint32 tableId);
+    void onTableViewAboutToBeDestroyed(qint32 tableId);
+    void onRegularTableJoined(qint32 tableId);
+    void onTableWatched(qint32 tableId, bool fromLobby);
+    void onTournamentTableJoined(qint32 tournamentId, qint32 tableId, int reason);
+    void onTableClicked(int tableId);
+    void onGameData();
+
+    // Notices, invitations, menus and web pages.
+    void onSystemMessage(qint32 type, qint32 level, const QString& message);
+    void onPlayerMessage(const QString& message);
+    void onPlayerTournamentAborted(qint32 tournamentId);
+    void onInvited(qint32 tableId, qint32 playerId);
+    void onInvitePlayers(qint32 tableId, const std::vector<qint32>& invitees);
+    void onTableInvitationAccepted(qint32 tableId);
+    void onUserMenuRequested(const QString& playerName, QPoint pos);
+    void onAccountMenuAction();
+    void onAccountPagesAvailable(const QList<QPair<QString, QString>>& pages);
+    void onInternalPage(WebPageRequest::enum_t page, const QUrl& url);
+    void onWebPageRequested(WebPageRequest::enum_t page);
+    void onWebPageReceived(WebPageRequest::enum_t page);
+    void onLaunchBrowser(const QUrl& url, bool defaultExternalTarget = true);
+    void onHelp();
+    void onDeposit();
+    void onResetPassword();
+    void onExternSupport();
+    void setPlayerName(const QString& name);
+    void onPlayerNameUpdate(qint32 pid, const QString& name);
+    void onPlayerPictureUpdate(qint32 pid);
+    void onChangePictureOk() { }
+    void onChangePictureFailed();
+    void onCurrentAccountBalance(qint64 balance, qint64 reserved, qint64 counter);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showLoginForm(const QString& user, const QString& password);
+    void showScreennameDialog(const QString& reason);
+    void deleteScreennameDialog();
+    void logoutAndReconnect();
+    void endSession(const QString& title, const QString& text);
+    void restoreWindowMode();
+    void saveWindowMode();
+    void updateToggleWindowedText();
+    void updatePoweredByText();
+    void retranslateTabs();
+    void updateNextTournamentLabel();
+    void updateAccountBalanceLabels();
+    void showTable(qint32 tableId);
+    bool shouldShowInvitation(qint32 tableId, qint32 playerId);
+    void showTableInvitation(qint32 tableId, qint32 playerId);
+    void showUserMenu(qint32 playerId, QPoint pos);
+    QString tableNameOrId(qint32 tableId) const;
+    QSize screenSize() const;
+    QWidget* createWebPage(const QString& objectName);
+
+    ConnectionManager m_connection;
+    MainWindowSeams m_seams;
+    PlainWebPages m_plainPages;
+    NoChat m_noChat;
+    EmptyTournamentLobby m_noTournamentLobby;
+    EmptyTournamentSchedule m_noTournamentSchedule;
+    StandInTableWindowFactory m_standInTables;
+    WebPages* m_pages;
+    ChatSeam* m_chat;
+    TournamentLobby* m_tournamentLobby;
+    TournamentScheduleSource* m_tournamentSchedule;
+
+    PlayerDb* m_playerDb = nullptr;
+    TranslationsManager* m_translations;
+    std::set<qint32> m_previouslySeatedTables;
+    std::set<qint32> m_previouslyWatchedTables;
+    QString m_xmppCredentials;
+    ClientConfig m_clientConfig;
+    bool m_xmppStarted = false;
+    std::unique_ptr<MainView> m_ui;
+    QAction m_reloadStyleSheetAction;
+    QAction m_miscDialogsAction;
+    QTimer m_clockTimer;
+    QTimer m_logoutCloseTimer;
+    QString m_host;
+    quint16 m_port;
+    QString m_userName;
+    QString m_password;
+    bool m_fullyRegistered = false;
+    int m_reconnectState = 0;
+    QString m_webHost;
+    QMap<int, QString> m_pageUrls;
+    QMenu m_userMenu;
+    QMenu m_accountMenu;
+    LocalizationDb* m_localizationDb = nullptr;
+    UrlHandler* m_urlHandler = nullptr;
+    GameController* m_gameController = nullptr;
+    LobbyController* m_lobbyController = nullptr;
+    LobbyWindow* m_lobbyWindow = nullptr;
+    QWidget* m_welcomePage = nullptr;
+    QWidget* m_howtoPage = nullptr;
+    QWidget* m_preferencesWindow = nullptr;
+    QPointer<ModelessMsgBox::MsgBox> m_quitBox;
+    QString m_trademarkStyle;
+    bool m_fullscreen = true;
+    qint64 m_accountBalance = 0;
+    qint64 m_reservedBalance = 0;
+    qint64 m_balanceCounter = -1;
+    QMap<qint32, QDateTime> m_lastInvitationShown;
+    int m_invitationIntervalMinutes = 10;
+    QDateTime m_nextTournamentStart;
+    ComingEventsModel* m_comingEventsModel = nullptr;
+    ComingEventsView* m_comingEventsView = nullptr;
+    WaitCursorGuard m_waitCursor;
+    bool m_ownPictureSeen = false;
+    bool m_lobbyMusicPlaying = false;
+    bool m_sessionEnded = false;
+    bool m_windowModeRestored = false;
+    qint32 m_playerId = -1;
+};
+
+// The build's site name, " - " and the client version.
+QString mainWindowTitle();

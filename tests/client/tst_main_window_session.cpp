@@ -1,0 +1,947 @@
+// The main window's whole session against the demo game server on loopback: login, the
+// requests after it, the lobby, tables joined and watched, refusals, questions and every way
+// the session ends. The wait cursor is balanced after every row.
+#include "account/ServerTime.h"
+#include "account/SetScreennameDialog.h"
+#include "app/Identity.h"
+#include "app/TranslationsManager.h"
+#include "base/Clock.h"
+#include "client/LobbyMusic.h"
+#include "client/MainWindow.h"
+#include "fakeserver/DemoServer.h"
+#include "fakeserver/ScriptedServer.h"
+#include "fakeserver/SessionScript.h"
+#include "fakeserver/TestPki.h"
+#include "game/GameController.h"
+#include "lobby/LobbyController.h"
+#include "lobby/LobbyWindow.h"
+#include "lobby/TableInvitationDialog.h"
+#include "lobby/TableModel.h"
+#include "lobby/TableSelector.h"
+#include "server/LobbyPackets.h"
+#include "server/SessionPackets.h"
+#include "server/TablePackets.h"
+#include "server/WireRecords.h"
+#include "ui/MahjongStyle.h"
+#include "ui/ModelessMsgBox.h"
+#include "ui/UTabWidget.h"
+
+#include "support/FakeServices.h"
+#include "support/TestCa.h"
+#include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+using fakeserver::DemoServer;
+using fakeserver::ScriptedServer;
+using mjtest::freePort;
+using Frames = std::vector<message_t>;
+
+namespace {
+
+// Records the XMPP starts instead of connecting.
+class RecordingChat final : public ChatSeam {
+public:
+    XmppAccountLink* accountLink() override { return &link; }
+    void startXmpp(const XmppStart& start) override { starts.push_back(start); }
+    OfflineXmppLink link;
+    std::vector<XmppStart> starts;
+};
+
+// The open modeless boxes of the window, oldest first.
+QList<ModelessMsgBox::MsgBox*> openBoxes(const QWidget& window)
+{
+    QList<ModelessMsgBox::MsgBox*> open;
+    for (ModelessMsgBox::MsgBox* box : window.findChildren<ModelessMsgBox::MsgBox*>()) {
+        if (!box->isFinished())
+            open << box;
+    }
+    return open;
+}
+
+QString titleOf(const ModelessMsgBox::MsgBox* box)
+{
+    return box->windowTitle();
+}
+
+void answer(ModelessMsgBox::MsgBox* box, QDialogButtonBox::StandardButton button)
+{
+    box->buttonBox()->button(button)->click();
+}
+
+// A demo server and a window logged in to it as "alice".
+struct Session {
+    explicit Session(bool tls = false, QString user = QStringLiteral("alice"))
+        : demo(DemoServerOptions())
+    {
+        if (tls) {
+            pkiError = ca.create(pkiDir.path());
+            if (pkiError.isEmpty()) {
+                ca.trustInDefaultConfiguration();
+                demo.server().useTls(ca.serverCertificate, ca.serverKey);
+            }
+        }
+        started = demo.start();
+        MainWindowSeams seams;
+        seams.chat = &chat;
+        seams.screenSize = QSize(1280, 1024);
+        window = std::make_unique<MainWindow>(QStringLiteral("127.0.0.1"), demo.port(), user, QString(), tls,
+            QStringLiteral("web.example"), QMap<int, QString> {}, nullptr, seams);
+    }
+
+    static fakeserver::DemoServerOptions DemoServerOptions()
+    {
+        fakeserver::DemoServerOptions options;
+        options.botDelayMs = 50;
+        return options;
+    }
+
+    // Starts, types the password and logs in; true once the lobby shows.
+    bool logIn(const QString& password = QStringLiteral("secret"))
+    {
+        window->onStartupFinished(true);
+        LoginWindow* form = window->form().loginWindow;
+        if (!QTest::qWaitFor([&] { return form->isVersionChecked(); }, 10000))
+            return false;
+        form->passwordEdit()->setText(password);
+        if (!form->loginButton()->isEnabled())
+            return false;
+        form->loginButton()->click();
+        return QTest::qWaitFor([&] { return window->form().mainTabs->count() == 6; }, 10000);
+    }
+
+    bool cursorBalanced() const
+    {
+        return window->waitCursor().depth() == 0 && QApplication::overrideCursor() == nullptr;
+    }
+
+    ServerTime serverTime;
+    const mj::Installation<ServerTime> installedTime { &serverTime };
+    QTemporaryDir pkiDir;
+    mjtest::TestCa ca;
+    QString pkiError;
+    DemoServer demo;
+    bool started = false;
+    RecordingChat chat;
+    QList<bool> music;
+    LobbyMusic::Installation musicSwitch { [this](bool play) { music << play; } };
+    std::unique_ptr<MainWindow> window;
+};
+
+// Answers the login with the given status and code.
+void answerLogin(ScriptedServer& server, std::uint8_t status, std::int32_t code)
+{
+    server.expectRecord<styx::login_packet>({}, [status, code](const styx::login_packet&) {
+        return Frames { styx::encode(styx::login_response_packet { "Alice", 42, status, code, "", {} }) };
+    });
+}
+
+MainWindowSeams bigScreen()
+{
+    MainWindowSeams seams;
+    seams.screenSize = QSize(1280, 1024);
+    return seams;
+}
+
+// The name of the post-login request a record is, or empty.
+QString requestName(const fakeserver::SentRecord& r)
+{
+    if (r.get<styx::sub_pages_request>())
+        return QStringLiteral("account pages");
+    if (r.get<styx::client_uuid>())
+        return QStringLiteral("machine");
+    if (r.get<styx::account_balance_request>())
+        return QStringLiteral("balance");
+    if (r.get<styx::lobby_summary_request>())
+        return QStringLiteral("summary");
+    if (r.get<styx::localized_table_names_request>())
+        return QStringLiteral("names");
+    if (r.get<styx::current_time_request>())
+        return QStringLiteral("time");
+    if (r.get<styx::coming_events_request>())
+        return QStringLiteral("events");
+    if (r.get<styx::client_config_request>())
+        return QStringLiteral("config");
+    if (r.get<styx::tournaments_lobby_subscribe_request>())
+        return QStringLiteral("tournaments");
+    return QString();
+}
+
+}
+
+class TestMainWindowSession : public QObject {
+    Q_OBJECT
+private slots:
+    void loginBringsTheLobby_data();
+    void loginBringsTheLobby();
+    void loginRefusals_data();
+    void loginRefusals();
+    void screenNameReconnects_data();
+    void screenNameReconnects();
+    void joinOpensTheTablePage();
+    void joinRefusals_data();
+    void joinRefusals();
+    void watchAnswers_data();
+    void watchAnswers();
+    void rejoinQuestionsAtFirstSnapshot();
+    void invitations();
+    void sessionEnds_data();
+    void sessionEnds();
+    void quitReportBeforeQuitPacket();
+    void registrationSendsTrimmedEmail();
+    void loginFromCommandLine();
+    void loginStartsServerTime();
+    void sessionEndsBeforeLobby_data();
+    void sessionEndsBeforeLobby();
+    void refusedAsksToRetryLanguages_data();
+    void refusedAsksToRetryLanguages();
+    void connectionStarterIsPerWindow();
+    void screenshots();
+};
+
+void TestMainWindowSession::loginBringsTheLobby_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::addRow("plain TCP") << false;
+    QTest::addRow("TLS with the test CA") << true;
+}
+
+void TestMainWindowSession::loginBringsTheLobby()
+{
+    QFETCH(bool, tls);
+    Session s(tls);
+    QCOMPARE(s.pkiError, QString());
+    QVERIFY(s.started);
+    DemoServer& demo = s.demo;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> times;
+    demo.server().setResponder([&](const message_t& m) {
+        if (m.front() == styx::lobby_subscribe_packet::class_id)
+            times.push_back(clock.elapsed());
+        return demo.answer(m);
+    });
+    LoginWindow* form = s.window->form().loginWindow;
+    QCOMPARE(s.window->form().centralWidget->currentWidget(), s.window->form().loginWidget);
+    // Usable only once the versions are agreed.
+    form->passwordEdit()->setText("secret");
+    QVERIFY(!form->loginButton()->isEnabled());
+    QVERIFY(!form->isVersionChecked());
+    QCOMPARE(form->loginEdit()->text(), QStringLiteral("alice"));
+    QVERIFY(s.logIn());
+    QCOMPARE(s.window->form().centralWidget->currentWidget(), s.window->form().loggedInWidget);
+    QCOMPARE(QSettings().value("login/userName").toString(), QStringLiteral("alice"));
+
+    // The requests after the login, in order.
+    QTRY_VERIFY(!s.demo.server().sent<styx::tournaments_lobby_subscribe_request>().empty());
+    QStringList order;
+    for (const fakeserver::SentRecord& r : s.demo.server().sentRecords().all()) {
+        const QString name = requestName(r);
+        if (!name.isEmpty() && !order.contains(name))
+            order << name;
+    }
+    QCOMPARE(order,
+        QStringList(
+            { "account pages", "machine", "balance", "summary", "names", "time", "events", "config", "tournaments" }));
+
+    // The answers.
+    QTRY_COMPARE(s.window->form().accountBalanceLabel->text(), QStringLiteral("You have $2,500"));
+    QCOMPARE(s.window->form().topBarAccountBalanceLabel->text(), QStringLiteral("$2,500"));
+    QCOMPARE(s.window->form().loggedInAsLabel->text(), QStringLiteral("alice"));
+    QTRY_COMPARE(s.chat.starts.size(), std::size_t(1));
+    const XmppStart& start = s.chat.starts.front();
+    QCOMPARE(start.host, QStringLiteral("127.0.0.1"));
+    QCOMPARE(start.port, quint16(5222));
+    QCOMPARE(start.searchService, QStringLiteral("search.localhost"));
+    QCOMPARE(start.user, QString::number(s.demo.lastPlayerId()));
+    // The demo server gives no credentials: the login password stands in.
+    QCOMPARE(start.password, QStringLiteral("secret"));
+    QCOMPARE(start.tlsPolicy, tls ? 0 : 1);
+    // A second configuration is stored, with no second start.
+    ClientConfig again;
+    again.setXmppServer(QStringLiteral("chat.example:5223"));
+    emit s.window->connectionManager().clientConfig(again);
+    QCOMPARE(s.chat.starts.size(), std::size_t(1));
+
+    // The lobby tree, its subscriptions paced apart, then the rows.
+    QTRY_VERIFY(s.window->lobbyWindow()->tableView()->model()->rowCount() > 0);
+    // The practice path goes out at once with the lobby; the tree's paths then queue up and
+    // leave 100 ms apart. A loaded machine may delay one arrival and bunch it with the next,
+    // so the pace is checked over the queued run (a coarse timer may fire 5% early).
+    QTRY_VERIFY(times.size() >= 3);
+    QTest::qWait(500);
+    const qint64 span = times.back() - times[1];
+    QVERIFY2(span >= qint64(times.size() - 2) * 95,
+        qPrintable(QStringLiteral("%1 ms for %2 subscriptions").arg(span).arg(times.size())));
+    QTRY_VERIFY(s.cursorBalanced());
+    QVERIFY(!s.music.isEmpty());
+    QCOMPARE(s.music.last(), true);
+}
+
+void TestMainWindowSession::loginRefusals_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("wrong password") << 2 << "";
+    QTest::addRow("disallowed") << 3 << "You are not allowed to login, please contact support.";
+    QTest::addRow("server error") << 4 << "Server error!";
+    QTest::addRow("not verified") << 5
+                                  << "You need to verify your email first! Please check your inbox for verification "
+                                     "email. Contact support if problem persists.";
+    QTest::addRow("self excluded") << 6
+                                   << "You have excluded yourself from playing. Contact support if this is incorrect.";
+    QTest::addRow("temporarily denied")
+        << 7
+        << "You have made 6 wrong login attempts. For security reasons your account will be inactive for 10 "
+           "minutes.\nIf you do not remember your password please reset your password and wait for 10 minutes. If "
+           "you still have problems please contact support.";
+    QTest::addRow("blacklisted") << 8 << "Your IP address is blacklisted, please contact support.";
+    QTest::addRow("unknown 0") << 0 << "Unknown login failure!";
+    QTest::addRow("unknown 1") << 1 << "Unknown login failure!";
+    QTest::addRow("unknown 9") << 9 << "Unknown login failure!";
+}
+
+void TestMainWindowSession::loginRefusals()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    const bool boxShown = !text.isEmpty();
+    Session s;
+    DemoServer& demo = s.demo;
+    demo.server().setResponder([&demo, code](const message_t& m) {
+        if (m.front() == styx::login_packet::class_id)
+            return Frames { styx::encode(
+                styx::login_response_packet { "", 0, styx::session::loginFailed, code, "", {} }) };
+        return demo.answer(m);
+    });
+    s.window->onStartupFinished(true);
+    LoginWindow* form = s.window->form().loginWindow;
+    QTRY_VERIFY(form->isVersionChecked());
+    form->passwordEdit()->setText("wrong");
+    form->loginButton()->click();
+    QCOMPARE(s.window->waitCursor().depth(), 1);
+    QTRY_VERIFY(s.cursorBalanced());
+    QCOMPARE(openBoxes(*s.window).size(), boxShown ? 1 : 0);
+    if (boxShown) {
+        QCOMPARE(titleOf(openBoxes(*s.window).front()), QStringLiteral("Login failed"));
+        QCOMPARE(openBoxes(*s.window).front()->textLabel()->text(), text);
+        QVERIFY(!form->isShaking());
+    } else {
+        // Wrong name or password: the form shakes and forgets the password, without a box.
+        QCOMPARE(form->passwordEdit()->text(), QString());
+        QVERIFY(form->isShaking());
+    }
+    // Still on the login page.
+    QCOMPARE(s.window->form().centralWidget->currentWidget(), s.window->form().loginWidget);
+}
+
+void TestMainWindowSession::screenNameReconnects_data()
+{
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<bool>("serverCloses");
+    QTest::addColumn<bool>("refused");
+    QTest::addRow("capitals, server closes") << "Player-12" << true << false;
+    QTest::addRow("lower case, server closes") << "player-7" << true << false;
+    QTest::addRow("mixed case, server keeps the line") << "PLAYER-x" << false << false;
+    QTest::addRow("refused without a new name") << "Player-12" << true << true;
+}
+
+void TestMainWindowSession::screenNameReconnects()
+{
+    QFETCH(QString, firstName);
+    QFETCH(bool, serverCloses);
+    QFETCH(bool, refused);
+    Session s;
+    DemoServer& demo = s.demo;
+    int logins = 0;
+    std::vector<styx::login_packet> loginPackets;
+    demo.server().setResponder([&](const message_t& m) {
+        if (m.front() == styx::login_packet::class_id) {
+            loginPackets.push_back(styx::decode<styx::login_packet>(m));
+            const std::string name = ++logins == 1 ? firstName.toStdString() : "Alice";
+            return Frames { styx::encode(styx::login_response_packet { name, 77, styx::session::loginOk, 1, "", {} }) };
+        }
+        if (m.front() == styx::quit_packet::class_id && !serverCloses)
+            return Frames {};
+        return demo.answer(m);
+    });
+    QElapsedTimer sinceClose;
+    connect(&demo.server(), &ScriptedServer::clientDisconnected, this, [&] { sinceClose.start(); });
+    qint64 reconnectAfter = -1;
+    connect(&demo.server(), &ScriptedServer::clientConnected, this, [&](int connection) {
+        if (connection == 2)
+            reconnectAfter = sinceClose.elapsed();
+    });
+    MainWindowSeams seams;
+    seams.screenSize = QSize(1280, 1024);
+    seams.logoutCloseTimeoutMs = 500;
+    s.window = std::make_unique<MainWindow>(QStringLiteral("127.0.0.1"), demo.port(), QStringLiteral("alice"),
+        QStringLiteral("pw"), false, QString(), QMap<int, QString> {}, nullptr, seams);
+    s.window->onStartupFinished(true);
+
+    SetScreennameDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = s.window->findChild<SetScreennameDialog*>()) != nullptr);
+    QTRY_VERIFY(s.cursorBalanced());
+    // Nothing of the lobby yet.
+    QCOMPARE(s.window->form().mainTabs->count(), 0);
+    QCOMPARE(demo.server().sent<styx::client_config_request>().size(), std::size_t(0));
+    if (refused) {
+        // No new name needed, yet none set: the box, then the session starts again.
+        s.window->onSetScreennameFailed(QStringLiteral("Try <b>later</b>"), false);
+        QCOMPARE(openBoxes(*s.window).size(), 1);
+        QCOMPARE(titleOf(openBoxes(*s.window).front()), QStringLiteral("Failed"));
+    } else {
+        emit dialog->setScreenname(QStringLiteral("Alice"));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(s.window->form().mainTabs->count(), 6, 15000);
+    QCOMPARE(demo.server().connectionCount(), 2);
+    QCOMPARE(logins, 2);
+    QCOMPARE(s.window->reconnectState(), 3);
+    if (serverCloses)
+        QVERIFY2(reconnectAfter >= 950 && reconnectAfter < 3000, qPrintable(QString::number(reconnectAfter)));
+    // The second login with the stored name and password.
+    QCOMPARE(QString::fromStdString(loginPackets.at(1).user), QStringLiteral("alice"));
+    QCOMPARE(QString::fromStdString(loginPackets.at(1).password), QStringLiteral("pw"));
+    QCOMPARE(s.window->form().loggedInAsLabel->text(), QStringLiteral("Alice"));
+    QTRY_VERIFY(s.cursorBalanced());
+    QTest::qWait(1200);
+    QCOMPARE(demo.server().connectionCount(), 2);
+}
+
+void TestMainWindowSession::joinOpensTheTablePage()
+{
+    Session s;
+    QVERIFY(s.logIn());
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(1001));
+    s.window->joinTable(1001);
+    QCOMPARE(s.window->waitCursor().depth(), 1);
+    QTRY_VERIFY(s.window->gameController()->hasTable(1001));
+    QTRY_VERIFY(s.window->form().tableSelector->hasTable(1001));
+    QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1001);
+    QCOMPARE(s.window->form().loggedInStack->currentWidget(), s.window->gameController()->existingTableView(1001));
+    QCOMPARE(s.demo.server().sent<styx::join_packet>().size(), std::size_t(1));
+    QTRY_VERIFY(s.cursorBalanced());
+    QCOMPARE(s.music.last(), false);
+    // Asked again, it only switches: no request, no cursor.
+    s.window->onTableClicked(-1);
+    QCOMPARE(s.window->form().loggedInStack->currentWidget(), s.window->form().lobbyWidget);
+    s.window->joinTable(1001);
+    QCOMPARE(s.window->waitCursor().depth(), 0);
+    QCOMPARE(s.window->form().tableSelector->currentTable(), 1001);
+    QTest::qWait(100);
+    QCOMPARE(s.demo.server().sent<styx::join_packet>().size(), std::size_t(1));
+    // A full table from the lobby is watched.
+    QTRY_VERIFY(tables->hasTable(1003));
+    QVERIFY(tables->isTableFull(1003));
+    s.window->joinTable(1003);
+    QTRY_COMPARE(s.demo.server().sent<styx::watch_packet>().size(), std::size_t(1));
+    QCOMPARE(s.demo.server().sent<styx::join_packet>().size(), std::size_t(1));
+    QTRY_VERIFY(s.cursorBalanced());
+}
+
+void TestMainWindowSession::joinRefusals_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("question");
+    QTest::addRow("not allowed") << -1 << "Join Failed"
+                                 << "Not allowed to join table" << false;
+    QTest::addRow("full") << 2 << "Join Failed"
+                          << "Table Full" << false;
+    QTest::addRow("deposit") << 4 << "Join Failed"
+                             << "You don't have enough money on your account to join the table.\nDo you want to make a "
+                                "deposit now?"
+                             << true;
+    QTest::addRow("registration") << 7 << "Join Failed"
+                                  << "You are not fully registered and therefore not allowed to play for money.\nDo "
+                                     "you want to complete your registration now?"
+                                  << true;
+    QTest::addRow("removed soon") << 9 << "Join Failed"
+                                  << "You are not allowed to play, the table will soon be removed." << false;
+}
+
+void TestMainWindowSession::joinRefusals()
+{
+    QFETCH(int, code);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(bool, question);
+    Session s;
+    DemoServer& demo = s.demo;
+    demo.server().setResponder([&demo, code](const message_t& m) {
+        if (m.front() == styx::join_packet::class_id) {
+            const auto p = styx::decode<styx::join_packet>(m);
+            return Frames { styx::encode(styx::join_response_packet { p.tableId, -1, 1, code }) };
+        }
+        return demo.answer(m);
+    });
+    QVERIFY(s.logIn());
+    QTRY_VERIFY(s.window->lobbyController()->tableModel()->hasTable(1001));
+    QTRY_VERIFY(openBoxes(*s.window).isEmpty());
+    s.window->joinTable(1001);
+    QTRY_COMPARE(openBoxes(*s.window).size(), 1);
+    ModelessMsgBox::MsgBox* box = openBoxes(*s.window).front();
+    QCOMPARE(titleOf(box), title);
+    QCOMPARE(box->textLabel()->text(), text);
+    QCOMPARE(box->buttonBox()->button(QDialogButtonBox::Yes) != nullptr, question);
+    QVERIFY(s.cursorBalanced());
+    QVERIFY(!s.window->gameController()->hasTable(1001));
+    if (question) {
+        // Yes opens the account page with the completion hint.
+        const std::size_t before = demo.server().sent<styx::web_page_request>().size();
+        answer(box, QDialogButtonBox::Yes);
+        QTRY_COMPARE(demo.server().sent<styx::web_page_request>().size(), before + 1);
+        QCOMPARE(int(demo.server().sent<styx::web_page_request>().back().page), int(WebPageRequest::ACCOUNT));
+    }
+}
+
+void TestMainWindowSession::watchAnswers_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("title");
+    QTest::addRow("watched") << 0 << "";
+    QTest::addRow("already seated") << 3 << "Rejoin Table";
+    QTest::addRow("refused") << 1 << "Watch Failed";
+}
+
+void TestMainWindowSession::watchAnswers()
+{
+    QFETCH(int, status);
+    QFETCH(QString, title);
+    Session s;
+    DemoServer& demo = s.demo;
+    demo.server().setResponder([&demo, status](const message_t& m) {
+        if (m.front() == styx::watch_packet::class_id && status != 0) {
+            const auto p = styx::decode<styx::watch_packet>(m);
+            return Frames { styx::encode(styx::watch_response_packet { p.tableId, std::uint8_t(status) }) };
+        }
+        return demo.answer(m);
+    });
+    QVERIFY(s.logIn());
+    QTRY_VERIFY(s.window->lobbyController()->tableModel()->hasTable(1003));
+    QTRY_VERIFY(openBoxes(*s.window).isEmpty());
+    QSignalSpy watched(s.window.get(), &MainWindow::tableWatched);
+    s.window->watchTable(1003);
+    QCOMPARE(s.window->waitCursor().depth(), 1);
+    if (status == 0) {
+        QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1003);
+        QCOMPARE(watched.count(), 1);
+    } else {
+        QTRY_COMPARE(openBoxes(*s.window).size(), 1);
+        QCOMPARE(titleOf(openBoxes(*s.window).front()), title);
+    }
+    // The mended fault: a refused watch takes its cursor back too.
+    QTRY_VERIFY(s.cursorBalanced());
+    if (status == 3) {
+        // Yes for a table that has left the lobby meanwhile: reported, nothing sent, no crash.
+        s.window->lobbyController()->tableModel()->onTableRemoved(1003);
+        answer(openBoxes(*s.window).front(), QDialogButtonBox::Yes);
+        QTRY_COMPARE(openBoxes(*s.window).size(), 1);
+        QCOMPARE(openBoxes(*s.window).front()->textLabel()->text(), QStringLiteral("Table not accessible."));
+        QCOMPARE(s.demo.server().sent<styx::join_packet>().size(), std::size_t(0));
+    }
+}
+
+void TestMainWindowSession::rejoinQuestionsAtFirstSnapshot()
+{
+    Session s;
+    DemoServer& demo = s.demo;
+    bool sentNotices = false;
+    demo.server().setResponder([&](const message_t& m) {
+        Frames answers = demo.answer(m);
+        if (m.front() == styx::login_packet::class_id && !sentNotices) {
+            sentNotices = true;
+            answers.push_back(styx::encode(styx::notify_seated_packet { 1001, 1, -1, {} }));
+            answers.push_back(styx::encode(styx::notify_watching_packet { 1004 }));
+        }
+        return answers;
+    });
+    QVERIFY(s.logIn());
+    QTRY_VERIFY(s.window->lobbyController()->tableModel()->hasTable(1004));
+    QTRY_COMPARE(openBoxes(*s.window).size(), 2);
+    QStringList titles;
+    for (ModelessMsgBox::MsgBox* box : openBoxes(*s.window))
+        titles << titleOf(box) + ": " + box->textLabel()->text();
+    titles.sort();
+    QCOMPARE(titles,
+        QStringList({ "Rejoin Table: Do you want to rejoin table Practice Classic 1001?",
+            "Watch Table: Do you want to continue watching table Practice Hong Kong 1004?" }));
+    // Later snapshots ask nothing more.
+    QTest::qWait(300);
+    QCOMPARE(openBoxes(*s.window).size(), 2);
+    QVERIFY(s.cursorBalanced());
+}
+
+void TestMainWindowSession::invitations()
+{
+    mjtest::FakeClock clock;
+    mj::Clock::install(&clock);
+    auto restore = qScopeGuard([] { mj::Clock::install(nullptr); });
+    TableInvitationDialog::setAttentionHandler([](QWidget*, int) {});
+    Session s;
+    QVERIFY(s.logIn());
+    QTRY_VERIFY(s.window->lobbyController()->tableModel()->hasTable(1001));
+    auto dialogs = [&] { return s.window->findChildren<TableInvitationDialog*>().size(); };
+    s.demo.server().push(styx::encode(styx::invited_packet { 501, "", 1001, 2 }));
+    QTRY_COMPARE(dialogs(), 1);
+    // The same inviter 600 s later: dropped; 601 s: shown. Another inviter is counted apart.
+    clock.advance(600 * 1000);
+    s.window->onInvited(1001, 501);
+    QCOMPARE(dialogs(), 1);
+    s.window->onInvited(1001, 502);
+    QCOMPARE(dialogs(), 2);
+    clock.advance(1000);
+    s.window->onInvited(1001, 501);
+    QCOMPARE(dialogs(), 3);
+    // An unknown table, and the setting off.
+    s.window->onInvited(9999, 503);
+    QCOMPARE(dialogs(), 3);
+    QSettings().setValue("game/showtableinvites", false);
+    s.window->onInvited(1001, 504);
+    QCOMPARE(dialogs(), 3);
+    QSettings().setValue("game/showtableinvites", true);
+    // Busy: seated at a regular table in play is tested with the game model's state; at the
+    // lobby the player is never busy.
+    QVERIFY(!s.window->isBusyAtActiveTable());
+}
+
+void TestMainWindowSession::sessionEnds_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("server closes") << 0 << "Error"
+                                   << "The server closed the connection";
+    QTest::addRow("forced logout") << 1 << "Forced logout"
+                                   << "You were forcefully logged out!";
+    QTest::addRow("malformed frame") << 2 << "Error"
+                                     << "malformed frame: length 3 is below 5";
+}
+
+void TestMainWindowSession::sessionEnds()
+{
+    QFETCH(int, how);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    mjtest::BoxRecorder boxes;
+    mjtest::ExitRecorder exits;
+    Session s;
+    QVERIFY(s.logIn());
+    if (how == 0)
+        s.demo.server().closeClient();
+    else if (how == 1)
+        s.demo.server().push(styx::encode(styx::forced_logout_packet { 0, "bye" }));
+    else
+        s.demo.server().sendRaw(QByteArray::fromHex("00000003616263"));
+    QTRY_COMPARE(exits.statuses, QList<int> { 1 });
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, title);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.boxes[0].text, text);
+    // The lobby's paced requests go on and find the connection gone: still one box.
+    QTest::qWait(500);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(exits.statuses, QList<int> { 1 });
+    if (how == 1)
+        QVERIFY(s.window->form().centralWidget->isHidden());
+}
+
+void TestMainWindowSession::quitReportBeforeQuitPacket()
+{
+    Session s;
+    QVERIFY(s.logIn());
+    QSettings().setValue("game/sound", false);
+    s.window->on_quitButton_clicked();
+    QCOMPARE(openBoxes(*s.window).size(), 1);
+    QVERIFY(!s.window->form().quitButton->isEnabled());
+    // One question at a time; closing asks the same one.
+    s.window->on_quitButton_clicked();
+    s.window->close();
+    QCOMPARE(openBoxes(*s.window).size(), 1);
+    QVERIFY(s.window->isVisible());
+    answer(openBoxes(*s.window).front(), QDialogButtonBox::No);
+    QTRY_VERIFY(s.window->form().quitButton->isEnabled());
+
+    s.window->onAboutToQuit();
+    QTRY_COMPARE(s.demo.server().sent<styx::quit_packet>().size(), std::size_t(1));
+    const auto all = s.demo.server().sentRecords().all();
+    int reportAt = -1;
+    int quitAt = -1;
+    for (int i = 0; i < int(all.size()); ++i) {
+        if (all[i].get<styx::system_info_map>())
+            reportAt = i;
+        if (all[i].get<styx::quit_packet>())
+            quitAt = i;
+    }
+    QVERIFY(reportAt >= 0);
+    QVERIFY(reportAt < quitAt);
+    // The stored setting is reported with the system facts.
+    const auto& pairs = all[reportAt].get<styx::system_info_map>()->entries;
+    const auto has = [&](const std::string& key, const std::string& value) {
+        return std::find(pairs.begin(), pairs.end(), std::make_pair(key, value)) != pairs.end();
+    };
+    QVERIFY(has("game/sound", "false"));
+    QVERIFY(std::any_of(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == "system/platform"; }));
+}
+
+void TestMainWindowSession::registrationSendsTrimmedEmail()
+{
+    Session s;
+    s.window->onStartupFinished(true);
+    QTRY_VERIFY(s.window->form().loginWindow->isVersionChecked());
+    s.window->onCreateUserInfo("bob", "pw", "  bob@example.com \t");
+    QTRY_COMPARE(s.demo.server().sent<styx::register_user_request>().size(), std::size_t(1));
+    QCOMPARE(s.demo.server().sent<styx::register_user_request>().front().email, std::string("bob@example.com"));
+}
+
+void TestMainWindowSession::loginFromCommandLine()
+{
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    server.expectRecord<styx::login_packet>(
+        [](const styx::login_packet& p) {
+            return p.user == "alice" && p.password == "secret" ? QString() : QStringLiteral("wrong credentials");
+        },
+        [](const styx::login_packet&) {
+            return Frames { styx::encode(
+                styx::login_response_packet { "Alice", 42, styx::session::loginOk, 1, "", {} }) };
+        });
+    QVERIFY(server.start());
+    mjtest::BoxRecorder boxes;
+    mjtest::ExitRecorder exits;
+    MainWindow window("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr, bigScreen());
+    window.onStartupFinished(true);
+    QTRY_COMPARE(window.form().loggedInAsLabel->text(), QStringLiteral("Alice"));
+    QVERIFY(server.scriptDone());
+    QCOMPARE(QSettings().value("login/userName").toString(), QStringLiteral("alice"));
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(exits.statuses, QList<int> {});
+}
+
+void TestMainWindowSession::loginStartsServerTime()
+{
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    answerLogin(server, styx::session::loginOk, 0);
+    int queries = 0;
+    server.setResponder([&queries](const message_t& m) {
+        std::optional<message_t> answer = fakeserver::answerTimeQuery(m, 90 * 60 * 1000);
+        queries += answer ? 1 : 0;
+        return answer ? Frames { *answer } : Frames {};
+    });
+    QVERIFY(server.start());
+    ServerTime serverTime;
+    const mj::Installation installed(&serverTime);
+    QSignalSpy pings(&serverTime, &ServerTime::updatedPing);
+    {
+        MainWindow window("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr, bigScreen());
+        window.onStartupFinished(true);
+        QTRY_COMPARE(window.form().loggedInAsLabel->text(), QStringLiteral("Alice"));
+        QCOMPARE(serverTime.connectionManager(), &window.connectionManager());
+        // The answer may have come while the login was awaited.
+        QTRY_COMPARE_WITH_TIMEOUT(pings.count(), 1, 5000);
+        QCOMPARE(queries, 1);
+        // The server's clock is an hour and a half ahead, and so is the estimate.
+        const qint64 ahead = QDateTime::currentDateTimeUtc().msecsTo(serverTime.currentDateTime());
+        QVERIFY2(qAbs(ahead - 90 * 60 * 1000) < 5000, qPrintable(QString::number(ahead)));
+    }
+    // The window's connection is gone with it; the clock no longer asks.
+    QCOMPARE(serverTime.connectionManager(), nullptr);
+    QVERIFY(!serverTime.isQueryPending());
+    QCOMPARE(server.failures(), QStringList());
+}
+
+void TestMainWindowSession::sessionEndsBeforeLobby_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("server closes") << 0 << "Error"
+                                   << "The server closed the connection";
+    QTest::addRow("forced logout") << 1 << "Forced logout"
+                                   << "You were forcefully logged out!";
+    QTest::addRow("version mismatch") << 2 << "Error"
+                                      << "";
+    QTest::addRow("close in the middle of a frame") << 3 << "Error"
+                                                    << "The server closed the connection";
+    QTest::addRow("malformed frame") << 4 << "Error"
+                                     << "malformed frame: length 3 is below 5";
+    QTest::addRow("untrusted certificate") << 5 << "Error"
+                                           << "Unable to establish secure connection to server";
+    QTest::addRow("peer without TLS") << 6 << "Error"
+                                      << "Network error";
+}
+
+void TestMainWindowSession::sessionEndsBeforeLobby()
+{
+    QFETCH(int, how);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    ScriptedServer server;
+    // A peer that answers the TLS handshake with plain text and keeps the line open.
+    QTcpServer plainPeer;
+    connect(&plainPeer, &QTcpServer::newConnection, this,
+        [&] { plainPeer.nextPendingConnection()->write("HTTP/1.1 400 Bad Request\r\n\r\n"); });
+    QTemporaryDir pkiDir;
+    const bool tls = how >= 5;
+    if (how == 5) {
+        fakeserver::TestPki pki;
+        QCOMPARE(fakeserver::makeSelfSignedPki(pkiDir.path(), pki), QString());
+        server.useTls(pki.serverCertificate, pki.serverKey);
+        fakeserver::acceptVersions(server);
+    } else if (how == 2) {
+        server.expectRecord<styx::platform_version_packet>({}, [](const styx::platform_version_packet& p) {
+            return Frames { styx::encode(styx::platform_version_packet { p.gameId, p.partnerId, 1 }) };
+        });
+    } else if (how != 6) {
+        fakeserver::acceptVersions(server);
+        answerLogin(server, styx::session::loginOk, 0);
+        if (how == 0)
+            server.closeConnection();
+        else if (how == 1)
+            server.sendRecord(styx::forced_logout_packet { 0, "bye" });
+        else if (how == 3)
+            server.sendPartialAndClose(styx::encode(styx::system_message_packet { 1, 1, "cut", {} }), 9);
+        else
+            server.sendRaw(QByteArray::fromHex("00000003616263"));
+    }
+    quint16 port = 0;
+    if (how == 6) {
+        QVERIFY(plainPeer.listen(QHostAddress::LocalHost));
+        port = plainPeer.serverPort();
+    } else {
+        QVERIFY(server.start());
+        port = server.port();
+    }
+    mjtest::BoxRecorder boxes;
+    mjtest::ExitRecorder exits;
+    MainWindow window("127.0.0.1", port, "alice", "secret", tls, "web", {}, nullptr, bigScreen());
+    window.onStartupFinished(true);
+    QTRY_COMPARE(exits.statuses, QList<int> { 1 });
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, title);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    if (!text.isEmpty())
+        QCOMPARE(boxes.boxes[0].text, text);
+    else
+        QVERIFY(!boxes.boxes[0].text.isEmpty());
+    // One end, one box: the close that follows a failure is not reported again.
+    QTest::qWait(100);
+    QCOMPARE(boxes.boxes.size(), 1);
+}
+
+void TestMainWindowSession::refusedAsksToRetryLanguages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("withWindow");
+    QTest::addRow("English") << "en" << true;
+    QTest::addRow("Japanese") << "ja" << true;
+    // The connection manager reports the "no"; only the window ends the program.
+    QTest::addRow("manager without a window") << "en" << false;
+}
+
+void TestMainWindowSession::refusedAsksToRetryLanguages()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, withWindow);
+    registerResourceBundles();
+    setupSearchPaths({});
+    TranslationsManager translations;
+    QVERIFY(translations.setLanguage(language));
+    mjtest::BoxRecorder boxes(QMessageBox::Abort);
+    mjtest::ExitRecorder exits;
+    if (!withWindow) {
+        ConnectionManager cm(false);
+        QStringList questions;
+        cm.setRetryQuestion([&questions](const QString& text) {
+            questions << text;
+            return false;
+        });
+        QSignalSpy abandoned(&cm, &ConnectionManager::connectionAbandoned);
+        cm.connectToHost(QStringLiteral("127.0.0.1"), freePort());
+        QTRY_COMPARE(abandoned.count(), 1);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions[0].contains("refused"));
+        QTest::qWait(100);
+        QCOMPARE(exits.statuses, QList<int> {});
+        QCOMPARE(boxes.boxes.size(), 0);
+        return;
+    }
+    MainWindow window("127.0.0.1", freePort(), "alice", "secret", false, "web", {}, nullptr, bigScreen());
+    window.onStartupFinished(true);
+    QTRY_COMPARE(exits.statuses, QList<int> { 1 });
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].buttons, QMessageBox::Retry | QMessageBox::Abort);
+    QVERIFY(!boxes.boxes[0].text.isEmpty());
+    // The retry box's title stays untranslated in every language.
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Error"));
+    if (language == "en")
+        QVERIFY(boxes.boxes[0].text.contains("refused"));
+}
+
+void TestMainWindowSession::connectionStarterIsPerWindow()
+{
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    answerLogin(server, styx::session::loginOk, 0);
+    QVERIFY(server.start());
+    QStringList starts;
+    ConnectionManager* given = nullptr;
+    MainWindowSeams recordingSeams = bigScreen();
+    recordingSeams.connectionStarter = [&](ConnectionManager& connection, const QString& host, quint16 port) {
+        given = &connection;
+        starts << QStringLiteral("%1:%2").arg(host).arg(port);
+    };
+    MainWindow recording("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr, recordingSeams);
+    MainWindow plain("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr, bigScreen());
+
+    recording.onStartupFinished(true);
+    QCOMPARE(starts, QStringList { QStringLiteral("127.0.0.1:%1").arg(server.port()) });
+    QCOMPARE(given, &recording.connectionManager());
+    // The other window keeps the default and opens its connection itself.
+    plain.onStartupFinished(true);
+    QTRY_COMPARE(plain.form().loggedInAsLabel->text(), QStringLiteral("Alice"));
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(server.connectionCount(), 1);
+    QCOMPARE(recording.connectionManager().connection().state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestMainWindowSession::screenshots()
+{
+    // Dressed as the client dresses it.
+    registerResourceBundles();
+    setupSearchPaths({});
+    QApplication::setStyle(new mj::MahjongStyle);
+    qApp->setStyleSheet(mj::clientStyleSheet());
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QSettings().setValue("game/windowFullscreen", false);
+    QSettings().setValue("game/windowSize", QSize(1280, 800));
+    QSettings().setValue("game/lobbyTab", 1);
+    Session s;
+    QVERIFY(s.logIn());
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(1001));
+    QTRY_VERIFY(s.window->lobbyWindow()->tableView()->model()->rowCount() > 0);
+    emit s.window->lobbyWindow()->tableSelected(1001);
+    QTest::qWait(300);
+    QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("main-window-lobby")).isEmpty());
+    s.window->joinTable(1001);
+    QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1001);
+    QTest::qWait(300);
+    QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("main-window-table")).isEmpty());
+}
+
+MJ_TEST_MAIN(TestMainWindowSession)
+#include "tst_main_window_session.moc"
