@@ -17,6 +17,7 @@
 #include "client/PreferencesWindow.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
+#include "game/GameWindow.h"
 #include "game/TableWindow.h"
 #include "lobby/ComingEventsModel.h"
 #include "lobby/ComingEventsView.h"
@@ -130,8 +131,15 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     connect(m_urlHandler, &UrlHandler::internalPage, this, &MainWindow::onInternalPage);
     connect(m_urlHandler, &UrlHandler::accountPagesAvailable, this, &MainWindow::onAccountPagesAvailable);
 
-    m_gameController = new GameController(&m_connection, m_playerDb, m_tournamentLobby,
-        m_seams.tableWindows ? m_seams.tableWindows : &m_standInTables, this);
+    TableWindowFactory* tableWindows = m_seams.tableWindows;
+    if (!tableWindows) {
+        GameWindowContext context;
+        context.players = m_playerDb;
+        context.tableNames = m_localizationDb;
+        m_gameWindows = std::make_unique<GameWindowFactory>(std::move(context));
+        tableWindows = m_gameWindows.get();
+    }
+    m_gameController = new GameController(&m_connection, m_playerDb, m_tournamentLobby, tableWindows, this);
     m_gameController->setCompactTableLayout(QSettings().value(QStringLiteral("game/compactView"), true).toBool());
     m_lobbyController = new LobbyController(&m_connection, m_ui->centralWidget);
 

@@ -30,6 +30,7 @@
 class ComingEventsModel;
 class ComingEventsView;
 class GameController;
+class GameWindowFactory;
 class LobbyController;
 class LobbyWindow;
 class LocalizationDb;
@@ -223,7 +224,8 @@ private:
     NoChat m_noChat;
     EmptyTournamentLobby m_noTournamentLobby;
     EmptyTournamentSchedule m_noTournamentSchedule;
-    StandInTableWindowFactory m_standInTables;
+    // The game windows, unless the seams give another factory.
+    std::unique_ptr<GameWindowFactory> m_gameWindows;
     WebPages* m_pages;
     ChatSeam* m_chat;
     TournamentLobby* m_tournamentLobby;

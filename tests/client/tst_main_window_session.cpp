@@ -81,8 +81,10 @@ void answer(ModelessMsgBox::MsgBox* box, QDialogButtonBox::StandardButton button
 
 // A demo server and a window logged in to it as "alice".
 struct Session {
-    explicit Session(bool tls = false, QString user = QStringLiteral("alice"))
-        : demo(DemoServerOptions())
+    // chatCredentials: the credentials text of the login answer (none: the XMPP password is the
+    // login password).
+    explicit Session(bool tls = false, QString user = QStringLiteral("alice"), std::string chatCredentials = {})
+        : demo(DemoServerOptions(std::move(chatCredentials)))
     {
         if (tls) {
             pkiError = ca.create(pkiDir.path());
@@ -99,10 +101,11 @@ struct Session {
             QStringLiteral("web.example"), QMap<int, QString> {}, nullptr, seams);
     }
 
-    static fakeserver::DemoServerOptions DemoServerOptions()
+    static fakeserver::DemoServerOptions DemoServerOptions(std::string chatCredentials)
     {
         fakeserver::DemoServerOptions options;
         options.botDelayMs = 50;
+        options.chatCredentials = std::move(chatCredentials);
         return options;
     }
 
@@ -212,14 +215,16 @@ private slots:
 void TestMainWindowSession::loginBringsTheLobby_data()
 {
     QTest::addColumn<bool>("tls");
-    QTest::addRow("plain TCP") << false;
-    QTest::addRow("TLS with the test CA") << true;
+    QTest::addColumn<QString>("credentials"); // of the login answer
+    QTest::addRow("plain TCP, no credentials") << false << QString();
+    QTest::addRow("TLS with the test CA, credentials") << true << QStringLiteral("chat-secret");
 }
 
 void TestMainWindowSession::loginBringsTheLobby()
 {
     QFETCH(bool, tls);
-    Session s(tls);
+    QFETCH(QString, credentials);
+    Session s(tls, QStringLiteral("alice"), credentials.toStdString());
     QCOMPARE(s.pkiError, QString());
     QVERIFY(s.started);
     DemoServer& demo = s.demo;
@@ -264,8 +269,8 @@ void TestMainWindowSession::loginBringsTheLobby()
     QCOMPARE(start.port, quint16(5222));
     QCOMPARE(start.searchService, QStringLiteral("search.localhost"));
     QCOMPARE(start.user, QString::number(s.demo.lastPlayerId()));
-    // The demo server gives no credentials: the login password stands in.
-    QCOMPARE(start.password, QStringLiteral("secret"));
+    // The credentials of the login answer, else the login password.
+    QCOMPARE(start.password, credentials.isEmpty() ? QStringLiteral("secret") : credentials);
     QCOMPARE(start.tlsPolicy, tls ? 0 : 1);
     // A second configuration is stored, with no second start.
     ClientConfig again;
