@@ -45,6 +45,36 @@
         </message>
     </context>
     <context>
+        <name>ChatOutputWidget</name>
+        <message>
+            <source>(%1)</source>
+            <translation>(%1)</translation>
+        </message>
+        <message>
+            <source>%1 %2: %3</source>
+            <translation>%1 %2: %3</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChatWindow</name>
+        <message>
+            <source>Send</source>
+            <translation>Send</translation>
+        </message>
+        <message>
+            <source>Manager chat</source>
+            <translation>Manager chat</translation>
+        </message>
+        <message>
+            <source>Not connected</source>
+            <translation>Not connected</translation>
+        </message>
+        <message>
+            <source>No player database</source>
+            <translation>No player database</translation>
+        </message>
+    </context>
+    <context>
         <name>ComingEventPopup</name>
         <message>
             <source>Server will go down for maintenance in %1</source>
@@ -114,6 +144,104 @@
         <message>
             <source>Cancel</source>
             <translation>Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConferenceView</name>
+        <message>
+            <source>Send</source>
+            <translation>Send</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConferenceWidget</name>
+        <message>
+            <source>Not connected</source>
+            <translation>Not connected</translation>
+        </message>
+        <message>
+            <source>Lobby chat unavailable</source>
+            <translation>Lobby chat unavailable</translation>
+        </message>
+        <message>
+            <source>Table chat only available to players</source>
+            <translation>Table chat only available to players</translation>
+        </message>
+        <message>
+            <source>No error</source>
+            <translation>No error</translation>
+        </message>
+        <message>
+            <source>Undefined error</source>
+            <translation>Undefined error</translation>
+        </message>
+        <message>
+            <source>You've been banned from this room</source>
+            <translation>You've been banned from this room</translation>
+        </message>
+        <message>
+            <source>The room is password protected</source>
+            <translation>The room is password protected</translation>
+        </message>
+        <message>
+            <source>This is a members only room</source>
+            <translation>This is a members only room</translation>
+        </message>
+        <message>
+            <source>Your nickname is already in use in this room</source>
+            <translation>Your nickname is already in use in this room</translation>
+        </message>
+        <message>
+            <source>The room is full</source>
+            <translation>The room is full</translation>
+        </message>
+        <message>
+            <source>The room is locked</source>
+            <translation>The room is locked</translation>
+        </message>
+        <message>
+            <source>The room doesn't exist</source>
+            <translation>The room doesn't exist</translation>
+        </message>
+        <message>
+            <source>%1 joined the chat</source>
+            <translation>%1 joined the chat</translation>
+        </message>
+        <message>
+            <source>%1 left the chat</source>
+            <translation>%1 left the chat</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat</source>
+            <translation>%1 has been banned from the chat</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat</source>
+            <translation>%1 has been kicked from the chat</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat due to %2</source>
+            <translation>%1 has been banned from the chat due to %2</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat due to %2</source>
+            <translation>%1 has been kicked from the chat due to %2</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat by %2</source>
+            <translation>%1 has been banned from the chat by %2</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat by %2</source>
+            <translation>%1 has been kicked from the chat by %2</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat by %2 due to %3</source>
+            <translation>%1 has been banned from the chat by %2 due to %3</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat by %2 due to %3</source>
+            <translation>%1 has been kicked from the chat by %2 due to %3</translation>
         </message>
     </context>
     <context>
@@ -344,6 +472,66 @@
         <message>
             <source>Waiting for player</source>
             <translation>Waiting for player</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendDetailWindow</name>
+        <message>
+            <source>%1 with status "%2"</source>
+            <comment>%1 is availability type, %2 is user status message</comment>
+            <translation>%1 with status "%2"</translation>
+        </message>
+        <message>
+            <source>Friend details for %1</source>
+            <translation>Friend details for %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsRosterModel</name>
+        <message>
+            <source>offline</source>
+            <translation>offline</translation>
+        </message>
+        <message>
+            <source>online</source>
+            <translation>online</translation>
+        </message>
+        <message>
+            <source>away</source>
+            <translation>away</translation>
+        </message>
+        <message>
+            <source>talkative</source>
+            <translation>talkative</translation>
+        </message>
+        <message>
+            <source>busy</source>
+            <translation>busy</translation>
+        </message>
+        <message>
+            <source>&lt;unknown availability&gt;</source>
+            <translation>&lt;unknown availability&gt;</translation>
+        </message>
+        <message>
+            <source>%1 is %2 with status "%3"</source>
+            <comment>%1 is friend name, %2 is availability type, %3 is user status message</comment>
+            <translation>%1 is %2 with status "%3"</translation>
+        </message>
+        <message>
+            <source>%1 is %2</source>
+            <comment>%1 is friend name, %2 is availability type</comment>
+            <translation>%1 is %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsWindow</name>
+        <message>
+            <source>Remove</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>Remove user from list</source>
+            <translation>Remove user from list</translation>
         </message>
     </context>
     <context>

@@ -45,6 +45,36 @@
         </message>
     </context>
     <context>
+        <name>ChatOutputWidget</name>
+        <message>
+            <source>(%1)</source>
+            <translation>(%1)</translation>
+        </message>
+        <message>
+            <source>%1 %2: %3</source>
+            <translation>%1 %2: %3</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChatWindow</name>
+        <message>
+            <source>Send</source>
+            <translation>送信</translation>
+        </message>
+        <message>
+            <source>Manager chat</source>
+            <translation>マネージャーとのチャット</translation>
+        </message>
+        <message>
+            <source>Not connected</source>
+            <translation>接続されていません</translation>
+        </message>
+        <message>
+            <source>No player database</source>
+            <translation>プレイヤーデータベースがありません</translation>
+        </message>
+    </context>
+    <context>
         <name>ComingEventPopup</name>
         <message>
             <source>Server will go down for maintenance in %1</source>
@@ -114,6 +144,104 @@
         <message>
             <source>Cancel</source>
             <translation>キャンセル</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConferenceView</name>
+        <message>
+            <source>Send</source>
+            <translation>送信</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConferenceWidget</name>
+        <message>
+            <source>Not connected</source>
+            <translation>接続されていません</translation>
+        </message>
+        <message>
+            <source>Lobby chat unavailable</source>
+            <translation>ロビーチャットは利用できません</translation>
+        </message>
+        <message>
+            <source>Table chat only available to players</source>
+            <translation>テーブルチャットはプレイヤーのみ利用できます</translation>
+        </message>
+        <message>
+            <source>No error</source>
+            <translation>エラーはありません</translation>
+        </message>
+        <message>
+            <source>Undefined error</source>
+            <translation>不明なエラー</translation>
+        </message>
+        <message>
+            <source>You've been banned from this room</source>
+            <translation>このルームから追放されています</translation>
+        </message>
+        <message>
+            <source>The room is password protected</source>
+            <translation>このルームはパスワードで保護されています</translation>
+        </message>
+        <message>
+            <source>This is a members only room</source>
+            <translation>このルームはメンバー専用です</translation>
+        </message>
+        <message>
+            <source>Your nickname is already in use in this room</source>
+            <translation>このニックネームはこのルームで既に使われています</translation>
+        </message>
+        <message>
+            <source>The room is full</source>
+            <translation>ルームは満員です</translation>
+        </message>
+        <message>
+            <source>The room is locked</source>
+            <translation>ルームはロックされています</translation>
+        </message>
+        <message>
+            <source>The room doesn't exist</source>
+            <translation>ルームが存在しません</translation>
+        </message>
+        <message>
+            <source>%1 joined the chat</source>
+            <translation>%1 がチャットに参加しました</translation>
+        </message>
+        <message>
+            <source>%1 left the chat</source>
+            <translation>%1 がチャットから退出しました</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat</source>
+            <translation>%1 はチャットから追放されました</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat</source>
+            <translation>%1 はチャットから退出させられました</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat due to %2</source>
+            <translation>%1 は %2 のためチャットから追放されました</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat due to %2</source>
+            <translation>%1 は %2 のためチャットから退出させられました</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat by %2</source>
+            <translation>%1 は %2 によりチャットから追放されました</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat by %2</source>
+            <translation>%1 は %2 によりチャットから退出させられました</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat by %2 due to %3</source>
+            <translation>%1 は %3 のため %2 によりチャットから追放されました</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat by %2 due to %3</source>
+            <translation>%1 は %3 のため %2 によりチャットから退出させられました</translation>
         </message>
     </context>
     <context>
@@ -344,6 +472,66 @@
         <message>
             <source>Waiting for player</source>
             <translation>プレイヤーを待っています</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendDetailWindow</name>
+        <message>
+            <source>%1 with status "%2"</source>
+            <comment>%1 is availability type, %2 is user status message</comment>
+            <translation>%1（ステータス「%2」）</translation>
+        </message>
+        <message>
+            <source>Friend details for %1</source>
+            <translation>%1 の詳細</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsRosterModel</name>
+        <message>
+            <source>offline</source>
+            <translation>オフライン</translation>
+        </message>
+        <message>
+            <source>online</source>
+            <translation>オンライン</translation>
+        </message>
+        <message>
+            <source>away</source>
+            <translation>離席中</translation>
+        </message>
+        <message>
+            <source>talkative</source>
+            <translation>話し中</translation>
+        </message>
+        <message>
+            <source>busy</source>
+            <translation>取り込み中</translation>
+        </message>
+        <message>
+            <source>&lt;unknown availability&gt;</source>
+            <translation>&lt;不明な状態&gt;</translation>
+        </message>
+        <message>
+            <source>%1 is %2 with status "%3"</source>
+            <comment>%1 is friend name, %2 is availability type, %3 is user status message</comment>
+            <translation>%1 は%2です（ステータス「%3」）</translation>
+        </message>
+        <message>
+            <source>%1 is %2</source>
+            <comment>%1 is friend name, %2 is availability type</comment>
+            <translation>%1 は%2です</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsWindow</name>
+        <message>
+            <source>Remove</source>
+            <translation>削除</translation>
+        </message>
+        <message>
+            <source>Remove user from list</source>
+            <translation>ユーザーをリストから削除</translation>
         </message>
     </context>
     <context>

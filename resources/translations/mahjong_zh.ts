@@ -45,6 +45,36 @@
         </message>
     </context>
     <context>
+        <name>ChatOutputWidget</name>
+        <message>
+            <source>(%1)</source>
+            <translation>(%1)</translation>
+        </message>
+        <message>
+            <source>%1 %2: %3</source>
+            <translation>%1 %2: %3</translation>
+        </message>
+    </context>
+    <context>
+        <name>ChatWindow</name>
+        <message>
+            <source>Send</source>
+            <translation>发送</translation>
+        </message>
+        <message>
+            <source>Manager chat</source>
+            <translation>管理员聊天</translation>
+        </message>
+        <message>
+            <source>Not connected</source>
+            <translation>未连接</translation>
+        </message>
+        <message>
+            <source>No player database</source>
+            <translation>没有玩家数据库</translation>
+        </message>
+    </context>
+    <context>
         <name>ComingEventPopup</name>
         <message>
             <source>Server will go down for maintenance in %1</source>
@@ -114,6 +144,104 @@
         <message>
             <source>Cancel</source>
             <translation>取消</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConferenceView</name>
+        <message>
+            <source>Send</source>
+            <translation>发送</translation>
+        </message>
+    </context>
+    <context>
+        <name>ConferenceWidget</name>
+        <message>
+            <source>Not connected</source>
+            <translation>未连接</translation>
+        </message>
+        <message>
+            <source>Lobby chat unavailable</source>
+            <translation>大厅聊天不可用</translation>
+        </message>
+        <message>
+            <source>Table chat only available to players</source>
+            <translation>牌桌聊天仅限玩家使用</translation>
+        </message>
+        <message>
+            <source>No error</source>
+            <translation>没有错误</translation>
+        </message>
+        <message>
+            <source>Undefined error</source>
+            <translation>未定义的错误</translation>
+        </message>
+        <message>
+            <source>You've been banned from this room</source>
+            <translation>您已被禁止进入此聊天室</translation>
+        </message>
+        <message>
+            <source>The room is password protected</source>
+            <translation>此聊天室受密码保护</translation>
+        </message>
+        <message>
+            <source>This is a members only room</source>
+            <translation>此聊天室仅限成员</translation>
+        </message>
+        <message>
+            <source>Your nickname is already in use in this room</source>
+            <translation>您的昵称已在此聊天室中使用</translation>
+        </message>
+        <message>
+            <source>The room is full</source>
+            <translation>聊天室已满</translation>
+        </message>
+        <message>
+            <source>The room is locked</source>
+            <translation>聊天室已锁定</translation>
+        </message>
+        <message>
+            <source>The room doesn't exist</source>
+            <translation>聊天室不存在</translation>
+        </message>
+        <message>
+            <source>%1 joined the chat</source>
+            <translation>%1 加入了聊天</translation>
+        </message>
+        <message>
+            <source>%1 left the chat</source>
+            <translation>%1 离开了聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat</source>
+            <translation>%1 已被禁止聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat</source>
+            <translation>%1 已被踢出聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat due to %2</source>
+            <translation>%1 因 %2 已被禁止聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat due to %2</source>
+            <translation>%1 因 %2 已被踢出聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat by %2</source>
+            <translation>%1 已被 %2 禁止聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat by %2</source>
+            <translation>%1 已被 %2 踢出聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been banned from the chat by %2 due to %3</source>
+            <translation>%1 因 %3 已被 %2 禁止聊天</translation>
+        </message>
+        <message>
+            <source>%1 has been kicked from the chat by %2 due to %3</source>
+            <translation>%1 因 %3 已被 %2 踢出聊天</translation>
         </message>
     </context>
     <context>
@@ -344,6 +472,66 @@
         <message>
             <source>Waiting for player</source>
             <translation>等待玩家</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendDetailWindow</name>
+        <message>
+            <source>%1 with status "%2"</source>
+            <comment>%1 is availability type, %2 is user status message</comment>
+            <translation>%1，状态为“%2”</translation>
+        </message>
+        <message>
+            <source>Friend details for %1</source>
+            <translation>%1 的详情</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsRosterModel</name>
+        <message>
+            <source>offline</source>
+            <translation>离线</translation>
+        </message>
+        <message>
+            <source>online</source>
+            <translation>在线</translation>
+        </message>
+        <message>
+            <source>away</source>
+            <translation>离开</translation>
+        </message>
+        <message>
+            <source>talkative</source>
+            <translation>健谈</translation>
+        </message>
+        <message>
+            <source>busy</source>
+            <translation>忙碌</translation>
+        </message>
+        <message>
+            <source>&lt;unknown availability&gt;</source>
+            <translation>&lt;未知状态&gt;</translation>
+        </message>
+        <message>
+            <source>%1 is %2 with status "%3"</source>
+            <comment>%1 is friend name, %2 is availability type, %3 is user status message</comment>
+            <translation>%1 %2，状态为“%3”</translation>
+        </message>
+        <message>
+            <source>%1 is %2</source>
+            <comment>%1 is friend name, %2 is availability type</comment>
+            <translation>%1 %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsWindow</name>
+        <message>
+            <source>Remove</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>Remove user from list</source>
+            <translation>从列表中删除用户</translation>
         </message>
     </context>
     <context>
