@@ -2,6 +2,7 @@
 
 #include "xmpp/Exceptions.h"
 #include "xmpp/IqRoster.h"
+#include "xmpp/IqSearch.h"
 #include "xmpp/IqVCard.h"
 #include "xmpp/XmppLog.h"
 
@@ -391,6 +392,8 @@ std::unique_ptr<Iq> readIq(const XmlElement& element)
             iq = IqVCard::read(*payload);
         else if (is(*payload, ns::roster, "query"))
             iq = IqRoster::read(*payload);
+        else if (is(*payload, ns::search, "query"))
+            iq = IqSearch::read(*payload);
     }
     if (!iq)
         iq = std::make_unique<Iq>();

@@ -245,6 +245,9 @@ int StreamParser::parse()
                     StreamInvalidXml, QStringLiteral("unknown xml stream token: %1").arg(int(m_reader.tokenType())));
             }
         }
+    } catch (const stanza_error&) {
+        // One stanza refused by its reader: it has left the tree, the stream reads on.
+        throw;
     } catch (...) {
         m_failure = std::current_exception();
         throw;

@@ -38,7 +38,9 @@ public:
 
     // Reads until the input runs out (NeedMoreData), the stream ends (EndOfStream) or a
     // top-level element is complete (ElementReady: element()). Throws stream_error or
-    // stream_parse_error; after that every call throws the same until reset().
+    // stream_parse_error; after that every call throws the same until reset(). A stanza
+    // its reader refuses throws stanza_error once; the element is dropped and the next call
+    // reads on.
     int parse();
 
     // Drops buffered bytes, the open stream and the last element; the next start tag must be

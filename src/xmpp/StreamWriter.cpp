@@ -1,6 +1,7 @@
 #include "xmpp/StreamWriter.h"
 
 #include "xmpp/IqRoster.h"
+#include "xmpp/IqSearch.h"
 #include "xmpp/IqVCard.h"
 #include "xmpp/XmppLog.h"
 
@@ -327,6 +328,13 @@ void StreamWriter::write(const StreamElement& element)
     }
     case TypeIqRoster: {
         const auto& iq = static_cast<const IqRoster&>(element);
+        writeStanzaStart(QStringLiteral("iq"), iq);
+        iq.writePayload(m_xml);
+        writeStanzaEnd(iq);
+        break;
+    }
+    case TypeIqSearch: {
+        const auto& iq = static_cast<const IqSearch&>(element);
         writeStanzaStart(QStringLiteral("iq"), iq);
         iq.writePayload(m_xml);
         writeStanzaEnd(iq);

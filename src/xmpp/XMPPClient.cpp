@@ -100,6 +100,10 @@ XMPPClient::XMPPClient(QObject* parent)
     connect(&m_vCard, &xmpp::ClientVCard::uploadVCardError, this, &XMPPClient::uploadVCardError);
     connect(&m_roster, &xmpp::ClientRoster::rosterReset, this, &XMPPClient::rosterReset);
     connect(&m_roster, &xmpp::ClientRoster::rosterUpdate, this, &XMPPClient::rosterUpdate);
+    connect(&m_search, &xmpp::ClientSearch::requestSearchFormResult, this, &XMPPClient::requestSearchFormResult);
+    connect(&m_search, &xmpp::ClientSearch::requestSearchFormError, this, &XMPPClient::requestSearchFormError);
+    connect(&m_search, &xmpp::ClientSearch::searchReport, this, &XMPPClient::searchReport);
+    connect(&m_search, &xmpp::ClientSearch::searchError, this, &XMPPClient::searchError);
 
     connect(&m_socket, &QAbstractSocket::connected, this, &XMPPClient::socketConnected, Qt::QueuedConnection);
     connect(&m_socket, &QIODevice::readyRead, this, &XMPPClient::socketReadyRead, Qt::QueuedConnection);
@@ -270,7 +274,14 @@ void XMPPClient::readStream()
         for (;;) {
             if (m_state == UnconnectedState || m_state == DisconnectingState)
                 return;
-            const int result = m_parser.parse();
+            int result = 0;
+            try {
+                result = m_parser.parse();
+            } catch (const xmpp::stanza_error& e) {
+                // A reader refused the stanza: answer it and read on.
+                answerStanzaError(e, nullptr);
+                continue;
+            }
             if (result == xmpp::StreamParser::NeedMoreData) {
                 qCDebug(lcXmpp) << "NeedMoreData";
                 return;
@@ -788,6 +799,16 @@ void XMPPClient::requestRoster()
 void XMPPClient::updateRosterItem(const XMPPJid& jid, bool remove, const QString& name, const QString& group)
 {
     m_roster.updateRosterItem(jid, remove, name, group);
+}
+
+void XMPPClient::requestSearchForm(const XMPPJid& service, const QString& requestTag)
+{
+    m_search.requestSearchForm(service, requestTag);
+}
+
+void XMPPClient::search(const XMPPJid& service, const XMPPDataForm& form, const QString& requestTag)
+{
+    m_search.search(service, form, requestTag);
 }
 
 // --- routing ---

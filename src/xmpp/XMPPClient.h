@@ -1,6 +1,7 @@
 #pragma once
 
 #include "xmpp/ClientRoster.h"
+#include "xmpp/ClientSearch.h"
 #include "xmpp/ClientVCard.h"
 #include "xmpp/Exceptions.h"
 #include "xmpp/StreamParser.h"
@@ -112,6 +113,9 @@ public:
     void uploadVCard(const XMPPVCard& vCard);
     void requestRoster();
     void updateRosterItem(const XMPPJid& jid, bool remove, const QString& name, const QString& group);
+    // User search; the tag given comes back with the answer.
+    void requestSearchForm(const XMPPJid& service, const QString& requestTag);
+    void search(const XMPPJid& service, const XMPPDataForm& form, const QString& requestTag);
 
 signals:
     void connected();
@@ -132,6 +136,11 @@ signals:
     // Relayed from the roster extension.
     void rosterReset();
     void rosterUpdate(XMPPJid jid, int subscribeFlags, bool remove, QString name, QString group);
+    // Relayed from the search extension.
+    void requestSearchFormResult(XMPPDataForm searchFields, QString requestTag);
+    void requestSearchFormError(QString requestTag);
+    void searchReport(XMPPDataReport searchReport, QString requestTag);
+    void searchError(QString requestTag);
 
 private slots:
     void socketConnected();
@@ -199,4 +208,5 @@ private:
     // Last, so that they are destroyed first, while the client they point back to is whole.
     xmpp::ClientVCard m_vCard { this };
     xmpp::ClientRoster m_roster { this };
+    xmpp::ClientSearch m_search { this };
 };

@@ -141,6 +141,11 @@ QString XmppTestServer::waitUntilListening(int timeoutMs)
     return QStringLiteral("%1 did not listen on port %2 within %3 ms").arg(kindName(m_kind)).arg(m_port).arg(timeoutMs);
 }
 
+QString XmppTestServer::searchService() const
+{
+    return m_kind == Prosody ? QStringLiteral("search.localhost") : QStringLiteral("vjud.localhost");
+}
+
 QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>& accounts)
 {
     const QDir d(m_dir);
@@ -159,6 +164,8 @@ QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>&
     text += "modules_enabled = { \"roster\"; \"saslauth\"; \"tls\"; \"disco\"; \"presence\"; \"message\"; \"iq\"; "
             "\"vcard\"; \"ping\" }\n";
     text += "modules_disabled = { \"s2s\"; \"posix\" }\n";
+    if (m_search)
+        text += "plugin_paths = { " + luaString(QStringLiteral(MJ_PROSODY_MODULES_DIR)) + " }\n";
     text += "c2s_ports = { " + QByteArray::number(m_port) + " }\n";
     text += "c2s_interfaces = { \"127.0.0.1\" }\n";
     text += "s2s_ports = { }\ns2s_interfaces = { }\ncomponent_ports = { }\nhttp_ports = { }\nhttps_ports = { }\n";
@@ -171,6 +178,14 @@ QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>&
     text += "Component \"conference.localhost\" \"muc\"\n";
     text += "  restrict_room_creation = \"local\"\n";
     text += "  muc_room_default_public = true\n";
+    if (m_search) {
+        text += "Component \"search.localhost\" \"user_search\"\n";
+        text += "  user_search_domain = \"localhost\"\n";
+        text += "  user_search_names = {";
+        for (auto it = m_searchNames.cbegin(); it != m_searchNames.cend(); ++it)
+            text += " [" + luaString(it.key()) + "] = " + luaString(it.value()) + ";";
+        text += " }\n";
+    }
     if (QString problem = writeFile(config, text); !problem.isEmpty())
         return problem;
 
@@ -220,7 +235,8 @@ QString XmppTestServer::startEjabberd(const TestCa& ca, const QList<XmppAccount>
     text += "acl:\n  local:\n    user_regexp: \"\"\n";
     text += "access_rules:\n  local:\n    allow: local\n  muc_create:\n    allow: local\n";
     text += "modules:\n";
-    text += "  mod_disco: {}\n  mod_roster: {}\n  mod_vcard: {}\n  mod_ping: {}\n";
+    text += "  mod_disco: {}\n  mod_roster: {}\n  mod_ping: {}\n";
+    text += m_search ? "  mod_vcard:\n    search: true\n    host: \"vjud.localhost\"\n" : "  mod_vcard: {}\n";
     text += "  mod_muc:\n    host: \"conference.localhost\"\n    access_create: muc_create\n    access: all\n";
     if (QString problem = writeFile(config, text); !problem.isEmpty())
         return problem;

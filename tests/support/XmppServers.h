@@ -3,6 +3,7 @@
 #include "support/TestCa.h"
 
 #include <QList>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 
@@ -38,6 +39,11 @@ public:
     // Writes the configuration under dir, makes the accounts and starts the server. Returns
     // once it accepts connections: an empty text, else what went wrong (with its log).
     QString start(const QString& dir, const TestCa& ca, const QList<XmppAccount>& accounts);
+    // Before start: a user search service at searchService(). Prosody runs our own module
+    // over these screen names (user → name); ejabberd its vCard directory, which finds the
+    // users who stored a vCard.
+    void enableUserSearch(const QMap<QString, QString>& names) { m_searchNames = names, m_search = true; }
+    QString searchService() const;
     void stop();
 
     Kind kind() const { return m_kind; }
@@ -53,6 +59,8 @@ private:
     QString waitUntilListening(int timeoutMs);
 
     Kind m_kind;
+    bool m_search = false;
+    QMap<QString, QString> m_searchNames;
     QString m_dir;
     QString m_logFile;
     quint16 m_port = 0;

@@ -114,6 +114,19 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
+// parse(), reading on past stanzas a reader refused; each refusal is noted in `refused`.
+inline int parseReadingOn(xmpp::StreamParser& parser, QStringList* refused = nullptr)
+{
+    for (;;) {
+        try {
+            return parser.parse();
+        } catch (const xmpp::stanza_error& e) {
+            if (refused)
+                refused->append(QStringLiteral("refused %1 %2").arg(e.condition()).arg(e.id()));
+        }
+    }
+}
+
 template <class Chunks> Outcome parseChunks(const Chunks& chunks)
 {
     Outcome out;
@@ -122,7 +135,7 @@ template <class Chunks> Outcome parseChunks(const Chunks& chunks)
         for (const QByteArray& chunk : chunks) {
             parser.addData(chunk);
             for (;;) {
-                const int r = parser.parse();
+                const int r = parseReadingOn(parser, &out.elements);
                 if (r == xmpp::StreamParser::ElementReady) {
                     out.elements << describe(*parser.element());
                     continue;

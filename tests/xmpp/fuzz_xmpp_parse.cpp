@@ -2,8 +2,8 @@
 // Input: one byte f (f % 16 chunk sizes follow; bit 4 puts a server stream header first),
 // the sizes (one byte each, 0 is an empty read), then the stream; the sizes repeat until
 // the stream is used up. Whatever the chunking, the parser must deliver exactly what one
-// read of the whole stream delivers, throw nothing but stream errors, stay failed after a
-// failure and read the same again after a reset.
+// read of the whole stream delivers, throw nothing but stream errors and refused stanzas, stay
+// failed after a failure and read the same again after a reset.
 
 #include "net/FuzzCheck.h"
 #include "xmpp/XmppTestUtil.h"
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parser.addData(stream);
     bool failed = false;
     try {
-        while (parser.parse() == xmpp::StreamParser::ElementReady) { }
+        while (xmpptest::parseReadingOn(parser) == xmpp::StreamParser::ElementReady) { }
     } catch (const xmpp::stream_error&) {
         failed = true;
     }
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parser.addData(stream);
     try {
         for (;;) {
-            const int r = parser.parse();
+            const int r = xmpptest::parseReadingOn(parser, &afterReset.elements);
             if (r != xmpp::StreamParser::ElementReady) {
                 afterReset.last = r == xmpp::StreamParser::EndOfStream ? QStringLiteral("end") : QStringLiteral("more");
                 break;

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parser.addData(xmpptest::serverHeader());
     parser.addData(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     try {
-        while (parser.parse() == StreamParser::ElementReady) {
+        while (xmpptest::parseReadingOn(parser) == StreamParser::ElementReady) {
             const StreamElement& e = *parser.element();
             use(e);
             const int type = e.type();

@@ -456,9 +456,11 @@ void TestXmppReaders::iqPayloads_data()
                             << int(TypeIqRoster);
     QTest::addRow("vCard name, roster namespace")
         << QByteArray("<iq type='result' id='1'><vCard xmlns='jabber:iq:roster'/></iq>") << int(TypeIq);
-    // Its payload reader comes with the user search; until then this is a plain iq.
     QTest::addRow("search") << QByteArray("<iq type='result' id='1'><query xmlns='jabber:iq:search'/></iq>")
-                            << int(TypeIq);
+                            << int(TypeIqSearch);
+    QTest::addRow("search name, roster namespace") << QByteArray(
+        "<iq type='result' id='1'><query xmlns='jabber:iq:roster'><x xmlns='jabber:x:data' "
+        "type='submit'/></query></iq>") << int(TypeIqRoster);
     QTest::addRow("error repeating the request payload")
         << QByteArray("<iq type='error' id='1'><query xmlns='http://jabber.org/protocol/disco#info'/>"
                       "<error type='cancel'><item-not-found xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>")

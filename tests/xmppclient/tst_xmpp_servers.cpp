@@ -7,6 +7,7 @@
 
 #include "xmpp/IqVCard.h"
 #include "xmpp/XMPPClient.h"
+#include "xmpp/XMPPDataForm.h"
 #include "xmpp/XMPPRosterModel.h"
 
 #include <QRegularExpression>
@@ -131,11 +132,13 @@ private slots:
     void friendsAndRemoval();
     void avatarUpload_data() { servers(); }
     void avatarUpload();
+    void userSearch_data() { servers(); }
+    void userSearch();
 
 private:
     static void servers();
     // The rig of the current row, started; null (with the test skipped or failed) otherwise.
-    std::unique_ptr<Rig> startRig();
+    std::unique_ptr<Rig> startRig(bool userSearch = false);
 
     mjtest::TestCa m_ca;
     mjtest::TestCa m_otherCa;
@@ -159,12 +162,17 @@ void TestXmppServers::servers()
     mjtest::addXmppServerRows();
 }
 
-std::unique_ptr<Rig> TestXmppServers::startRig()
+std::unique_ptr<Rig> TestXmppServers::startRig(bool userSearch)
 {
     const std::optional<XmppTestServer::Kind> serverKind = mjtest::xmppServerOfRow();
     if (!serverKind)
         return nullptr;
     auto rig = std::make_unique<Rig>(*serverKind);
+    if (userSearch) {
+        rig->server.enableUserSearch({ { QStringLiteral("alice"), QStringLiteral("Alice Liddell") },
+            { QStringLiteral("bob"), QStringLiteral("Bob Cratchit") },
+            { QStringLiteral("carol"), QStringLiteral("Carol Singer") } });
+    }
     const QString problem = rig->start(m_ca);
     if (!problem.isEmpty()) {
         QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
@@ -482,6 +490,69 @@ void TestXmppServers::avatarUpload()
     QVERIFY(!downloaded.contains(QLatin1String(">Unknown<")));
     QCOMPARE(alice->state(), int(XMPPClient::ConnectedState));
     QCOMPARE(bob->state(), int(XMPPClient::ConnectedState));
+}
+
+// The service's form read, one field filled in and submitted, the matches read back: our own
+// Prosody module answers with data forms, ejabberd's vCard directory likewise (it finds the
+// users who stored a vCard).
+void TestXmppServers::userSearch()
+{
+    auto rig = startRig(true);
+    if (!rig)
+        return;
+    XMPPClient* alice = rig->client(m_ca, QStringLiteral("alice"));
+    XMPPClient* bob = rig->client(m_ca, QStringLiteral("bob"));
+    QVERIFY(Rig::up(alice));
+    QVERIFY(Rig::up(bob));
+    const bool prosody = rig->server.kind() == XmppTestServer::Prosody;
+    if (!prosody) {
+        // Bob stores a vCard with his nickname, which puts him in the directory.
+        xmpp::VCardField nick;
+        nick.name = QStringLiteral("NICKNAME");
+        nick.text = QStringLiteral("Bobby");
+        bob->write(xmpp::IqVCard(bob->nextId(), std::make_unique<XMPPVCard>(), { nick }));
+        // The server answers in order: once his own vCard comes back, it is stored.
+        QSignalSpy vCards(bob, &XMPPClient::vCardReceived);
+        bob->requestVCard(bob->jid().bare());
+        QTRY_COMPARE_WITH_TIMEOUT(vCards.size(), 1, 10000);
+    }
+    const XMPPJid service(rig->server.searchService());
+    QSignalSpy forms(alice, &XMPPClient::requestSearchFormResult);
+    QSignalSpy reports(alice, &XMPPClient::searchReport);
+    QSignalSpy formErrors(alice, &XMPPClient::requestSearchFormError);
+    QSignalSpy searchErrors(alice, &XMPPClient::searchError);
+    alice->requestSearchForm(service, QStringLiteral("FriendSearchWindow"));
+    QTRY_COMPARE_WITH_TIMEOUT(forms.size() + formErrors.size(), 1, 10000);
+    QCOMPARE(forms.size(), 1);
+    QCOMPARE(forms.first().at(1).toString(), QStringLiteral("FriendSearchWindow"));
+    auto form = forms.first().at(0).value<XMPPDataForm>();
+    QCOMPARE(form.kind(), int(XMPPDataForm::DataForm));
+    const QString field = prosody ? QStringLiteral("search") : QStringLiteral("nick");
+    QVERIFY2(form.field(field), qPrintable(form.fieldNames().join(QLatin1Char(','))));
+    QCOMPARE(form.field(field)->type(), int(XMPPDataForm::TextSingle));
+
+    form.field(field)->setValue(prosody ? QStringLiteral("bob") : QStringLiteral("Bobby"));
+    alice->search(service, form, QStringLiteral("FriendSearchWindow"));
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size() + searchErrors.size(), 1, 10000);
+    QCOMPARE(reports.size(), 1);
+    const auto report = reports.first().at(0).value<XMPPDataReport>();
+    QVERIFY2(report.columns().contains(QStringLiteral("jid")), qPrintable(report.columns().join(QLatin1Char(','))));
+    QCOMPARE(report.items().size(), 1);
+    QCOMPARE(report.items().first().value(QStringLiteral("jid")), QStringLiteral("bob@localhost"));
+    if (prosody) {
+        QCOMPARE(report.columns(), QStringList({ QStringLiteral("jid"), QStringLiteral("Name") }));
+        QCOMPARE(report.labels().value(QStringLiteral("Name")), QStringLiteral("Name"));
+        QCOMPARE(report.items().first().value(QStringLiteral("Name")), QStringLiteral("Bob Cratchit"));
+    } else {
+        QCOMPARE(report.items().first().value(QStringLiteral("nick")), QStringLiteral("Bobby"));
+    }
+
+    // No match: an empty table.
+    form.field(field)->setValue(QStringLiteral("nobody-like-this"));
+    alice->search(service, form, QStringLiteral("second"));
+    QTRY_COMPARE_WITH_TIMEOUT(reports.size() + searchErrors.size(), 2, 10000);
+    QCOMPARE(reports.last().at(1).toString(), QStringLiteral("second"));
+    QCOMPARE(reports.last().at(0).value<XMPPDataReport>().items().size(), 0);
 }
 
 MJ_TEST_MAIN(TestXmppServers)
