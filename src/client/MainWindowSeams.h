@@ -18,6 +18,7 @@
 #include <memory>
 
 class QLabel;
+class XMPPClient;
 
 // What a page's scripts ask of the window.
 struct WebPageCalls {
@@ -74,6 +75,9 @@ public:
     virtual XmppAccountLink* accountLink() = 0;
     // Called once per session.
     virtual void startXmpp(const XmppStart& start) = 0;
+    // The session's XMPP client, which the window's chat panes and friends tab use; null
+    // without one (then the chat says it is unavailable).
+    virtual XMPPClient* xmppClient() { return nullptr; }
 };
 
 // A chat link that never connects.
