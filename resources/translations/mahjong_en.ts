@@ -487,6 +487,51 @@
         </message>
     </context>
     <context>
+        <name>FriendSearchView</name>
+        <message>
+            <source>Friend search results</source>
+            <translation>Friend search results</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>Search</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>Add to friends</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Close</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchWindow</name>
+        <message>
+            <source>User</source>
+            <translation>User</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>Add to friends</translation>
+        </message>
+        <message>
+            <source>Add item to friends list</source>
+            <translation>Add item to friends list</translation>
+        </message>
+        <message>
+            <source>Search error</source>
+            <translation>Search error</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln user(s) found</source>
+            <translation>
+                <numerusform>%Ln user found</numerusform>
+                <numerusform>%Ln users found</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>FriendsRosterModel</name>
         <message>
             <source>offline</source>
@@ -1234,6 +1279,27 @@ Check tournament rules for details regarding the distribution of the prize pool.
         <message>
             <source>Tournament registration</source>
             <translation>Tournament registration</translation>
+        </message>
+        <message>
+            <source>Chat is not available</source>
+            <translation>Chat is not available</translation>
+        </message>
+        <message>
+            <source>Friend is offline</source>
+            <translation>Friend is offline</translation>
+        </message>
+        <message>
+            <source>Watch table %1</source>
+            <extracomment>%1 is table name</extracomment>
+            <translation>Watch table %1</translation>
+        </message>
+        <message>
+            <source>Friend is only playing at this table</source>
+            <translation>Friend is only playing at this table</translation>
+        </message>
+        <message>
+            <source>Friend is not playing</source>
+            <translation>Friend is not playing</translation>
         </message>
     </context>
     <context>

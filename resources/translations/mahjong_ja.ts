@@ -487,6 +487,50 @@
         </message>
     </context>
     <context>
+        <name>FriendSearchView</name>
+        <message>
+            <source>Friend search results</source>
+            <translation>友達検索の結果</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>検索</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>友達に追加</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>閉じる</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchWindow</name>
+        <message>
+            <source>User</source>
+            <translation>ユーザー</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>友達に追加</translation>
+        </message>
+        <message>
+            <source>Add item to friends list</source>
+            <translation>友達リストに追加します</translation>
+        </message>
+        <message>
+            <source>Search error</source>
+            <translation>検索エラー</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln user(s) found</source>
+            <translation>
+                <numerusform>%Ln 人のユーザーが見つかりました</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>FriendsRosterModel</name>
         <message>
             <source>offline</source>
@@ -1230,6 +1274,27 @@ Check tournament rules for details regarding the distribution of the prize pool.
         <message>
             <source>Tournament registration</source>
             <translation>トーナメント登録</translation>
+        </message>
+        <message>
+            <source>Chat is not available</source>
+            <translation>チャットは利用できません</translation>
+        </message>
+        <message>
+            <source>Friend is offline</source>
+            <translation>フレンドはオフラインです</translation>
+        </message>
+        <message>
+            <source>Watch table %1</source>
+            <extracomment>%1 is table name</extracomment>
+            <translation>テーブル %1 を観戦</translation>
+        </message>
+        <message>
+            <source>Friend is only playing at this table</source>
+            <translation>フレンドはこのテーブルでのみプレイしています</translation>
+        </message>
+        <message>
+            <source>Friend is not playing</source>
+            <translation>フレンドはプレイしていません</translation>
         </message>
     </context>
     <context>

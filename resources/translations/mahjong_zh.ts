@@ -487,6 +487,50 @@
         </message>
     </context>
     <context>
+        <name>FriendSearchView</name>
+        <message>
+            <source>Friend search results</source>
+            <translation>好友搜索结果</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>搜索</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>添加为好友</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>关闭</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchWindow</name>
+        <message>
+            <source>User</source>
+            <translation>用户</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>添加为好友</translation>
+        </message>
+        <message>
+            <source>Add item to friends list</source>
+            <translation>添加到好友列表</translation>
+        </message>
+        <message>
+            <source>Search error</source>
+            <translation>搜索出错</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln user(s) found</source>
+            <translation>
+                <numerusform>找到 %Ln 个用户</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>FriendsRosterModel</name>
         <message>
             <source>offline</source>
@@ -1230,6 +1274,27 @@ Check tournament rules for details regarding the distribution of the prize pool.
         <message>
             <source>Tournament registration</source>
             <translation>锦标赛报名</translation>
+        </message>
+        <message>
+            <source>Chat is not available</source>
+            <translation>聊天不可用</translation>
+        </message>
+        <message>
+            <source>Friend is offline</source>
+            <translation>好友不在线</translation>
+        </message>
+        <message>
+            <source>Watch table %1</source>
+            <extracomment>%1 is table name</extracomment>
+            <translation>观看牌桌 %1</translation>
+        </message>
+        <message>
+            <source>Friend is only playing at this table</source>
+            <translation>好友仅在此牌桌游戏</translation>
+        </message>
+        <message>
+            <source>Friend is not playing</source>
+            <translation>好友未在游戏</translation>
         </message>
     </context>
     <context>

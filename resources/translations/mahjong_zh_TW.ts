@@ -487,6 +487,50 @@
         </message>
     </context>
     <context>
+        <name>FriendSearchView</name>
+        <message>
+            <source>Friend search results</source>
+            <translation>好友搜尋結果</translation>
+        </message>
+        <message>
+            <source>Search</source>
+            <translation>搜尋</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>加為好友</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>關閉</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendSearchWindow</name>
+        <message>
+            <source>User</source>
+            <translation>使用者</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>加為好友</translation>
+        </message>
+        <message>
+            <source>Add item to friends list</source>
+            <translation>加入好友清單</translation>
+        </message>
+        <message>
+            <source>Search error</source>
+            <translation>搜尋錯誤</translation>
+        </message>
+        <message numerus="yes">
+            <source>%Ln user(s) found</source>
+            <translation>
+                <numerusform>找到 %Ln 位使用者</numerusform>
+            </translation>
+        </message>
+    </context>
+    <context>
         <name>FriendsRosterModel</name>
         <message>
             <source>offline</source>
@@ -1230,6 +1274,27 @@ Check tournament rules for details regarding the distribution of the prize pool.
         <message>
             <source>Tournament registration</source>
             <translation>錦標賽報名</translation>
+        </message>
+        <message>
+            <source>Chat is not available</source>
+            <translation>聊天無法使用</translation>
+        </message>
+        <message>
+            <source>Friend is offline</source>
+            <translation>好友離線</translation>
+        </message>
+        <message>
+            <source>Watch table %1</source>
+            <extracomment>%1 is table name</extracomment>
+            <translation>觀看牌桌 %1</translation>
+        </message>
+        <message>
+            <source>Friend is only playing at this table</source>
+            <translation>好友僅在此牌桌遊戲</translation>
+        </message>
+        <message>
+            <source>Friend is not playing</source>
+            <translation>好友未在遊戲</translation>
         </message>
     </context>
     <context>

@@ -104,6 +104,8 @@ public:
     ConferenceWidget* lobbyChat() const;
     FriendsWindow* friendsWindow() const;
     XMPPRosterModel* rosterModel() const;
+    // The player context menu as last filled.
+    const QMenu& userMenu() const { return m_userMenu; }
 
     // The quit report: the stored values of the reported settings and the system facts.
     static QMap<QString, QString> quitReport();

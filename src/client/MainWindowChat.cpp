@@ -8,6 +8,7 @@
 #include "base/Utils.h"
 #include "chat/ChatWindow.h"
 #include "chat/ConferenceWidget.h"
+#include "chat/FriendSearchWindow.h"
 #include "chat/FriendsWindow.h"
 #include "chat/TablePresenceManager.h"
 #include "client/ClientLog.h"
@@ -88,6 +89,8 @@ void MainWindow::createLobbyChat()
     }
     placeholder->hide();
     placeholder->deleteLater();
+    // Shown with the frame, also when the frame is already on screen.
+    pane->show();
     m_ui->lobbyChat = pane;
     connect(pane, &TableChatRoom::userMenuRequested, this, &MainWindow::onUserMenuRequested);
     if (!m_chatParts) {
@@ -110,6 +113,14 @@ QWidget* MainWindow::createFriendsPage()
         m_chat->xmppClient(), m_chatParts->roster.get(), m_playerDb, m_localizationDb, m_ui->lobbyWidget);
     friends->setObjectName(QStringLiteral("friendsWindow"));
     friends->setTableModel(m_lobbyController->tableModel());
+    // The search window sends the subscription for the chosen match itself.
+    friends->setSearchWindowFactory(
+        [](XMPPClient* client, const XMPPJid& service, const QString& text, QWidget* frame) -> QWidget* {
+            auto* search = new FriendSearchWindow(client, service, frame);
+            search->setSearchText(text);
+            search->startSearch();
+            return search;
+        });
     connect(friends, &FriendsWindow::joinTable, this, [this](qint32 id) { joinTable(id); });
     connect(friends, &FriendsWindow::watchTable, this, &MainWindow::watchTable);
     m_chatParts->friendsWindow = friends;

@@ -16,9 +16,12 @@
 #include "client/XmppChat.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/ScriptedServer.h"
+#include "lobby/LobbyController.h"
+#include "lobby/TableModel.h"
 #include "net/MessageBuffer.h"
 #include "server/ConnectionManager.h"
 #include "server/SessionPackets.h"
+#include "server/TablePackets.h"
 #include "server/WireRecords.h"
 #include "ui/UTabWidget.h"
 #include "xmpp/XMPPClient.h"
@@ -29,8 +32,10 @@
 #include "support/WidgetDriver.h"
 #include "support/XmppServers.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -239,9 +244,21 @@ void TestMainWindowChat::lobbyChatAndFriendsThroughProsody()
     // The lobby hides joins: Mei's arrival is no line.
     QVERIFY(!lobbyText(*s.window).contains(QStringLiteral("joined the chat")));
 
-    // Asking Mei for friendship; her client grants it, and the friends tab lists her.
+    // The texts of the player menu for a name, "(disabled)" marking the explanations.
+    const auto menuTexts = [&s](const QString& name) {
+        s.window->onUserMenuRequested(name, QPoint(10, 10));
+        QStringList texts;
+        for (const QAction* action : s.window->userMenu().actions())
+            texts << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+        return texts;
+    };
+    // Asking Mei for friendship from her player menu; her client grants it, and the friends
+    // tab lists her.
     FriendsWindow* friends = s.window->friendsWindow();
-    friends->addFriend(XMPPJid::fromString(QStringLiteral("1001@localhost")));
+    QTRY_COMPARE(menuTexts(QStringLiteral("Mei")), QStringList { QStringLiteral("Add to friends") });
+    QCOMPARE(
+        s.window->userMenu().actions().first()->data().value<XMPPJid>().toString(), QStringLiteral("1001@localhost"));
+    s.window->userMenu().actions().first()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(friends->friendList()->model()->rowCount(), 1, 15000);
     const QModelIndex row = friends->friendList()->model()->index(0, 0);
     QTRY_VERIFY_WITH_TIMEOUT(!row.data(Qt::DecorationRole).value<QIcon>().isNull(), 10000);
@@ -251,6 +268,10 @@ void TestMainWindowChat::lobbyChatAndFriendsThroughProsody()
     QVERIFY(item);
     QVERIFY(item->subscribeFlags & 1);
     QTRY_VERIFY_WITH_TIMEOUT(item->bestPresence() != nullptr, 10000);
+
+    // The player menu: oneself, then a friend who plays nowhere.
+    QTRY_COMPARE(menuTexts(QStringLiteral("alice")), QStringList { QStringLiteral("This is you (disabled)") });
+    QTRY_COMPARE(menuTexts(QStringLiteral("Mei")), QStringList { QStringLiteral("Friend is not playing (disabled)") });
 
     // The colours the application's style sheet gives the lobby pane.
     s.window->lobbyChat()->setStyleSheet(
@@ -264,6 +285,21 @@ void TestMainWindowChat::lobbyChatAndFriendsThroughProsody()
     QTRY_VERIFY(s.window->lobbyChat()->isVisible());
     const QString shot = mjtest::grab(s.window.get(), QStringLiteral("main-window-chat"));
     QVERIFY(!shot.isEmpty());
+
+    // Mei sits at a table the lobby knows: her entry offers to watch it, which asks the server.
+    QTRY_VERIFY(s.window->lobbyController()->tableModel()->hasTable(1001));
+    mei.client.addTablePresence(QStringLiteral("101/Practice/Classic/1001"));
+    QTRY_COMPARE_WITH_TIMEOUT(menuTexts(QStringLiteral("Mei")).size(), 1, 10000);
+    QTRY_VERIFY(menuTexts(QStringLiteral("Mei")).first().startsWith(QStringLiteral("Watch table ")));
+    QCOMPARE(s.window->userMenu().actions().first()->data().toInt(), 1001);
+    s.window->userMenu().actions().first()->trigger();
+    QTRY_COMPARE(s.demo.server().sent<styx::watch_packet>().size(), std::size_t(1));
+    QCOMPARE(s.demo.server().sent<styx::watch_packet>().front().tableId, 1001);
+
+    // Mei goes: her entry says so.
+    mei.client.disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(
+        menuTexts(QStringLiteral("Mei")), QStringList { QStringLiteral("Friend is offline (disabled)") }, 10000);
 }
 
 void TestMainWindowChat::unreachableServerSaysUnavailable()
