@@ -8,6 +8,7 @@
 #include "base/Clock.h"
 #include "chat/ChatController.h"
 #include "chat/ChatOutputWidget.h"
+#include "chat/ChatWindow.h"
 #include "chat/ConferenceWidget.h"
 #include "chat/FriendsWindow.h"
 #include "client/LobbyMusic.h"
@@ -25,6 +26,7 @@
 #include "server/WireRecords.h"
 #include "ui/UTabWidget.h"
 #include "xmpp/XMPPClient.h"
+#include "xmpp/XMPPMessage.h"
 #include "xmpp/XMPPRosterModel.h"
 
 #include "support/TestCa.h"
@@ -295,6 +297,16 @@ void TestMainWindowChat::lobbyChatAndFriendsThroughProsody()
     s.window->userMenu().actions().first()->trigger();
     QTRY_COMPARE(s.demo.server().sent<styx::watch_packet>().size(), std::size_t(1));
     QCOMPARE(s.demo.server().sent<styx::watch_packet>().front().tableId, 1001);
+
+    // Mei, a manager, writes privately: the window's chat manager opens a shown chat window.
+    XMPPMessage note(XMPPJid::fromString(QStringLiteral("1000@localhost")), XMPPMessage::Chat);
+    note.setThread(QStringLiteral("welcome-1"));
+    note.setBody(QStringLiteral("welcome, alice"));
+    mei.client.sendMessage(note);
+    QTRY_COMPARE_WITH_TIMEOUT(s.window->findChildren<ChatWindow*>().size(), 1, 10000);
+    ChatWindow* managerChat = s.window->findChildren<ChatWindow*>().first();
+    QTRY_VERIFY(managerChat->isVisible());
+    QTRY_VERIFY(managerChat->output()->toPlainText().contains(QStringLiteral("welcome, alice")));
 
     // Mei goes: her entry says so.
     mei.client.disconnect();
