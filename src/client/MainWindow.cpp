@@ -14,6 +14,7 @@
 #include "client/ClientLog.h"
 #include "client/LobbyMusic.h"
 #include "client/MahjongApplication.h"
+#include "client/MainWindowChat.h"
 #include "client/PreferencesWindow.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
@@ -142,6 +143,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     m_gameController = new GameController(&m_connection, m_playerDb, m_tournamentLobby, tableWindows, this);
     m_gameController->setCompactTableLayout(QSettings().value(QStringLiteral("game/compactView"), true).toBool());
     m_lobbyController = new LobbyController(&m_connection, m_ui->centralWidget);
+    setUpChat();
 
     setWindowTitle(mainWindowTitle());
 
@@ -424,7 +426,7 @@ void MainWindow::onClientConfig(const ClientConfig& config)
     start.tlsPolicy = m_connection.usesSsl() ? 0 : 1;
     start.conferenceService = config.conferenceService();
     start.lobbyRoom = config.lobbyRoomName();
-    m_chat->startXmpp(start);
+    startChat(start);
 }
 
 void MainWindow::onDisconnected()
@@ -647,10 +649,8 @@ void MainWindow::displayLobby()
         m_preferencesWindow = preferences;
         tabs->addTab(preferences, QString());
 
-        // Filled by the chat library.
-        auto* friendsPage = new QFrame(m_ui->lobbyWidget);
-        friendsPage->setObjectName(QStringLiteral("friendsWindow"));
-        tabs->addTab(friendsPage, QString());
+        createLobbyChat();
+        tabs->addTab(createFriendsPage(), QString());
 
         m_howtoPage = createWebPage(QStringLiteral("howtoPage"));
         tabs->addTab(m_howtoPage, QString());
@@ -1272,8 +1272,9 @@ void MainWindow::showUserMenu(qint32 playerId, QPoint pos)
     if (playerId == m_playerId)
         m_userMenu.addAction(tr("This is you"))->setEnabled(false);
     else
-        m_userMenu.addAction(tr("Add to friends"))->setData(m_playerDb->jidForPlayer(playerId));
-    m_userMenu.popup(pos);
+        addFriendEntries(playerId);
+    if (!m_userMenu.isEmpty())
+        m_userMenu.popup(pos);
 }
 
 void MainWindow::onCurrentAccountBalance(qint64 balance, qint64 reserved, qint64 counter)

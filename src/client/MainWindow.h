@@ -12,6 +12,7 @@
 #include "server/LobbyValues.h"
 #include "server/ServerTypes.h"
 #include "server/TableInfo.h"
+#include "xmpp/XMPPJid.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -28,6 +29,10 @@
 #include <vector>
 
 class ComingEventsModel;
+class ConferenceWidget;
+class FriendsWindow;
+class XMPPRosterModel;
+struct MainWindowChatParts;
 class ComingEventsView;
 class GameController;
 class GameWindowFactory;
@@ -95,6 +100,13 @@ public:
     bool isFullscreenMode() const { return m_fullscreen; }
     bool isLobbyMusicPlaying() const { return m_lobbyMusicPlaying; }
     bool isBusyAtActiveTable() const;
+    // Chat (MainWindowChat.cpp): the lobby room pane once the lobby was shown; the friends
+    // tab and the roster only with an XMPP client.
+    ConferenceWidget* lobbyChat() const;
+    FriendsWindow* friendsWindow() const;
+    XMPPRosterModel* rosterModel() const;
+    // The player context menu as last filled.
+    const QMenu& userMenu() const { return m_userMenu; }
 
     // The quit report: the stored values of the reported settings and the system facts.
     static QMap<QString, QString> quitReport();
@@ -193,6 +205,14 @@ public slots:
     void onChangePictureFailed();
     void onCurrentAccountBalance(qint64 balance, qint64 reserved, qint64 counter);
 
+    // Chat (MainWindowChat.cpp).
+    void onXMPPConnected();
+    void onXMPPDisconnected();
+    void onConferenceJID(const XMPPJid& jid);
+    void onConferenceRooms(const QList<XMPPJid>& rooms);
+    void onAddFriendAction();
+    void onWatchTableAction();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -217,6 +237,14 @@ private:
     QString tableNameOrId(qint32 tableId) const;
     QSize screenSize() const;
     QWidget* createWebPage(const QString& objectName);
+
+    // Chat (MainWindowChat.cpp).
+    void setUpChat();
+    void createLobbyChat();
+    QWidget* createFriendsPage();
+    void startChat(const XmppStart& start);
+    void showChatUnavailable();
+    void addFriendEntries(qint32 playerId);
 
     ConnectionManager m_connection;
     MainWindowSeams m_seams;
@@ -278,6 +306,9 @@ private:
     bool m_sessionEnded = false;
     bool m_windowModeRestored = false;
     qint32 m_playerId = -1;
+
+    // Chat (MainWindowChat.cpp); null without an XMPP client.
+    std::unique_ptr<MainWindowChatParts> m_chatParts;
 };
 
 // The build's site name, " - " and the client version.

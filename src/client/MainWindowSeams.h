@@ -19,6 +19,7 @@
 #include <memory>
 
 class QLabel;
+class XMPPClient;
 
 // Pages without a web engine: frames that remember what they were asked to show in the
 // properties "pageUrl" and "errorUrl"; the browser is a frame child named "embeddedBrowser".
@@ -51,6 +52,9 @@ public:
     virtual XmppAccountLink* accountLink() = 0;
     // Called once per session.
     virtual void startXmpp(const XmppStart& start) = 0;
+    // The session's XMPP client, which the window's chat panes and friends tab use; null
+    // without one (then the chat says it is unavailable).
+    virtual XMPPClient* xmppClient() { return nullptr; }
 };
 
 // A chat link that never connects.

@@ -7,6 +7,7 @@
 #include "client/ClientLog.h"
 #include "client/MahjongApplication.h"
 #include "client/Startup.h"
+#include "client/XmppChat.h"
 #include "game/GameBackground.h"
 #include "net/Connection.h"
 #include "scene/TileCache.h"
@@ -100,9 +101,12 @@ int main(int argc, char** argv)
         hooks.preloadGameBackground = &GameBackground::preload;
         hooks.loadSoundEffects = [&extras](QWidget* owner) { extras.loadSoundEffects(owner); };
         hooks.serviceHostsKnown = [&extras](const QStringList& hosts) { extras.setTrustedHosts(hosts); };
-        hooks.mainWindowSeams = [&extras] {
+        // The chat session of the main window; it trusts the same authorities as the game connection.
+        XmppChat chat;
+        hooks.mainWindowSeams = [&extras, &chat] {
             MainWindowSeams seams;
             seams.webPages = extras.webPages();
+            seams.chat = &chat;
             return seams;
         };
         // Every TLS connection trusts the bundled CA certificates besides the system's.
