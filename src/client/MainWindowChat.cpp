@@ -9,11 +9,13 @@
 #include "chat/ChatWindow.h"
 #include "chat/ConferenceWidget.h"
 #include "chat/FriendSearchWindow.h"
+#include "chat/FriendsRosterModel.h"
 #include "chat/FriendsWindow.h"
 #include "chat/TablePresenceManager.h"
 #include "client/ClientLog.h"
 #include "client/MainWindow.h"
 #include "game/GameController.h"
+#include "game/GameWindow.h"
 #include "lobby/LobbyController.h"
 #include "lobby/LocalizationDb.h"
 #include "lobby/TableModel.h"
@@ -55,6 +57,18 @@ void MainWindow::setUpChat()
     m_chatParts = std::make_unique<MainWindowChatParts>(m_playerDb, client);
     m_chatParts->roster = std::make_unique<XMPPRosterModel>(client);
     m_chatParts->tablePresence = std::make_unique<TablePresenceManager>(m_gameController, client);
+    m_chatParts->inviteRoster = std::make_unique<RosterInviteList>(m_chatParts->roster.get());
+    if (m_gameWindows) {
+        // Each game window's side bar gets the table's room, its invite dialog the friends.
+        GameWindowContext& context = m_gameWindows->context();
+        context.roster = m_chatParts->inviteRoster.get();
+        ChatController* controller = &m_chatParts->controller;
+        context.makeChatRoom = [controller]() -> TableChatRoom* {
+            auto* room = new ConferenceWidget();
+            room->setChatController(controller);
+            return room;
+        };
+    }
     connect(client, &XMPPClient::connected, this, &MainWindow::onXMPPConnected);
     connect(client, &XMPPClient::disconnected, this, &MainWindow::onXMPPDisconnected);
     connect(client, &XMPPClient::conferenceRooms, this, &MainWindow::onConferenceRooms);

@@ -13,6 +13,7 @@
 class ChatManager;
 class ConferenceWidget;
 class FriendsWindow;
+class RosterInviteList;
 class TablePresenceManager;
 class XMPPRosterModel;
 
@@ -22,6 +23,8 @@ struct MainWindowChatParts {
 
     ChatController controller;
     std::unique_ptr<XMPPRosterModel> roster;
+    // The friends the game windows' invite dialogs offer.
+    std::unique_ptr<RosterInviteList> inviteRoster;
     std::unique_ptr<TablePresenceManager> tablePresence;
     QPointer<ConferenceWidget> lobbyChat;
     QPointer<FriendsWindow> friendsWindow;
