@@ -64,6 +64,25 @@
         </message>
     </context>
     <context>
+        <name>ComingTournamentsWidget</name>
+        <message>
+            <source>Upcoming tournaments</source>
+            <translation>Upcoming tournaments</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>Unregister</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Register</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>
@@ -344,6 +363,57 @@
         <message>
             <source>Waiting for player</source>
             <translation>Waiting for player</translation>
+        </message>
+    </context>
+    <context>
+        <name>JoinDialog</name>
+        <message>
+            <source>Cancel</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation>Accept</translation>
+        </message>
+        <message>
+            <source>Deposit</source>
+            <translation>Deposit</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>Tournament registration</translation>
+        </message>
+        <message>
+            <source>Name: %1</source>
+            <translation>Name: %1</translation>
+        </message>
+        <message>
+            <source>Start: %1</source>
+            <translation>Start: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>Buy-in: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>Pot: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>Rules: %1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>Registered Players: %1</translation>
+        </message>
+        <message>
+            <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
+            <translation>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</translation>
+        </message>
+        <message>
+            <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
+            <translation>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</translation>
         </message>
     </context>
     <context>
@@ -2557,6 +2627,113 @@ Bet: %5</translation>
         </message>
     </context>
     <context>
+        <name>TournamentDetailDialog</name>
+        <message>
+            <source>Tournament is removed</source>
+            <translation>Tournament is removed</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>Information</translation>
+        </message>
+        <message>
+            <source>Round information</source>
+            <translation>Round information</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>Find:</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Register</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>Unregister</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>Watch</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>Status: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>Buy-in: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>Pot: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>Rules: %1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>Duration: %1</translation>
+        </message>
+        <message>
+            <source>Registered players: %1</source>
+            <translation>Registered players: %1</translation>
+        </message>
+        <message>
+            <source>Registration closes: %1</source>
+            <translation>Registration closes: %1</translation>
+        </message>
+        <message>
+            <source>Minimum players: %1</source>
+            <translation>Minimum players: %1</translation>
+        </message>
+        <message>
+            <source>Maximum players: %1</source>
+            <translation>Maximum players: %1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>Pauses: %1</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>Players</translation>
+        </message>
+        <message>
+            <source>Standings</source>
+            <translation>Standings</translation>
+        </message>
+        <message>
+            <source>Payout structure</source>
+            <translation>Payout structure</translation>
+        </message>
+        <message>
+            <source>Tables</source>
+            <translation>Tables</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>Starts in: %1</translation>
+        </message>
+        <message>
+            <source>Round %1</source>
+            <translation>Round %1</translation>
+        </message>
+        <message>
+            <source>Next break in: %1</source>
+            <translation>Next break in: %1</translation>
+        </message>
+        <message>
+            <source>Ends in: %1</source>
+            <translation>Ends in: %1</translation>
+        </message>
+        <message>
+            <source>Next round in: %1</source>
+            <translation>Next round in: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>
@@ -2603,6 +2780,246 @@ Bet: %5</translation>
             <source>%1x%2</source>
             <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
             <translation>%1x%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPreview</name>
+        <message>
+            <source>Please, choose a tournament in the list to your left!</source>
+            <translation>Please, choose a tournament in the list to your left!</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>Register</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>Unregister</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>Info</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>Tournament</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>Status: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>Buy-in: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>Pot: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>Rules: %1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>Duration: %1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>Pauses: %1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>Registered Players: %1</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>Starts in: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPrizeStructureModel</name>
+        <message>
+            <source>#%1 - #%2</source>
+            <translation>#%1 - #%2</translation>
+        </message>
+        <message>
+            <source>(%1)</source>
+            <translation>(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentRankingModel</name>
+        <message>
+            <source>%1/%2/%3</source>
+            <translation>%1/%2/%3</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>Denied</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>Insufficient Funds</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>Tournament is full</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>Access Denied</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>Already Registered</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>Tournament is running</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>Register for tournament</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>Tournament '%1' is full</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>Tournament '%1' has already started</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>Registration for '%1' failed</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>Unregister from tournament</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>Unregister from tournament failed!
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>To play '%1' you have to</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>deposit money</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyModel</name>
+        <message>
+            <source>Start</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>Status</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>Name</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>Rules</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>Players</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>Buy-in</translation>
+        </message>
+        <message>
+            <source>Pot</source>
+            <translation>Pot</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>Rules</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>Riichi</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>Hong Kong</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>Classic</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>Buy-in</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>Practice</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>View all available tournaments</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>Find:</translation>
         </message>
     </context>
     <context>

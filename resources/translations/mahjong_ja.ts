@@ -64,6 +64,25 @@
         </message>
     </context>
     <context>
+        <name>ComingTournamentsWidget</name>
+        <message>
+            <source>Upcoming tournaments</source>
+            <translation>まもなく始まるトーナメント</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>登録解除</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>登録</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>詳細</translation>
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>
@@ -344,6 +363,57 @@
         <message>
             <source>Waiting for player</source>
             <translation>プレイヤーを待っています</translation>
+        </message>
+    </context>
+    <context>
+        <name>JoinDialog</name>
+        <message>
+            <source>Cancel</source>
+            <translation>キャンセル</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation>承諾</translation>
+        </message>
+        <message>
+            <source>Deposit</source>
+            <translation>入金</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>トーナメント登録</translation>
+        </message>
+        <message>
+            <source>Name: %1</source>
+            <translation>名前: %1</translation>
+        </message>
+        <message>
+            <source>Start: %1</source>
+            <translation>開始: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>参加費: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>賞金総額: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>ルール: %1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>登録プレイヤー: %1</translation>
+        </message>
+        <message>
+            <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
+            <translation>承諾すると参加費がアカウントから引き落とされます。トーナメント開始前に登録を解除した場合、参加費はアカウントに返金されます。</translation>
+        </message>
+        <message>
+            <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
+            <translation>アカウントの残高が不足しています。プレイを続けるには入金してください。</translation>
         </message>
     </context>
     <context>
@@ -2546,6 +2616,113 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentDetailDialog</name>
+        <message>
+            <source>Tournament is removed</source>
+            <translation>このトーナメントは削除されました</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>情報</translation>
+        </message>
+        <message>
+            <source>Round information</source>
+            <translation>ラウンド情報</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>検索:</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>登録</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>登録解除</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>観戦</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>状態: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>参加費: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>賞金総額: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>ルール: %1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>所要時間: %1</translation>
+        </message>
+        <message>
+            <source>Registered players: %1</source>
+            <translation>登録プレイヤー: %1</translation>
+        </message>
+        <message>
+            <source>Registration closes: %1</source>
+            <translation>登録締切: %1</translation>
+        </message>
+        <message>
+            <source>Minimum players: %1</source>
+            <translation>最少人数: %1</translation>
+        </message>
+        <message>
+            <source>Maximum players: %1</source>
+            <translation>最大人数: %1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>休憩: %1</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>プレイヤー</translation>
+        </message>
+        <message>
+            <source>Standings</source>
+            <translation>順位</translation>
+        </message>
+        <message>
+            <source>Payout structure</source>
+            <translation>賞金配分</translation>
+        </message>
+        <message>
+            <source>Tables</source>
+            <translation>テーブル</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>開始まで: %1</translation>
+        </message>
+        <message>
+            <source>Round %1</source>
+            <translation>第 %1 ラウンド</translation>
+        </message>
+        <message>
+            <source>Next break in: %1</source>
+            <translation>次の休憩まで: %1</translation>
+        </message>
+        <message>
+            <source>Ends in: %1</source>
+            <translation>終了まで: %1</translation>
+        </message>
+        <message>
+            <source>Next round in: %1</source>
+            <translation>次のラウンドまで: %1</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>
@@ -2592,6 +2769,246 @@ Bet: %5</source>
             <source>%1x%2</source>
             <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
             <translation>%1×%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPreview</name>
+        <message>
+            <source>Please, choose a tournament in the list to your left!</source>
+            <translation>左のリストからトーナメントを選んでください。</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>登録</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>登録解除</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>詳細</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>トーナメント</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>状態: %1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>参加費: %1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>賞金総額: %1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>ルール: %1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>所要時間: %1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>休憩: %1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>登録プレイヤー: %1</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>開始まで: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPrizeStructureModel</name>
+        <message>
+            <source>#%1 - #%2</source>
+            <translation>%1位 - %2位</translation>
+        </message>
+        <message>
+            <source>(%1)</source>
+            <translation>(%1)</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentRankingModel</name>
+        <message>
+            <source>%1/%2/%3</source>
+            <translation>%1/%2/%3</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>失敗しました</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>拒否されました</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>残高不足</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>トーナメントは満員です</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>アクセスが拒否されました</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>登録済みです</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>トーナメントは進行中です</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>トーナメントに登録</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>トーナメントに参加するための残高が足りません。
+今すぐ入金しますか?</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>トーナメント「%1」は満員です</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>トーナメント「%1」はすでに始まっています</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>「%1」への登録に失敗しました</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>トーナメントの登録を取り消す</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>トーナメントの登録取り消しに失敗しました。
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>「%1」に参加するには、少なくとも一度リアルマネーの入金が必要です。
+今すぐ入金しますか?</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>「%1」に参加するには、次のことが必要です</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>入金する</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyModel</name>
+        <message>
+            <source>Start</source>
+            <translation>開始</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>状態</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名前</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>ルール</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>プレイヤー</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>参加費</translation>
+        </message>
+        <message>
+            <source>Pot</source>
+            <translation>賞金総額</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>ルール</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>リーチ</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港式</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>MCR</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>クラシック</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>参加費</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>練習</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>すべてのトーナメントを表示</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>検索:</translation>
         </message>
     </context>
     <context>

@@ -64,6 +64,25 @@
         </message>
     </context>
     <context>
+        <name>ComingTournamentsWidget</name>
+        <message>
+            <source>Upcoming tournaments</source>
+            <translation>即将开始的比赛</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>取消报名</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>报名</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>详情</translation>
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>
@@ -344,6 +363,57 @@
         <message>
             <source>Waiting for player</source>
             <translation>等待玩家</translation>
+        </message>
+    </context>
+    <context>
+        <name>JoinDialog</name>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation>接受</translation>
+        </message>
+        <message>
+            <source>Deposit</source>
+            <translation>充值</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>比赛报名</translation>
+        </message>
+        <message>
+            <source>Name: %1</source>
+            <translation>名称：%1</translation>
+        </message>
+        <message>
+            <source>Start: %1</source>
+            <translation>开始：%1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>买入：%1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>奖池：%1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>规则：%1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>已报名玩家：%1</translation>
+        </message>
+        <message>
+            <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
+            <translation>接受后将从您的账户中扣除买入费用。如果您在比赛开始前取消报名，买入费用将退还到您的账户。</translation>
+        </message>
+        <message>
+            <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
+            <translation>您的账户余额不足，无法参加。请向账户充值后继续。</translation>
         </message>
     </context>
     <context>
@@ -2546,6 +2616,113 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentDetailDialog</name>
+        <message>
+            <source>Tournament is removed</source>
+            <translation>该比赛已被删除</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>信息</translation>
+        </message>
+        <message>
+            <source>Round information</source>
+            <translation>轮次信息</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>查找：</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>报名</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>取消报名</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>观战</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>状态：%1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>买入：%1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>奖池：%1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>规则：%1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>时长：%1</translation>
+        </message>
+        <message>
+            <source>Registered players: %1</source>
+            <translation>已报名玩家：%1</translation>
+        </message>
+        <message>
+            <source>Registration closes: %1</source>
+            <translation>报名截止：%1</translation>
+        </message>
+        <message>
+            <source>Minimum players: %1</source>
+            <translation>最少玩家：%1</translation>
+        </message>
+        <message>
+            <source>Maximum players: %1</source>
+            <translation>最多玩家：%1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>休息：%1</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>玩家</translation>
+        </message>
+        <message>
+            <source>Standings</source>
+            <translation>排名</translation>
+        </message>
+        <message>
+            <source>Payout structure</source>
+            <translation>奖金分配</translation>
+        </message>
+        <message>
+            <source>Tables</source>
+            <translation>牌桌</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>距开始：%1</translation>
+        </message>
+        <message>
+            <source>Round %1</source>
+            <translation>第 %1 轮</translation>
+        </message>
+        <message>
+            <source>Next break in: %1</source>
+            <translation>距下次休息：%1</translation>
+        </message>
+        <message>
+            <source>Ends in: %1</source>
+            <translation>距结束：%1</translation>
+        </message>
+        <message>
+            <source>Next round in: %1</source>
+            <translation>距下一轮：%1</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>
@@ -2592,6 +2769,246 @@ Bet: %5</source>
             <source>%1x%2</source>
             <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
             <translation>%1×%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPreview</name>
+        <message>
+            <source>Please, choose a tournament in the list to your left!</source>
+            <translation>请在左侧列表中选择一场比赛！</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>报名</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>取消报名</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>详情</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>比赛</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>状态：%1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>买入：%1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>奖池：%1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>规则：%1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>时长：%1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>休息：%1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>已报名玩家：%1</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>距开始：%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPrizeStructureModel</name>
+        <message>
+            <source>#%1 - #%2</source>
+            <translation>第%1 - %2名</translation>
+        </message>
+        <message>
+            <source>(%1)</source>
+            <translation>（%1）</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentRankingModel</name>
+        <message>
+            <source>%1/%2/%3</source>
+            <translation>%1/%2/%3</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>失败</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>被拒绝</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>余额不足</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>锦标赛已满</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>拒绝访问</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>已报名</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>锦标赛正在进行</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>报名锦标赛</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>您的账户余额不足以参加锦标赛。
+现在要充值吗？</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>锦标赛“%1”已满</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>锦标赛“%1”已经开始</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>报名“%1”失败</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>取消锦标赛报名</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>取消锦标赛报名失败！
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>参加“%1”前，您必须至少进行一次真实货币充值。
+现在要充值吗？</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>要参加“%1”，您必须</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>充值</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyModel</name>
+        <message>
+            <source>Start</source>
+            <translation>开始</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>状态</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名称</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>规则</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>玩家</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>报名费</translation>
+        </message>
+        <message>
+            <source>Pot</source>
+            <translation>奖池</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>规则</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻将</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>国标麻将</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>经典</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>买入</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>练习</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>显示所有比赛</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>查找：</translation>
         </message>
     </context>
     <context>

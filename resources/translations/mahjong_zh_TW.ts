@@ -64,6 +64,25 @@
         </message>
     </context>
     <context>
+        <name>ComingTournamentsWidget</name>
+        <message>
+            <source>Upcoming tournaments</source>
+            <translation>即將開始的比賽</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>取消報名</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>報名</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>詳情</translation>
+        </message>
+    </context>
+    <context>
         <name>CompactCityView</name>
         <message>
             <source>Remaining tiles</source>
@@ -344,6 +363,57 @@
         <message>
             <source>Waiting for player</source>
             <translation>等待玩家</translation>
+        </message>
+    </context>
+    <context>
+        <name>JoinDialog</name>
+        <message>
+            <source>Cancel</source>
+            <translation>取消</translation>
+        </message>
+        <message>
+            <source>Accept</source>
+            <translation>接受</translation>
+        </message>
+        <message>
+            <source>Deposit</source>
+            <translation>儲值</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>比賽報名</translation>
+        </message>
+        <message>
+            <source>Name: %1</source>
+            <translation>名稱：%1</translation>
+        </message>
+        <message>
+            <source>Start: %1</source>
+            <translation>開始：%1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>買入：%1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>獎池：%1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>規則：%1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>已報名玩家：%1</translation>
+        </message>
+        <message>
+            <source>Accepting the tournament will withdraw the buy-in from your account. If you choose to unregister from the tournament at a later time, but before the tournament starts, the buy-in will be refunded to your account.</source>
+            <translation>接受後將從您的帳戶中扣除買入費用。如果您在比賽開始前取消報名，買入費用將退還至您的帳戶。</translation>
+        </message>
+        <message>
+            <source>You do not have sufficient funds in your account to play. Please deposit more money to your account to continue playing.</source>
+            <translation>您的帳戶餘額不足，無法參加。請向帳戶儲值後繼續。</translation>
         </message>
     </context>
     <context>
@@ -2546,6 +2616,113 @@ Bet: %5</source>
         </message>
     </context>
     <context>
+        <name>TournamentDetailDialog</name>
+        <message>
+            <source>Tournament is removed</source>
+            <translation>該比賽已被刪除</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>資訊</translation>
+        </message>
+        <message>
+            <source>Round information</source>
+            <translation>輪次資訊</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>尋找：</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>報名</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>取消報名</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>觀戰</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>狀態：%1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>買入：%1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>獎池：%1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>規則：%1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>時長：%1</translation>
+        </message>
+        <message>
+            <source>Registered players: %1</source>
+            <translation>已報名玩家：%1</translation>
+        </message>
+        <message>
+            <source>Registration closes: %1</source>
+            <translation>報名截止：%1</translation>
+        </message>
+        <message>
+            <source>Minimum players: %1</source>
+            <translation>最少玩家：%1</translation>
+        </message>
+        <message>
+            <source>Maximum players: %1</source>
+            <translation>最多玩家：%1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>休息：%1</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>玩家</translation>
+        </message>
+        <message>
+            <source>Standings</source>
+            <translation>排名</translation>
+        </message>
+        <message>
+            <source>Payout structure</source>
+            <translation>獎金分配</translation>
+        </message>
+        <message>
+            <source>Tables</source>
+            <translation>牌桌</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>距開始：%1</translation>
+        </message>
+        <message>
+            <source>Round %1</source>
+            <translation>第 %1 輪</translation>
+        </message>
+        <message>
+            <source>Next break in: %1</source>
+            <translation>距下次休息：%1</translation>
+        </message>
+        <message>
+            <source>Ends in: %1</source>
+            <translation>距結束：%1</translation>
+        </message>
+        <message>
+            <source>Next round in: %1</source>
+            <translation>距下一輪：%1</translation>
+        </message>
+    </context>
+    <context>
         <name>TournamentInfo</name>
         <message>
             <source>Open</source>
@@ -2592,6 +2769,246 @@ Bet: %5</source>
             <source>%1x%2</source>
             <comment>i.e. 4x20 minutes, %1='4'', %2='20 minutes'</comment>
             <translation>%1×%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPreview</name>
+        <message>
+            <source>Please, choose a tournament in the list to your left!</source>
+            <translation>請在左側列表中選擇一場比賽！</translation>
+        </message>
+        <message>
+            <source>Register</source>
+            <translation>報名</translation>
+        </message>
+        <message>
+            <source>Unregister</source>
+            <translation>取消報名</translation>
+        </message>
+        <message>
+            <source>Info</source>
+            <translation>詳情</translation>
+        </message>
+        <message>
+            <source>Tournament</source>
+            <translation>比賽</translation>
+        </message>
+        <message>
+            <source>%1</source>
+            <translation>%1</translation>
+        </message>
+        <message>
+            <source>Status: %1</source>
+            <translation>狀態：%1</translation>
+        </message>
+        <message>
+            <source>Buy-in: %1</source>
+            <translation>買入：%1</translation>
+        </message>
+        <message>
+            <source>Pot: %1</source>
+            <translation>獎池：%1</translation>
+        </message>
+        <message>
+            <source>Rules: %1</source>
+            <translation>規則：%1</translation>
+        </message>
+        <message>
+            <source>Duration: %1</source>
+            <translation>時長：%1</translation>
+        </message>
+        <message>
+            <source>Pauses: %1</source>
+            <translation>休息：%1</translation>
+        </message>
+        <message>
+            <source>Registered Players: %1</source>
+            <translation>已報名玩家：%1</translation>
+        </message>
+        <message>
+            <source>Starts in: %1</source>
+            <translation>距開始：%1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentPrizeStructureModel</name>
+        <message>
+            <source>#%1 - #%2</source>
+            <translation>第%1 - %2名</translation>
+        </message>
+        <message>
+            <source>(%1)</source>
+            <translation>（%1）</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentRankingModel</name>
+        <message>
+            <source>%1/%2/%3</source>
+            <translation>%1/%2/%3</translation>
+        </message>
+        <message>
+            <source>%1/%2</source>
+            <translation>%1/%2</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsController</name>
+        <message>
+            <source>Failed</source>
+            <translation>失敗</translation>
+        </message>
+        <message>
+            <source>Denied</source>
+            <translation>被拒絕</translation>
+        </message>
+        <message>
+            <source>Insufficient Funds</source>
+            <translation>餘額不足</translation>
+        </message>
+        <message>
+            <source>Tournament is full</source>
+            <translation>錦標賽已滿</translation>
+        </message>
+        <message>
+            <source>Access Denied</source>
+            <translation>拒絕存取</translation>
+        </message>
+        <message>
+            <source>Already Registered</source>
+            <translation>已報名</translation>
+        </message>
+        <message>
+            <source>Tournament is running</source>
+            <translation>錦標賽正在進行</translation>
+        </message>
+        <message>
+            <source>Register for tournament</source>
+            <translation>報名錦標賽</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the tournament.
+Do you want to make a deposit now?</source>
+            <translation>您的帳戶餘額不足以參加錦標賽。
+現在要儲值嗎？</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' is full</source>
+            <translation>錦標賽「%1」已滿</translation>
+        </message>
+        <message>
+            <source>Tournament '%1' has already started</source>
+            <translation>錦標賽「%1」已經開始</translation>
+        </message>
+        <message>
+            <source>Registration for '%1' failed</source>
+            <translation>報名「%1」失敗</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament</source>
+            <translation>取消錦標賽報名</translation>
+        </message>
+        <message>
+            <source>Unregister from tournament failed!
+%1</source>
+            <translation>取消錦標賽報名失敗！
+%1</translation>
+        </message>
+        <message>
+            <source>You have to make at least one real money deposit before playing '%1'.
+Do you want to make a deposit now?</source>
+            <translation>參加「%1」前，您必須至少進行一次真實貨幣儲值。
+現在要儲值嗎？</translation>
+        </message>
+        <message>
+            <source>To play '%1' you have to</source>
+            <translation>要參加「%1」，您必須</translation>
+        </message>
+        <message>
+            <source>deposit money</source>
+            <translation>儲值</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyModel</name>
+        <message>
+            <source>Start</source>
+            <translation>開始</translation>
+        </message>
+        <message>
+            <source>Status</source>
+            <translation>狀態</translation>
+        </message>
+        <message>
+            <source>Name</source>
+            <translation>名稱</translation>
+        </message>
+        <message>
+            <source>Rules</source>
+            <translation>規則</translation>
+        </message>
+        <message>
+            <source>Players</source>
+            <translation>玩家</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>報名費</translation>
+        </message>
+        <message>
+            <source>Pot</source>
+            <translation>獎池</translation>
+        </message>
+    </context>
+    <context>
+        <name>TournamentsLobbyView</name>
+        <message>
+            <source>Rules</source>
+            <translation>規則</translation>
+        </message>
+        <message>
+            <source>Riichi</source>
+            <translation>立直</translation>
+        </message>
+        <message>
+            <source>Hong Kong</source>
+            <translation>香港麻將</translation>
+        </message>
+        <message>
+            <source>MCR</source>
+            <translation>國標麻將</translation>
+        </message>
+        <message>
+            <source>Classic</source>
+            <translation>經典</translation>
+        </message>
+        <message>
+            <source>Buy-in</source>
+            <translation>買入</translation>
+        </message>
+        <message>
+            <source>$0-$10</source>
+            <translation>$0-$10</translation>
+        </message>
+        <message>
+            <source>$11-$50</source>
+            <translation>$11-$50</translation>
+        </message>
+        <message>
+            <source>$51-</source>
+            <translation>$51-</translation>
+        </message>
+        <message>
+            <source>Practice</source>
+            <translation>練習</translation>
+        </message>
+        <message>
+            <source>View all available tournaments</source>
+            <translation>顯示所有比賽</translation>
+        </message>
+        <message>
+            <source>Find:</source>
+            <translation>尋找：</translation>
         </message>
     </context>
     <context>

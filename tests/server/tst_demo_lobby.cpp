@@ -2,6 +2,7 @@
 // answers that follow it, the lobby snapshots and seats changing over time.
 
 #include "fakeserver/DemoLobby.h"
+#include "fakeserver/DemoTournaments.h"
 #include "fakeserver/LargeLobby.h"
 #include "fakeserver/ScriptedServer.h"
 #include "server/ConnectionManager.h"
@@ -151,8 +152,13 @@ void TestDemoLobby::loginThenLobby()
     cm.lobby_table_subscribe(QStringLiteral("101/Practice"));
     cm.lobby_table_subscribe(QStringLiteral("101/Regular"));
     const int expectedTables = int(lobby.tables().size());
+    const int expectedTournaments = int(lobby.tournaments().tournaments().size());
     QVERIFY(QTest::qWaitFor(
-        [&] { return tables.count() == expectedTables && tournaments.count() == 2 && structures.count() == 1; }, 5000));
+        [&] {
+            return tables.count() == expectedTables && tournaments.count() == expectedTournaments
+                && structures.count() == 1;
+        },
+        5000));
     QCOMPARE(failures.count(), 0);
 
     QCOMPARE(balances.count(), 1);
@@ -231,7 +237,8 @@ void TestDemoLobby::loginThenLobby()
     QVERIFY(freeRegular > 0);
     for (const QVariantList& arguments : tournaments) {
         const auto t = arguments.at(0).value<TournamentInfo>();
-        QVERIFY(t.isActive());
+        // Every status is served, finished ones too (tst_demo_tournaments checks them).
+        QVERIFY(t.status >= TournamentInfo::Open && t.status <= TournamentInfo::Aborted);
         QCOMPARE(t.roundsStart.size(), t.numberOfRounds);
         QCOMPARE(t.start, t.roundsStart.first());
         QCOMPARE(t.start.timeSpec(), Qt::UTC);

@@ -1,5 +1,6 @@
 #include "fakeserver/DemoLobby.h"
 
+#include "fakeserver/DemoTournaments.h"
 #include "fakeserver/LargeLobby.h"
 
 #include "server/LobbyPackets.h"
@@ -15,9 +16,6 @@
 namespace fakeserver {
 
 namespace {
-
-using styx::make_int32_param;
-using styx::make_string_param;
 
 std::vector<DemoTable> makeTables()
 {
@@ -99,48 +97,6 @@ bool covers(const std::string& path, const std::string& address)
         || (address.size() > path.size() && address.compare(0, path.size(), path) == 0 && address[path.size()] == '/');
 }
 
-std::string joinNumbers(const std::vector<qint64>& numbers)
-{
-    std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        text += (i ? "," : "") + std::to_string(numbers[i]);
-    return text;
-}
-
-styx::tournament_snapshot_entry tournament(std::int32_t id, const std::string& name, int status, qint64 start,
-    int rounds, int currentRound, int registered, int ruleset, int bet, int fee)
-{
-    std::vector<qint64> starts;
-    std::vector<qint64> lengths;
-    for (int i = 0; i < rounds; ++i) {
-        starts.push_back(start + i * 1800); // 20 minutes of play, 10 of rest
-        lengths.push_back(1200);
-    }
-    return { id, "101/mtt/" + std::to_string(id),
-        {
-            make_string_param("NAME", name),
-            make_int32_param("PERSISTENT_ID", 5000 + id),
-            make_int32_param("STATUS", status),
-            make_int32_param("CAPACITY", 64),
-            make_int32_param("REGISTERED", registered),
-            make_int32_param("ACTIVE_PLAYERS", status == 3 ? registered : 0),
-            make_int32_param("MIN_PLAYERS", 8),
-            make_int32_param("MAX_PLAYERS", 64),
-            make_int32_param("START", std::int32_t(start)),
-            make_int32_param("CLOSE_REGISTER", std::int32_t(start - 300)),
-            make_int32_param("END", std::int32_t(start + rounds * 1800)),
-            make_int32_param("NUMBER_OF_ROUNDS", rounds),
-            make_int32_param("CURRENT_ROUND", currentRound),
-            make_string_param("ROUNDS_START", joinNumbers(starts)),
-            make_string_param("ROUNDS_LENGTH", joinNumbers(lengths)),
-            make_int32_param("RULESET", ruleset),
-            make_int32_param("BET", bet),
-            make_int32_param("FEE", fee),
-            make_int32_param("ADDITIONAL_PAYOUT_AMOUNT", 5000),
-            make_string_param("INFO_URL", "127.0.0.1/tournaments/" + std::to_string(id)),
-        } };
-}
-
 template <class R> message_t serviceAnswer(std::int32_t seq, const std::string& serviceId, const R& record)
 {
     return styx::encode(styx::service_envelope { -1, seq, serviceId, 1, styx::encode(record) });
@@ -153,8 +109,41 @@ DemoLobby::DemoLobby(QObject* parent)
     , m_tables(makeTables())
     , m_tree(lobbyTreeOf(m_tables, flaggedLobbyNodes()))
     , m_churn(std::make_unique<LobbyChurn>(LobbyChurn::seatsOnly(), 8))
+    , m_tournaments(std::make_unique<DemoTournaments>())
 {
     connect(&m_seatTimer, &QTimer::timeout, this, &DemoLobby::changeTables);
+    m_tournaments->setVisible([this](const DemoTable& t) { return subscribed(t); });
+    m_tournaments->setPay([this](std::int64_t cents) {
+        if (cents > m_balance)
+            return false;
+        setBalance(m_balance - cents);
+        return true;
+    });
+    m_tournaments->makeDemo();
+}
+
+void DemoLobby::setPush(Push push)
+{
+    m_push = std::move(push);
+    m_tournaments->setPush(m_push);
+}
+
+void DemoLobby::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    m_tournaments->setClock(m_clock);
+}
+
+std::int64_t DemoLobby::nowMs() const
+{
+    return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+void DemoLobby::setBalance(std::int64_t cents)
+{
+    m_balance = cents;
+    if (m_push)
+        m_push(balanceFrame(m_balance, ++m_balanceCounter));
 }
 
 DemoLobby::~DemoLobby() = default;
@@ -192,6 +181,7 @@ void DemoLobby::stopSeatChanges()
 void DemoLobby::reset()
 {
     m_subscriptions.clear();
+    m_tournaments->reset();
 }
 
 std::string DemoLobby::serverPath(const std::string& address)
@@ -263,6 +253,8 @@ std::vector<message_t> DemoLobby::answer(const message_t& received)
         styx::table_snapshot_list_packet list;
         for (const DemoTable* t : tablesUnder(path))
             list.entries.push_back({ t->id, t->address, t->name, t->seats, t->seated, t->params });
+        for (const DemoTable* t : m_tournaments->tablesUnder(path))
+            list.entries.push_back(snapshotOf(*t));
         return { styx::encode(list) };
     }
     case styx::lobby_unsubscribe_packet::class_id: {
@@ -279,14 +271,10 @@ std::vector<message_t> DemoLobby::answer(const message_t& received)
         const auto request = styx::decode<styx::cancel_filtered_join_packet>(received);
         return { styx::encode(styx::join_cancel_response_packet { request.sequenceNumber, 0 }) };
     }
-    case styx::tournament_register_packet::class_id: {
-        const auto request = styx::decode<styx::tournament_register_packet>(received);
-        return { styx::encode(styx::tournament_register_response_packet { request.tournamentId, 0 }) };
-    }
-    case styx::tournament_unregister_packet::class_id: {
-        const auto request = styx::decode<styx::tournament_unregister_packet>(received);
-        return { styx::encode(styx::tournament_unregister_response_packet { request.tournamentId, 0 }) };
-    }
+    case styx::tournament_register_packet::class_id:
+    case styx::tournament_unregister_packet::class_id:
+    case styx::mtt_envelope::class_id:
+        return m_tournaments->answer(received);
     case styx::service_envelope::class_id: {
         const auto envelope = styx::decode<styx::service_envelope>(received);
         return answerService(envelope.sequenceNumber, envelope.serviceId, open_inner_message(envelope.inner));
@@ -302,10 +290,10 @@ std::vector<message_t> DemoLobby::answer(const message_t& received)
 
 std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::string& serviceId, const message_t& inner)
 {
-    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = nowMs();
     switch (inner.empty() ? 0 : inner.front()) {
     case styx::account_balance_request::class_id:
-        return { serviceAnswer(seq, serviceId, styx::account_balance { 250000, 0, ++m_balanceCounter }) };
+        return { serviceAnswer(seq, serviceId, styx::account_balance { m_balance, 0, ++m_balanceCounter }) };
     case styx::client_uuid::class_id:
     case styx::change_password_request::class_id:
     case styx::set_screenname_request::class_id:
@@ -337,11 +325,11 @@ std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::str
         return { serviceAnswer(seq, serviceId, answer) };
     }
     case styx::current_time_request::class_id:
-        return { serviceAnswer(seq, serviceId, styx::current_time { nowMs }) };
+        return { serviceAnswer(seq, serviceId, styx::current_time { now }) };
     case styx::coming_events_request::class_id: {
         // A maintenance three days ahead, on the hour.
         const qint64 hourMs = 3600 * 1000;
-        const qint64 maintenance = (nowMs / hourMs + 72) * hourMs;
+        const qint64 maintenance = (now / hourMs + 72) * hourMs;
         return { serviceAnswer(seq, serviceId, styx::coming_events { { { 0, maintenance } } }) };
     }
     case styx::client_config_request::class_id:
@@ -370,13 +358,10 @@ std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::str
         return { serviceAnswer(seq, serviceId, styx::web_page { request.page, "about:blank" }) };
     }
     case styx::tournaments_lobby_subscribe_request::class_id: {
-        // The subscription is not answered; the tournaments come as lobby packets.
-        const qint64 nowSecs = nowMs / 1000;
-        const qint64 nextHour = (nowSecs / 3600 + 1) * 3600;
-        return { styx::encode(styx::tournament_snapshot_list_packet { {
-            tournament(301, "Sunday Classic", 0, nextHour + 2 * 86400, 4, -1, 12, Classic, 500, 50),
-            tournament(302, "Riichi Express", 3, nextHour - 3600, 3, 1, 16, Japanese, 200, 20),
-        } }) };
+        // The tournaments come as lobby packets; the answer itself names no lobby paths.
+        std::vector<message_t> frames = m_tournaments->subscribe();
+        frames.push_back(serviceAnswer(seq, serviceId, styx::lobby_paths {}));
+        return frames;
     }
     default:
         // The quit report and anything unknown go unanswered.

@@ -1,6 +1,6 @@
 #pragma once
 
-// The lobby of the stand-in game server: tables under all six rulesets, two tournaments,
+// The lobby of the stand-in game server: tables under all six rulesets, the tournaments,
 // the service answers a client asks for after its login, and seats that are taken and
 // freed every few seconds.
 
@@ -21,6 +21,7 @@
 namespace fakeserver {
 
 class LobbyChurn;
+class DemoTournaments;
 
 struct DemoTable {
     std::int32_t id = 0;
@@ -40,6 +41,8 @@ class DemoLobby : public QObject {
 public:
     // Sends a frame to the client at any time.
     using Push = std::function<void(const message_t& frame)>;
+    // Milliseconds since 1970: the server's idea of now.
+    using Clock = std::function<std::int64_t()>;
 
     explicit DemoLobby(QObject* parent = nullptr);
     ~DemoLobby() override;
@@ -53,7 +56,15 @@ public:
     std::vector<message_t> answer(const message_t& received);
 
     // Seat changes go out through push every interval while a client is subscribed.
-    void setPush(Push push) { m_push = std::move(push); }
+    void setPush(Push push);
+    // The clock of the time service, the coming events and the tournaments; the machine's
+    // clock when none is set.
+    void setClock(Clock clock);
+    std::int64_t nowMs() const;
+    // The client's account; a change is pushed to him.
+    std::int64_t balance() const { return m_balance; }
+    void setBalance(std::int64_t cents);
+    DemoTournaments& tournaments() { return *m_tournaments; }
     void startSeatChanges(int intervalMs);
     // Changes at a given rate, spread over ticks of 50 ms; 0 stops them.
     void startChurn(double changesPerSecond);
@@ -85,6 +96,9 @@ private:
     Push m_push;
     QTimer m_seatTimer;
     std::unique_ptr<LobbyChurn> m_churn;
+    std::unique_ptr<DemoTournaments> m_tournaments;
+    Clock m_clock;
+    std::int64_t m_balance = 250000;
     double m_changesPerTick = 1;
     double m_changeCredit = 0;
     std::int64_t m_balanceCounter = 0;

@@ -32,25 +32,26 @@ DemoServer::DemoServer(const DemoServerOptions& options, QObject* parent)
 
     if (options.largeLobbyTables == 0) {
         // Seats of the hand-made tables are real: their counts come from the sessions.
-        const TableSessionOptions sessionOptions { options.seed, options.botDelayMs, options.fillIntervalMs,
-            options.actionTimeoutMs };
-        for (const DemoTable& t : m_lobby.tables()) {
-            auto session = std::make_unique<TableSession>(t, sessionOptions, this);
-            session->setPush([this](const message_t& frame) { m_server.push(frame); });
-            session->setSeatsChanged(
-                [this](std::int32_t tableId, std::int16_t seated) { m_lobby.setSeated(tableId, seated); });
-            m_lobby.setSeated(t.id, session->seatedCount());
-            m_tables.emplace(t.id, std::move(session));
-        }
+        for (const DemoTable& t : m_lobby.tables())
+            addSession(t);
     }
+    // Bots play at the tables of the running tournaments whenever the client watches.
+    for (const DemoTable& t : m_lobby.tournaments().tables())
+        addSession(t);
+    m_lobby.tournaments().setTableAdded([this](const DemoTable& t) {
+        if (!table(t.id))
+            addSession(t);
+    });
 
     connect(&m_server, &ScriptedServer::clientConnected, this, [this] {
         m_lobby.reset();
         if (m_options.largeLobbyTables > 0)
             m_lobby.startChurn(m_options.churnPerSecond);
+        m_lobby.tournaments().startChanges(m_options.tournamentIntervalMs);
     });
     connect(&m_server, &ScriptedServer::clientDisconnected, this, [this] {
         m_lobby.stopSeatChanges();
+        m_lobby.tournaments().stopChanges();
         for (auto& [id, session] : m_tables)
             session->clientGone();
     });
@@ -58,6 +59,43 @@ DemoServer::DemoServer(const DemoServerOptions& options, QObject* parent)
 }
 
 DemoServer::~DemoServer() = default;
+
+void DemoServer::addSession(const DemoTable& t)
+{
+    const TableSessionOptions sessionOptions { m_options.seed, m_options.botDelayMs, m_options.fillIntervalMs,
+        m_options.actionTimeoutMs };
+    auto session = std::make_unique<TableSession>(t, sessionOptions, this);
+    session->setPush([this](const message_t& frame) { m_server.push(frame); });
+    session->setSeatsChanged([this](std::int32_t tableId, std::int16_t seated) { m_lobby.setSeated(tableId, seated); });
+    m_lobby.setSeated(t.id, session->seatedCount());
+    m_tables[t.id] = std::move(session);
+}
+
+void DemoServer::setClock(DemoLobby::Clock clock)
+{
+    m_lobby.setClock(std::move(clock));
+    m_lobby.tournaments().makeDemo();
+}
+
+void DemoServer::setWatchAnswered(std::int32_t tableId, bool answered)
+{
+    if (!answered) {
+        m_unansweredWatches.insert(tableId);
+        return;
+    }
+    m_unansweredWatches.erase(tableId);
+    if (m_heldWatches.erase(tableId) == 0)
+        return;
+    for (const message_t& frame : watchAnswer(tableId))
+        m_server.push(frame);
+}
+
+std::vector<message_t> DemoServer::watchAnswer(std::int32_t tableId)
+{
+    if (TableSession* t = table(tableId))
+        return t->watch(lastPlayerId());
+    return { styx::encode(styx::watch_response_packet { tableId, 1 }) };
+}
 
 bool DemoServer::start(quint16 port)
 {
@@ -113,6 +151,7 @@ std::vector<message_t> DemoServer::answer(const message_t& m)
         const std::string name = utf8FromLatin1(login.user);
         const std::int32_t id = m_nextPlayerId++;
         m_logins[id] = name;
+        m_lobby.tournaments().setClient(id, name);
         return { styx::encode(styx::login_response_packet { name, id, styx::session::loginOk, 1, {}, {} }) };
     }
     case styx::player_info_request_packet::class_id: {
@@ -158,9 +197,11 @@ std::vector<message_t> DemoServer::answerTable(const message_t& m)
     switch (m.front()) {
     case styx::watch_packet::class_id: {
         const auto p = styx::decode<styx::watch_packet>(m);
-        if (TableSession* t = table(p.tableId))
-            return t->watch(player);
-        return { styx::encode(styx::watch_response_packet { p.tableId, 1 }) };
+        if (m_unansweredWatches.count(p.tableId)) {
+            m_heldWatches.insert(p.tableId);
+            return {};
+        }
+        return watchAnswer(p.tableId);
     }
     case styx::unwatch_packet::class_id: {
         const auto p = styx::decode<styx::unwatch_packet>(m);

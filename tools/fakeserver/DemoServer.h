@@ -5,6 +5,7 @@
 // and a table session with bots behind every demo table.
 
 #include "fakeserver/DemoLobby.h"
+#include "fakeserver/DemoTournaments.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/TableSession.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ struct DemoServerOptions {
     // hand-made ones; 0 keeps the hand-made lobby.
     int largeLobbyTables = 0;
     double churnPerSecond = 20;
+    // Tournament changes (registrations, statuses by the clock) while a client is there;
+    // 0 leaves the tournaments as they are.
+    int tournamentIntervalMs = 5000;
 };
 
 class DemoServer : public QObject {
@@ -45,8 +50,15 @@ public:
     ScriptedServer& server() { return m_server; }
     DemoLobby& lobby() { return m_lobby; }
 
-    // The session of a demo table, or null.
+    // The session of a demo table or of a tournament's table, or null.
     TableSession* table(std::int32_t tableId);
+    DemoTournaments& tournaments() { return m_lobby.tournaments(); }
+    // The server's clock (time answers, tournaments); the tournaments are made again,
+    // timed from it, so a test sets it before scripting them.
+    void setClock(DemoLobby::Clock clock);
+    // Requests to watch the table are held unanswered while answered is false; setting it
+    // back answers a held request at once.
+    void setWatchAnswered(std::int32_t tableId, bool answered);
     // The bots sitting at any table, in table order.
     std::vector<std::int32_t> botsOnline() const;
     // The id the last login received.
@@ -59,13 +71,17 @@ public:
 
 private:
     std::vector<message_t> answerTable(const message_t& received);
+    std::vector<message_t> watchAnswer(std::int32_t tableId);
     std::string nameOf(std::int32_t playerId) const;
+    void addSession(const DemoTable& table);
 
     DemoServerOptions m_options;
     ScriptedServer m_server;
     DemoLobby m_lobby;
     std::map<std::int32_t, std::unique_ptr<TableSession>> m_tables;
     std::map<std::int32_t, std::string> m_logins;
+    std::set<std::int32_t> m_unansweredWatches;
+    std::set<std::int32_t> m_heldWatches; // requests waiting for their answer
     std::int32_t m_nextPlayerId = 1000;
     std::function<void(const message_t&)> m_log;
 };

@@ -1,6 +1,7 @@
 // A stand-in game server for trying the client by hand: it accepts the version exchange
-// and any login, answers player-name requests, serves a lobby and plays bot tables: every
-// hand-made table has bots at it that play whenever the client watches or joins.
+// and any login, answers player-name requests, serves a lobby and its tournaments and plays
+// bot tables: every hand-made table and every table of a running tournament has bots at it
+// that play whenever the client watches or joins.
 
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/ScriptedServer.h"
@@ -52,8 +53,11 @@ int main(int argc, char** argv)
     const QCommandLineOption botDelayOption(QStringLiteral("bot-delay"),
         QStringLiteral("Milliseconds a bot waits before it acts (0: at once)."), QStringLiteral("ms"),
         QStringLiteral("800"));
-    parser.addOptions(
-        { portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption, botDelayOption });
+    const QCommandLineOption tournamentOption(QStringLiteral("tournament-changes"),
+        QStringLiteral("Milliseconds between tournament changes: registrations, statuses by the clock (0: none)."),
+        QStringLiteral("ms"), QStringLiteral("5000"));
+    parser.addOptions({ portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption,
+        botDelayOption, tournamentOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -69,8 +73,10 @@ int main(int argc, char** argv)
     options.seed = parser.value(seedOption).toUInt(&seedOk);
     bool delayOk = false;
     options.botDelayMs = parser.value(botDelayOption).toInt(&delayOk);
-    if (!seedOk || !delayOk || options.botDelayMs < 0) {
-        std::fprintf(stderr, "--seed takes a number, --bot-delay milliseconds of 0 or more\n");
+    bool tournamentOk = false;
+    options.tournamentIntervalMs = parser.value(tournamentOption).toInt(&tournamentOk);
+    if (!seedOk || !delayOk || options.botDelayMs < 0 || !tournamentOk || options.tournamentIntervalMs < 0) {
+        std::fprintf(stderr, "--seed takes a number, --bot-delay and --tournament-changes milliseconds of 0 or more\n");
         return 2;
     }
     if (parser.isSet(tablesOption)) {

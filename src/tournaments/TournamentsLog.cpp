@@ -1,0 +1,3 @@
+#include "tournaments/TournamentsLog.h"
+
+Q_LOGGING_CATEGORY(lcTournaments, "mj.tournaments")
