@@ -12,6 +12,7 @@
 #include "server/LobbyValues.h"
 #include "server/ServerTypes.h"
 #include "server/TableInfo.h"
+#include "tournaments/InfoPage.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -35,8 +36,12 @@ class LobbyWindow;
 class LocalizationDb;
 class PlayerDb;
 class SetScreennameDialog;
+class TableModel;
 class TableWindow;
 class TableWindowFactory;
+class TournamentsController;
+class TournamentsLobbyWindow;
+class MainWindowTournamentsHost;
 class TranslationsManager;
 class UrlHandler;
 namespace ModelessMsgBox {
@@ -51,6 +56,8 @@ struct MainWindowSeams {
     TableWindowFactory* tableWindows = nullptr;
     TournamentLobby* tournamentLobby = nullptr;
     TournamentScheduleSource* tournamentSchedule = nullptr;
+    // The information pages of the tournament windows; empty: plain pages without a web engine.
+    InfoPageFactory tournamentPages;
     // How the game connection is opened; empty: to the game host.
     std::function<void(ConnectionManager&, const QString& host, quint16 port)> connectionStarter;
     // The screen the resolution check measures; invalid: the primary screen.
@@ -88,6 +95,10 @@ public:
     bool isFullscreenMode() const { return m_fullscreen; }
     bool isLobbyMusicPlaying() const { return m_lobbyMusicPlaying; }
     bool isBusyAtActiveTable() const;
+    TournamentsController* tournamentsController() const { return m_tournamentsController; }
+    TournamentsLobbyWindow* tournamentsLobbyWindow() const { return m_tournamentsLobbyWindow; }
+    TournamentLobby* tournamentLobby() const { return m_tournamentLobby; }
+    TournamentScheduleSource* tournamentSchedule() const { return m_tournamentSchedule; }
 
     // The quit report: the stored values of the reported settings and the system facts.
     static QMap<QString, QString> quitReport();
@@ -165,6 +176,10 @@ public slots:
     void onSystemMessage(qint32 type, qint32 level, const QString& message);
     void onPlayerMessage(const QString& message);
     void onPlayerTournamentAborted(qint32 tournamentId);
+    // Tournament notices (MainWindowTournaments.cpp).
+    void onPlayerDiscardedFromTournament(qint32 tournamentId, MttDiscardedReason::enum_t reason);
+    void onTournamentAdded(const TournamentInfo& info);
+    void onTournamentScoreDialogClosed(qint32 tournamentId, qint32 tableId, bool lastRound);
     void onInvited(qint32 tableId, qint32 playerId);
     void onInvitePlayers(qint32 tableId, const std::vector<qint32>& invitees);
     void onTableInvitationAccepted(qint32 tableId);
@@ -210,13 +225,16 @@ private:
     QString tableNameOrId(qint32 tableId) const;
     QSize screenSize() const;
     QWidget* createWebPage(const QString& objectName);
+    // Tournaments (MainWindowTournaments.cpp): the controller before the game controller
+    // that reads its store, then the tab, preview and upcoming box at the first lobby.
+    void setUpTournaments();
+    QWidget* displayTournaments(TableModel* tables);
+    void showDiscardedFromTournament(qint32 tournamentId, MttDiscardedReason::enum_t reason);
 
     ConnectionManager m_connection;
     MainWindowSeams m_seams;
     PlainWebPages m_plainPages;
     NoChat m_noChat;
-    EmptyTournamentLobby m_noTournamentLobby;
-    EmptyTournamentSchedule m_noTournamentSchedule;
     StandInTableWindowFactory m_standInTables;
     WebPages* m_pages;
     ChatSeam* m_chat;
@@ -268,6 +286,13 @@ private:
     bool m_lobbyMusicPlaying = false;
     bool m_sessionEnded = false;
     qint32 m_playerId = -1;
+
+    // Tournaments.
+    MainWindowTournamentsHost* m_tournamentsHost = nullptr;
+    TournamentsController* m_tournamentsController = nullptr;
+    TournamentsLobbyWindow* m_tournamentsLobbyWindow = nullptr;
+    // Discard notices that came before their tournament.
+    QMap<qint32, MttDiscardedReason::enum_t> m_pendingTournamentDiscards;
 };
 
 // The build's site name, " - " and the client version.
