@@ -845,6 +845,280 @@ Error text: %1</translation>
         </message>
     </context>
     <context>
+        <name>MainView</name>
+        <message>
+            <source>My account</source>
+            <translation>My account</translation>
+        </message>
+        <message>
+            <source>Support</source>
+            <translation>Support</translation>
+        </message>
+        <message>
+            <source>Fullscreen</source>
+            <translation>Fullscreen</translation>
+        </message>
+        <message>
+            <source>Toggle fullscreen</source>
+            <translation>Toggle fullscreen</translation>
+        </message>
+        <message>
+            <source>Ctrl+F</source>
+            <comment>Toggle fullscreen</comment>
+            <translation>Ctrl+F</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Cashier</source>
+            <translation>Cashier</translation>
+        </message>
+        <message>
+            <source>Lobby chat</source>
+            <translation>Lobby chat</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Resolution too low!</source>
+            <translation>Resolution too low!</translation>
+        </message>
+        <message>
+            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
+            <translation>You should have a resolution of at least 1024x768, you currently have %L1x%L2</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>Error</translation>
+        </message>
+        <message>
+            <source>The server closed the connection</source>
+            <translation>The server closed the connection</translation>
+        </message>
+        <message>
+            <source>Forced logout</source>
+            <translation>Forced logout</translation>
+        </message>
+        <message>
+            <source>You were forcefully logged out!</source>
+            <translation>You were forcefully logged out!</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>Failed</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>Quit</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to quit?</source>
+            <translation>Are you sure you want to quit?</translation>
+        </message>
+        <message>
+            <source>Windowed</source>
+            <translation>Windowed</translation>
+        </message>
+        <message>
+            <source>Fullscreen</source>
+            <translation>Fullscreen</translation>
+        </message>
+        <message>
+            <source>Local time is %1</source>
+            <translation>Local time is %1</translation>
+        </message>
+        <message>
+            <source>Tournament starts in: %1</source>
+            <translation>Tournament starts in: %1</translation>
+        </message>
+        <message>
+            <source>TM</source>
+            <comment>Trademark abbreviation</comment>
+            <translation>TM</translation>
+        </message>
+        <message>
+            <source>Powered by Quillorna%1</source>
+            <translation>Powered by Quillorna%1</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>Start</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>Play</translation>
+        </message>
+        <message>
+            <source>Tournaments</source>
+            <translation>Tournaments</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>Settings</translation>
+        </message>
+        <message>
+            <source>Friends</source>
+            <translation>Friends</translation>
+        </message>
+        <message>
+            <source>Game Guide</source>
+            <translation>Game Guide</translation>
+        </message>
+        <message>
+            <source>Join game failed!</source>
+            <translation>Join game failed!</translation>
+        </message>
+        <message>
+            <source>Failed to join game.
+Please try again in a little while.
+If problem persists please contact support</source>
+            <translation>Failed to join game.
+Please try again in a little while.
+If problem persists please contact support</translation>
+        </message>
+        <message>
+            <source>Rejoin Table</source>
+            <translation>Rejoin Table</translation>
+        </message>
+        <message>
+            <source>Do you want to rejoin table %1?</source>
+            <translation>Do you want to rejoin table %1?</translation>
+        </message>
+        <message>
+            <source>Watch Table</source>
+            <translation>Watch Table</translation>
+        </message>
+        <message>
+            <source>Do you want to continue watching table %1?</source>
+            <translation>Do you want to continue watching table %1?</translation>
+        </message>
+        <message>
+            <source>Not allowed to join table</source>
+            <translation>Not allowed to join table</translation>
+        </message>
+        <message>
+            <source>Join Error</source>
+            <translation>Join Error</translation>
+        </message>
+        <message>
+            <source>Table Full</source>
+            <translation>Table Full</translation>
+        </message>
+        <message>
+            <source>Table In Play</source>
+            <translation>Table In Play</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the table.
+Do you want to make a deposit now?</source>
+            <translation>You don't have enough money on your account to join the table.
+Do you want to make a deposit now?</translation>
+        </message>
+        <message>
+            <source>A player with the same IP address as you has already joined the table.
+Please contact the support to remedy the situation.</source>
+            <translation>A player with the same IP address as you has already joined the table.
+Please contact the support to remedy the situation.</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play on money tables.</source>
+            <translation>You are not allowed to play on money tables.</translation>
+        </message>
+        <message>
+            <source>You are not fully registered and therefore not allowed to play for money.
+Do you want to complete your registration now?</source>
+            <translation>You are not fully registered and therefore not allowed to play for money.
+Do you want to complete your registration now?</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play, server will be unavailable due to maintenance.</source>
+            <translation>You are not allowed to play, server will be unavailable due to maintenance.</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play, the table will soon be removed.</source>
+            <translation>You are not allowed to play, the table will soon be removed.</translation>
+        </message>
+        <message>
+            <source>Join Failed</source>
+            <translation>Join Failed</translation>
+        </message>
+        <message>
+            <source>Join not allowed</source>
+            <translation>Join not allowed</translation>
+        </message>
+        <message>
+            <source>Watch not allowed</source>
+            <translation>Watch not allowed</translation>
+        </message>
+        <message>
+            <source>Table not accessible.</source>
+            <translation>Table not accessible.</translation>
+        </message>
+        <message>
+            <source>Watch Failed</source>
+            <translation>Watch Failed</translation>
+        </message>
+        <message>
+            <source>You are already seated at table %L1.
+Do you want to rejoin?</source>
+            <translation>You are already seated at table %L1.
+Do you want to rejoin?</translation>
+        </message>
+        <message>
+            <source>New tournament round - %1</source>
+            <translation>New tournament round - %1</translation>
+        </message>
+        <message>
+            <source>Continuing tournament round - %1</source>
+            <translation>Continuing tournament round - %1</translation>
+        </message>
+        <message>
+            <source>You have been assigned to tournament table %1. Show now?</source>
+            <translation>You have been assigned to tournament table %1. Show now?</translation>
+        </message>
+        <message>
+            <source>You are assigned to tournament table %1. Show now?</source>
+            <translation>You are assigned to tournament table %1. Show now?</translation>
+        </message>
+        <message>
+            <source>System message</source>
+            <translation>System message</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>Information</translation>
+        </message>
+        <message>
+            <source>A server error occurred during tournament %1 and the tournament was aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</source>
+            <translation>A server error occurred during tournament %1 and the tournament was aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</translation>
+        </message>
+        <message>
+            <source>This is you</source>
+            <translation>This is you</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>Add to friends</translation>
+        </message>
+        <message>
+            <source>You have %1</source>
+            <translation>You have %1</translation>
+        </message>
+        <message>
+            <source>Registration</source>
+            <translation>Registration</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>Tournament registration</translation>
+        </message>
+    </context>
+    <context>
         <name>MeldAuction</name>
         <message>
             <source>Mahjong</source>
@@ -1147,101 +1421,6 @@ Error text: %1</translation>
         <message>
             <source>Tournament points:</source>
             <translation>Tournament points:</translation>
-        </message>
-    </context>
-    <context>
-        <name>ScaffoldMainWindow</name>
-        <message>
-            <source>TLS</source>
-            <translation>TLS</translation>
-        </message>
-        <message>
-            <source>without TLS</source>
-            <translation>without TLS</translation>
-        </message>
-        <message>
-            <source>Resolution too low!</source>
-            <translation>Resolution too low!</translation>
-        </message>
-        <message>
-            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
-            <translation>You should have a resolution of at least 1024x768, you currently have %L1x%L2</translation>
-        </message>
-        <message>
-            <source>Error</source>
-            <translation>Error</translation>
-        </message>
-        <message>
-            <source>Connecting to the game server...</source>
-            <translation>Connecting to the game server...</translation>
-        </message>
-        <message>
-            <source>User name</source>
-            <translation>User name</translation>
-        </message>
-        <message>
-            <source>Password</source>
-            <translation>Password</translation>
-        </message>
-        <message>
-            <source>Login</source>
-            <translation>Login</translation>
-        </message>
-        <message>
-            <source>Game server: %1:%2 (%3)</source>
-            <translation>Game server: %1:%2 (%3)</translation>
-        </message>
-        <message>
-            <source>Connected; checking versions...</source>
-            <translation>Connected; checking versions...</translation>
-        </message>
-        <message>
-            <source>Please log in.</source>
-            <translation>Please log in.</translation>
-        </message>
-        <message>
-            <source>Logging in...</source>
-            <translation>Logging in...</translation>
-        </message>
-        <message>
-            <source>Logged in as %1 (player %2). The lobby is not built yet in this version of the client.</source>
-            <translation>Logged in as %1 (player %2). The lobby is not built yet in this version of the client.</translation>
-        </message>
-        <message>
-            <source>You are not allowed to login, please contact support.</source>
-            <translation>You are not allowed to login, please contact support.</translation>
-        </message>
-        <message>
-            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
-            <translation>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</translation>
-        </message>
-        <message>
-            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
-            <translation>You have excluded yourself from playing. Contact support if this is incorrect.</translation>
-        </message>
-        <message>
-            <source>You have made 6 wrong login attempts. Your account is inactive for 10 minutes.</source>
-            <translation>You have made 6 wrong login attempts. Your account is inactive for 10 minutes.</translation>
-        </message>
-        <message>
-            <source>Your IP address is blacklisted, please contact support.</source>
-            <translation>Your IP address is blacklisted, please contact support.</translation>
-        </message>
-        <message>
-            <source>Login failed</source>
-            <translation>Login failed</translation>
-        </message>
-        <message>
-            <source>The server closed the connection</source>
-            <translation>The server closed the connection</translation>
-        </message>
-        <message>
-            <source>Forced logout</source>
-            <translation>Forced logout</translation>
-        </message>
-        <message>
-            <source>You were forcefully logged out!</source>
-            <translation>You were forcefully logged out!</translation>
         </message>
     </context>
     <context>

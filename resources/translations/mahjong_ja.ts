@@ -841,6 +841,280 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>MainView</name>
+        <message>
+            <source>My account</source>
+            <translation>マイアカウント</translation>
+        </message>
+        <message>
+            <source>Support</source>
+            <translation>サポート</translation>
+        </message>
+        <message>
+            <source>Fullscreen</source>
+            <translation>全画面</translation>
+        </message>
+        <message>
+            <source>Toggle fullscreen</source>
+            <translation>全画面の切り替え</translation>
+        </message>
+        <message>
+            <source>Ctrl+F</source>
+            <comment>Toggle fullscreen</comment>
+            <translation>Ctrl+F</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>終了</translation>
+        </message>
+        <message>
+            <source>Cashier</source>
+            <translation>入金</translation>
+        </message>
+        <message>
+            <source>Lobby chat</source>
+            <translation>ロビーチャット</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Resolution too low!</source>
+            <translation>解像度が低すぎます！</translation>
+        </message>
+        <message>
+            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
+            <translation>1024x768 以上の解像度が必要です。現在の解像度は %L1x%L2 です</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>エラー</translation>
+        </message>
+        <message>
+            <source>The server closed the connection</source>
+            <translation>サーバーが接続を切断しました</translation>
+        </message>
+        <message>
+            <source>Forced logout</source>
+            <translation>強制ログアウト</translation>
+        </message>
+        <message>
+            <source>You were forcefully logged out!</source>
+            <translation>強制的にログアウトされました！</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>失敗</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>終了</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to quit?</source>
+            <translation>本当に終了しますか？</translation>
+        </message>
+        <message>
+            <source>Windowed</source>
+            <translation>ウィンドウ</translation>
+        </message>
+        <message>
+            <source>Fullscreen</source>
+            <translation>全画面</translation>
+        </message>
+        <message>
+            <source>Local time is %1</source>
+            <translation>現地時刻 %1</translation>
+        </message>
+        <message>
+            <source>Tournament starts in: %1</source>
+            <translation>トーナメント開始まで: %1</translation>
+        </message>
+        <message>
+            <source>TM</source>
+            <comment>Trademark abbreviation</comment>
+            <translation>TM</translation>
+        </message>
+        <message>
+            <source>Powered by Quillorna%1</source>
+            <translation>Powered by Quillorna%1</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>スタート</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>プレイ</translation>
+        </message>
+        <message>
+            <source>Tournaments</source>
+            <translation>トーナメント</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>設定</translation>
+        </message>
+        <message>
+            <source>Friends</source>
+            <translation>フレンド</translation>
+        </message>
+        <message>
+            <source>Game Guide</source>
+            <translation>ゲームガイド</translation>
+        </message>
+        <message>
+            <source>Join game failed!</source>
+            <translation>ゲームに参加できませんでした！</translation>
+        </message>
+        <message>
+            <source>Failed to join game.
+Please try again in a little while.
+If problem persists please contact support</source>
+            <translation>ゲームに参加できませんでした。
+しばらくしてからもう一度お試しください。
+問題が続く場合はサポートにお問い合わせください</translation>
+        </message>
+        <message>
+            <source>Rejoin Table</source>
+            <translation>テーブルに再参加</translation>
+        </message>
+        <message>
+            <source>Do you want to rejoin table %1?</source>
+            <translation>テーブル %1 に再参加しますか？</translation>
+        </message>
+        <message>
+            <source>Watch Table</source>
+            <translation>テーブルを観戦</translation>
+        </message>
+        <message>
+            <source>Do you want to continue watching table %1?</source>
+            <translation>テーブル %1 の観戦を続けますか？</translation>
+        </message>
+        <message>
+            <source>Not allowed to join table</source>
+            <translation>テーブルに参加できません</translation>
+        </message>
+        <message>
+            <source>Join Error</source>
+            <translation>参加エラー</translation>
+        </message>
+        <message>
+            <source>Table Full</source>
+            <translation>満席です</translation>
+        </message>
+        <message>
+            <source>Table In Play</source>
+            <translation>対局中のテーブルです</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the table.
+Do you want to make a deposit now?</source>
+            <translation>このテーブルに参加するための残高が足りません。
+今すぐ入金しますか？</translation>
+        </message>
+        <message>
+            <source>A player with the same IP address as you has already joined the table.
+Please contact the support to remedy the situation.</source>
+            <translation>同じ IP アドレスのプレイヤーがすでにこのテーブルに参加しています。
+サポートにお問い合わせください。</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play on money tables.</source>
+            <translation>マネーテーブルではプレイできません。</translation>
+        </message>
+        <message>
+            <source>You are not fully registered and therefore not allowed to play for money.
+Do you want to complete your registration now?</source>
+            <translation>登録が完了していないため、マネーゲームはプレイできません。
+今すぐ登録を完了しますか？</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play, server will be unavailable due to maintenance.</source>
+            <translation>メンテナンスのためサーバーが利用できなくなるため、プレイできません。</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play, the table will soon be removed.</source>
+            <translation>このテーブルはまもなく削除されるため、プレイできません。</translation>
+        </message>
+        <message>
+            <source>Join Failed</source>
+            <translation>参加できませんでした</translation>
+        </message>
+        <message>
+            <source>Join not allowed</source>
+            <translation>参加できません</translation>
+        </message>
+        <message>
+            <source>Watch not allowed</source>
+            <translation>観戦できません</translation>
+        </message>
+        <message>
+            <source>Table not accessible.</source>
+            <translation>このテーブルは利用できません。</translation>
+        </message>
+        <message>
+            <source>Watch Failed</source>
+            <translation>観戦できませんでした</translation>
+        </message>
+        <message>
+            <source>You are already seated at table %L1.
+Do you want to rejoin?</source>
+            <translation>すでにテーブル %L1 に着席しています。
+再参加しますか？</translation>
+        </message>
+        <message>
+            <source>New tournament round - %1</source>
+            <translation>トーナメントの新しいラウンド - %1</translation>
+        </message>
+        <message>
+            <source>Continuing tournament round - %1</source>
+            <translation>トーナメントのラウンド継続 - %1</translation>
+        </message>
+        <message>
+            <source>You have been assigned to tournament table %1. Show now?</source>
+            <translation>トーナメントテーブル %1 に割り当てられました。今すぐ表示しますか？</translation>
+        </message>
+        <message>
+            <source>You are assigned to tournament table %1. Show now?</source>
+            <translation>トーナメントテーブル %1 に割り当てられています。今すぐ表示しますか？</translation>
+        </message>
+        <message>
+            <source>System message</source>
+            <translation>システムメッセージ</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>お知らせ</translation>
+        </message>
+        <message>
+            <source>A server error occurred during tournament %1 and the tournament was aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</source>
+            <translation>トーナメント %1 の途中でサーバーエラーが発生したため、トーナメントは中止されました。
+賞金の分配についてはトーナメントのルールをご確認ください。</translation>
+        </message>
+        <message>
+            <source>This is you</source>
+            <translation>あなたです</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>フレンドに追加</translation>
+        </message>
+        <message>
+            <source>You have %1</source>
+            <translation>残高 %1</translation>
+        </message>
+        <message>
+            <source>Registration</source>
+            <translation>登録</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>トーナメント登録</translation>
+        </message>
+    </context>
+    <context>
         <name>MeldAuction</name>
         <message>
             <source>Mahjong</source>
@@ -1141,101 +1415,6 @@ Error text: %1</source>
         <message>
             <source>Tournament points:</source>
             <translation>トーナメントポイント:</translation>
-        </message>
-    </context>
-    <context>
-        <name>ScaffoldMainWindow</name>
-        <message>
-            <source>TLS</source>
-            <translation>TLS</translation>
-        </message>
-        <message>
-            <source>without TLS</source>
-            <translation>TLS なし</translation>
-        </message>
-        <message>
-            <source>Resolution too low!</source>
-            <translation>解像度が低すぎます！</translation>
-        </message>
-        <message>
-            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
-            <translation>1024x768 以上の解像度が必要です。現在の解像度は %L1x%L2 です</translation>
-        </message>
-        <message>
-            <source>Error</source>
-            <translation>エラー</translation>
-        </message>
-        <message>
-            <source>Connecting to the game server...</source>
-            <translation>ゲームサーバーに接続しています...</translation>
-        </message>
-        <message>
-            <source>User name</source>
-            <translation>ユーザー名</translation>
-        </message>
-        <message>
-            <source>Password</source>
-            <translation>パスワード</translation>
-        </message>
-        <message>
-            <source>Login</source>
-            <translation>ログイン</translation>
-        </message>
-        <message>
-            <source>Game server: %1:%2 (%3)</source>
-            <translation>ゲームサーバー: %1:%2 (%3)</translation>
-        </message>
-        <message>
-            <source>Connected; checking versions...</source>
-            <translation>接続しました。バージョンを確認しています...</translation>
-        </message>
-        <message>
-            <source>Please log in.</source>
-            <translation>ログインしてください。</translation>
-        </message>
-        <message>
-            <source>Logging in...</source>
-            <translation>ログインしています...</translation>
-        </message>
-        <message>
-            <source>Logged in as %1 (player %2). The lobby is not built yet in this version of the client.</source>
-            <translation>%1 (プレイヤー %2) としてログインしました。このバージョンのクライアントにはまだロビーがありません。</translation>
-        </message>
-        <message>
-            <source>You are not allowed to login, please contact support.</source>
-            <translation>ログインが許可されていません。サポートにお問い合わせください。</translation>
-        </message>
-        <message>
-            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
-            <translation>まずメールアドレスの確認が必要です。受信トレイの確認メールをご覧ください。問題が続く場合はサポートにお問い合わせください。</translation>
-        </message>
-        <message>
-            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
-            <translation>あなたはプレイの自己除外を設定しています。誤りの場合はサポートにお問い合わせください。</translation>
-        </message>
-        <message>
-            <source>You have made 6 wrong login attempts. Your account is inactive for 10 minutes.</source>
-            <translation>ログインに 6 回失敗しました。アカウントは 10 分間使用できません。</translation>
-        </message>
-        <message>
-            <source>Your IP address is blacklisted, please contact support.</source>
-            <translation>お使いの IP アドレスはブロックされています。サポートにお問い合わせください。</translation>
-        </message>
-        <message>
-            <source>Login failed</source>
-            <translation>ログインに失敗しました</translation>
-        </message>
-        <message>
-            <source>The server closed the connection</source>
-            <translation>サーバーが接続を切断しました</translation>
-        </message>
-        <message>
-            <source>Forced logout</source>
-            <translation>強制ログアウト</translation>
-        </message>
-        <message>
-            <source>You were forcefully logged out!</source>
-            <translation>強制的にログアウトされました！</translation>
         </message>
     </context>
     <context>

@@ -841,6 +841,280 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>MainView</name>
+        <message>
+            <source>My account</source>
+            <translation>我的账户</translation>
+        </message>
+        <message>
+            <source>Support</source>
+            <translation>客服</translation>
+        </message>
+        <message>
+            <source>Fullscreen</source>
+            <translation>全屏</translation>
+        </message>
+        <message>
+            <source>Toggle fullscreen</source>
+            <translation>切换全屏</translation>
+        </message>
+        <message>
+            <source>Ctrl+F</source>
+            <comment>Toggle fullscreen</comment>
+            <translation>Ctrl+F</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>退出</translation>
+        </message>
+        <message>
+            <source>Cashier</source>
+            <translation>充值</translation>
+        </message>
+        <message>
+            <source>Lobby chat</source>
+            <translation>大厅聊天</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Resolution too low!</source>
+            <translation>分辨率过低！</translation>
+        </message>
+        <message>
+            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
+            <translation>分辨率至少应为 1024x768，当前为 %L1x%L2</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>错误</translation>
+        </message>
+        <message>
+            <source>The server closed the connection</source>
+            <translation>服务器关闭了连接</translation>
+        </message>
+        <message>
+            <source>Forced logout</source>
+            <translation>强制登出</translation>
+        </message>
+        <message>
+            <source>You were forcefully logged out!</source>
+            <translation>您已被强制登出！</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>失败</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>退出</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to quit?</source>
+            <translation>确定要退出吗？</translation>
+        </message>
+        <message>
+            <source>Windowed</source>
+            <translation>窗口</translation>
+        </message>
+        <message>
+            <source>Fullscreen</source>
+            <translation>全屏</translation>
+        </message>
+        <message>
+            <source>Local time is %1</source>
+            <translation>本地时间 %1</translation>
+        </message>
+        <message>
+            <source>Tournament starts in: %1</source>
+            <translation>锦标赛开始于：%1</translation>
+        </message>
+        <message>
+            <source>TM</source>
+            <comment>Trademark abbreviation</comment>
+            <translation>TM</translation>
+        </message>
+        <message>
+            <source>Powered by Quillorna%1</source>
+            <translation>由 Quillorna%1 提供技术支持</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>首页</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>游戏</translation>
+        </message>
+        <message>
+            <source>Tournaments</source>
+            <translation>锦标赛</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>设置</translation>
+        </message>
+        <message>
+            <source>Friends</source>
+            <translation>好友</translation>
+        </message>
+        <message>
+            <source>Game Guide</source>
+            <translation>游戏指南</translation>
+        </message>
+        <message>
+            <source>Join game failed!</source>
+            <translation>加入游戏失败！</translation>
+        </message>
+        <message>
+            <source>Failed to join game.
+Please try again in a little while.
+If problem persists please contact support</source>
+            <translation>加入游戏失败。
+请稍后再试。
+如果问题仍然存在，请联系客服</translation>
+        </message>
+        <message>
+            <source>Rejoin Table</source>
+            <translation>重新加入牌桌</translation>
+        </message>
+        <message>
+            <source>Do you want to rejoin table %1?</source>
+            <translation>要重新加入牌桌 %1 吗？</translation>
+        </message>
+        <message>
+            <source>Watch Table</source>
+            <translation>观看牌桌</translation>
+        </message>
+        <message>
+            <source>Do you want to continue watching table %1?</source>
+            <translation>要继续观看牌桌 %1 吗？</translation>
+        </message>
+        <message>
+            <source>Not allowed to join table</source>
+            <translation>不允许加入牌桌</translation>
+        </message>
+        <message>
+            <source>Join Error</source>
+            <translation>加入错误</translation>
+        </message>
+        <message>
+            <source>Table Full</source>
+            <translation>牌桌已满</translation>
+        </message>
+        <message>
+            <source>Table In Play</source>
+            <translation>牌桌正在进行中</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the table.
+Do you want to make a deposit now?</source>
+            <translation>您的账户余额不足，无法加入牌桌。
+要现在充值吗？</translation>
+        </message>
+        <message>
+            <source>A player with the same IP address as you has already joined the table.
+Please contact the support to remedy the situation.</source>
+            <translation>与您 IP 地址相同的玩家已加入该牌桌。
+请联系客服解决。</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play on money tables.</source>
+            <translation>您不允许在现金牌桌上游戏。</translation>
+        </message>
+        <message>
+            <source>You are not fully registered and therefore not allowed to play for money.
+Do you want to complete your registration now?</source>
+            <translation>您尚未完成注册，因此不能进行现金游戏。
+要现在完成注册吗？</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play, server will be unavailable due to maintenance.</source>
+            <translation>服务器即将维护，暂时无法游戏。</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play, the table will soon be removed.</source>
+            <translation>该牌桌即将被移除，无法游戏。</translation>
+        </message>
+        <message>
+            <source>Join Failed</source>
+            <translation>加入失败</translation>
+        </message>
+        <message>
+            <source>Join not allowed</source>
+            <translation>不允许加入</translation>
+        </message>
+        <message>
+            <source>Watch not allowed</source>
+            <translation>不允许观看</translation>
+        </message>
+        <message>
+            <source>Table not accessible.</source>
+            <translation>无法访问该牌桌。</translation>
+        </message>
+        <message>
+            <source>Watch Failed</source>
+            <translation>观看失败</translation>
+        </message>
+        <message>
+            <source>You are already seated at table %L1.
+Do you want to rejoin?</source>
+            <translation>您已在牌桌 %L1 就座。
+要重新加入吗？</translation>
+        </message>
+        <message>
+            <source>New tournament round - %1</source>
+            <translation>锦标赛新一轮 - %1</translation>
+        </message>
+        <message>
+            <source>Continuing tournament round - %1</source>
+            <translation>锦标赛本轮继续 - %1</translation>
+        </message>
+        <message>
+            <source>You have been assigned to tournament table %1. Show now?</source>
+            <translation>您已被分配到锦标赛牌桌 %1。现在显示吗？</translation>
+        </message>
+        <message>
+            <source>You are assigned to tournament table %1. Show now?</source>
+            <translation>您被分配在锦标赛牌桌 %1。现在显示吗？</translation>
+        </message>
+        <message>
+            <source>System message</source>
+            <translation>系统消息</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>信息</translation>
+        </message>
+        <message>
+            <source>A server error occurred during tournament %1 and the tournament was aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</source>
+            <translation>锦标赛 %1 期间发生服务器错误，锦标赛已中止。
+奖池分配详情请查看锦标赛规则。</translation>
+        </message>
+        <message>
+            <source>This is you</source>
+            <translation>这是您</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>添加好友</translation>
+        </message>
+        <message>
+            <source>You have %1</source>
+            <translation>您有 %1</translation>
+        </message>
+        <message>
+            <source>Registration</source>
+            <translation>注册</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>锦标赛报名</translation>
+        </message>
+    </context>
+    <context>
         <name>MeldAuction</name>
         <message>
             <source>Mahjong</source>
@@ -1141,101 +1415,6 @@ Error text: %1</source>
         <message>
             <source>Tournament points:</source>
             <translation>锦标赛积分：</translation>
-        </message>
-    </context>
-    <context>
-        <name>ScaffoldMainWindow</name>
-        <message>
-            <source>TLS</source>
-            <translation>TLS</translation>
-        </message>
-        <message>
-            <source>without TLS</source>
-            <translation>不使用 TLS</translation>
-        </message>
-        <message>
-            <source>Resolution too low!</source>
-            <translation>分辨率过低！</translation>
-        </message>
-        <message>
-            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
-            <translation>分辨率至少应为 1024x768，当前为 %L1x%L2</translation>
-        </message>
-        <message>
-            <source>Error</source>
-            <translation>错误</translation>
-        </message>
-        <message>
-            <source>Connecting to the game server...</source>
-            <translation>正在连接游戏服务器...</translation>
-        </message>
-        <message>
-            <source>User name</source>
-            <translation>用户名</translation>
-        </message>
-        <message>
-            <source>Password</source>
-            <translation>密码</translation>
-        </message>
-        <message>
-            <source>Login</source>
-            <translation>登录</translation>
-        </message>
-        <message>
-            <source>Game server: %1:%2 (%3)</source>
-            <translation>游戏服务器：%1:%2（%3）</translation>
-        </message>
-        <message>
-            <source>Connected; checking versions...</source>
-            <translation>已连接；正在检查版本...</translation>
-        </message>
-        <message>
-            <source>Please log in.</source>
-            <translation>请登录。</translation>
-        </message>
-        <message>
-            <source>Logging in...</source>
-            <translation>正在登录...</translation>
-        </message>
-        <message>
-            <source>Logged in as %1 (player %2). The lobby is not built yet in this version of the client.</source>
-            <translation>已以 %1（玩家 %2）身份登录。此版本的客户端尚未提供大厅。</translation>
-        </message>
-        <message>
-            <source>You are not allowed to login, please contact support.</source>
-            <translation>您不被允许登录，请联系客服。</translation>
-        </message>
-        <message>
-            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
-            <translation>您需要先验证电子邮件地址！请查看收件箱中的验证邮件。如果问题仍然存在，请联系客服。</translation>
-        </message>
-        <message>
-            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
-            <translation>您已设置自我禁玩。如有错误，请联系客服。</translation>
-        </message>
-        <message>
-            <source>You have made 6 wrong login attempts. Your account is inactive for 10 minutes.</source>
-            <translation>您已登录失败 6 次。您的账户将被停用 10 分钟。</translation>
-        </message>
-        <message>
-            <source>Your IP address is blacklisted, please contact support.</source>
-            <translation>您的 IP 地址已被列入黑名单，请联系客服。</translation>
-        </message>
-        <message>
-            <source>Login failed</source>
-            <translation>登录失败</translation>
-        </message>
-        <message>
-            <source>The server closed the connection</source>
-            <translation>服务器关闭了连接</translation>
-        </message>
-        <message>
-            <source>Forced logout</source>
-            <translation>强制登出</translation>
-        </message>
-        <message>
-            <source>You were forcefully logged out!</source>
-            <translation>您已被强制登出！</translation>
         </message>
     </context>
     <context>

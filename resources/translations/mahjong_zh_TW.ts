@@ -841,6 +841,280 @@ Error text: %1</source>
         </message>
     </context>
     <context>
+        <name>MainView</name>
+        <message>
+            <source>My account</source>
+            <translation>我的帳戶</translation>
+        </message>
+        <message>
+            <source>Support</source>
+            <translation>客服</translation>
+        </message>
+        <message>
+            <source>Fullscreen</source>
+            <translation>全螢幕</translation>
+        </message>
+        <message>
+            <source>Toggle fullscreen</source>
+            <translation>切換全螢幕</translation>
+        </message>
+        <message>
+            <source>Ctrl+F</source>
+            <comment>Toggle fullscreen</comment>
+            <translation>Ctrl+F</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>結束</translation>
+        </message>
+        <message>
+            <source>Cashier</source>
+            <translation>儲值</translation>
+        </message>
+        <message>
+            <source>Lobby chat</source>
+            <translation>大廳聊天</translation>
+        </message>
+    </context>
+    <context>
+        <name>MainWindow</name>
+        <message>
+            <source>Resolution too low!</source>
+            <translation>解析度過低！</translation>
+        </message>
+        <message>
+            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
+            <translation>解析度至少應為 1024x768，目前為 %L1x%L2</translation>
+        </message>
+        <message>
+            <source>Error</source>
+            <translation>錯誤</translation>
+        </message>
+        <message>
+            <source>The server closed the connection</source>
+            <translation>伺服器關閉了連線</translation>
+        </message>
+        <message>
+            <source>Forced logout</source>
+            <translation>強制登出</translation>
+        </message>
+        <message>
+            <source>You were forcefully logged out!</source>
+            <translation>您已被強制登出！</translation>
+        </message>
+        <message>
+            <source>Failed</source>
+            <translation>失敗</translation>
+        </message>
+        <message>
+            <source>Quit</source>
+            <translation>結束</translation>
+        </message>
+        <message>
+            <source>Are you sure you want to quit?</source>
+            <translation>確定要結束嗎？</translation>
+        </message>
+        <message>
+            <source>Windowed</source>
+            <translation>視窗</translation>
+        </message>
+        <message>
+            <source>Fullscreen</source>
+            <translation>全螢幕</translation>
+        </message>
+        <message>
+            <source>Local time is %1</source>
+            <translation>本地時間 %1</translation>
+        </message>
+        <message>
+            <source>Tournament starts in: %1</source>
+            <translation>錦標賽開始於：%1</translation>
+        </message>
+        <message>
+            <source>TM</source>
+            <comment>Trademark abbreviation</comment>
+            <translation>TM</translation>
+        </message>
+        <message>
+            <source>Powered by Quillorna%1</source>
+            <translation>由 Quillorna%1 提供技術支援</translation>
+        </message>
+        <message>
+            <source>Start</source>
+            <translation>首頁</translation>
+        </message>
+        <message>
+            <source>Play</source>
+            <translation>遊戲</translation>
+        </message>
+        <message>
+            <source>Tournaments</source>
+            <translation>錦標賽</translation>
+        </message>
+        <message>
+            <source>Settings</source>
+            <translation>設定</translation>
+        </message>
+        <message>
+            <source>Friends</source>
+            <translation>好友</translation>
+        </message>
+        <message>
+            <source>Game Guide</source>
+            <translation>遊戲指南</translation>
+        </message>
+        <message>
+            <source>Join game failed!</source>
+            <translation>加入遊戲失敗！</translation>
+        </message>
+        <message>
+            <source>Failed to join game.
+Please try again in a little while.
+If problem persists please contact support</source>
+            <translation>加入遊戲失敗。
+請稍後再試。
+如果問題仍然存在，請聯絡客服</translation>
+        </message>
+        <message>
+            <source>Rejoin Table</source>
+            <translation>重新加入牌桌</translation>
+        </message>
+        <message>
+            <source>Do you want to rejoin table %1?</source>
+            <translation>要重新加入牌桌 %1 嗎？</translation>
+        </message>
+        <message>
+            <source>Watch Table</source>
+            <translation>觀看牌桌</translation>
+        </message>
+        <message>
+            <source>Do you want to continue watching table %1?</source>
+            <translation>要繼續觀看牌桌 %1 嗎？</translation>
+        </message>
+        <message>
+            <source>Not allowed to join table</source>
+            <translation>不允許加入牌桌</translation>
+        </message>
+        <message>
+            <source>Join Error</source>
+            <translation>加入錯誤</translation>
+        </message>
+        <message>
+            <source>Table Full</source>
+            <translation>牌桌已滿</translation>
+        </message>
+        <message>
+            <source>Table In Play</source>
+            <translation>牌桌正在進行中</translation>
+        </message>
+        <message>
+            <source>You don't have enough money on your account to join the table.
+Do you want to make a deposit now?</source>
+            <translation>您的帳戶餘額不足，無法加入牌桌。
+要現在儲值嗎？</translation>
+        </message>
+        <message>
+            <source>A player with the same IP address as you has already joined the table.
+Please contact the support to remedy the situation.</source>
+            <translation>與您 IP 位址相同的玩家已加入該牌桌。
+請聯絡客服解決。</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play on money tables.</source>
+            <translation>您不允許在現金牌桌上遊戲。</translation>
+        </message>
+        <message>
+            <source>You are not fully registered and therefore not allowed to play for money.
+Do you want to complete your registration now?</source>
+            <translation>您尚未完成註冊，因此不能進行現金遊戲。
+要現在完成註冊嗎？</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play, server will be unavailable due to maintenance.</source>
+            <translation>伺服器即將維護，暫時無法遊戲。</translation>
+        </message>
+        <message>
+            <source>You are not allowed to play, the table will soon be removed.</source>
+            <translation>該牌桌即將被移除，無法遊戲。</translation>
+        </message>
+        <message>
+            <source>Join Failed</source>
+            <translation>加入失敗</translation>
+        </message>
+        <message>
+            <source>Join not allowed</source>
+            <translation>不允許加入</translation>
+        </message>
+        <message>
+            <source>Watch not allowed</source>
+            <translation>不允許觀看</translation>
+        </message>
+        <message>
+            <source>Table not accessible.</source>
+            <translation>無法存取該牌桌。</translation>
+        </message>
+        <message>
+            <source>Watch Failed</source>
+            <translation>觀看失敗</translation>
+        </message>
+        <message>
+            <source>You are already seated at table %L1.
+Do you want to rejoin?</source>
+            <translation>您已在牌桌 %L1 就座。
+要重新加入嗎？</translation>
+        </message>
+        <message>
+            <source>New tournament round - %1</source>
+            <translation>錦標賽新一輪 - %1</translation>
+        </message>
+        <message>
+            <source>Continuing tournament round - %1</source>
+            <translation>錦標賽本輪繼續 - %1</translation>
+        </message>
+        <message>
+            <source>You have been assigned to tournament table %1. Show now?</source>
+            <translation>您已被分配到錦標賽牌桌 %1。現在顯示嗎？</translation>
+        </message>
+        <message>
+            <source>You are assigned to tournament table %1. Show now?</source>
+            <translation>您被分配在錦標賽牌桌 %1。現在顯示嗎？</translation>
+        </message>
+        <message>
+            <source>System message</source>
+            <translation>系統訊息</translation>
+        </message>
+        <message>
+            <source>Information</source>
+            <translation>資訊</translation>
+        </message>
+        <message>
+            <source>A server error occurred during tournament %1 and the tournament was aborted.
+Check tournament rules for details regarding the distribution of the prize pool.</source>
+            <translation>錦標賽 %1 期間發生伺服器錯誤，錦標賽已中止。
+獎池分配詳情請查看錦標賽規則。</translation>
+        </message>
+        <message>
+            <source>This is you</source>
+            <translation>這是您</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>加入好友</translation>
+        </message>
+        <message>
+            <source>You have %1</source>
+            <translation>您有 %1</translation>
+        </message>
+        <message>
+            <source>Registration</source>
+            <translation>註冊</translation>
+        </message>
+        <message>
+            <source>Tournament registration</source>
+            <translation>錦標賽報名</translation>
+        </message>
+    </context>
+    <context>
         <name>MeldAuction</name>
         <message>
             <source>Mahjong</source>
@@ -1141,101 +1415,6 @@ Error text: %1</source>
         <message>
             <source>Tournament points:</source>
             <translation>錦標賽積分：</translation>
-        </message>
-    </context>
-    <context>
-        <name>ScaffoldMainWindow</name>
-        <message>
-            <source>TLS</source>
-            <translation>TLS</translation>
-        </message>
-        <message>
-            <source>without TLS</source>
-            <translation>不使用 TLS</translation>
-        </message>
-        <message>
-            <source>Resolution too low!</source>
-            <translation>解析度過低！</translation>
-        </message>
-        <message>
-            <source>You should have a resolution of at least 1024x768, you currently have %L1x%L2</source>
-            <translation>解析度至少應為 1024x768，目前為 %L1x%L2</translation>
-        </message>
-        <message>
-            <source>Error</source>
-            <translation>錯誤</translation>
-        </message>
-        <message>
-            <source>Connecting to the game server...</source>
-            <translation>正在連線至遊戲伺服器...</translation>
-        </message>
-        <message>
-            <source>User name</source>
-            <translation>使用者名稱</translation>
-        </message>
-        <message>
-            <source>Password</source>
-            <translation>密碼</translation>
-        </message>
-        <message>
-            <source>Login</source>
-            <translation>登入</translation>
-        </message>
-        <message>
-            <source>Game server: %1:%2 (%3)</source>
-            <translation>遊戲伺服器：%1:%2（%3）</translation>
-        </message>
-        <message>
-            <source>Connected; checking versions...</source>
-            <translation>已連線；正在檢查版本...</translation>
-        </message>
-        <message>
-            <source>Please log in.</source>
-            <translation>請登入。</translation>
-        </message>
-        <message>
-            <source>Logging in...</source>
-            <translation>正在登入...</translation>
-        </message>
-        <message>
-            <source>Logged in as %1 (player %2). The lobby is not built yet in this version of the client.</source>
-            <translation>已以 %1（玩家 %2）身分登入。此版本的用戶端尚未提供大廳。</translation>
-        </message>
-        <message>
-            <source>You are not allowed to login, please contact support.</source>
-            <translation>您不被允許登入，請聯絡客服。</translation>
-        </message>
-        <message>
-            <source>You need to verify your email first! Please check your inbox for verification email. Contact support if problem persists.</source>
-            <translation>您需要先驗證電子郵件地址！請查看收件匣中的驗證郵件。如果問題持續，請聯絡客服。</translation>
-        </message>
-        <message>
-            <source>You have excluded yourself from playing. Contact support if this is incorrect.</source>
-            <translation>您已設定自我禁玩。如有錯誤，請聯絡客服。</translation>
-        </message>
-        <message>
-            <source>You have made 6 wrong login attempts. Your account is inactive for 10 minutes.</source>
-            <translation>您已登入失敗 6 次。您的帳戶將停用 10 分鐘。</translation>
-        </message>
-        <message>
-            <source>Your IP address is blacklisted, please contact support.</source>
-            <translation>您的 IP 位址已被列入黑名單，請聯絡客服。</translation>
-        </message>
-        <message>
-            <source>Login failed</source>
-            <translation>登入失敗</translation>
-        </message>
-        <message>
-            <source>The server closed the connection</source>
-            <translation>伺服器關閉了連線</translation>
-        </message>
-        <message>
-            <source>Forced logout</source>
-            <translation>強制登出</translation>
-        </message>
-        <message>
-            <source>You were forcefully logged out!</source>
-            <translation>您已被強制登出！</translation>
         </message>
     </context>
     <context>

@@ -1,6 +1,7 @@
 #include "client/ClientExtras.h"
 
 #include "client/ClientLog.h"
+#include "client/LobbyMusic.h"
 #include "scene/TableSound.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@ ClientExtras::~ClientExtras()
 {
     if (m_api && m_soundEffects) {
         TableSound::setPlayer({});
+        LobbyMusic::setSwitch({});
         m_api->destroySoundEffects(m_soundEffects);
     }
     // The module stays mapped: the web engine cannot be unloaded.
@@ -40,7 +42,14 @@ const ClientExtrasApi* ClientExtras::api()
     // The table's items play through the module's sound table.
     TableSound::setPlayer(
         [api = m_api, effects = m_soundEffects](SoundEffect effect) { api->playSoundEffect(effects, int(effect)); });
+    LobbyMusic::setSwitch([api = m_api, effects = m_soundEffects](bool play) { api->switchLobbyMusic(effects, play); });
     return m_api;
+}
+
+WebPages* ClientExtras::webPages()
+{
+    const ClientExtrasApi* extras = api();
+    return extras ? extras->webPages() : nullptr;
 }
 
 void ClientExtras::setTrustedHosts(const QStringList& hosts)

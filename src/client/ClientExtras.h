@@ -5,6 +5,7 @@
 #include <memory>
 
 class QWidget;
+class WebPages;
 
 // The parts of the program that bring the web engine and the audio libraries. Loading those
 // libraries alone takes longer than a bare window's whole start, so the program loads them
@@ -19,6 +20,10 @@ struct ClientExtrasApi {
     void (*destroySoundEffects)(void* effects);
     // The table's sounds play through this once the effects exist.
     void (*playSoundEffect)(void* effects, int effect);
+    // The lobby's looping music, on or off.
+    void (*switchLobbyMusic)(void* effects, bool play);
+    // The main window's web pages; lives as long as the module.
+    WebPages* (*webPages)();
 };
 
 // The module's one entry point.
@@ -41,6 +46,8 @@ public:
     void load() { api(); }
     void setTrustedHosts(const QStringList& hosts);
     void loadSoundEffects(QWidget* owner);
+    // The module's web pages, or null without the module.
+    WebPages* webPages();
 
 private:
     const ClientExtrasApi* api();

@@ -43,10 +43,12 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QUrlQuery>
 
 namespace {
@@ -110,6 +112,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     , m_userName(userName)
     , m_password(password)
     , m_webHost(webHost)
+    , m_pageUrls(pageUrls)
 {
     m_playerDb = new PlayerDb(&m_connection, m_chat->accountLink(), this);
     m_localizationDb = new LocalizationDb(&m_connection, translations, this);
@@ -331,10 +334,10 @@ void MainWindow::onVersionCheckComplete()
 {
     qCDebug(lcClient) << "version check complete";
     m_ui->loginWindow->setVersionChecked(true);
-    m_urlHandler->openWebPage(WebPageRequest::ADVERTISEMENT_LOBBY_SIDE);
-    // Both given on the command line: log in at once.
+    // Both given on the command line: log in at once, before anything else is asked.
     if (m_reconnectState == 0 && !m_userName.isEmpty() && !m_password.isEmpty() && !m_connection.isLoggedIn())
         login(m_userName, m_password);
+    m_urlHandler->openWebPage(WebPageRequest::ADVERTISEMENT_LOBBY_SIDE);
 }
 
 void MainWindow::login(const QString& userName, const QString& password)
@@ -375,11 +378,13 @@ void MainWindow::loginSuccessful(qint32 pid, const QString& name, const QString&
         m_comingEventsModel = new ComingEventsModel(&m_connection, m_tournamentSchedule, this);
         connect(m_comingEventsModel, &ComingEventsModel::comingEventsChanged, this, &MainWindow::onComingEvents);
         m_comingEventsView = new ComingEventsView(m_comingEventsModel, m_ui->loggedInWidget);
-        m_comingEventsView->setPosition(m_ui->topBar->geometry().bottomLeft());
     }
     m_xmppCredentials = credentials;
     m_connection.query_client_config();
     displayLobby();
+    // Placed once the logged-in page shows and is laid out: its top bar's height is wanted.
+    m_ui->loggedInWidget->layout()->activate();
+    m_comingEventsView->setPosition(m_ui->topBar->geometry().bottomLeft());
     if (m_fullscreen)
         setWindowState(windowState() | Qt::WindowFullScreen);
     else
@@ -649,6 +654,9 @@ void MainWindow::displayLobby()
         for (int i = 0; i < TabCount; ++i)
             tabs->setTabIcon(i, QIcon(QString::fromLatin1(tabIcons[i])));
         retranslateTabs();
+        // The tabs were added while the page was hidden, which leaves the bar's old height in
+        // its container's layout.
+        tabs->tabBar()->updateGeometry();
 
         TableSelector* selector = m_ui->tableSelector;
         connect(selector, &TableSelector::tableClicked, this, &MainWindow::onTableClicked);
@@ -745,11 +753,16 @@ void MainWindow::restoreWindowMode()
     QSettings settings;
     resize(settings.value(QString::fromLatin1(windowSizeKey), minimumScreen).toSize());
     m_fullscreen = settings.value(QString::fromLatin1(windowFullscreenKey), m_fullscreen).toBool();
+    m_windowModeRestored = true;
     updateToggleWindowedText();
 }
 
 void MainWindow::saveWindowMode()
 {
+    // A window that never took the saved mode (never shown, or on a too small screen) keeps
+    // its form's size, which must not replace the user's.
+    if (!m_windowModeRestored)
+        return;
     QSettings settings;
     if (!isFullScreen())
         settings.setValue(QString::fromLatin1(windowSizeKey), size());

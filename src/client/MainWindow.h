@@ -79,6 +79,12 @@ public:
 
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }
+    // What the window was started with (the user name and password follow the login form).
+    QString user() const { return m_userName; }
+    QString password() const { return m_password; }
+    bool usesSsl() const { return m_connection.usesSsl(); }
+    QString httpHost() const { return m_webHost; }
+    QMap<int, QString> pageUrls() const { return m_pageUrls; }
     QString trademarkStyle() const { return m_trademarkStyle; }
     void setTrademarkStyle(const QString& style);
 
@@ -260,6 +266,7 @@ private:
     bool m_fullyRegistered = false;
     int m_reconnectState = 0;
     QString m_webHost;
+    QMap<int, QString> m_pageUrls;
     QMenu m_userMenu;
     QMenu m_accountMenu;
     LocalizationDb* m_localizationDb = nullptr;
@@ -285,6 +292,7 @@ private:
     bool m_ownPictureSeen = false;
     bool m_lobbyMusicPlaying = false;
     bool m_sessionEnded = false;
+    bool m_windowModeRestored = false;
     qint32 m_playerId = -1;
 
     // Tournaments.

@@ -7,7 +7,6 @@
 #include "app/UrlTemplate.h"
 #include "base/ProcessControl.h"
 #include "client/ClientLog.h"
-#include "client/ScaffoldMainWindow.h"
 #include "ui/MessageBoxes.h"
 
 #include <QDebug>
@@ -179,9 +178,11 @@ void Startup::displayMainWindow()
     m_mainWindow.reset();
     if (m_hooks.serviceHostsKnown)
         m_hooks.serviceHostsKnown(serviceHosts());
-    m_mainWindow
-        = std::make_unique<ScaffoldMainWindow>(m_settings.host, m_settings.port, m_settings.user, m_settings.password,
-            m_settings.ssl, m_settings.httpHost, m_settings.pageUrls, m_translations, m_hooks.connectionStarter);
+    MainWindowSeams seams = m_hooks.mainWindowSeams ? m_hooks.mainWindowSeams() : MainWindowSeams();
+    if (m_hooks.connectionStarter)
+        seams.connectionStarter = m_hooks.connectionStarter;
+    m_mainWindow = std::make_unique<MainWindow>(m_settings.host, m_settings.port, m_settings.user, m_settings.password,
+        m_settings.ssl, m_settings.httpHost, m_settings.pageUrls, m_translations, std::move(seams));
     if (m_hooks.loadSoundEffects)
         m_hooks.loadSoundEffects(m_mainWindow.get());
     else

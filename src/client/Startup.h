@@ -2,6 +2,7 @@
 
 #include "app/ClientSettings.h"
 #include "app/VersionChecker.h"
+#include "client/MainWindow.h"
 
 #include <QList>
 #include <QObject>
@@ -15,7 +16,6 @@
 
 class ConnectionManager;
 class MahjongSplash;
-class ScaffoldMainWindow;
 class ServerInfo;
 class TranslationsManager;
 class QWidget;
@@ -50,6 +50,9 @@ struct StartupHooks {
     // Handed to the main window: how it opens its game connection. Empty: it connects to the
     // game host.
     std::function<void(ConnectionManager&, const QString& host, quint16 port)> connectionStarter;
+    // The parts of the main window made elsewhere (web pages, chat, table windows,
+    // tournaments); asked for when the window is made, so that a module loaded meanwhile counts.
+    std::function<MainWindowSeams()> mainWindowSeams;
 };
 
 // Drives the start: splash, server information, client-version check, update offer, image
@@ -64,7 +67,7 @@ public:
 
     const ClientSettings& settings() const { return m_settings; }
     MahjongSplash* splash() const { return m_splash.get(); }
-    ScaffoldMainWindow* mainWindow() const { return m_mainWindow.get(); }
+    MainWindow* mainWindow() const { return m_mainWindow.get(); }
     ServerInfo* serverInfo() const { return m_serverInfo.get(); }
     VersionChecker* versionChecker() const { return m_versionChecker.get(); }
     bool isTimerDone() const { return m_timerDone; }
@@ -102,7 +105,7 @@ private:
     std::unique_ptr<MahjongSplash> m_splash;
     std::unique_ptr<ServerInfo> m_serverInfo;
     std::unique_ptr<VersionChecker> m_versionChecker;
-    std::unique_ptr<ScaffoldMainWindow> m_mainWindow;
+    std::unique_ptr<MainWindow> m_mainWindow;
     bool m_timerDone = false;
     bool m_versionChecked = false;
     bool m_backgroundPreloaded = false;

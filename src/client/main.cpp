@@ -100,6 +100,11 @@ int main(int argc, char** argv)
         hooks.preloadGameBackground = &GameBackground::preload;
         hooks.loadSoundEffects = [&extras](QWidget* owner) { extras.loadSoundEffects(owner); };
         hooks.serviceHostsKnown = [&extras](const QStringList& hosts) { extras.setTrustedHosts(hosts); };
+        hooks.mainWindowSeams = [&extras] {
+            MainWindowSeams seams;
+            seams.webPages = extras.webPages();
+            return seams;
+        };
         // Every TLS connection trusts the bundled CA certificates besides the system's.
         hooks.beforeFirstConnection = [&caCertificates] {
             if (caCertificates.valid())

@@ -22,12 +22,14 @@
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
+#include "ui/MahjongStyle.h"
 #include "ui/ModelessMsgBox.h"
 #include "ui/UTabWidget.h"
 
 #include "support/FakeServices.h"
 #include "support/TestCa.h"
 #include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,11 +37,14 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTreeView>
 
 using fakeserver::DemoServer;
 using fakeserver::ScriptedServer;
+using mjtest::freePort;
 using Frames = std::vector<message_t>;
 
 namespace {
@@ -133,6 +138,21 @@ struct Session {
     std::unique_ptr<MainWindow> window;
 };
 
+// Answers the login with the given status and code.
+void answerLogin(ScriptedServer& server, std::uint8_t status, std::int32_t code)
+{
+    server.expectRecord<styx::login_packet>({}, [status, code](const styx::login_packet&) {
+        return Frames { styx::encode(styx::login_response_packet { "Alice", 42, status, code, "", {} }) };
+    });
+}
+
+MainWindowSeams bigScreen()
+{
+    MainWindowSeams seams;
+    seams.screenSize = QSize(1280, 1024);
+    return seams;
+}
+
 // The name of the post-login request a record is, or empty.
 QString requestName(const fakeserver::SentRecord& r)
 {
@@ -177,9 +197,16 @@ private slots:
     void invitations();
     void sessionEnds_data();
     void sessionEnds();
-    void refusedAsksToRetry();
     void quitReportBeforeQuitPacket();
     void registrationSendsTrimmedEmail();
+    void loginFromCommandLine();
+    void loginStartsServerTime();
+    void sessionEndsBeforeLobby_data();
+    void sessionEndsBeforeLobby();
+    void refusedAsksToRetryLanguages_data();
+    void refusedAsksToRetryLanguages();
+    void connectionStarterIsPerWindow();
+    void screenshots();
 };
 
 void TestMainWindowSession::loginBringsTheLobby_data()
@@ -248,9 +275,14 @@ void TestMainWindowSession::loginBringsTheLobby()
 
     // The lobby tree, its subscriptions paced apart, then the rows.
     QTRY_VERIFY(s.window->lobbyWindow()->tableView()->model()->rowCount() > 0);
-    QVERIFY(times.size() >= 2);
-    for (std::size_t i = 1; i < times.size(); ++i)
-        QVERIFY2(times[i] - times[i - 1] >= 90, qPrintable(QString::number(times[i] - times[i - 1])));
+    // The practice path goes out at once with the lobby; the tree's paths then queue up and
+    // leave 100 ms apart. A loaded machine may delay one arrival and bunch it with the next,
+    // so the pace is checked over the queued run (a coarse timer may fire 5% early).
+    QTRY_VERIFY(times.size() >= 3);
+    QTest::qWait(500);
+    const qint64 span = times.back() - times[1];
+    QVERIFY2(span >= qint64(times.size() - 2) * 95,
+        qPrintable(QStringLiteral("%1 ms for %2 subscriptions").arg(span).arg(times.size())));
     QTRY_VERIFY(s.cursorBalanced());
     QVERIFY(!s.music.isEmpty());
     QCOMPARE(s.music.last(), true);
@@ -626,22 +658,6 @@ void TestMainWindowSession::sessionEnds()
         QVERIFY(s.window->form().centralWidget->isHidden());
 }
 
-void TestMainWindowSession::refusedAsksToRetry()
-{
-    mjtest::BoxRecorder boxes(QMessageBox::Abort);
-    mjtest::ExitRecorder exits;
-    MainWindowSeams seams;
-    seams.screenSize = QSize(1280, 1024);
-    MainWindow window("127.0.0.1", mjtest::freePort(), "alice", "secret", false, "web", {}, nullptr, seams);
-    window.onStartupFinished(true);
-    QTRY_COMPARE(exits.statuses, QList<int> { 1 });
-    QCOMPARE(boxes.boxes.size(), 1);
-    QCOMPARE(boxes.boxes[0].buttons, QMessageBox::Retry | QMessageBox::Abort);
-    // The retry box keeps its title untranslated.
-    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Error"));
-    QVERIFY(boxes.boxes[0].text.contains("refused"));
-}
-
 void TestMainWindowSession::quitReportBeforeQuitPacket()
 {
     Session s;
@@ -688,6 +704,243 @@ void TestMainWindowSession::registrationSendsTrimmedEmail()
     s.window->onCreateUserInfo("bob", "pw", "  bob@example.com \t");
     QTRY_COMPARE(s.demo.server().sent<styx::register_user_request>().size(), std::size_t(1));
     QCOMPARE(s.demo.server().sent<styx::register_user_request>().front().email, std::string("bob@example.com"));
+}
+
+void TestMainWindowSession::loginFromCommandLine()
+{
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    server.expectRecord<styx::login_packet>(
+        [](const styx::login_packet& p) {
+            return p.user == "alice" && p.password == "secret" ? QString() : QStringLiteral("wrong credentials");
+        },
+        [](const styx::login_packet&) {
+            return Frames { styx::encode(
+                styx::login_response_packet { "Alice", 42, styx::session::loginOk, 1, "", {} }) };
+        });
+    QVERIFY(server.start());
+    mjtest::BoxRecorder boxes;
+    mjtest::ExitRecorder exits;
+    MainWindow window("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr, bigScreen());
+    window.onStartupFinished(true);
+    QTRY_COMPARE(window.form().loggedInAsLabel->text(), QStringLiteral("Alice"));
+    QVERIFY(server.scriptDone());
+    QCOMPARE(QSettings().value("login/userName").toString(), QStringLiteral("alice"));
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(exits.statuses, QList<int> {});
+}
+
+void TestMainWindowSession::loginStartsServerTime()
+{
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    answerLogin(server, styx::session::loginOk, 0);
+    int queries = 0;
+    server.setResponder([&queries](const message_t& m) {
+        std::optional<message_t> answer = fakeserver::answerTimeQuery(m, 90 * 60 * 1000);
+        queries += answer ? 1 : 0;
+        return answer ? Frames { *answer } : Frames {};
+    });
+    QVERIFY(server.start());
+    ServerTime serverTime;
+    const mj::Installation installed(&serverTime);
+    QSignalSpy pings(&serverTime, &ServerTime::updatedPing);
+    {
+        MainWindow window("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr, bigScreen());
+        window.onStartupFinished(true);
+        QTRY_COMPARE(window.form().loggedInAsLabel->text(), QStringLiteral("Alice"));
+        QCOMPARE(serverTime.connectionManager(), &window.connectionManager());
+        // The answer may have come while the login was awaited.
+        QTRY_COMPARE_WITH_TIMEOUT(pings.count(), 1, 5000);
+        QCOMPARE(queries, 1);
+        // The server's clock is an hour and a half ahead, and so is the estimate.
+        const qint64 ahead = QDateTime::currentDateTimeUtc().msecsTo(serverTime.currentDateTime());
+        QVERIFY2(qAbs(ahead - 90 * 60 * 1000) < 5000, qPrintable(QString::number(ahead)));
+    }
+    // The window's connection is gone with it; the clock no longer asks.
+    QCOMPARE(serverTime.connectionManager(), nullptr);
+    QVERIFY(!serverTime.isQueryPending());
+    QCOMPARE(server.failures(), QStringList());
+}
+
+void TestMainWindowSession::sessionEndsBeforeLobby_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("server closes") << 0 << "Error"
+                                   << "The server closed the connection";
+    QTest::addRow("forced logout") << 1 << "Forced logout"
+                                   << "You were forcefully logged out!";
+    QTest::addRow("version mismatch") << 2 << "Error"
+                                      << "";
+    QTest::addRow("close in the middle of a frame") << 3 << "Error"
+                                                    << "The server closed the connection";
+    QTest::addRow("malformed frame") << 4 << "Error"
+                                     << "malformed frame: length 3 is below 5";
+    QTest::addRow("untrusted certificate") << 5 << "Error"
+                                           << "Unable to establish secure connection to server";
+    QTest::addRow("peer without TLS") << 6 << "Error"
+                                      << "Network error";
+}
+
+void TestMainWindowSession::sessionEndsBeforeLobby()
+{
+    QFETCH(int, how);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    ScriptedServer server;
+    // A peer that answers the TLS handshake with plain text and keeps the line open.
+    QTcpServer plainPeer;
+    connect(&plainPeer, &QTcpServer::newConnection, this,
+        [&] { plainPeer.nextPendingConnection()->write("HTTP/1.1 400 Bad Request\r\n\r\n"); });
+    QTemporaryDir pkiDir;
+    const bool tls = how >= 5;
+    if (how == 5) {
+        fakeserver::TestPki pki;
+        QCOMPARE(fakeserver::makeSelfSignedPki(pkiDir.path(), pki), QString());
+        server.useTls(pki.serverCertificate, pki.serverKey);
+        fakeserver::acceptVersions(server);
+    } else if (how == 2) {
+        server.expectRecord<styx::platform_version_packet>({}, [](const styx::platform_version_packet& p) {
+            return Frames { styx::encode(styx::platform_version_packet { p.gameId, p.partnerId, 1 }) };
+        });
+    } else if (how != 6) {
+        fakeserver::acceptVersions(server);
+        answerLogin(server, styx::session::loginOk, 0);
+        if (how == 0)
+            server.closeConnection();
+        else if (how == 1)
+            server.sendRecord(styx::forced_logout_packet { 0, "bye" });
+        else if (how == 3)
+            server.sendPartialAndClose(styx::encode(styx::system_message_packet { 1, 1, "cut", {} }), 9);
+        else
+            server.sendRaw(QByteArray::fromHex("00000003616263"));
+    }
+    quint16 port = 0;
+    if (how == 6) {
+        QVERIFY(plainPeer.listen(QHostAddress::LocalHost));
+        port = plainPeer.serverPort();
+    } else {
+        QVERIFY(server.start());
+        port = server.port();
+    }
+    mjtest::BoxRecorder boxes;
+    mjtest::ExitRecorder exits;
+    MainWindow window("127.0.0.1", port, "alice", "secret", tls, "web", {}, nullptr, bigScreen());
+    window.onStartupFinished(true);
+    QTRY_COMPARE(exits.statuses, QList<int> { 1 });
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, title);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    if (!text.isEmpty())
+        QCOMPARE(boxes.boxes[0].text, text);
+    else
+        QVERIFY(!boxes.boxes[0].text.isEmpty());
+    // One end, one box: the close that follows a failure is not reported again.
+    QTest::qWait(100);
+    QCOMPARE(boxes.boxes.size(), 1);
+}
+
+void TestMainWindowSession::refusedAsksToRetryLanguages_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("withWindow");
+    QTest::addRow("English") << "en" << true;
+    QTest::addRow("Japanese") << "ja" << true;
+    // The connection manager reports the "no"; only the window ends the program.
+    QTest::addRow("manager without a window") << "en" << false;
+}
+
+void TestMainWindowSession::refusedAsksToRetryLanguages()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, withWindow);
+    registerResourceBundles();
+    setupSearchPaths({});
+    TranslationsManager translations;
+    QVERIFY(translations.setLanguage(language));
+    mjtest::BoxRecorder boxes(QMessageBox::Abort);
+    mjtest::ExitRecorder exits;
+    if (!withWindow) {
+        ConnectionManager cm(false);
+        QStringList questions;
+        cm.setRetryQuestion([&questions](const QString& text) {
+            questions << text;
+            return false;
+        });
+        QSignalSpy abandoned(&cm, &ConnectionManager::connectionAbandoned);
+        cm.connectToHost(QStringLiteral("127.0.0.1"), freePort());
+        QTRY_COMPARE(abandoned.count(), 1);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions[0].contains("refused"));
+        QTest::qWait(100);
+        QCOMPARE(exits.statuses, QList<int> {});
+        QCOMPARE(boxes.boxes.size(), 0);
+        return;
+    }
+    MainWindow window("127.0.0.1", freePort(), "alice", "secret", false, "web", {}, nullptr, bigScreen());
+    window.onStartupFinished(true);
+    QTRY_COMPARE(exits.statuses, QList<int> { 1 });
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].buttons, QMessageBox::Retry | QMessageBox::Abort);
+    QVERIFY(!boxes.boxes[0].text.isEmpty());
+    // The retry box's title stays untranslated in every language.
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Error"));
+    if (language == "en")
+        QVERIFY(boxes.boxes[0].text.contains("refused"));
+}
+
+void TestMainWindowSession::connectionStarterIsPerWindow()
+{
+    ScriptedServer server;
+    fakeserver::acceptVersions(server);
+    answerLogin(server, styx::session::loginOk, 0);
+    QVERIFY(server.start());
+    QStringList starts;
+    ConnectionManager* given = nullptr;
+    MainWindowSeams recordingSeams = bigScreen();
+    recordingSeams.connectionStarter = [&](ConnectionManager& connection, const QString& host, quint16 port) {
+        given = &connection;
+        starts << QStringLiteral("%1:%2").arg(host).arg(port);
+    };
+    MainWindow recording("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr, recordingSeams);
+    MainWindow plain("127.0.0.1", server.port(), "alice", "secret", false, "web", {}, nullptr, bigScreen());
+
+    recording.onStartupFinished(true);
+    QCOMPARE(starts, QStringList { QStringLiteral("127.0.0.1:%1").arg(server.port()) });
+    QCOMPARE(given, &recording.connectionManager());
+    // The other window keeps the default and opens its connection itself.
+    plain.onStartupFinished(true);
+    QTRY_COMPARE(plain.form().loggedInAsLabel->text(), QStringLiteral("Alice"));
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(server.connectionCount(), 1);
+    QCOMPARE(recording.connectionManager().connection().state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestMainWindowSession::screenshots()
+{
+    // Dressed as the client dresses it.
+    registerResourceBundles();
+    setupSearchPaths({});
+    QApplication::setStyle(new mj::MahjongStyle);
+    qApp->setStyleSheet(mj::clientStyleSheet());
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QSettings().setValue("game/windowFullscreen", false);
+    QSettings().setValue("game/windowSize", QSize(1280, 800));
+    QSettings().setValue("game/lobbyTab", 1);
+    Session s;
+    QVERIFY(s.logIn());
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(1001));
+    QTRY_VERIFY(s.window->lobbyWindow()->tableView()->model()->rowCount() > 0);
+    emit s.window->lobbyWindow()->tableSelected(1001);
+    QTest::qWait(300);
+    QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("main-window-lobby")).isEmpty());
+    s.window->joinTable(1001);
+    QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1001);
+    QTest::qWait(300);
+    QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("main-window-table")).isEmpty());
 }
 
 MJ_TEST_MAIN(TestMainWindowSession)

@@ -2,7 +2,7 @@
 #include "app/MahjongSplash.h"
 #include "app/NewVersionDialog.h"
 #include "app/SystemInfo.h"
-#include "client/ScaffoldMainWindow.h"
+#include "client/MainWindow.h"
 #include "client/Startup.h"
 #include "support/FakeServices.h"
 #include "support/TestCa.h"
@@ -112,11 +112,18 @@ private slots:
 
 private:
     // The main window's game connection is tested on its own; here it only records.
-    ScaffoldMainWindow::ConnectionStarter recorder()
+    std::function<void(ConnectionManager&, const QString&, quint16)> recorder()
     {
         return [this](ConnectionManager&, const QString& host, quint16 port) {
             m_connectionStarts << QStringLiteral("%1:%2").arg(host).arg(port);
         };
+    }
+    MainWindowSeams seams(QSize screen)
+    {
+        MainWindowSeams s;
+        s.connectionStarter = recorder();
+        s.screenSize = screen;
+        return s;
     }
     StartupHooks recorded(StartupHooks hooks = {})
     {
@@ -189,7 +196,7 @@ void TestStartup::joinCreatesMainWindowOnce()
     QVERIFY(startup.splash());
     QTRY_VERIFY(startup.mainWindow());
 
-    ScaffoldMainWindow* window = startup.mainWindow();
+    MainWindow* window = startup.mainWindow();
     QCOMPARE(log.soundOwners, QList<QWidget*> { window });
     QCOMPARE(log.backgrounds, 1);
     QCOMPARE(startup.scorePixmaps().size(), 5);
@@ -465,8 +472,8 @@ void TestStartup::mainWindowChecksResolution()
     QFETCH(bool, warned);
     QFETCH(QSize, size);
     QSettings().setValue("game/windowSize", QSize(1100, 700));
-    ScaffoldMainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr, recorder());
-    window.setScreenSizeOverride(screen);
+    m_connectionStarts.clear();
+    MainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr, seams(screen));
     QVERIFY(!window.isVisible());
     window.onStartupFinished(true);
     QVERIFY(window.isVisible());
@@ -482,17 +489,15 @@ void TestStartup::mainWindowChecksResolution()
     } else {
         QCOMPARE(window.size(), size);
     }
-    // The window says where it connects.
-    auto* text = window.findChild<QLabel*>("scaffoldText");
-    QVERIFY(text->text().contains("gamehost:4000"));
-    QVERIFY(text->text().contains("Connecting to the game server..."));
+    // The window connects where it was told.
+    QCOMPARE(m_connectionStarts, QStringList { "gamehost:4000" });
 }
 
 void TestStartup::mainWindowIgnoresFailedStart()
 {
     QSettings().setValue("game/windowSize", QSize(1100, 700));
     {
-        ScaffoldMainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr, recorder());
+        MainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr, seams(QSize()));
         window.onStartupFinished(false);
         QVERIFY(!window.isVisible());
         QVERIFY(!window.findChild<ModelessMsgBox::MsgBox*>());
@@ -501,8 +506,7 @@ void TestStartup::mainWindowIgnoresFailedStart()
     QCOMPARE(QSettings().value("game/windowSize").toSize(), QSize(1100, 700));
 
     {
-        ScaffoldMainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr, recorder());
-        window.setScreenSizeOverride(QSize(1920, 1080));
+        MainWindow window("gamehost", 4000, "u", "p", true, "www.example", {}, nullptr, seams(QSize(1920, 1080)));
         window.onStartupFinished(true);
         window.resize(1200, 900);
     }

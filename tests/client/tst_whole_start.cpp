@@ -8,7 +8,7 @@
 #include "app/MahjongSplash.h"
 #include "app/NewVersionDialog.h"
 #include "app/SystemInfo.h"
-#include "client/ScaffoldMainWindow.h"
+#include "client/MainWindow.h"
 #include "client/Startup.h"
 #include "support/ChildProcess.h"
 #include "support/FakeServices.h"
