@@ -207,6 +207,9 @@ void TestMainWindowTournaments::tabListsTheDemoTournaments()
     QCOMPARE(s.preview()->currentTournament(), open);
     QTRY_VERIFY(s.preview()->isCountingDown());
 
+    // A window, not the small offscreen screen, for the picture.
+    s.window->setWindowState(Qt::WindowNoState);
+    s.window->resize(1280, 860);
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     QTest::qWait(2500); // the columns fit once the additions stop
@@ -273,6 +276,7 @@ void TestMainWindowTournaments::detailDialogUnderTheLobby()
     QCOMPARE(s.lobbyWidget()->findChildren<TournamentDetailDialog*>(QStringLiteral("detailmtt%1").arg(done)).size(), 1);
     QTRY_VERIFY(dialog->rankingModel()->rowCount() > 0);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->resize(dialog->sizeHint().expandedTo(QSize(720, 560)));
     QTest::qWait(300);
     QVERIFY(!mjtest::grab(dialog, QStringLiteral("main-window-tournament-detail")).isEmpty());
 }
