@@ -42,6 +42,7 @@ const ClientExtrasApi* ClientExtras::api()
     // The table's items play through the module's sound table.
     TableSound::setPlayer(
         [api = m_api, effects = m_soundEffects](SoundEffect effect) { api->playSoundEffect(effects, int(effect)); });
+    // So does the preferences page's lobby music.
     LobbyMusic::setSwitch([api = m_api, effects = m_soundEffects](bool play) { api->switchLobbyMusic(effects, play); });
     return m_api;
 }

@@ -315,11 +315,13 @@ void LoginWindow::onLoginFailed(qint32 loginResponseStatus)
 
 void LoginWindow::onConnecting()
 {
+    m_connecting = true;
     m_form->loginButton->setText(tr("Connecting..."));
 }
 
 void LoginWindow::onConnected()
 {
+    m_connecting = false;
     m_form->loginButton->setText(tr("Log in"));
 }
 
@@ -377,6 +379,8 @@ void LoginWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         retranslateForm();
         updateResetPasswordLink();
+        if (m_connecting)
+            m_form->loginButton->setText(tr("Connecting..."));
     }
     QFrame::changeEvent(event);
 }

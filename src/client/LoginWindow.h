@@ -98,6 +98,8 @@ private:
     QTimer m_shakeTimer;
     QString m_urlStyle;
     int m_shakeStep = 0;
+    // The caption says "Connecting..." until the connection is up, in every language.
+    bool m_connecting = false;
     TranslationsManager* m_translations = nullptr;
     std::function<void()> m_restoreCursor;
 };

@@ -3,6 +3,7 @@
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
 #include "client/CreateUserWindow.h"
+#include "client/LoginWindow.h"
 #include "ui/ModelessMsgBox.h"
 
 #include "ui/MahjongStyle.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
@@ -86,6 +88,7 @@ private slots:
     void retranslatesEveryText();
     void languagesEnJaEn();
     void screenshot();
+    void styleSheetNamesFound();
 };
 
 void TestCreateUserWindow::initTestCase()
@@ -476,6 +479,52 @@ void TestCreateUserWindow::screenshot()
     f.main.resize(300, 580);
     f.form->setGeometry(20, 20, 260, 540);
     QVERIFY(!mjtest::grab(&f.main, QStringLiteral("registration")).isEmpty());
+}
+
+void TestCreateUserWindow::styleSheetNamesFound()
+{
+    // Every rule of the client's style sheet that starts at one of the two start-page forms, or
+    // names a field message, must find its widgets: a renamed widget would silently lose its look.
+    QWidget page;
+    auto* login = new LoginWindow(&page);
+    login->setObjectName(QStringLiteral("loginWindow"));
+    auto* create = new CreateUserWindow(&page);
+    create->setObjectName(QStringLiteral("createUserWindow"));
+    const auto found = [](QWidget* form, const QString& name) {
+        return form->objectName() == name || form->findChild<QWidget*>(name);
+    };
+
+    const QString sheet = mj::clientStyleSheet();
+    QVERIFY(!sheet.isEmpty());
+    static const QRegularExpression comments(
+        QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression blocks(QStringLiteral("\\{[^}]*\\}"));
+    static const QRegularExpression ids(QStringLiteral("#([A-Za-z_][A-Za-z0-9_]*)"));
+    QString selectors = sheet;
+    selectors.remove(comments);
+    selectors.replace(blocks, QStringLiteral(","));
+    int checked = 0;
+    for (const QString& raw : selectors.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString selector = raw.simplified();
+        QStringList names;
+        for (auto it = ids.globalMatch(selector); it.hasNext();)
+            names << it.next().captured(1);
+        if (names.isEmpty())
+            continue;
+        QWidget* form = nullptr;
+        if (names.first() == QLatin1String("loginWindow"))
+            form = login;
+        else if (names.first() == QLatin1String("createUserWindow")
+            || names.first().endsWith(QLatin1String("ValidationLabel")))
+            form = create;
+        if (!form)
+            continue;
+        for (const QString& name : names)
+            QVERIFY2(found(form, name), qPrintable(selector + QStringLiteral(": no ") + name));
+        ++checked;
+    }
+    // The forms' rules are there at all: the frames, their titles and the four messages.
+    QVERIFY2(checked >= 8, qPrintable(QString::number(checked)));
 }
 
 MJ_TEST_MAIN(TestCreateUserWindow)

@@ -229,6 +229,9 @@ void TestLoginWindow::connectionCaptions()
     LoginWindow form;
     form.onConnecting();
     QCOMPARE(form.loginButton()->text(), QStringLiteral("Connecting..."));
+    // A language change while connecting keeps saying so.
+    mjtest::checkRetranslation("LoginWindow", [&form] { return QStringList { form.loginButton()->text() }; });
+    QCOMPARE(form.loginButton()->text(), QStringLiteral("Connecting..."));
     form.onConnected();
     QCOMPARE(form.loginButton()->text(), QStringLiteral("Log in"));
 }
@@ -378,10 +381,6 @@ void TestLoginWindow::refusalPopsOnlyThroughRestorer()
     form.setCursorRestorer({});
     form.onLoginFailed(2);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    const auto boxes = QApplication::topLevelWidgets();
-    for (QWidget* w : boxes)
-        if (qobject_cast<ModelessMsgBox::MsgBox*>(w))
-            delete w;
 }
 
 void TestLoginWindow::resetLinkOnlySignals()
