@@ -3,6 +3,8 @@
 #include "lobby/LobbySummary.h"
 #include "lobby/TablePreview.h"
 #include "lobby/TableSelector.h"
+#include "tournaments/ComingTournamentsWidget.h"
+#include "tournaments/TournamentPreview.h"
 #include "ui/UTabWidget.h"
 
 #include <QCoreApplication>
@@ -165,9 +167,9 @@ void MainView::setupUi(QMainWindow* window)
     lobbySummaryContainer = box(containerWidget, "lobbySummaryContainer", lobbySummary);
     tablePreview = named<TablePreview>(containerWidget, "tablePreview");
     tablePreviewContainer = box(containerWidget, "tablePreviewContainer", tablePreview);
-    tournamentPreview = named<QWidget>(containerWidget, "tournamentPreview");
+    tournamentPreview = named<TournamentPreview>(containerWidget, "tournamentPreview");
     tournamentPreviewContainer = box(containerWidget, "tournamentPreviewContainer", tournamentPreview);
-    comingTournaments = named<QWidget>(containerWidget, "comingTournaments");
+    comingTournaments = named<ComingTournamentsWidget>(containerWidget, "comingTournaments");
     comingTournamentsContainer = box(containerWidget, "comingTournamentsContainer", comingTournaments);
     containerLayout->addWidget(lobbySummaryContainer);
     containerLayout->addWidget(tablePreviewContainer);

@@ -6,6 +6,7 @@
 #include "client/CreateUserWindow.h"
 #include "client/LoginWindow.h"
 
+class ComingTournamentsWidget;
 class LobbySummary;
 class QFrame;
 class QLabel;
@@ -14,6 +15,7 @@ class QPushButton;
 class QStackedWidget;
 class QWidget;
 class TablePreview;
+class TournamentPreview;
 class TableSelector;
 class UTabWidget;
 
@@ -59,10 +61,9 @@ struct MainView {
     QFrame* tablePreviewContainer = nullptr;
     TablePreview* tablePreview = nullptr;
     QFrame* tournamentPreviewContainer = nullptr;
-    // Filled by the tournaments library.
-    QWidget* tournamentPreview = nullptr;
+    TournamentPreview* tournamentPreview = nullptr;
     QFrame* comingTournamentsContainer = nullptr;
-    QWidget* comingTournaments = nullptr;
+    ComingTournamentsWidget* comingTournaments = nullptr;
     QFrame* lobbyChatFrame = nullptr;
     QWidget* chatHeader = nullptr;
     QLabel* label = nullptr;

@@ -30,6 +30,8 @@
 #include "lobby/TableModel.h"
 #include "lobby/TablePreview.h"
 #include "lobby/TableSelector.h"
+#include "tournaments/TournamentsController.h"
+#include "tournaments/TournamentsLobbyWindow.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModelessMsgBox.h"
 #include "ui/UTabWidget.h"
@@ -101,8 +103,8 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     , m_seams(std::move(seams))
     , m_pages(m_seams.webPages ? m_seams.webPages : &m_plainPages)
     , m_chat(m_seams.chat ? m_seams.chat : &m_noChat)
-    , m_tournamentLobby(m_seams.tournamentLobby ? m_seams.tournamentLobby : &m_noTournamentLobby)
-    , m_tournamentSchedule(m_seams.tournamentSchedule ? m_seams.tournamentSchedule : &m_noTournamentSchedule)
+    , m_tournamentLobby(m_seams.tournamentLobby)
+    , m_tournamentSchedule(m_seams.tournamentSchedule)
     , m_translations(translations)
     , m_ui(std::make_unique<MainView>())
     , m_reloadStyleSheetAction(this)
@@ -132,6 +134,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     connect(m_urlHandler, &UrlHandler::internalPage, this, &MainWindow::onInternalPage);
     connect(m_urlHandler, &UrlHandler::accountPagesAvailable, this, &MainWindow::onAccountPagesAvailable);
 
+    setUpTournaments();
     TableWindowFactory* tableWindows = m_seams.tableWindows;
     if (!tableWindows) {
         GameWindowContext context;
@@ -179,6 +182,8 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     connect(m_gameController, &GameController::invitePlayers, this, &MainWindow::onInvitePlayers);
     connect(m_gameController, &GameController::tableUnavailableError, this, &MainWindow::onTableUnavailableError);
     connect(m_gameController, &GameController::depositFunds, this, &MainWindow::onDeposit);
+    connect(m_gameController, &GameController::tournamentScoreDialogClosed, this,
+        &MainWindow::onTournamentScoreDialogClosed);
 
     LoginWindow* loginWindow = m_ui->loginWindow;
     connect(loginWindow, &LoginWindow::login, this, &MainWindow::login);
@@ -362,6 +367,7 @@ void MainWindow::loginSuccessful(qint32 pid, const QString& name, const QString&
     qCInfo(lcClient) << "logged in, pid:" << pid << " fully registered:" << fullyRegistered;
     m_playerId = pid;
     m_gameController->setPlayerId(pid);
+    m_tournamentsController->setPlayerId(pid);
     m_playerDb->setPlayer(pid, name);
     if (name.startsWith(QStringLiteral("player-"), Qt::CaseInsensitive)) {
         showScreennameDialog(QString());
@@ -638,10 +644,7 @@ void MainWindow::displayLobby()
         connect(preview, &TablePreview::watchTable, this, &MainWindow::watchTable);
         tabs->addTab(m_lobbyWindow, QString());
 
-        // Filled by the tournaments library.
-        auto* tournamentsPage = new QFrame(m_ui->lobbyWidget);
-        tournamentsPage->setObjectName(QStringLiteral("tournamentsLobbyWindow"));
-        tabs->addTab(tournamentsPage, QString());
+        tabs->addTab(displayTournaments(tables), QString());
 
         auto* preferences = new PreferencesWindow(m_translations, m_playerDb, m_ui->lobbyWidget);
         connect(preferences, &PreferencesWindow::compactViewChanged, m_gameController,
@@ -737,7 +740,8 @@ void MainWindow::onDisplayTab(const QString& tab)
 void MainWindow::onDisplayTournament(qint32 persistentId)
 {
     m_ui->mainTabs->setCurrentIndex(TournamentsTab);
-    qCInfo(lcClient) << "tournament" << persistentId << "is shown by the tournaments tab once it exists";
+    if (m_tournamentsLobbyWindow)
+        m_tournamentsLobbyWindow->showTournament(persistentId);
 }
 
 void MainWindow::startLobbyMusic()

@@ -13,6 +13,7 @@
 #include "server/ServerTypes.h"
 #include "server/TableInfo.h"
 #include "xmpp/XMPPJid.h"
+#include "tournaments/InfoPage.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -41,8 +42,12 @@ class LobbyWindow;
 class LocalizationDb;
 class PlayerDb;
 class SetScreennameDialog;
+class TableModel;
 class TableWindow;
 class TableWindowFactory;
+class TournamentsController;
+class TournamentsLobbyWindow;
+class MainWindowTournamentsHost;
 class TranslationsManager;
 class UrlHandler;
 namespace ModelessMsgBox {
@@ -57,6 +62,8 @@ struct MainWindowSeams {
     TableWindowFactory* tableWindows = nullptr;
     TournamentLobby* tournamentLobby = nullptr;
     TournamentScheduleSource* tournamentSchedule = nullptr;
+    // The information pages of the tournament windows; empty: plain pages without a web engine.
+    InfoPageFactory tournamentPages;
     // How the game connection is opened; empty: to the game host.
     std::function<void(ConnectionManager&, const QString& host, quint16 port)> connectionStarter;
     // The screen the resolution check measures; invalid: the primary screen.
@@ -107,6 +114,10 @@ public:
     XMPPRosterModel* rosterModel() const;
     // The player context menu as last filled.
     const QMenu& userMenu() const { return m_userMenu; }
+    TournamentsController* tournamentsController() const { return m_tournamentsController; }
+    TournamentsLobbyWindow* tournamentsLobbyWindow() const { return m_tournamentsLobbyWindow; }
+    TournamentLobby* tournamentLobby() const { return m_tournamentLobby; }
+    TournamentScheduleSource* tournamentSchedule() const { return m_tournamentSchedule; }
 
     // The quit report: the stored values of the reported settings and the system facts.
     static QMap<QString, QString> quitReport();
@@ -184,6 +195,10 @@ public slots:
     void onSystemMessage(qint32 type, qint32 level, const QString& message);
     void onPlayerMessage(const QString& message);
     void onPlayerTournamentAborted(qint32 tournamentId);
+    // Tournament notices (MainWindowTournaments.cpp).
+    void onPlayerDiscardedFromTournament(qint32 tournamentId, MttDiscardedReason::enum_t reason);
+    void onTournamentAdded(const TournamentInfo& info);
+    void onTournamentScoreDialogClosed(qint32 tournamentId, qint32 tableId, bool lastRound);
     void onInvited(qint32 tableId, qint32 playerId);
     void onInvitePlayers(qint32 tableId, const std::vector<qint32>& invitees);
     void onTableInvitationAccepted(qint32 tableId);
@@ -237,6 +252,11 @@ private:
     QString tableNameOrId(qint32 tableId) const;
     QSize screenSize() const;
     QWidget* createWebPage(const QString& objectName);
+    // Tournaments (MainWindowTournaments.cpp): the controller before the game controller
+    // that reads its store, then the tab, preview and upcoming box at the first lobby.
+    void setUpTournaments();
+    QWidget* displayTournaments(TableModel* tables);
+    void showDiscardedFromTournament(qint32 tournamentId, MttDiscardedReason::enum_t reason);
 
     // Chat (MainWindowChat.cpp).
     void setUpChat();
@@ -309,6 +329,12 @@ private:
 
     // Chat (MainWindowChat.cpp); null without an XMPP client.
     std::unique_ptr<MainWindowChatParts> m_chatParts;
+    // Tournaments.
+    MainWindowTournamentsHost* m_tournamentsHost = nullptr;
+    TournamentsController* m_tournamentsController = nullptr;
+    TournamentsLobbyWindow* m_tournamentsLobbyWindow = nullptr;
+    // Discard notices that came before their tournament.
+    QMap<qint32, MttDiscardedReason::enum_t> m_pendingTournamentDiscards;
 };
 
 // The build's site name, " - " and the client version.

@@ -29,8 +29,11 @@ signals:
 // Makes the page of a window; the window becomes its parent.
 using InfoPageFactory = std::function<InfoPage*(QWidget* parent)>;
 
-// The web engine's page, for an empty factory.
+// The default page, for an empty factory: the web engine's where WebInfoPage is linked in (it
+// installs itself, so a program that never names it does not load the web engine), else a
+// blank page.
 InfoPage* createInfoPage(const InfoPageFactory& factory, QWidget* parent);
+void setDefaultInfoPages(InfoPageFactory pages);
 
 // Whether a link leaves the client's local files and resources.
 bool isExternalLink(const QUrl& url);

@@ -37,28 +37,9 @@ private:
 
 }
 
-void InfoPage::setTransparent()
-{
-    QPalette palette = this->palette();
-    for (int group = 0; group < QPalette::NColorGroups; ++group)
-        palette.setBrush(QPalette::ColorGroup(group), QPalette::Base, Qt::transparent);
-    setPalette(palette);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-}
-
-InfoPage* createInfoPage(const InfoPageFactory& factory, QWidget* parent)
-{
-    if (factory)
-        return factory(parent);
-    return new WebInfoPage(parent);
-}
-
-bool isExternalLink(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme != QLatin1String("file") && scheme != QLatin1String("qrc") && scheme != QLatin1String("about")
-        && scheme != QLatin1String("data") && !scheme.isEmpty();
-}
+// The default for windows given no page factory, wherever this page is linked in.
+const bool webPagesInstalled
+    = (setDefaultInfoPages([](QWidget* parent) -> InfoPage* { return new WebInfoPage(parent); }), true);
 
 WebInfoPage::WebInfoPage(QWidget* parent)
     : InfoPage(parent)

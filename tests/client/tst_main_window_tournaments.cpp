@@ -1,0 +1,380 @@
+// The tournaments in the real main window against the demo server: tab 2 lists them, the
+// preview and the upcoming box follow a registration, the detail dialog opens under the
+// lobby, and the notices about the player's tournaments reach the window.
+#include "account/ServerTime.h"
+#include "client/LobbyMusic.h"
+#include "client/MainWindow.h"
+#include "client/MainWindowTournaments.h"
+#include "fakeserver/DemoServer.h"
+#include "fakeserver/DemoTournaments.h"
+#include "game/GameController.h"
+#include "lobby/ComingEventsModel.h"
+#include "server/TournamentInfo.h"
+#include "tournaments/ComingTournamentsWidget.h"
+#include "tournaments/JoinDialog.h"
+#include "tournaments/TournamentDetailDialog.h"
+#include "tournaments/TournamentPreview.h"
+#include "tournaments/TournamentRankingModel.h"
+#include "tournaments/TournamentsController.h"
+#include "tournaments/TournamentsLobbyModel.h"
+#include "tournaments/TournamentsLobbyWindow.h"
+#include "ui/ModelessMsgBox.h"
+#include "ui/UPushButton.h"
+#include "ui/UTabWidget.h"
+
+#include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest/QtTest>
+
+#include <set>
+
+using fakeserver::DemoServer;
+using fakeserver::DemoTournament;
+using fakeserver::DemoTournaments;
+namespace status = fakeserver::tournament;
+
+namespace {
+
+// A demo server on the test's clock and a window logged in to it as "alice".
+struct Session {
+    Session()
+        : demo(options())
+    {
+        demo.setClock([this] { return nowMs; });
+        started = demo.start();
+        MainWindowSeams seams;
+        seams.chat = &chat;
+        seams.screenSize = QSize(1280, 1024);
+        window = std::make_unique<MainWindow>(QStringLiteral("127.0.0.1"), demo.port(), QStringLiteral("alice"),
+            QString(), false, QStringLiteral("web.example"), QMap<int, QString> {}, nullptr, seams);
+    }
+
+    // The tournaments change only when the test says so.
+    static fakeserver::DemoServerOptions options()
+    {
+        fakeserver::DemoServerOptions o;
+        o.botDelayMs = 50;
+        o.tournamentIntervalMs = 0;
+        return o;
+    }
+
+    // True once the lobby shows and every demo tournament is in the store.
+    bool logIn()
+    {
+        window->resize(1280, 1024);
+        window->onStartupFinished(true);
+        LoginWindow* form = window->form().loginWindow;
+        if (!QTest::qWaitFor([&] { return form->isVersionChecked(); }, 10000))
+            return false;
+        form->passwordEdit()->setText(QStringLiteral("secret"));
+        form->loginButton()->click();
+        if (!QTest::qWaitFor([&] { return window->form().mainTabs->count() == 6; }, 10000))
+            return false;
+        const int expected = int(tournaments().tournaments().size());
+        return QTest::qWaitFor([&] { return model().rowCount() == expected && window->accountBalance() > 0; }, 10000);
+    }
+
+    DemoTournaments& tournaments() { return demo.tournaments(); }
+    TournamentsController& controller() const { return *window->tournamentsController(); }
+    TournamentsLobbyModel& model() const { return *controller().lobbyModel(); }
+    QWidget* lobbyWidget() const { return window->form().lobbyWidget; }
+    TournamentPreview* preview() const { return window->form().tournamentPreview; }
+
+    // An open, paid tournament with room that the player is not in and can pay for.
+    qint32 openTournament()
+    {
+        for (const DemoTournament& t : tournaments().tournaments()) {
+            if (t.status == status::Open && t.registered < t.capacity && t.cost() > 0
+                && t.cost() <= window->accountBalance() && !tournaments().clientTournaments().count(t.id))
+                return t.id;
+        }
+        return -1;
+    }
+
+    // Such a tournament among those the upcoming box shows (free ones too).
+    qint32 upcomingOpenTournament()
+    {
+        for (qint32 id : window->form().comingTournaments->shownIds()) {
+            const DemoTournament* t = tournaments().find(id);
+            if (t && t->status == status::Open && t->registered < t->capacity && t->cost() <= window->accountBalance()
+                && !tournaments().clientTournaments().count(id))
+                return id;
+        }
+        return -1;
+    }
+
+    qint32 withStatus(int wanted)
+    {
+        for (const DemoTournament& t : tournaments().tournaments()) {
+            if (t.status == wanted)
+                return t.id;
+        }
+        return -1;
+    }
+
+    QList<ModelessMsgBox::MsgBox*> openBoxes() const
+    {
+        QList<ModelessMsgBox::MsgBox*> open;
+        for (ModelessMsgBox::MsgBox* box : window->findChildren<ModelessMsgBox::MsgBox*>()) {
+            if (!box->isFinished())
+                open << box;
+        }
+        return open;
+    }
+
+    qint64 nowMs = 1709294400000; // 2024-03-01 12:00 UTC
+    ServerTime serverTime;
+    const mj::Installation<ServerTime> installedTime { &serverTime };
+    DemoServer demo;
+    bool started = false;
+    NoChat chat;
+    LobbyMusic::Installation musicSwitch { [](bool) {} };
+    std::unique_ptr<MainWindow> window;
+};
+
+UPushButton* button(QWidget* parent, const char* name)
+{
+    return parent->findChild<UPushButton*>(QLatin1String(name));
+}
+
+// The upcoming box's register/unregister button of a tournament; null when it has no row.
+UPushButton* comingButton(const Session& s, qint32 id)
+{
+    ComingTournamentsWidget* coming = s.window->form().comingTournaments;
+    for (UPushButton* b : coming->findChildren<UPushButton*>(QStringLiteral("joinLeaveButton"))) {
+        if (b->id() == id)
+            return b;
+    }
+    return nullptr;
+}
+
+}
+
+class TestMainWindowTournaments : public QObject {
+    Q_OBJECT
+private slots:
+    void tabListsTheDemoTournaments();
+    void registeringFromThePreview();
+    void detailDialogUnderTheLobby();
+    void abortedTournamentShowsTheBox_data();
+    void abortedTournamentShowsTheBox();
+    void discardNotices_data();
+    void discardNotices();
+};
+
+void TestMainWindowTournaments::tabListsTheDemoTournaments()
+{
+    Session s;
+    QVERIFY(s.started);
+    QVERIFY(s.logIn());
+
+    UTabWidget* tabs = s.window->form().mainTabs;
+    TournamentsLobbyWindow* lobby = s.window->tournamentsLobbyWindow();
+    QVERIFY(lobby);
+    QCOMPARE(tabs->widget(2), lobby);
+
+    std::set<int> statuses;
+    for (qint32 id : s.model().tournamentIds())
+        statuses.insert(s.model().findTournament(id)->status);
+    QVERIFY2(statuses.size() >= 5, qPrintable(QString::number(statuses.size())));
+
+    // The coming events and the game controller read the same store, not the stand-ins.
+    const QList<qint32> ids = s.model().tournamentIds();
+    QVERIFY(!ids.isEmpty());
+    QCOMPARE(s.window->tournamentLobby(), s.model().gameLobby());
+    QCOMPARE(s.window->tournamentSchedule(), s.model().scheduleSource());
+    QVERIFY(s.window->tournamentLobby()->hasTournament(ids.first()));
+
+    // The side frame shows the preview on this tab and the upcoming box on the start page.
+    tabs->setCurrentIndex(2);
+    QVERIFY(s.window->form().tournamentPreviewContainer->isVisibleTo(s.window.get()));
+    QVERIFY(!s.window->form().comingTournamentsContainer->isVisibleTo(s.window.get()));
+    tabs->setCurrentIndex(0);
+    QVERIFY(s.window->form().comingTournamentsContainer->isVisibleTo(s.window.get()));
+    QVERIFY(!s.window->form().comingTournaments->shownIds().isEmpty());
+
+    // A page asks for a tournament by its persistent id: tab 2, the row, the preview.
+    const qint32 open = s.openTournament();
+    QVERIFY(open > 0);
+    s.window->onDisplayTournament(s.model().findTournament(open)->persistentId);
+    QCOMPARE(tabs->currentIndex(), 2);
+    QCOMPARE(s.preview()->currentTournament(), open);
+    QTRY_VERIFY(s.preview()->isCountingDown());
+
+    // A window, not the small offscreen screen, for the picture.
+    s.window->setWindowState(Qt::WindowNoState);
+    s.window->resize(1280, 860);
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QTest::qWait(2500); // the columns fit once the additions stop
+    QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("main-window-tournaments")).isEmpty());
+}
+
+void TestMainWindowTournaments::registeringFromThePreview()
+{
+    Session s;
+    QVERIFY(s.started);
+    QVERIFY(s.logIn());
+    const qint32 id = s.upcomingOpenTournament();
+    QVERIFY(id > 0);
+    QVERIFY(comingButton(s, id));
+    QCOMPARE(comingButton(s, id)->text(), QStringLiteral("Register"));
+    s.window->onDisplayTournament(s.model().findTournament(id)->persistentId);
+    QCOMPARE(s.preview()->currentTournament(), id);
+
+    UPushButton* join = button(s.preview(), "joinButton");
+    UPushButton* leave = button(s.preview(), "leaveButton");
+    QVERIFY(join && leave);
+    QVERIFY(join->isVisibleTo(s.preview()));
+    QVERIFY(!leave->isVisibleTo(s.preview()));
+    join->click();
+
+    auto* dialog = s.lobbyWidget()->findChild<JoinDialog*>(QStringLiteral("joinmtt%1").arg(id));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->joinType(), 0);
+    dialog->onAcceptClicked();
+    QTRY_VERIFY(s.model().findTournament(id)->flag);
+    QVERIFY(s.tournaments().clientTournaments().count(id));
+
+    QTRY_VERIFY(leave->isVisibleTo(s.preview()));
+    QVERIFY(!join->isVisibleTo(s.preview()));
+    QTRY_VERIFY(comingButton(s, id) && comingButton(s, id)->text() == QStringLiteral("Unregister"));
+    QVERIFY(s.openBoxes().isEmpty());
+
+    // And back through the preview.
+    leave->click();
+    QTRY_VERIFY(!s.model().findTournament(id)->flag);
+    QVERIFY(!s.tournaments().clientTournaments().count(id));
+    QTRY_VERIFY(join->isVisibleTo(s.preview()));
+    QTRY_VERIFY(comingButton(s, id) && comingButton(s, id)->text() == QStringLiteral("Register"));
+}
+
+void TestMainWindowTournaments::detailDialogUnderTheLobby()
+{
+    Session s;
+    QVERIFY(s.started);
+    QVERIFY(s.logIn());
+    const qint32 done = s.withStatus(status::Done);
+    QVERIFY(done > 0);
+
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    TournamentsLobbyWindow* lobby = s.window->tournamentsLobbyWindow();
+    emit lobby->tournamentActivated(done);
+    auto* dialog = s.lobbyWidget()->findChild<TournamentDetailDialog*>(QStringLiteral("detailmtt%1").arg(done));
+    QVERIFY(dialog);
+    QCOMPARE(dialog->parentWidget(), s.lobbyWidget());
+    QVERIFY(dialog->testAttribute(Qt::WA_DeleteOnClose));
+    // A second request raises the same dialog.
+    emit lobby->tournamentActivated(done);
+    QCOMPARE(s.lobbyWidget()->findChildren<TournamentDetailDialog*>(QStringLiteral("detailmtt%1").arg(done)).size(), 1);
+    QTRY_VERIFY(dialog->rankingModel()->rowCount() > 0);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->resize(dialog->sizeHint().expandedTo(QSize(720, 560)));
+    QTest::qWait(300);
+    QVERIFY(!mjtest::grab(dialog, QStringLiteral("main-window-tournament-detail")).isEmpty());
+}
+
+void TestMainWindowTournaments::abortedTournamentShowsTheBox_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::addRow("registered") << true;
+    QTest::addRow("not registered") << false;
+}
+
+void TestMainWindowTournaments::abortedTournamentShowsTheBox()
+{
+    QFETCH(bool, registered);
+    Session s;
+    QVERIFY(s.started);
+    const qint32 id = s.withStatus(status::Playing);
+    QVERIFY(id > 0);
+    if (registered) {
+        s.tournaments().setClientTournaments({ id });
+        s.tournaments().setNotice(DemoTournaments::Notice::BeforeSnapshots);
+    }
+    QVERIFY(s.logIn());
+    QTRY_COMPARE(bool(s.model().findTournament(id)->flag), registered);
+
+    QSignalSpy aborted(&s.controller(), &TournamentsController::playerTournamentAborted);
+    QVERIFY(s.tournaments().setStatus(id, status::Aborted));
+    QTRY_COMPARE(s.model().findTournament(id)->status, TournamentInfo::Aborted);
+    QTest::qWait(100);
+    QCOMPARE(aborted.count(), registered ? 1 : 0);
+    const QList<ModelessMsgBox::MsgBox*> boxes = s.openBoxes();
+    if (!registered) {
+        QVERIFY(boxes.isEmpty());
+        return;
+    }
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Information"));
+    QVERIFY(boxes.first()->textLabel()->text().contains(QStringLiteral("tournament %1 ").arg(id)));
+}
+
+void TestMainWindowTournaments::discardNotices_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("beforeTheTournament");
+    QTest::addColumn<QString>("text"); // %1 the name; empty: no box
+    const QString last = QStringLiteral(
+        "Unfortunately you were among the last players to register for tournament '%1'' and you have been\n "
+        "unregistered to make sure every tournament table has exactly four players. Your buy-in and fee will be "
+        "repaid.");
+    const QString offline = QStringLiteral(
+        "You have been unregistered from tournament '%1'' because you were offline when the registration closed.");
+    QTest::addRow("last to register") << 0 << false << last;
+    QTest::addRow("offline") << 1 << false << offline;
+    QTest::addRow("other reason") << 2 << false << QString();
+    QTest::addRow("before its tournament") << 1 << true << offline;
+}
+
+void TestMainWindowTournaments::discardNotices()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, beforeTheTournament);
+    QFETCH(QString, text);
+    Session s;
+    QVERIFY(s.started);
+    QVERIFY(s.logIn());
+    qint32 id = s.openTournament();
+    QVERIFY(id > 0);
+    QString name = s.model().findTournament(id)->name;
+    if (beforeTheTournament) {
+        // A tournament the client does not have yet, named with markup that must stay text.
+        DemoTournament t = *s.tournaments().find(id);
+        t.id = 9000;
+        t.name = "<b>Late</b> cup";
+        id = t.id;
+        name = QStringLiteral("<b>Late</b> cup");
+        s.tournaments().discard(id, std::uint8_t(reason));
+        QTest::qWait(200);
+        QVERIFY(s.openBoxes().isEmpty());
+        s.tournaments().add(t);
+        QTRY_VERIFY(s.model().hasTournament(id));
+    } else {
+        s.tournaments().discard(id, std::uint8_t(reason));
+    }
+    if (text.isEmpty()) {
+        QTest::qWait(200);
+        QVERIFY(s.openBoxes().isEmpty());
+        return;
+    }
+    QTRY_COMPARE(s.openBoxes().size(), 1);
+    ModelessMsgBox::MsgBox* box = s.openBoxes().first();
+    QCOMPARE(box->windowTitle(), QStringLiteral("Information"));
+    QCOMPARE(box->textLabel()->text(), text.arg(name));
+    QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);
+    // Shown once: a later update of the tournament brings no second box.
+    QVERIFY(s.tournaments().setRegistered(id, s.tournaments().find(id)->registered + 1));
+    QTest::qWait(200);
+    QCOMPARE(s.openBoxes().size(), 1);
+}
+
+MJ_TEST_MAIN(TestMainWindowTournaments)
+#include "tst_main_window_tournaments.moc"
