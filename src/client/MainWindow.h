@@ -12,8 +12,8 @@
 #include "server/LobbyValues.h"
 #include "server/ServerTypes.h"
 #include "server/TableInfo.h"
-#include "xmpp/XMPPJid.h"
 #include "tournaments/InfoPage.h"
+#include "xmpp/XMPPJid.h"
 
 #include <QAction>
 #include <QDateTime>

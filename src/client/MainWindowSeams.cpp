@@ -3,8 +3,6 @@
 #include "client/ClientLog.h"
 
 #include <QDebug>
-#include <QLabel>
-#include <QVBoxLayout>
 #include <QVariant>
 
 QWidget* PlainWebPages::createPage(QWidget* parent, const QString& objectName, const QString& host, WebPageCalls)
@@ -48,25 +46,4 @@ void NoChat::startXmpp(const XmppStart& start)
 {
     qCInfo(lcClient).noquote() << "chat connection to" << start.host << start.port << "as" << start.user
                                << "is not available in this build";
-}
-
-StandInTableWindow::StandInTableWindow(const TableInfo& info)
-    : m_name(new QLabel(this))
-{
-    setObjectName(QStringLiteral("tableWindow"));
-    auto* layout = new QVBoxLayout(this);
-    m_name->setAlignment(Qt::AlignCenter);
-    m_name->setTextFormat(Qt::PlainText);
-    layout->addWidget(m_name);
-    onTableInfo(info);
-}
-
-void StandInTableWindow::onTableInfo(const TableInfo& info)
-{
-    m_name->setText(info.name);
-}
-
-TableWindow* StandInTableWindowFactory::createWindow(const TableInfo& info, qint32, QWidget*)
-{
-    return new StandInTableWindow(info);
 }

@@ -6,7 +6,6 @@
 
 #include "account/XmppAccountLink.h"
 #include "client/WebPages.h"
-#include "game/TableWindow.h"
 #include "game/TournamentLobby.h"
 #include "lobby/TournamentScheduleSource.h"
 
@@ -18,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-class QLabel;
 class XMPPClient;
 
 // Pages without a web engine: frames that remember what they were asked to show in the
@@ -104,62 +102,4 @@ public:
 
 private:
     TournamentInfo m_none;
-};
-
-// A table page until the game window is plugged in: the table's name and nothing more.
-class StandInTableWindow final : public TableWindow {
-    Q_OBJECT
-public:
-    explicit StandInTableWindow(const TableInfo& info);
-    void setModel(GameModel*) override { }
-    void setCompactLayout(bool) override { }
-    void setPlayerPicture(qint32, const QPixmap&) override { }
-    void setPlayersOnlineRequest(int) override { }
-    void showMeldSuggestion(const meld_offer_vector&, qint32, tile, const TimeSpan&) override { }
-    void showConcealedMeldSuggestion(const meld_offer_vector&, const TimeSpan&) override { }
-    void showRobTheKongSuggestion(const meld_offer_vector&, const TimeSpan&) override { }
-    void showReplacementMeldSuggestion(const meld_offer_vector&, const TimeSpan&) override { }
-    void showRoundEnd(const MonetaryRoundScores&) override { }
-    void showTimeout() override { }
-    void showMahjongClaim(qint32, int) override { }
-    void showMeldClaim(qint32, int) override { }
-    void onJoinFailed() override { }
-    void onLeaveFailed(const QString&) override { }
-    void onPlayersOnline(int, const std::vector<qint32>&) override { }
-    void reset() override { }
-    void onTournamentInfo(const TournamentInfo&) override { }
-    void onPlayerShouldAct(qint32, const TimeSpan&) override { }
-    void onWaitingFor(WaitCondition::enum_t, const TimeSpan&, const std::vector<qint32>&) override { }
-    void onWaitingOver() override { }
-    void onPrivatePlayerData(const PrivatePlayerData&) override { }
-    void onTilesFromWall(qint32, const tile_vector&, bool) override { }
-    void onKanDora(tile) override { }
-    void onHiddenTilesFromWall(qint32, qint32, bool) override { }
-    void onTileDiscarded(qint32, tile, bool) override { }
-    void onTileClaimed(qint32, qint32) override { }
-    void onPlayerSeated(qint32, qint32, bool) override { }
-    void onPlayerUnseated(qint32) override { }
-    void onMeldDeclared(qint32, const meld_tuple&) override { }
-    void onBonusDeclared(qint32, const tile_vector&) override { }
-    void onGameStateChanged() override { }
-    void onStartHand(bool) override { }
-    void onHandEnd(const EndHand&) override { }
-    void onEndOfTournamentRound(bool, const TournamentRoundScores&) override { }
-    void onTournamentRankings(const TournamentRankings&) override { }
-    void onTournamentRoundEnded() override { }
-    void onFuritenChanged(bool) override { }
-    void onActiveChanged(bool) override { }
-    void onAreYouReady(const TimeSpan&, bool) override { }
-    void onPlayerIsReady(qint32) override { }
-    void onPlayerStateChanged(GameModel::player_state_t) override { }
-    void onWallStateChanged() override { }
-    void onTableInfo(const TableInfo& info) override;
-
-private:
-    QLabel* m_name;
-};
-
-class StandInTableWindowFactory final : public TableWindowFactory {
-public:
-    TableWindow* createWindow(const TableInfo& info, qint32 ownPlayerId, QWidget* mainWindow) override;
 };

@@ -114,6 +114,8 @@ struct Session {
     {
         fakeserver::DemoServerOptions o;
         o.botDelayMs = 50;
+        // No credentials text in the login answer: the XMPP password is the one typed at login.
+        o.chatCredentials.clear();
         return o;
     }
 

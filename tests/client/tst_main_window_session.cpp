@@ -13,6 +13,7 @@
 #include "fakeserver/SessionScript.h"
 #include "fakeserver/TestPki.h"
 #include "game/GameController.h"
+#include "game/TableWindow.h"
 #include "lobby/LobbyController.h"
 #include "lobby/LobbyWindow.h"
 #include "lobby/TableInvitationDialog.h"
