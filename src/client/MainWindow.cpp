@@ -15,6 +15,7 @@
 #include "client/LobbyMusic.h"
 #include "client/MahjongApplication.h"
 #include "client/MainWindowChat.h"
+#include "client/MiscDialogsPreview.h"
 #include "client/PreferencesWindow.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
@@ -216,8 +217,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
         if (auto* app = qobject_cast<MahjongApplication*>(QCoreApplication::instance()))
             app->loadStyleSheet();
     });
-    connect(&m_miscDialogsAction, &QAction::triggered, this,
-        [] { qCInfo(lcClient) << "the in-game dialogs' preview comes with the game window"; });
+    connect(&m_miscDialogsAction, &QAction::triggered, this, &MainWindow::onDisplayMiscDialogs);
     addAction(&m_reloadStyleSheetAction);
     addAction(&m_miscDialogsAction);
 
@@ -1445,4 +1445,9 @@ qint32 MainWindow::tableIdFromPath(const QString& path)
 QString mainWindowTitle()
 {
     return QString::fromLatin1(build::siteName) + QStringLiteral(" - ") + clientVersion();
+}
+
+void MainWindow::onDisplayMiscDialogs()
+{
+    showMiscDialogsPreview(this, m_ui->topBar, m_playerDb, m_localizationDb);
 }

@@ -168,6 +168,8 @@ public slots:
     void onUpdateTimeout();
     void onUpdatedPing() { }
     void onComingEvents(const ComingEvents& events);
+    // The developer preview (Ctrl+Alt+D).
+    void onDisplayMiscDialogs();
 
     // Joining and watching.
     void joinTable(qint32 tableId, bool previouslySeated = false);

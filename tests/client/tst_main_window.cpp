@@ -2,7 +2,12 @@
 // the window mode, the texts it computes, the quit report and the browser targets.
 #include "app/ClientSettings.h"
 #include "app/Identity.h"
+#include "client/MainView.h"
 #include "client/MainWindow.h"
+#include "game/MeldAuction.h"
+#include "game/RoundScoreBoard.h"
+#include "game/ScoreBoard.h"
+#include "lobby/ComingEventPopup.h"
 #include "lobby/ComingEventsModel.h"
 #include "lobby/TableSelector.h"
 #include "ui/ModelessMsgBox.h"
@@ -13,6 +18,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -71,6 +77,7 @@ private slots:
     void formHasTheStyleSheetNames_data();
     void formHasTheStyleSheetNames();
     void titleAndShortcuts();
+    void developerPreview();
     void tabsBuiltOnce();
     void sideFramePerTab_data();
     void sideFramePerTab();
@@ -136,6 +143,54 @@ void TestMainWindow::titleAndShortcuts()
     QCOMPARE(shortcuts, QStringList({ "Ctrl+Alt+R", "Ctrl+Alt+D" }));
     // The login page first.
     QCOMPARE(window->form().centralWidget->currentWidget(), window->form().loginWidget);
+}
+
+// Ctrl+Alt+D shows the in-game dialogs with sample data: a score board of a won hand, two claim
+// panels with one row each, a tournament round board and a coming-event popup under the top bar.
+void TestMainWindow::developerPreview()
+{
+    auto window = makeWindow();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QAction* preview = nullptr;
+    for (QAction* action : window->actions()) {
+        if (action->shortcut() == QKeySequence(QStringLiteral("Ctrl+Alt+D")))
+            preview = action;
+    }
+    QVERIFY(preview);
+    preview->trigger();
+
+    const auto visible = [&]<class T>(T*) {
+        QList<T*> out;
+        for (T* w : window->findChildren<T*>()) {
+            if (w->isVisible())
+                out << w;
+        }
+        return out;
+    };
+    const QList<ScoreBoard*> boards = visible(static_cast<ScoreBoard*>(nullptr));
+    QCOMPARE(boards.size(), 1);
+    QCOMPARE(boards.first()->columnOrder().size(), 4);
+    QCOMPARE(boards.first()->shownPlayer(), 1001);
+    const QList<MeldAuction*> auctions = visible(static_cast<MeldAuction*>(nullptr));
+    QCOMPARE(auctions.size(), 2);
+    for (MeldAuction* auction : auctions)
+        QCOMPARE(auction->choices().size(), 1);
+    QCOMPARE(visible(static_cast<RoundScoreBoard*>(nullptr)).size(), 1);
+    const QList<ComingEventPopup*> popups = visible(static_cast<ComingEventPopup*>(nullptr));
+    QCOMPARE(popups.size(), 1);
+    QCOMPARE(popups.first()->event().kind, 0);
+    const qint64 ahead = ComingEventPopup::now().secsTo(popups.first()->event().time);
+    QVERIFY2(ahead > 170 && ahead <= 180, qPrintable(QString::number(ahead)));
+    QWidget* topBar = window->form().topBar;
+    QCOMPARE(popups.first()->parentWidget(), window.get());
+    QCOMPARE(popups.first()->geometry().topLeft(), topBar->mapTo(window.get(), topBar->rect().bottomLeft()));
+    QCOMPARE(popups.first()->size(), popups.first()->sizeHint());
+
+    // Closing deletes them.
+    QPointer<ScoreBoard> board = boards.first();
+    board->close();
+    QTRY_VERIFY(board.isNull());
 }
 
 void TestMainWindow::tabsBuiltOnce()
