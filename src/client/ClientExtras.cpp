@@ -7,7 +7,15 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
-ClientExtras::ClientExtras() = default;
+ClientExtras::ClientExtras()
+    : ClientExtras(modulePath())
+{
+}
+
+ClientExtras::ClientExtras(const QString& path)
+    : m_path(path)
+{
+}
 
 ClientExtras::~ClientExtras()
 {
@@ -29,7 +37,7 @@ const ClientExtrasApi* ClientExtras::api()
     if (m_tried)
         return m_api;
     m_tried = true;
-    QLibrary module(modulePath());
+    QLibrary module(m_path);
     using Entry = const ClientExtrasApi* (*)();
     const auto entry = reinterpret_cast<Entry>(module.resolve("mjClientExtras"));
     if (!entry) {
@@ -51,6 +59,14 @@ WebPages* ClientExtras::webPages()
 {
     const ClientExtrasApi* extras = api();
     return extras ? extras->webPages() : nullptr;
+}
+
+InfoPageFactory ClientExtras::tournamentPages()
+{
+    const ClientExtrasApi* extras = api();
+    if (!extras)
+        return {};
+    return extras->createInfoPage;
 }
 
 void ClientExtras::setTrustedHosts(const QStringList& hosts)

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "tournaments/InfoPage.h"
+
 #include <QStringList>
 
 #include <memory>
 
-class QWidget;
 class WebPages;
 
 // The parts of the program that bring the web engine and the audio libraries. Loading those
@@ -24,6 +25,8 @@ struct ClientExtrasApi {
     void (*switchLobbyMusic)(void* effects, bool play);
     // The main window's web pages; lives as long as the module.
     WebPages* (*webPages)();
+    // The tournament windows' information pages, in the web engine.
+    InfoPage* (*createInfoPage)(QWidget* parent);
 };
 
 // The module's one entry point.
@@ -33,7 +36,9 @@ extern "C" const ClientExtrasApi* mjClientExtras();
 // sound (a warning says so). GUI thread only.
 class ClientExtras {
 public:
+    // The module at modulePath(), or at the given path.
     ClientExtras();
+    explicit ClientExtras(const QString& path);
     ~ClientExtras();
     ClientExtras(const ClientExtras&) = delete;
     ClientExtras& operator=(const ClientExtras&) = delete;
@@ -48,10 +53,13 @@ public:
     void loadSoundEffects(QWidget* owner);
     // The module's web pages, or null without the module.
     WebPages* webPages();
+    // Makes the module's information pages; empty without the module.
+    InfoPageFactory tournamentPages();
 
 private:
     const ClientExtrasApi* api();
 
+    QString m_path;
     bool m_tried = false;
     const ClientExtrasApi* m_api = nullptr;
     void* m_soundEffects = nullptr;

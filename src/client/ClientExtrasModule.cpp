@@ -3,6 +3,7 @@
 #include "client/ClientExtras.h"
 #include "client/WebPages.h"
 #include "sound/SoundEffects.h"
+#include "tournaments/WebInfoPage.h"
 #include "web/EmbeddedBrowser.h"
 #include "web/EmbeddedWebPage.h"
 #include "web/TrustedOrigins.h"
@@ -95,6 +96,11 @@ WebPages* webPages()
     return &pages;
 }
 
+InfoPage* createInfoPage(QWidget* parent)
+{
+    return new WebInfoPage(parent);
+}
+
 void setTrustedHosts(const QStringList& hosts)
 {
     setTrustedOrigins(TrustedOrigins::forHosts(hosts));
@@ -109,6 +115,7 @@ const ClientExtrasApi api {
     playSoundEffect,
     switchLobbyMusic,
     webPages,
+    createInfoPage,
 };
 
 }

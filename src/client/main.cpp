@@ -106,6 +106,8 @@ int main(int argc, char** argv)
         hooks.mainWindowSeams = [&extras, &chat] {
             MainWindowSeams seams;
             seams.webPages = extras.webPages();
+            // Without the module the tournament windows keep their plain pages.
+            seams.tournamentPages = extras.tournamentPages();
             seams.chat = &chat;
             return seams;
         };

@@ -80,6 +80,8 @@ void TestClientExtras::missingModuleLeavesWebAndSoundOut()
     extras.loadSoundEffects(nullptr);
     extras.setTrustedHosts({});
     QVERIFY(!extras.isLoaded());
+    // The tournament windows keep their plain pages.
+    QVERIFY(!extras.tournamentPages());
 }
 
 MJ_TEST_MAIN(TestClientExtras)

@@ -1,0 +1,45 @@
+// The tournament windows' information pages come from the module, in the web engine, while the
+// program itself names only their interface.
+
+#include "client/ClientExtras.h"
+#include "support/TestEnv.h"
+#include "web/WebTestSupport.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QWebEngineView>
+#include <QtTest/QtTest>
+
+class TestClientExtrasPages : public QObject {
+    Q_OBJECT
+private slots:
+    void moduleMakesWebInfoPages();
+};
+
+void TestClientExtrasPages::moduleMakesWebInfoPages()
+{
+    const QString program = qEnvironmentVariable("MJ_CLIENT_BINARY");
+    const QString module = QFileInfo(program).absolutePath() + QStringLiteral("/libmj_client_extras.so");
+    QVERIFY2(QFileInfo::exists(module), qPrintable(module));
+    ClientExtras extras(module);
+    const InfoPageFactory pages = extras.tournamentPages();
+    QVERIFY(extras.isLoaded());
+    QVERIFY(pages);
+
+    QWidget window;
+    InfoPage* page = pages(&window);
+    QVERIFY(page);
+    QCOMPARE(page->parentWidget(), &window);
+    QCOMPARE(page->metaObject()->className(), "WebInfoPage");
+    // A page in the engine: it renders a document, which a blank page never reports.
+    QVERIFY(page->findChild<QWebEngineView*>());
+    window.resize(400, 300);
+    window.show();
+    QSignalSpy finished(page, &InfoPage::loadFinished);
+    page->load(QUrl(QStringLiteral("data:text/html,<p>Weekly tournament</p>")));
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty(), 30000);
+    QCOMPARE(finished.last().at(0).toBool(), true);
+}
+
+MJ_WEB_TEST_MAIN(TestClientExtrasPages)
+#include "tst_clientextras_pages.moc"
