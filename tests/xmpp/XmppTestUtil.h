@@ -6,7 +6,9 @@
 #include "xmpp/Exceptions.h"
 #include "xmpp/StreamElements.h"
 #include "xmpp/StreamParser.h"
+#include "xmpp/StreamWriter.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,18 @@ inline QByteArray serverHeader(const QByteArray& lang = "en")
     return "<?xml version='1.0'?><stream:stream xmlns='jabber:client' "
            "xmlns:stream='http://etherx.jabber.org/streams' from='localhost' id='s1' xml:lang='"
         + lang + "' version='1.0'>";
+}
+
+// What the client's writer puts on the wire for an iq, from its start tag on.
+inline QByteArray writtenIq(const xmpp::StreamElement& element)
+{
+    QBuffer device;
+    device.open(QIODevice::WriteOnly);
+    xmpp::StreamWriter writer(XMPPJid(QStringLiteral("localhost")), QStringLiteral("en"));
+    writer.open(&device);
+    writer.write(element);
+    const QByteArray all = device.data();
+    return all.mid(all.indexOf("<iq"));
 }
 
 // The one element `xml` holds, read after a server header; exceptions pass through.

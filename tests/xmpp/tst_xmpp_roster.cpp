@@ -17,17 +17,6 @@ using namespace xmpp;
 
 namespace {
 
-QByteArray written(const StreamElement& element)
-{
-    QBuffer device;
-    device.open(QIODevice::WriteOnly);
-    StreamWriter writer(XMPPJid(QStringLiteral("localhost")), QStringLiteral("en"));
-    writer.open(&device);
-    writer.write(element);
-    const QByteArray all = device.data();
-    return all.mid(all.indexOf("<iq"));
-}
-
 QString itemsText(const IqRoster& roster)
 {
     QStringList lines;
@@ -141,7 +130,7 @@ void TestXmppRoster::writeChange()
     QFETCH(QByteArray, item);
     const IqRoster change(
         { RosterItem(XMPPJid::fromString(QStringLiteral("12@localhost")), remove, name, group) }, QStringLiteral("8"));
-    const QByteArray xml = written(change);
+    const QByteArray xml = xmpptest::writtenIq(change);
     QCOMPARE(xml, "<iq id=\"8\" type=\"set\"><query xmlns=\"jabber:iq:roster\">" + item + "</query></iq>");
     // What we send reads back as the same change.
     const auto back = xmpptest::readAs<IqRoster>(xml);
@@ -154,7 +143,7 @@ void TestXmppRoster::writeChange()
 
 void TestXmppRoster::writeRequest()
 {
-    QCOMPARE(written(IqRoster(QStringLiteral("2"))),
+    QCOMPARE(xmpptest::writtenIq(IqRoster(QStringLiteral("2"))),
         QByteArray("<iq id=\"2\" type=\"get\"><query xmlns=\"jabber:iq:roster\"/></iq>"));
 }
 

@@ -14,17 +14,6 @@ using namespace xmpp;
 
 namespace {
 
-QByteArray written(const StreamElement& element)
-{
-    QBuffer device;
-    device.open(QIODevice::WriteOnly);
-    StreamWriter writer(XMPPJid(QStringLiteral("localhost")), QStringLiteral("en"));
-    writer.open(&device);
-    writer.write(element);
-    const QByteArray all = device.data();
-    return all.mid(all.indexOf("<iq"));
-}
-
 std::unique_ptr<IqSearch> answer(const QByteArray& query, const QByteArray& id = "s7")
 {
     return xmpptest::readAs<IqSearch>("<iq type='result' id='" + id + "' from='search.localhost'>" + query + "</iq>");
@@ -285,7 +274,7 @@ void TestXmppSearch::submit()
     QVERIFY(read);
     const IqSearch iq(
         QStringLiteral("9"), XMPPJid(QStringLiteral("search.localhost")), new XMPPDataForm(*read->form()));
-    QCOMPARE(written(iq),
+    QCOMPARE(xmpptest::writtenIq(iq),
         "<iq to=\"search.localhost\" id=\"9\" type=\"set\"><query xmlns=\"jabber:iq:search\">"
         "<x xmlns=\"jabber:x:data\" type=\"submit\">"
             + submitted + "</x></query></iq>");
@@ -334,7 +323,7 @@ void TestXmppSearch::plainForm()
     XMPPDataForm filled(*iq->form());
     filled.field(QStringLiteral("nick"))->setValue(QStringLiteral("Ann & Bo"));
     const IqSearch submit(QStringLiteral("3"), XMPPJid(QStringLiteral("search.localhost")), new XMPPDataForm(filled));
-    QCOMPARE(written(submit),
+    QCOMPARE(xmpptest::writtenIq(submit),
         QByteArray("<iq to=\"search.localhost\" id=\"3\" type=\"set\"><query xmlns=\"jabber:iq:search\">"
                    "<nick>Ann &amp; Bo</nick></query></iq>"));
 }
@@ -364,10 +353,10 @@ void TestXmppSearch::plainItems()
 
 void TestXmppSearch::writeRequest()
 {
-    QCOMPARE(written(IqSearch(QStringLiteral("2"), XMPPJid(QStringLiteral("search.localhost")))),
+    QCOMPARE(xmpptest::writtenIq(IqSearch(QStringLiteral("2"), XMPPJid(QStringLiteral("search.localhost")))),
         QByteArray("<iq to=\"search.localhost\" id=\"2\" type=\"get\"><query xmlns=\"jabber:iq:search\"/></iq>"));
     // A set without a form writes no query.
-    QCOMPARE(written(IqSearch(QStringLiteral("4"), XMPPJid(QStringLiteral("search.localhost")), nullptr)),
+    QCOMPARE(xmpptest::writtenIq(IqSearch(QStringLiteral("4"), XMPPJid(QStringLiteral("search.localhost")), nullptr)),
         QByteArray("<iq to=\"search.localhost\" id=\"4\" type=\"set\"/>"));
 }
 

@@ -62,17 +62,6 @@ std::unique_ptr<IqVCard> readVCard(const QByteArray& content)
         "<iq type='result' id='7' from='bob@localhost'><vCard xmlns='vcard-temp'>" + content + "</vCard></iq>");
 }
 
-QByteArray written(const StreamElement& element)
-{
-    QBuffer device;
-    device.open(QIODevice::WriteOnly);
-    StreamWriter writer(XMPPJid(QStringLiteral("localhost")), QStringLiteral("en"));
-    writer.open(&device);
-    writer.write(element);
-    const QByteArray all = device.data();
-    return all.mid(all.indexOf("<iq"));
-}
-
 QByteArray sha1(const QByteArray& data)
 {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
@@ -192,7 +181,7 @@ void TestXmppVCard::uploadKeepsOtherFields()
     auto vCard = std::make_unique<XMPPVCard>();
     vCard->setPhoto(picture);
     IqVCard upload(QStringLiteral("9"), std::move(vCard), stored->fields());
-    const QByteArray xml = written(upload);
+    const QByteArray xml = xmpptest::writtenIq(upload);
     QVERIFY2(xml.startsWith("<iq id=\"9\" type=\"set\"><vCard xmlns=\"vcard-temp\"><FN>Alice &amp; Co</FN>"
                             "<N><FAMILY>Liddell</FAMILY><GIVEN>Alice</GIVEN></N>"
                             "<NICKNAME xml:lang=\"en\">ally</NICKNAME><X-OTHER xmlns=\"urn:other\">kept</X-OTHER>"
@@ -210,7 +199,7 @@ void TestXmppVCard::uploadKeepsOtherFields()
     QCOMPARE(QImage::fromData(sent, "PNG").convertToFormat(QImage::Format_RGB32), picture);
     QVERIFY(sha1(sent) != sha1(oldPng));
     // Writing again sends the same bytes: nothing is encoded a second time.
-    const QByteArray again = written(upload);
+    const QByteArray again = xmpptest::writtenIq(upload);
     QCOMPARE(again, xml);
 
     // Read back, the upload carries the new photo and the same fields.
@@ -218,23 +207,24 @@ void TestXmppVCard::uploadKeepsOtherFields()
     QVERIFY(back);
     QCOMPARE(back->photoHash(), upload.photoHash());
     QCOMPARE(back->fields().size(), size_t(4));
-    QCOMPARE(written(IqVCard(QStringLiteral("9"), std::make_unique<XMPPVCard>(*back->vCard()), back->fields()))
-                 .left(xml.indexOf("<PHOTO>")),
+    QCOMPARE(
+        xmpptest::writtenIq(IqVCard(QStringLiteral("9"), std::make_unique<XMPPVCard>(*back->vCard()), back->fields()))
+            .left(xml.indexOf("<PHOTO>")),
         xml.left(xml.indexOf("<PHOTO>")));
 }
 
 void TestXmppVCard::uploadWithoutPhoto()
 {
     IqVCard upload(QStringLiteral("3"), std::make_unique<XMPPVCard>());
-    QCOMPARE(written(upload), QByteArray("<iq id=\"3\" type=\"set\"><vCard xmlns=\"vcard-temp\"/></iq>"));
+    QCOMPARE(xmpptest::writtenIq(upload), QByteArray("<iq id=\"3\" type=\"set\"><vCard xmlns=\"vcard-temp\"/></iq>"));
     QVERIFY(upload.photoHash().isNull());
 }
 
 void TestXmppVCard::requestPayload()
 {
-    QCOMPARE(written(IqVCard(QStringLiteral("4"), XMPPJid::fromString(QStringLiteral("12@localhost")))),
+    QCOMPARE(xmpptest::writtenIq(IqVCard(QStringLiteral("4"), XMPPJid::fromString(QStringLiteral("12@localhost")))),
         QByteArray("<iq to=\"12@localhost\" id=\"4\" type=\"get\"><vCard xmlns=\"vcard-temp\"/></iq>"));
-    QCOMPARE(written(IqVCard(QStringLiteral("5"), XMPPJid())),
+    QCOMPARE(xmpptest::writtenIq(IqVCard(QStringLiteral("5"), XMPPJid())),
         QByteArray("<iq id=\"5\" type=\"get\"><vCard xmlns=\"vcard-temp\"/></iq>"));
     IqVCard request(QStringLiteral("6"), XMPPJid());
     QVERIFY(request.vCard() == nullptr);
