@@ -200,6 +200,20 @@ QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>&
                 .arg(account.user, QString::fromUtf8(ctl.readAll()));
     }
 
+    if (!m_rosterPlayers.isEmpty()) {
+        QStringList contacts;
+        for (auto it = m_rosterContacts.cbegin(); it != m_rosterContacts.cend(); ++it)
+            contacts << it.key() + QLatin1Char('=') + it.value();
+        QProcess seed;
+        seed.setProcessChannelMode(QProcess::MergedChannels);
+        seed.start(QStringLiteral("python3"),
+            { QStringLiteral(MJ_PROSODY_MODULES_DIR "/seed_rosters.py"), d.filePath(QStringLiteral("data")), domain(),
+                QStringLiteral("--players"), m_rosterPlayers.join(QLatin1Char(',')), QStringLiteral("--contacts"),
+                contacts.join(QLatin1Char(',')) });
+        if (!seed.waitForFinished(20000) || seed.exitStatus() != QProcess::NormalExit || seed.exitCode() != 0)
+            return QStringLiteral("seed_rosters.py failed: %1").arg(QString::fromUtf8(seed.readAll()));
+    }
+
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->start(QStringLiteral("prosody"), { QStringLiteral("--config"), config, QStringLiteral("-F") });

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -44,6 +45,12 @@ public:
     // users who stored a vCard.
     void enableUserSearch(const QMap<QString, QString>& names) { m_searchNames = names, m_search = true; }
     QString searchService() const;
+    // Before start, Prosody only: every player and every contact become mutual friends
+    // (subscription "both", contacts named user → name), as the demo seeds its rosters.
+    void seedRosters(const QStringList& players, const QMap<QString, QString>& contacts)
+    {
+        m_rosterPlayers = players, m_rosterContacts = contacts;
+    }
     void stop();
 
     Kind kind() const { return m_kind; }
@@ -61,6 +68,8 @@ private:
     Kind m_kind;
     bool m_search = false;
     QMap<QString, QString> m_searchNames;
+    QStringList m_rosterPlayers;
+    QMap<QString, QString> m_rosterContacts;
     QString m_dir;
     QString m_logFile;
     quint16 m_port = 0;

@@ -82,6 +82,7 @@ private slots:
     void screenNameAnswers_data();
     void screenNameAnswers();
     void clientConfigNamesTheChatServer();
+    void newcomerMeetsTheDemoAccounts_data();
     void newcomerMeetsTheDemoAccounts();
 
 private:
@@ -189,8 +190,18 @@ void TestDemoChat::clientConfigNamesTheChatServer()
     QCOMPARE(config.searchService, std::string("search.localhost"));
 }
 
+void TestDemoChat::newcomerMeetsTheDemoAccounts_data()
+{
+    QTest::addColumn<bool>("seeded");
+    // The demo's start script makes the logins and the demo accounts friends before the
+    // server starts; without that, the accounts' subscriptions alone bring them in.
+    QTest::addRow("seeded rosters") << true;
+    QTest::addRow("subscriptions only") << false;
+}
+
 void TestDemoChat::newcomerMeetsTheDemoAccounts()
 {
+    QFETCH(bool, seeded);
     if (const QString missing = XmppTestServer::missingProgram(XmppTestServer::Prosody); !missing.isEmpty())
         MJ_SKIP_UNAVAILABLE(missing);
     DemoServer demo(demoOptions());
@@ -207,6 +218,12 @@ void TestDemoChat::newcomerMeetsTheDemoAccounts()
     }
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("demo-chat-XXXXXX")));
     XmppTestServer server(XmppTestServer::Prosody);
+    if (seeded) {
+        QMap<QString, QString> contacts;
+        for (const DemoChatPlayer& p : players)
+            contacts.insert(QString::number(p.playerId), QString::fromStdString(p.name));
+        server.seedRosters({ QString::number(newcomerId) }, contacts);
+    }
     const QString problem = server.start(dir.path(), m_ca, accounts);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
@@ -262,10 +279,18 @@ void TestDemoChat::newcomerMeetsTheDemoAccounts()
     for (const QString& line : std::as_const(lobbyLines))
         QVERIFY2(said.contains(line.section(QStringLiteral(": "), 1)), qPrintable(line));
 
-    // Every demo account subscribed to him, so each is on his roster.
+    // Every demo account subscribed to him, so each is on his roster; seeded, each is a
+    // friend whose presence he sees without asking, under the account's name.
     for (const DemoChatPlayer& p : players) {
         const QString jid = QStringLiteral("%1@localhost").arg(p.playerId);
         QVERIFY2(QTest::qWaitFor([&] { return roster.itemForJid(jid) != nullptr; }, 15000), qPrintable(jid));
+        if (!seeded)
+            continue;
+        QVERIFY2(QTest::qWaitFor([&] { return roster.itemForJid(jid)->bestPresence() != nullptr; }, 15000),
+            qPrintable(jid));
+        const XMPPRosterItem* item = roster.itemForJid(jid);
+        QCOMPARE(item->subscribeFlags, int(xmpp::SubscribedTo | xmpp::SubscribedFrom));
+        QCOMPARE(item->name, QString::fromStdString(p.name));
     }
 
     // The manager greets him privately, once.
@@ -275,11 +300,13 @@ void TestDemoChat::newcomerMeetsTheDemoAccounts()
     QCOMPARE(privateLines, QStringList { greeting });
     QCOMPARE(opened.size(), 1);
 
-    // He follows the seated one; the request is granted and its presence names the table.
+    // He follows the seated one (seeded, he already does); the request is granted and its
+    // presence names the table.
     const DemoChatPlayer* seated = seatedPlayer(players);
     QVERIFY(seated);
     const QString seatedJid = QStringLiteral("%1@localhost").arg(seated->playerId);
-    client.subscribe(XMPPJid(server.domain(), QString::number(seated->playerId)), false);
+    if (!seeded)
+        client.subscribe(XMPPJid(server.domain(), QString::number(seated->playerId)), false);
     const QString path = QString::fromStdString(seated->tablePath);
     QVERIFY2(QTest::qWaitFor(
                  [&] {
