@@ -286,8 +286,8 @@ void TestDemoChat::newcomerMeetsTheDemoAccounts()
         QVERIFY2(QTest::qWaitFor([&] { return roster.itemForJid(jid) != nullptr; }, 15000), qPrintable(jid));
         if (!seeded)
             continue;
-        QVERIFY2(QTest::qWaitFor([&] { return roster.itemForJid(jid)->bestPresence() != nullptr; }, 15000),
-            qPrintable(jid));
+        QVERIFY2(
+            QTest::qWaitFor([&] { return roster.itemForJid(jid)->bestPresence() != nullptr; }, 15000), qPrintable(jid));
         const XMPPRosterItem* item = roster.itemForJid(jid);
         QCOMPARE(item->subscribeFlags, int(xmpp::SubscribedTo | xmpp::SubscribedFrom));
         QCOMPARE(item->name, QString::fromStdString(p.name));
