@@ -2,11 +2,15 @@
 
 #include "client/ClientLog.h"
 
+#include <QSslConfiguration>
+
 XmppChat::XmppChat(const QList<QSslCertificate>& certificates)
     : m_link(&m_client)
 {
-    if (!certificates.isEmpty())
+    if (!certificates.isEmpty()) {
         m_client.setCaCertificates(certificates);
+        m_ownCertificates = true;
+    }
 }
 
 void XmppChat::startXmpp(const XmppStart& start)
@@ -17,6 +21,10 @@ void XmppChat::startXmpp(const XmppStart& start)
         return;
     }
     qCInfo(lcClient).noquote() << "chat connection to" << start.host << start.port << "as" << start.user;
+    // The client copied the default authorities when it was made, before the bundled ones
+    // joined them.
+    if (!m_ownCertificates)
+        m_client.setCaCertificates(QSslConfiguration::defaultConfiguration().caCertificates());
     m_client.setCredentials(start.user, start.password);
     m_client.connectToHost(start.host, start.port, start.tlsPolicy);
 }

@@ -12,8 +12,9 @@
 
 class XmppChat final : public ChatSeam {
 public:
-    // certificates: extra authorities the XMPP server's certificate may chain to (the demo's
-    // own); empty keeps the system's.
+    // certificates: the authorities the XMPP server's certificate may chain to; empty takes
+    // the default configuration's as they are when the connection starts, after the
+    // bundled ones were added to it.
     explicit XmppChat(const QList<QSslCertificate>& certificates = {});
 
     XmppAccountLink* accountLink() override { return &m_link; }
@@ -25,5 +26,6 @@ public:
 private:
     XMPPClient m_client;
     XMPPClientAccountLink m_link;
+    bool m_ownCertificates = false;
     int m_starts = 0;
 };

@@ -19,6 +19,7 @@
 #include "fakeserver/ScriptedServer.h"
 #include "lobby/LobbyController.h"
 #include "lobby/TableModel.h"
+#include "net/Connection.h"
 #include "net/MessageBuffer.h"
 #include "server/ConnectionManager.h"
 #include "server/SessionPackets.h"
@@ -40,6 +41,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 
 using fakeserver::DemoServer;
@@ -66,8 +68,10 @@ const std::vector<Account>& accounts()
 struct Session {
     Session(const mjtest::TestCa& ca, quint16 xmppPort)
         : demo(options())
-        , chat({ ca.caCertificate })
     {
+        // As the program does: the chat side is made first, and the test authority joins
+        // the default ones just before the first connection.
+        addDefaultCaCertificates({ ca.caCertificate });
         demo.server().setResponder([this, xmppPort](const message_t& m) -> std::vector<message_t> {
             if (m.front() == styx::service_envelope::class_id) {
                 const auto envelope = styx::decode<styx::service_envelope>(m);
@@ -130,6 +134,9 @@ struct Session {
         return QTest::qWaitFor([&] { return window->form().mainTabs->count() == 6; }, 10000);
     }
 
+    ~Session() { QSslConfiguration::setDefaultConfiguration(defaultsBefore); }
+
+    const QSslConfiguration defaultsBefore = QSslConfiguration::defaultConfiguration();
     ServerTime serverTime;
     const mj::Installation<ServerTime> installedTime { &serverTime };
     LobbyMusic::Installation musicSwitch { [](bool) {} };
