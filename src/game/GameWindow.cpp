@@ -4,6 +4,7 @@
 #include "game/GameBackground.h"
 #include "game/GameLog.h"
 #include "game/MeldAuction.h"
+#include "game/PlayerDirectory.h"
 #include "game/PlayerInactiveWindow.h"
 #include "game/RoundScoreBoard.h"
 #include "game/ScoreBoard.h"
@@ -212,8 +213,13 @@ void GameWindow::buildDialogs()
     connect(m_inactiveWindow, &PlayerInactiveWindow::leaveButtonClicked, this, &GameWindow::onLeaveButtonClick);
 
     m_sideBar = new SideBar(m_context.makeChatRoom ? m_context.makeChatRoom() : nullptr, m_context.tableNames, this);
-    if (m_context.players)
+    if (m_context.players) {
         m_sideBar->setPlayerDirectory(m_context.players);
+        m_context.players->connectNameUpdates(this, [this](qint32 id, const QString& name) {
+            if (m_unnamedJoins.erase(id) != 0)
+                addJoinedLine(name);
+        });
+    }
     if (m_context.clock)
         m_sideBar->setClock(m_context.clock);
     connect(m_sideBar->leaveButton(), &QAbstractButton::clicked, this, &GameWindow::onLeaveButtonClick);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 class ConcealedActionDialog;
 class GameClock;
@@ -255,6 +256,7 @@ private:
     void showKickBox(int reason);
     void showTableBox(ModelessMsgBox::MsgBox* box);
     void addSystemLine(const QString& html);
+    void addJoinedLine(const QString& name);
 
     // Defined with the hand events and the input: the table state calls them.
     void clearTurnTimers();
@@ -294,6 +296,8 @@ private:
     // Player ids by seat, -1 for a free seat; the records are looked up in the model at use,
     // so a player who left or a reset model never leaves a stale record behind.
     std::array<qint32, SeatCount> m_seats { -1, -1, -1, -1 };
+    // Players who sat down before their names were known: their line waits for the name.
+    std::set<qint32> m_unnamedJoins;
 
     int m_backgroundAspectMode = 0;
     qreal m_backgroundScale = 1.0;

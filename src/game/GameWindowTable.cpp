@@ -2,6 +2,7 @@
 
 #include "game/ConcealedActionDialog.h"
 #include "game/GameLog.h"
+#include "game/PlayerDirectory.h"
 #include "game/PlayerInactiveWindow.h"
 #include "game/PlayerWidget.h"
 #include "game/RoundScoreBoard.h"
@@ -397,15 +398,28 @@ void GameWindow::onPlayerSeated(qint32 playerId, qint32, bool fromGameData)
         m_sideBar->setPlayerData(*player);
     m_inviteFlow->playerSeated(playerId);
     if (playerId != m_ownPlayerId && !fromGameData) {
-        const QString name = player ? player->name() : QString::number(playerId);
-        addSystemLine(tr("%1 joined the table").arg(name.toHtmlEscaped()));
+        // The seat arrives before the name answer of a player not met yet; "player-<id>"
+        // in the chat would stay there, so the line waits for the name.
+        const QString known = m_context.players ? m_context.players->screenname(playerId, false) : QString();
+        if (!known.isEmpty())
+            addJoinedLine(known);
+        else if (m_context.players)
+            m_unnamedJoins.insert(playerId);
+        else
+            addJoinedLine(player ? player->name() : QString::number(playerId));
         playSound(SoundEffect::Joined);
     }
     emit playerAdded(tableId(), playerId);
 }
 
+void GameWindow::addJoinedLine(const QString& name)
+{
+    addSystemLine(tr("%1 joined the table").arg(name.toHtmlEscaped()));
+}
+
 void GameWindow::onPlayerUnseated(qint32 playerId)
 {
+    m_unnamedJoins.erase(playerId);
     m_sideBar->removePlayer(playerId);
     m_inviteFlow->playerUnseated(playerId);
     // The seat is free from now on; the scene keeps what it shows until the next rebuild.
@@ -418,7 +432,8 @@ void GameWindow::onPlayerUnseated(qint32 playerId)
         emit tableActivity(tableId(), true, TimeSpan());
     } else {
         const PlayerData* player = m_model ? m_model->findPlayer(playerId) : nullptr;
-        const QString name = player ? player->name() : QString::number(playerId);
+        const QString known = m_context.players ? m_context.players->screenname(playerId, false) : QString();
+        const QString name = !known.isEmpty() ? known : player ? player->name() : QString::number(playerId);
         addSystemLine(tr("%1 left the table").arg(name.toHtmlEscaped()));
     }
     playSound(SoundEffect::Left);

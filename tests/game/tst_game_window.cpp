@@ -15,6 +15,7 @@
 #include "scene/Object3DView.h"
 #include "scene/TableItems.h"
 #include "scene/TileAnimation.h"
+#include "support/FakeNameDirectories.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 #include "ui/UPushButton.h"
@@ -143,12 +144,13 @@ struct Fixture {
     GameModel model;
     std::unique_ptr<GameWindow> window;
 
-    explicit Fixture(const TableInfo& table = tableOf(), bool animations = false)
+    explicit Fixture(const TableInfo& table = tableOf(), bool animations = false, PlayerDirectory* players = nullptr)
         : model(TableId, table, Own, QStringLiteral("me"))
     {
         settings.setValue(QStringLiteral("game/animations"), animations);
         GameWindowContext context;
         context.settings = &settings;
+        context.players = players;
         context.sound = [](SoundEffect) {};
         context.makeChatRoom = [this] { return room = new LinesRoom; };
         window = std::make_unique<GameWindow>(model.tableInfo(), Own, context);
@@ -210,6 +212,7 @@ private slots:
     void inactiveWindowFollowsTheOwnRecord();
     void seatOfferCountdownExpires();
     void joinedAndLeftLinesAreEscaped();
+    void joinedLineWaitsForTheName();
     void hiddenWindowDoesNotAnimate();
     void threeTablesAtOnce();
     void watcherIsOfferedJoinBetweenGames();
@@ -566,6 +569,42 @@ void TestGameWindow::joinedAndLeftLinesAreEscaped()
     f.room->lines.clear();
     f.window->onPlayerSeated(12, TableId, true);
     QVERIFY(f.room->lines.isEmpty());
+}
+
+void TestGameWindow::joinedLineWaitsForTheName()
+{
+    mjtest::FakePlayerDirectory names;
+    names.names[11] = QStringLiteral("Mei");
+    Fixture f(tableOf(), false, &names);
+    f.model.setJoined();
+    f.model.onGameData(
+        0, server_game_state::INITIAL_STATE, { playerOf(Own, EAST, true) }, tableStateOf(Own), wallOf(0, 0));
+    QVERIFY(f.room);
+    const auto sitDown = [&](qint32 id, int wind) {
+        PlayerData guest(id, QStringLiteral("player-%1").arg(id));
+        guest.setWind(wind);
+        f.model.onPlayerJoined(guest);
+        f.window->onPlayerSeated(id, TableId, false);
+    };
+    // A known name: the line at once, under that name.
+    sitDown(11, SOUTH);
+    QCOMPARE(f.room->lines, QStringList { QStringLiteral("Mei joined the table") });
+    // Not known yet: the line comes with the name, never with the placeholder.
+    sitDown(12, WEST);
+    QCOMPARE(f.room->lines.size(), 1);
+    names.setName(12, QStringLiteral("Chen <b>"));
+    QCOMPARE(f.room->lines.last(), QStringLiteral("Chen &lt;b&gt; joined the table"));
+    names.setName(12, QStringLiteral("Chen again"));
+    QCOMPARE(f.room->lines.size(), 2);
+    // Gone before the name came: only the leaving is told.
+    sitDown(13, NORTH);
+    f.window->onPlayerUnseated(13);
+    names.setName(13, QStringLiteral("Ravi"));
+    QCOMPARE(f.room->lines.size(), 3);
+    QCOMPARE(f.room->lines.last(), QStringLiteral("player-13 left the table"));
+    f.window->onPlayerUnseated(12);
+    QCOMPARE(f.room->lines.last(), QStringLiteral("Chen again left the table"));
+    QVERIFY(!f.room->lines.join(QLatin1Char(' ')).contains(QStringLiteral("player-12")));
 }
 
 void TestGameWindow::hiddenWindowDoesNotAnimate()
