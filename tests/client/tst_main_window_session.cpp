@@ -13,6 +13,7 @@
 #include "fakeserver/SessionScript.h"
 #include "fakeserver/TestPki.h"
 #include "game/GameController.h"
+#include "game/GameModel.h"
 #include "game/TableWindow.h"
 #include "lobby/LobbyController.h"
 #include "lobby/LobbyWindow.h"
@@ -618,9 +619,36 @@ void TestMainWindowSession::invitations()
     s.window->onInvited(1001, 504);
     QCOMPARE(dialogs(), 3);
     QSettings().setValue("game/showtableinvites", true);
-    // Busy: seated at a regular table in play is tested with the game model's state; at the
-    // lobby the player is never busy.
+    // At the lobby the player is never busy.
     QVERIFY(!s.window->isBusyAtActiveTable());
+    // Watching a hand in play at the shown table: busy at a regular table, so nobody's
+    // invitation shows; a practice table never makes him busy; back at the lobby, it
+    // shows again.
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    const auto watchInPlay = [&](qint32 tableId) {
+        if (!QTest::qWaitFor([&] { return tables->hasTable(tableId) && tables->isTableFull(tableId); }, 10000))
+            return false;
+        s.window->joinTable(tableId);
+        return QTest::qWaitFor(
+            [&] {
+                const GameModel* model = s.window->gameController()->model(tableId);
+                return s.window->form().tableSelector->currentTable() == tableId && model && model->isGameInProgress();
+            },
+            15000);
+    };
+    QVERIFY(watchInPlay(1003));
+    QVERIFY(!s.window->isBusyAtActiveTable());
+    clock.advance(3600 * 1000);
+    s.window->onInvited(1001, 505);
+    QCOMPARE(dialogs(), 4);
+    QVERIFY(watchInPlay(2005));
+    QVERIFY(s.window->isBusyAtActiveTable());
+    s.window->onInvited(1001, 506);
+    QCOMPARE(dialogs(), 4);
+    s.window->onTableClicked(-1);
+    QVERIFY(!s.window->isBusyAtActiveTable());
+    s.window->onInvited(1001, 506);
+    QCOMPARE(dialogs(), 5);
 }
 
 void TestMainWindowSession::sessionEnds_data()
