@@ -569,7 +569,9 @@ void MainWindow::on_quitButton_clicked()
         QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
     ModelessMsgBox::setFinishedHandler(m_quitBox, [this](int result) {
         if (result == QDialogButtonBox::Yes) {
-            QCoreApplication::quit();
+            // Not quit(): it closes the top-level windows first, and this window answers a
+            // close with this very question.
+            QCoreApplication::exit(0);
             return;
         }
         m_quitBox = nullptr;

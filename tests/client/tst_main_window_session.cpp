@@ -44,6 +44,9 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include <algorithm>
+#include <set>
+
 using fakeserver::DemoServer;
 using fakeserver::ScriptedServer;
 using mjtest::freePort;
@@ -200,9 +203,11 @@ private slots:
     void watchAnswers();
     void rejoinQuestionsAtFirstSnapshot();
     void invitations();
+    void languageChangeAsksForPagesAgain();
     void sessionEnds_data();
     void sessionEnds();
     void quitReportBeforeQuitPacket();
+    void quitYesEndsTheProgram();
     void registrationSendsTrimmedEmail();
     void loginFromCommandLine();
     void loginStartsServerTime();
@@ -651,6 +656,35 @@ void TestMainWindowSession::invitations()
     QCOMPARE(dialogs(), 5);
 }
 
+void TestMainWindowSession::languageChangeAsksForPagesAgain()
+{
+    Session s;
+    QVERIFY(s.logIn());
+    const auto pages = [&] { return s.demo.server().sent<styx::web_page_request>(); };
+    const auto accountPages = [&] { return s.demo.server().sent<styx::sub_pages_request>(); };
+    // The login's own requests first; then nothing more comes by itself.
+    QTRY_VERIFY(!pages().empty() && !accountPages().empty());
+    QTest::qWait(300);
+    const std::vector<styx::web_page_request> before = pages();
+    const std::size_t accountBefore = accountPages().size();
+    QTest::qWait(200);
+    QCOMPARE(pages().size(), before.size());
+
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(s.window.get(), &change);
+    // The welcome and how-to pages and the lobby's side advertisement, and the account pages.
+    QTRY_COMPARE(pages().size(), before.size() + 3);
+    QCOMPARE(accountPages().size(), accountBefore + 1);
+    std::set<int> asked;
+    for (std::size_t i = before.size(); i < before.size() + 3; ++i)
+        asked.insert(pages()[i].page);
+    QCOMPARE(int(asked.size()), 3);
+    for (int page : asked) {
+        QVERIFY2(std::any_of(before.begin(), before.end(), [page](const auto& r) { return r.page == page; }),
+            qPrintable(QString::number(page)));
+    }
+}
+
 void TestMainWindowSession::sessionEnds_data()
 {
     QTest::addColumn<int>("how");
@@ -728,6 +762,22 @@ void TestMainWindowSession::quitReportBeforeQuitPacket()
     };
     QVERIFY(has("game/sound", "false"));
     QVERIFY(std::any_of(pairs.begin(), pairs.end(), [](const auto& p) { return p.first == "system/platform"; }));
+}
+
+void TestMainWindowSession::quitYesEndsTheProgram()
+{
+    mjtest::BoxRecorder boxes;
+    Session s;
+    QVERIFY(s.logIn());
+    s.window->on_quitButton_clicked();
+    QCOMPARE(openBoxes(*s.window).size(), 1);
+    // Yes ends the program's event loop with status 0 (a guard ends it with 7 should
+    // nothing else), and the quit reaches the server once, without an error box.
+    QTimer::singleShot(0, s.window.get(), [&] { answer(openBoxes(*s.window).front(), QDialogButtonBox::Yes); });
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QTRY_COMPARE(s.demo.server().sent<styx::quit_packet>().size(), std::size_t(1));
+    QCOMPARE(boxes.boxes.size(), 0);
 }
 
 void TestMainWindowSession::registrationSendsTrimmedEmail()
