@@ -4,6 +4,7 @@
 // ratio is printed at the end.
 
 #include "CollectingReporter.h"
+#include "GameWindowFixture.h"
 #include "fakeserver/GamePackets.h"
 #include "fakeserver/engine/TableEngine.h"
 #include "game/GameModel.h"
@@ -73,36 +74,10 @@ TableInfo tableInfo()
     return info;
 }
 
-void attach(GameModel& m, GameWindow& w)
-{
-    QObject::connect(&m, &GameModel::modelReset, &w, &TableWindow::reset);
-    QObject::connect(&m, &GameModel::tableInfoChanged, &w, &TableWindow::onTableInfo);
-    QObject::connect(&m, &GameModel::playerShouldAct, &w, &TableWindow::onPlayerShouldAct);
-    QObject::connect(&m, &GameModel::waitingFor, &w, &TableWindow::onWaitingFor);
-    QObject::connect(&m, &GameModel::waitingOver, &w, &TableWindow::onWaitingOver);
-    QObject::connect(&m, &GameModel::tilesFromWall, &w, &TableWindow::onTilesFromWall);
-    QObject::connect(&m, &GameModel::kanDora, &w, &TableWindow::onKanDora);
-    QObject::connect(&m, &GameModel::hiddenTilesFromWall, &w, &TableWindow::onHiddenTilesFromWall);
-    QObject::connect(&m, &GameModel::tileDiscarded, &w, &TableWindow::onTileDiscarded);
-    QObject::connect(&m, &GameModel::tileClaimed, &w, &TableWindow::onTileClaimed);
-    QObject::connect(&m, &GameModel::playerSeated, &w, &TableWindow::onPlayerSeated);
-    QObject::connect(&m, &GameModel::playerUnseated, &w, &TableWindow::onPlayerUnseated);
-    QObject::connect(&m, &GameModel::meldDeclared, &w, &TableWindow::onMeldDeclared);
-    QObject::connect(&m, &GameModel::bonusDeclared, &w, &TableWindow::onBonusDeclared);
-    QObject::connect(&m, &GameModel::gameStateChanged, &w, &TableWindow::onGameStateChanged);
-    QObject::connect(&m, &GameModel::startHand, &w, &TableWindow::onStartHand);
-    QObject::connect(&m, &GameModel::handEnd, &w, &TableWindow::onHandEnd);
-    QObject::connect(&m, &GameModel::furitenChanged, &w, &TableWindow::onFuritenChanged);
-    QObject::connect(&m, &GameModel::playerStateChanged, &w, &TableWindow::onPlayerStateChanged);
-    QObject::connect(&m, &GameModel::wallStateChanged, &w, &TableWindow::onWallStateChanged);
-    w.setModel(&m);
-}
-
 void hiddenBurst(benchmark::State& state, bool animations)
 {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    settings.setValue(QStringLiteral("game/animations"), animations);
     ConnectionManager cm(false);
     for (qint32 id = 2001; id <= 2004; ++id)
         cm.setPlayerName(id, QStringLiteral("bot"));
@@ -110,12 +85,8 @@ void hiddenBurst(benchmark::State& state, bool animations)
         state.PauseTiming();
         headless::TableFeed feed(cm, tableId, tableInfo(), QStringLiteral("Me"));
         feed.model().onWatching(true);
-        GameWindowContext context;
-        context.settings = &settings;
-        context.sound = [](SoundEffect) {};
-        GameWindow window(feed.model().tableInfo(), 1000, context);
-        window.resize(1280, 800);
-        attach(feed.model(), window);
+        const std::unique_ptr<GameWindow> window = mjtest::makeAttachedWindow(
+            feed.model(), 1000, mjtest::quietContext(settings, animations), QSize(1280, 800));
         mj::FrameAssembler assembler;
         state.ResumeTiming();
 
@@ -125,16 +96,16 @@ void hiddenBurst(benchmark::State& state, bool animations)
             for (message_t& frame : assembler.feed(bytes).frames)
                 cm.onMessage(std::make_shared<message_t>(std::move(frame)));
         }
-        window.show();
+        window->show();
         QElapsedTimer waited;
         waited.start();
-        while (window.isBusy() && waited.elapsed() < 60000)
+        while (window->isBusy() && waited.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const bool caughtUp = !window.isBusy();
+        const bool caughtUp = !window->isBusy();
 
         state.PauseTiming();
         const qint64 routed = feed.eventsRouted();
-        window.hide();
+        window->hide();
         state.ResumeTiming();
         if (!caughtUp) {
             state.SkipWithError("the window never caught up");

@@ -30,6 +30,7 @@
 #include "xmpp/XMPPMessage.h"
 #include "xmpp/XMPPRosterModel.h"
 
+#include "MainWindowSession.h"
 #include "support/TestCa.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
@@ -65,9 +66,9 @@ const std::vector<Account>& accounts()
 
 // A demo server whose client configuration points at the given XMPP port, and a window
 // with a real chat side logging in to it.
-struct Session {
+struct Session : mjtest::MainWindowSession<XmppChat> {
     Session(const mjtest::TestCa& ca, quint16 xmppPort)
-        : demo(options())
+        : MainWindowSession(options())
     {
         // As the program does: the chat side is made first, and the test authority joins
         // the default ones just before the first connection.
@@ -106,12 +107,7 @@ struct Session {
             }
             return demo.answer(m);
         });
-        started = demo.start();
-        MainWindowSeams seams;
-        seams.chat = &chat;
-        seams.screenSize = QSize(1280, 1024);
-        window = std::make_unique<MainWindow>(QStringLiteral("127.0.0.1"), demo.port(), QStringLiteral("alice"),
-            QString(), false, QStringLiteral("web.example"), QMap<int, QString> {}, nullptr, seams);
+        start();
     }
 
     static fakeserver::DemoServerOptions options()
@@ -123,28 +119,13 @@ struct Session {
         return o;
     }
 
-    bool logIn()
-    {
-        window->onStartupFinished(true);
-        LoginWindow* form = window->form().loginWindow;
-        if (!QTest::qWaitFor([&] { return form->isVersionChecked(); }, 10000))
-            return false;
-        form->passwordEdit()->setText(password);
-        form->loginButton()->click();
-        return QTest::qWaitFor([&] { return window->form().mainTabs->count() == 6; }, 10000);
-    }
+    // The XMPP server knows the accounts by this password.
+    bool logIn() { return MainWindowSession::logIn(password); }
 
     ~Session() { QSslConfiguration::setDefaultConfiguration(defaultsBefore); }
 
     const QSslConfiguration defaultsBefore = QSslConfiguration::defaultConfiguration();
-    ServerTime serverTime;
-    const mj::Installation<ServerTime> installedTime { &serverTime };
-    LobbyMusic::Installation musicSwitch { [](bool) {} };
-    DemoServer demo;
-    XmppChat chat;
     int configsAsked = 0;
-    bool started = false;
-    std::unique_ptr<MainWindow> window;
 };
 
 // A second account in the lobby room, through its own client and pane.

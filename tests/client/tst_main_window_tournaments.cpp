@@ -22,6 +22,8 @@
 #include "ui/UPushButton.h"
 #include "ui/UTabWidget.h"
 
+#include "MainWindowSession.h"
+#include "support/DemoServerSession.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 
@@ -42,39 +44,20 @@ namespace status = fakeserver::tournament;
 namespace {
 
 // A demo server on the test's clock and a window logged in to it as "alice".
-struct Session {
+struct Session : mjtest::MainWindowSession<NoChat> {
+    // The tournaments change only when the test says so.
     Session()
-        : demo(options())
+        : MainWindowSession(mjtest::DemoServerSession::quietOptions())
     {
         demo.setClock([this] { return nowMs; });
-        started = demo.start();
-        MainWindowSeams seams;
-        seams.chat = &chat;
-        seams.screenSize = QSize(1280, 1024);
-        window = std::make_unique<MainWindow>(QStringLiteral("127.0.0.1"), demo.port(), QStringLiteral("alice"),
-            QString(), false, QStringLiteral("web.example"), QMap<int, QString> {}, nullptr, seams);
-    }
-
-    // The tournaments change only when the test says so.
-    static fakeserver::DemoServerOptions options()
-    {
-        fakeserver::DemoServerOptions o;
-        o.botDelayMs = 50;
-        o.tournamentIntervalMs = 0;
-        return o;
+        start();
     }
 
     // True once the lobby shows and every demo tournament is in the store.
     bool logIn()
     {
         window->resize(1280, 1024);
-        window->onStartupFinished(true);
-        LoginWindow* form = window->form().loginWindow;
-        if (!QTest::qWaitFor([&] { return form->isVersionChecked(); }, 10000))
-            return false;
-        form->passwordEdit()->setText(QStringLiteral("secret"));
-        form->loginButton()->click();
-        if (!QTest::qWaitFor([&] { return window->form().mainTabs->count() == 6; }, 10000))
+        if (!MainWindowSession::logIn())
             return false;
         const int expected = int(tournaments().tournaments().size());
         return QTest::qWaitFor([&] { return model().rowCount() == expected && window->accountBalance() > 0; }, 10000);
@@ -129,13 +112,6 @@ struct Session {
     }
 
     qint64 nowMs = 1709294400000; // 2024-03-01 12:00 UTC
-    ServerTime serverTime;
-    const mj::Installation<ServerTime> installedTime { &serverTime };
-    DemoServer demo;
-    bool started = false;
-    NoChat chat;
-    LobbyMusic::Installation musicSwitch { [](bool) {} };
-    std::unique_ptr<MainWindow> window;
 };
 
 UPushButton* button(QWidget* parent, const char* name)

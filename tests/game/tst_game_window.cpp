@@ -2,12 +2,12 @@
 // rebuild assigns them (and forgets them), kicks, the removed table, a failed leave, the
 // inactive window and the seat offer.
 
+#include "GameWindowFixture.h"
 #include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "game/PlayerInactiveWindow.h"
 #include "game/SeatedWindow.h"
 #include "game/SideBar.h"
-#include "game/TableChatRoom.h"
 #include "game/WatchingWindow.h"
 #include "scene/GameTableLayout.h"
 #include "scene/HandView.h"
@@ -24,95 +24,20 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
 
-constexpr qint32 TableId = 7;
-constexpr qint32 Own = 10;
+using Fixture = mjtest::GameWindowFixture;
+using mjtest::playerOf;
+using mjtest::tableOf;
+using mjtest::tableStateOf;
+using mjtest::wallOf;
 
-TableInfo tableOf(int ruleset = 3, int gameType = 2)
-{
-    TableInfo t;
-    t.id = TableId;
-    t.name = QStringLiteral("Table <b>seven</b>");
-    t.ruleset = ruleset;
-    t.gameType = gameType;
-    t.capacity = TableCapacity(4, 0, 0);
-    return t;
-}
-
-PlayerData playerOf(qint32 id, int wind, bool ready = false, qint32 count = 13)
-{
-    PlayerData p(id, QStringLiteral("p%1").arg(id));
-    p.setWind(wind);
-    p.setReady(ready);
-    p.setTileCount(count);
-    return p;
-}
-
-tile_vector tiles(std::initializer_list<int> codes)
-{
-    tile_vector out;
-    for (int c : codes)
-        out.push_back(tile(std::int8_t(c)));
-    return out;
-}
-
-WallState wallOf(int live, int dead)
-{
-    return WallState { 4, {}, live, dead, 0 };
-}
-
-TableState tableStateOf(qint32 head)
-{
-    return TableState { head, EAST, 0, -1, 0, 0 };
-}
-
-// The connections the controller makes between a table's model and its window.
-void attach(GameModel& m, GameWindow& w)
-{
-    QObject::connect(&m, &GameModel::modelReset, &w, &TableWindow::reset);
-    QObject::connect(&m, &GameModel::tableInfoChanged, &w, &TableWindow::onTableInfo);
-    QObject::connect(&m, &GameModel::tournamentInfoChanged, &w, &TableWindow::onTournamentInfo);
-    QObject::connect(&m, &GameModel::playerShouldAct, &w, &TableWindow::onPlayerShouldAct);
-    QObject::connect(&m, &GameModel::waitingFor, &w, &TableWindow::onWaitingFor);
-    QObject::connect(&m, &GameModel::waitingOver, &w, &TableWindow::onWaitingOver);
-    QObject::connect(&m, &GameModel::privatePlayerData, &w, &TableWindow::onPrivatePlayerData);
-    QObject::connect(&m, &GameModel::tilesFromWall, &w, &TableWindow::onTilesFromWall);
-    QObject::connect(&m, &GameModel::kanDora, &w, &TableWindow::onKanDora);
-    QObject::connect(&m, &GameModel::hiddenTilesFromWall, &w, &TableWindow::onHiddenTilesFromWall);
-    QObject::connect(&m, &GameModel::tileDiscarded, &w, &TableWindow::onTileDiscarded);
-    QObject::connect(&m, &GameModel::tileClaimed, &w, &TableWindow::onTileClaimed);
-    QObject::connect(&m, &GameModel::playerSeated, &w, &TableWindow::onPlayerSeated);
-    QObject::connect(&m, &GameModel::playerUnseated, &w, &TableWindow::onPlayerUnseated);
-    QObject::connect(&m, &GameModel::meldDeclared, &w, &TableWindow::onMeldDeclared);
-    QObject::connect(&m, &GameModel::bonusDeclared, &w, &TableWindow::onBonusDeclared);
-    QObject::connect(&m, &GameModel::gameStateChanged, &w, &TableWindow::onGameStateChanged);
-    QObject::connect(&m, &GameModel::startHand, &w, &TableWindow::onStartHand);
-    QObject::connect(&m, &GameModel::handEnd, &w, &TableWindow::onHandEnd);
-    QObject::connect(&m, &GameModel::furitenChanged, &w, &TableWindow::onFuritenChanged);
-    QObject::connect(&m, &GameModel::activeChanged, &w, &TableWindow::onActiveChanged);
-    QObject::connect(&m, &GameModel::areYouReady, &w, &TableWindow::onAreYouReady);
-    QObject::connect(&m, &GameModel::playerIsReady, &w, &TableWindow::onPlayerIsReady);
-    QObject::connect(&m, &GameModel::playerStateChanged, &w, &TableWindow::onPlayerStateChanged);
-    QObject::connect(&m, &GameModel::wallStateChanged, &w, &TableWindow::onWallStateChanged);
-}
-
-// A chat room that keeps its system lines.
-class LinesRoom final : public TableChatRoom {
-public:
-    QStringList lines;
-    void setHiddenNotices(int) override { }
-    void addSystemMessage(const QString& text) override { lines << text; }
-    void joinTableRoom(qint32) override { joined = true; }
-    void leaveRoom() override { joined = false; }
-    bool isJoined() const override { return joined; }
-    bool joined = false;
-};
+constexpr qint32 TableId = mjtest::FixtureTableId;
+constexpr qint32 Own = mjtest::FixtureOwnId;
 
 // An animation that records how it ran; its time line runs for a minute unless ended.
 class ProbeAnimation final : public GameWindowAnimation {
@@ -136,50 +61,6 @@ public:
 
 private:
     QStringList* m_log;
-};
-
-struct Fixture {
-    QSettings settings { QStringLiteral("mj-test"), QStringLiteral("game-window") };
-    LinesRoom* room = nullptr;
-    GameModel model;
-    std::unique_ptr<GameWindow> window;
-
-    explicit Fixture(const TableInfo& table = tableOf(), bool animations = false, PlayerDirectory* players = nullptr)
-        : model(TableId, table, Own, QStringLiteral("me"))
-    {
-        settings.setValue(QStringLiteral("game/animations"), animations);
-        GameWindowContext context;
-        context.settings = &settings;
-        context.players = players;
-        context.sound = [](SoundEffect) {};
-        context.makeChatRoom = [this] { return room = new LinesRoom; };
-        window = std::make_unique<GameWindow>(model.tableInfo(), Own, context);
-        window->resize(1024, 768);
-        attach(model, *window);
-        window->setModel(&model);
-    }
-
-    // A hand in play: the own player (or, when watching, player 14) at `ownWind`, 11-13 at
-    // the other winds.
-    void startHand(bool seated = true, int ownWind = SOUTH)
-    {
-        if (seated)
-            model.setJoined();
-        std::vector<PlayerData> players;
-        const qint32 first = seated ? Own : 14;
-        players.push_back(playerOf(first, ownWind));
-        qint32 id = 11;
-        for (int wind = 0; wind < 4; ++wind) {
-            if (wind != ownWind)
-                players.push_back(playerOf(id++, wind));
-        }
-        model.onGameData(1, server_game_state::TILE_DISCARDED_STATE, players, tableStateOf(first), wallOf(70, 14));
-        if (seated)
-            model.onPrivatePlayerData(
-                PrivatePlayerData { tiles({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }), true, false });
-    }
-
-    ModelessMsgBox::MsgBox* box() const { return window->tableMessageBox(); }
 };
 
 void answer(ModelessMsgBox::MsgBox* box, QDialogButtonBox::StandardButton button)

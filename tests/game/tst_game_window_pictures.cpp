@@ -3,6 +3,7 @@
 // two tables side by side. Each picture is checked for what it must show before it is kept.
 
 #include "GameStream.h"
+#include "GameWindowFixture.h"
 #include "app/Identity.h"
 #include "base/Installed.h"
 #include "game/GameModel.h"
@@ -40,28 +41,6 @@ bool waitForTileGraphics()
     return !graphics->isWorkerRunning();
 }
 
-void attach(GameModel& m, GameWindow& w)
-{
-    QObject::connect(&m, &GameModel::modelReset, &w, &TableWindow::reset);
-    QObject::connect(&m, &GameModel::tableInfoChanged, &w, &TableWindow::onTableInfo);
-    QObject::connect(&m, &GameModel::playerShouldAct, &w, &TableWindow::onPlayerShouldAct);
-    QObject::connect(&m, &GameModel::privatePlayerData, &w, &TableWindow::onPrivatePlayerData);
-    QObject::connect(&m, &GameModel::tilesFromWall, &w, &TableWindow::onTilesFromWall);
-    QObject::connect(&m, &GameModel::hiddenTilesFromWall, &w, &TableWindow::onHiddenTilesFromWall);
-    QObject::connect(&m, &GameModel::tileDiscarded, &w, &TableWindow::onTileDiscarded);
-    QObject::connect(&m, &GameModel::tileClaimed, &w, &TableWindow::onTileClaimed);
-    QObject::connect(&m, &GameModel::playerSeated, &w, &TableWindow::onPlayerSeated);
-    QObject::connect(&m, &GameModel::playerUnseated, &w, &TableWindow::onPlayerUnseated);
-    QObject::connect(&m, &GameModel::meldDeclared, &w, &TableWindow::onMeldDeclared);
-    QObject::connect(&m, &GameModel::bonusDeclared, &w, &TableWindow::onBonusDeclared);
-    QObject::connect(&m, &GameModel::gameStateChanged, &w, &TableWindow::onGameStateChanged);
-    QObject::connect(&m, &GameModel::startHand, &w, &TableWindow::onStartHand);
-    QObject::connect(&m, &GameModel::handEnd, &w, &TableWindow::onHandEnd);
-    QObject::connect(&m, &GameModel::playerStateChanged, &w, &TableWindow::onPlayerStateChanged);
-    QObject::connect(&m, &GameModel::wallStateChanged, &w, &TableWindow::onWallStateChanged);
-    w.setModel(&m);
-}
-
 }
 
 class TestGameWindowPictures : public QObject {
@@ -86,13 +65,9 @@ private:
         o.hands = 1;
         o.mutate = true; // snapshots all along the hand
         o.onModel = [&](GameModel& m) {
-            GameWindowContext context;
-            context.settings = &m_settings;
-            context.sound = [](SoundEffect) {};
-            window = std::make_unique<GameWindow>(m.tableInfo(), OwnId, context, host);
-            window->resize(1024, 700);
+            const GameWindowContext context = mjtest::quietContext(m_settings, false);
+            window = mjtest::makeAttachedWindow(m, OwnId, context, QSize(1024, 700), host);
             window->show();
-            attach(m, *window);
         };
         o.afterSnapshot = [&](const GameModel& m) {
             if (taken || !window || !m.isHandInPlay() || ++seen < n)
@@ -113,7 +88,6 @@ private slots:
     {
         registerResourceBundles();
         setupSearchPaths({});
-        m_settings.setValue(QStringLiteral("game/animations"), false);
         TileGraphics::Options options;
         options.folders.userCache = QDir::tempPath() + QStringLiteral("/tilesets");
         options.folders.preRendered.clear();

@@ -5,6 +5,7 @@
 // after the next snapshot. Runs with animations off and on.
 
 #include "GameStream.h"
+#include "GameWindowFixture.h"
 #include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "scene/DiscardView.h"
@@ -88,54 +89,25 @@ QStringList compareWindow(const GameWindow& w, const GameModel& m)
 // One window over whichever model the stream makes.
 struct Attached {
     QSettings settings { QStringLiteral("mj-test"), QStringLiteral("game-window-stream") };
+    const bool animations;
     std::unique_ptr<GameWindow> window;
     int windowsMade = 0;
     // Comparisons made while a hand was in play.
     int compared = 0;
 
-    explicit Attached(bool animations) { settings.setValue(QStringLiteral("game/animations"), animations); }
+    explicit Attached(bool animations)
+        : animations(animations)
+    {
+    }
 
     void attach(GameModel& m)
     {
-        GameWindowContext context;
-        context.settings = &settings;
-        context.sound = [](SoundEffect) {};
         // Leaving and coming back makes a new model, and the controller a new window.
-        window = std::make_unique<GameWindow>(m.tableInfo(), OwnId, context);
+        window = mjtest::makeAttachedWindow(m, OwnId, mjtest::quietContext(settings, animations), QSize(1024, 768));
         ++windowsMade;
-        window->resize(1024, 768);
         // Only a table on screen animates.
-        if (settings.value(QStringLiteral("game/animations")).toBool())
+        if (animations)
             window->show();
-        GameWindow* w = window.get();
-        QObject::connect(&m, &GameModel::modelReset, w, &TableWindow::reset);
-        QObject::connect(&m, &GameModel::tableInfoChanged, w, &TableWindow::onTableInfo);
-        QObject::connect(&m, &GameModel::tournamentInfoChanged, w, &TableWindow::onTournamentInfo);
-        QObject::connect(&m, &GameModel::playerShouldAct, w, &TableWindow::onPlayerShouldAct);
-        QObject::connect(&m, &GameModel::waitingFor, w, &TableWindow::onWaitingFor);
-        QObject::connect(&m, &GameModel::waitingOver, w, &TableWindow::onWaitingOver);
-        QObject::connect(&m, &GameModel::privatePlayerData, w, &TableWindow::onPrivatePlayerData);
-        QObject::connect(&m, &GameModel::tilesFromWall, w, &TableWindow::onTilesFromWall);
-        QObject::connect(&m, &GameModel::kanDora, w, &TableWindow::onKanDora);
-        QObject::connect(&m, &GameModel::hiddenTilesFromWall, w, &TableWindow::onHiddenTilesFromWall);
-        QObject::connect(&m, &GameModel::tileDiscarded, w, &TableWindow::onTileDiscarded);
-        QObject::connect(&m, &GameModel::tileClaimed, w, &TableWindow::onTileClaimed);
-        QObject::connect(&m, &GameModel::playerSeated, w, &TableWindow::onPlayerSeated);
-        QObject::connect(&m, &GameModel::playerUnseated, w, &TableWindow::onPlayerUnseated);
-        QObject::connect(&m, &GameModel::meldDeclared, w, &TableWindow::onMeldDeclared);
-        QObject::connect(&m, &GameModel::bonusDeclared, w, &TableWindow::onBonusDeclared);
-        QObject::connect(&m, &GameModel::gameStateChanged, w, &TableWindow::onGameStateChanged);
-        QObject::connect(&m, &GameModel::startHand, w, &TableWindow::onStartHand);
-        QObject::connect(&m, &GameModel::handEnd, w, &TableWindow::onHandEnd);
-        QObject::connect(&m, &GameModel::endOfTournamentRound, w, &TableWindow::onEndOfTournamentRound);
-        QObject::connect(&m, &GameModel::tournamentRankings, w, &TableWindow::onTournamentRankings);
-        QObject::connect(&m, &GameModel::furitenChanged, w, &TableWindow::onFuritenChanged);
-        QObject::connect(&m, &GameModel::activeChanged, w, &TableWindow::onActiveChanged);
-        QObject::connect(&m, &GameModel::areYouReady, w, &TableWindow::onAreYouReady);
-        QObject::connect(&m, &GameModel::playerIsReady, w, &TableWindow::onPlayerIsReady);
-        QObject::connect(&m, &GameModel::playerStateChanged, w, &TableWindow::onPlayerStateChanged);
-        QObject::connect(&m, &GameModel::wallStateChanged, w, &TableWindow::onWallStateChanged);
-        w->setModel(&m);
     }
 
     void hook(RunOptions& o)

@@ -1,0 +1,123 @@
+#include "GameWindowFixture.h"
+
+#include "game/TableWindow.h"
+
+namespace mjtest {
+
+TableInfo tableOf(int ruleset, int gameType)
+{
+    TableInfo t;
+    t.id = FixtureTableId;
+    t.name = QStringLiteral("Table <b>seven</b>");
+    t.ruleset = ruleset;
+    t.gameType = gameType;
+    t.capacity = TableCapacity(4, 0, 0);
+    return t;
+}
+
+PlayerData playerOf(qint32 id, int wind, bool ready, qint32 count)
+{
+    PlayerData p(id, QStringLiteral("p%1").arg(id));
+    p.setWind(wind);
+    p.setReady(ready);
+    p.setTileCount(count);
+    return p;
+}
+
+tile_vector tiles(std::initializer_list<int> codes)
+{
+    tile_vector out;
+    for (int c : codes)
+        out.push_back(tile(std::int8_t(c)));
+    return out;
+}
+
+WallState wallOf(int live, int dead)
+{
+    return WallState { 4, {}, live, dead, 0 };
+}
+
+TableState tableStateOf(qint32 head)
+{
+    return TableState { head, EAST, 0, -1, 0, 0 };
+}
+
+GameWindowContext quietContext(QSettings& settings, bool animations)
+{
+    settings.setValue(QStringLiteral("game/animations"), animations);
+    GameWindowContext context;
+    context.settings = &settings;
+    context.sound = [](SoundEffect) {};
+    return context;
+}
+
+void attach(GameModel& m, GameWindow& w)
+{
+    QObject::connect(&m, &GameModel::modelReset, &w, &TableWindow::reset);
+    QObject::connect(&m, &GameModel::tableInfoChanged, &w, &TableWindow::onTableInfo);
+    QObject::connect(&m, &GameModel::tournamentInfoChanged, &w, &TableWindow::onTournamentInfo);
+    QObject::connect(&m, &GameModel::playerShouldAct, &w, &TableWindow::onPlayerShouldAct);
+    QObject::connect(&m, &GameModel::waitingFor, &w, &TableWindow::onWaitingFor);
+    QObject::connect(&m, &GameModel::waitingOver, &w, &TableWindow::onWaitingOver);
+    QObject::connect(&m, &GameModel::privatePlayerData, &w, &TableWindow::onPrivatePlayerData);
+    QObject::connect(&m, &GameModel::tilesFromWall, &w, &TableWindow::onTilesFromWall);
+    QObject::connect(&m, &GameModel::kanDora, &w, &TableWindow::onKanDora);
+    QObject::connect(&m, &GameModel::hiddenTilesFromWall, &w, &TableWindow::onHiddenTilesFromWall);
+    QObject::connect(&m, &GameModel::tileDiscarded, &w, &TableWindow::onTileDiscarded);
+    QObject::connect(&m, &GameModel::tileClaimed, &w, &TableWindow::onTileClaimed);
+    QObject::connect(&m, &GameModel::playerSeated, &w, &TableWindow::onPlayerSeated);
+    QObject::connect(&m, &GameModel::playerUnseated, &w, &TableWindow::onPlayerUnseated);
+    QObject::connect(&m, &GameModel::meldDeclared, &w, &TableWindow::onMeldDeclared);
+    QObject::connect(&m, &GameModel::bonusDeclared, &w, &TableWindow::onBonusDeclared);
+    QObject::connect(&m, &GameModel::gameStateChanged, &w, &TableWindow::onGameStateChanged);
+    QObject::connect(&m, &GameModel::startHand, &w, &TableWindow::onStartHand);
+    QObject::connect(&m, &GameModel::handEnd, &w, &TableWindow::onHandEnd);
+    QObject::connect(&m, &GameModel::endOfTournamentRound, &w, &TableWindow::onEndOfTournamentRound);
+    QObject::connect(&m, &GameModel::tournamentRankings, &w, &TableWindow::onTournamentRankings);
+    QObject::connect(&m, &GameModel::tournamentRoundEnded, &w, &TableWindow::onTournamentRoundEnded);
+    QObject::connect(&m, &GameModel::furitenChanged, &w, &TableWindow::onFuritenChanged);
+    QObject::connect(&m, &GameModel::activeChanged, &w, &TableWindow::onActiveChanged);
+    QObject::connect(&m, &GameModel::areYouReady, &w, &TableWindow::onAreYouReady);
+    QObject::connect(&m, &GameModel::playerIsReady, &w, &TableWindow::onPlayerIsReady);
+    QObject::connect(&m, &GameModel::playerStateChanged, &w, &TableWindow::onPlayerStateChanged);
+    QObject::connect(&m, &GameModel::wallStateChanged, &w, &TableWindow::onWallStateChanged);
+    w.setModel(&m);
+}
+
+std::unique_ptr<GameWindow> makeAttachedWindow(
+    GameModel& model, qint32 ownPlayerId, GameWindowContext context, QSize size, QWidget* parent)
+{
+    auto window = std::make_unique<GameWindow>(model.tableInfo(), ownPlayerId, std::move(context), parent);
+    window->resize(size);
+    attach(model, *window);
+    return window;
+}
+
+GameWindowFixture::GameWindowFixture(const TableInfo& table, bool animations, PlayerDirectory* players)
+    : model(FixtureTableId, table, FixtureOwnId, QStringLiteral("me"))
+{
+    GameWindowContext context = quietContext(settings, animations);
+    context.players = players;
+    context.makeChatRoom = [this] { return room = new LinesRoom; };
+    window = makeAttachedWindow(model, FixtureOwnId, std::move(context), QSize(1024, 768));
+}
+
+void GameWindowFixture::startHand(bool seated, int ownWind)
+{
+    if (seated)
+        model.setJoined();
+    std::vector<PlayerData> players;
+    const qint32 first = seated ? FixtureOwnId : 14;
+    players.push_back(playerOf(first, ownWind));
+    qint32 id = 11;
+    for (int wind = 0; wind < 4; ++wind) {
+        if (wind != ownWind)
+            players.push_back(playerOf(id++, wind));
+    }
+    model.onGameData(1, server_game_state::TILE_DISCARDED_STATE, players, tableStateOf(first), wallOf(70, 14));
+    if (seated)
+        model.onPrivatePlayerData(
+            PrivatePlayerData { tiles({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }), true, false });
+}
+
+}

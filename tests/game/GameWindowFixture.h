@@ -1,0 +1,73 @@
+#pragma once
+
+// A game window over a game model as the controller makes and connects them, for the game
+// window's tests and its benchmark: the window's context, the model's connections, a table
+// fed by hand and the small records such a table is fed with.
+
+#include "game/GameModel.h"
+#include "game/GameWindow.h"
+#include "game/TableChatRoom.h"
+
+#include <QSettings>
+#include <QSize>
+#include <QStringList>
+
+#include <initializer_list>
+#include <memory>
+
+class PlayerDirectory;
+
+namespace mjtest {
+
+// The table and the own player of a window fed by hand.
+constexpr qint32 FixtureTableId = 7;
+constexpr qint32 FixtureOwnId = 10;
+
+TableInfo tableOf(int ruleset = 3, int gameType = 2);
+PlayerData playerOf(qint32 id, int wind, bool ready = false, qint32 count = 13);
+tile_vector tiles(std::initializer_list<int> codes);
+WallState wallOf(int live, int dead);
+TableState tableStateOf(qint32 head);
+
+// Reads its settings from `settings`, with "game/animations" set as given, and plays no sound.
+GameWindowContext quietContext(QSettings& settings, bool animations);
+
+// The connections the controller makes from a table's model to its window; the window then
+// takes the model.
+void attach(GameModel& model, GameWindow& window);
+
+// A window for the model's table, sized and attached to the model; not shown.
+std::unique_ptr<GameWindow> makeAttachedWindow(
+    GameModel& model, qint32 ownPlayerId, GameWindowContext context, QSize size, QWidget* parent = nullptr);
+
+// A chat room that keeps its system lines.
+class LinesRoom final : public TableChatRoom {
+public:
+    QStringList lines;
+    void setHiddenNotices(int) override { }
+    void addSystemMessage(const QString& text) override { lines << text; }
+    void joinTableRoom(qint32) override { joined = true; }
+    void leaveRoom() override { joined = false; }
+    bool isJoined() const override { return joined; }
+    bool joined = false;
+};
+
+// A hidden 1024 x 768 window over a model of its own, fed by hand.
+struct GameWindowFixture {
+    QSettings settings { QStringLiteral("mj-test"), QStringLiteral("game-window") };
+    LinesRoom* room = nullptr;
+    GameModel model;
+    std::unique_ptr<GameWindow> window;
+
+    // players: the names and pictures the window shows; null leaves the window without one.
+    explicit GameWindowFixture(
+        const TableInfo& table = tableOf(), bool animations = false, PlayerDirectory* players = nullptr);
+
+    // A hand in play: the own player (or, when watching, player 14) at `ownWind`, 11-13 at
+    // the other winds.
+    void startHand(bool seated = true, int ownWind = SOUTH);
+
+    ModelessMsgBox::MsgBox* box() const { return window->tableMessageBox(); }
+};
+
+}
