@@ -122,6 +122,15 @@ QList<QSslCertificate> loadCaCertificates()
 void addDefaultCaCertificates(const QList<QSslCertificate>& certificates)
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificates(certificates);
+    // The default list starts empty, the system's authorities loaded on demand; a list set
+    // outright ends that, so the system's go in by name.
+    QList<QSslCertificate> authorities = configuration.caCertificates();
+    for (const QList<QSslCertificate>& more : { QSslConfiguration::systemCaCertificates(), certificates }) {
+        for (const QSslCertificate& certificate : more) {
+            if (!authorities.contains(certificate))
+                authorities.append(certificate);
+        }
+    }
+    configuration.setCaCertificates(authorities);
     QSslConfiguration::setDefaultConfiguration(configuration);
 }

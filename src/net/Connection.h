@@ -62,5 +62,5 @@ private:
 QList<QSslCertificate> loadCaCertificates();
 
 // Adds certificates to the CA list of the default TLS configuration, so that every later
-// connection trusts them.
+// connection trusts them besides the system's authorities.
 void addDefaultCaCertificates(const QList<QSslCertificate>& certificates);

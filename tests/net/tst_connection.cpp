@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -53,6 +56,7 @@ class TestConnection : public QObject {
 private slots:
     void loadsCaCertificatesInOrder();
     void noCaCertificatesIsLogged();
+    void addedAuthoritiesKeepTheSystemOnes();
     void noDelayFailsOnAnUnconnectedSocket();
     void failedWriteIsReported();
     void deliversFramesAndCountsBytes();
@@ -89,6 +93,28 @@ void TestConnection::noCaCertificatesIsLogged()
     QTest::ignoreMessage(
         QtWarningMsg, QRegularExpression(QStringLiteral("^no ca certs found in .*ca-networksolutions")));
     QVERIFY(loadCaCertificates().isEmpty());
+}
+
+void TestConnection::addedAuthoritiesKeepTheSystemOnes()
+{
+    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    if (system.isEmpty())
+        MJ_SKIP_UNAVAILABLE("the system's CA certificates (ca-certificates)");
+    QTemporaryDir dir;
+    fakeserver::TestPki pki;
+    QCOMPARE(fakeserver::makeTestPki(dir.path(), pki), QString());
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(before); });
+
+    addDefaultCaCertificates({ pki.caCertificate });
+    addDefaultCaCertificates({ pki.caCertificate });
+    const QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
+    QCOMPARE(trusted.count(pki.caCertificate), 1);
+    for (const QSslCertificate& certificate : system)
+        QVERIFY2(trusted.contains(certificate), qPrintable(certificate.subjectDisplayName()));
+    // A socket made now starts from that list.
+    QSslSocket socket;
+    QCOMPARE(socket.sslConfiguration().caCertificates(), trusted);
 }
 
 void TestConnection::noDelayFailsOnAnUnconnectedSocket()
