@@ -36,3 +36,23 @@ function(mj_add_qtest)
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   mj_qtest_properties(${T_NAME} TIMEOUT "${T_TIMEOUT}" LABELS ${T_LABELS} ENV ${T_ENV})
 endfunction()
+
+# mj_webengine_test(test DISPLAY n TIMEOUT s [ENV ...]): registers a built test that shows web
+# pages. The engine needs a display (a private X server for each test, its search for a free
+# number starting at the test's own place, so tests started together do not race) and,
+# running as root, no sandbox.
+function(mj_webengine_test test)
+  cmake_parse_arguments(T "" "DISPLAY;TIMEOUT" "ENV" ${ARGN})
+  add_test(NAME ${test} COMMAND xvfb-run -a -n ${T_DISPLAY} -s "-screen 0 1280x1024x24 -nolisten tcp"
+    $<TARGET_FILE:${test}>)
+  set(env "QTWEBENGINE_DISABLE_SANDBOX=1;QT_QPA_PLATFORM=xcb;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;MJ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  list(APPEND env ${T_ENV})
+  if(MJ_SANITIZE)
+    # The engine frees some of its objects through a base without a virtual destructor and
+    # keeps many allocations until exit, through libraries whose frames LSan cannot always
+    # name; those reports are the engine's, so these two checks are off for page tests only.
+    list(APPEND env "ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=0")
+  endif()
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS webengine ENVIRONMENT "${env}")
+  mj_require_named_skips(${test})
+endfunction()
