@@ -597,6 +597,19 @@
             <source>Remove user from list</source>
             <translation>Remove user from list</translation>
         </message>
+        <message>
+            <source>You cannot add yourself to your friends.</source>
+            <translation>You cannot add yourself to your friends.</translation>
+        </message>
+        <message>
+            <source>%1 is already in your friends list.</source>
+            <extracomment>%1 is the friend's screen name</extracomment>
+            <translation>%1 is already in your friends list.</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>Add to friends</translation>
+        </message>
     </context>
     <context>
         <name>GameWindow</name>

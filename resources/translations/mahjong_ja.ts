@@ -596,6 +596,19 @@
             <source>Remove user from list</source>
             <translation>ユーザーをリストから削除</translation>
         </message>
+        <message>
+            <source>You cannot add yourself to your friends.</source>
+            <translation>自分自身を友達に追加することはできません。</translation>
+        </message>
+        <message>
+            <source>%1 is already in your friends list.</source>
+            <extracomment>%1 is the friend's screen name</extracomment>
+            <translation>%1 はすでに友達リストにいます。</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>友達に追加</translation>
+        </message>
     </context>
     <context>
         <name>GameWindow</name>

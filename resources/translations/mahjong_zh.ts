@@ -596,6 +596,19 @@
             <source>Remove user from list</source>
             <translation>从列表中删除用户</translation>
         </message>
+        <message>
+            <source>You cannot add yourself to your friends.</source>
+            <translation>不能将自己添加为好友。</translation>
+        </message>
+        <message>
+            <source>%1 is already in your friends list.</source>
+            <extracomment>%1 is the friend's screen name</extracomment>
+            <translation>%1 已在您的好友列表中。</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>添加为好友</translation>
+        </message>
     </context>
     <context>
         <name>GameWindow</name>

@@ -596,6 +596,19 @@
             <source>Remove user from list</source>
             <translation>從清單中移除使用者</translation>
         </message>
+        <message>
+            <source>You cannot add yourself to your friends.</source>
+            <translation>無法將自己加為好友。</translation>
+        </message>
+        <message>
+            <source>%1 is already in your friends list.</source>
+            <extracomment>%1 is the friend's screen name</extracomment>
+            <translation>%1 已在您的好友清單中。</translation>
+        </message>
+        <message>
+            <source>Add to friends</source>
+            <translation>加為好友</translation>
+        </message>
     </context>
     <context>
         <name>GameWindow</name>

@@ -286,10 +286,7 @@ void FriendSearchWindow::onAddAction()
     const XMPPJid jid = data.value<XMPPJid>();
     if (jid.isEmpty())
         return;
-    // Sent here so the request goes out whoever opened the window; the client drops it with
-    // a debug line when the session is down.
-    if (m_client)
-        m_client->subscribe(jid.bare(), false);
+    // The friends list checks the choice (oneself, a friend already listed) before asking.
     emit selectedJid(jid);
 }
 

@@ -17,7 +17,7 @@ class XMPPClient;
 
 // Finds players through the server's user-search service: asks for its form once the
 // session is up, fills its free-text field and lists the matches by name. Choosing a match
-// sends the subscription request and tells the friends list which one was chosen.
+// hands it to the friends list, which decides whether a subscription request goes out.
 class FriendSearchWindow : public QWidget {
     Q_OBJECT
 
@@ -40,7 +40,7 @@ public:
     bool searchFieldKnown() const { return m_searchField >= 0; }
 
 signals:
-    // The user chose this match; its subscription request has been sent.
+    // The user chose this match to add; nothing has been sent for it.
     void selectedJid(XMPPJid jid);
 
 protected:

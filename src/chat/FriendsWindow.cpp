@@ -3,10 +3,12 @@
 #include "account/PlayerDb.h"
 #include "chat/ChatLog.h"
 #include "chat/FriendDetailWindow.h"
+#include "chat/FriendSearchWindow.h"
 #include "chat/FriendsRosterModel.h"
 #include "lobby/LocalizationDb.h"
 #include "lobby/TableModel.h"
 #include "ui/MahjongDialog.h"
+#include "ui/ModelessMsgBox.h"
 #include "xmpp/IqRoster.h"
 #include "xmpp/XMPPClient.h"
 
@@ -251,19 +253,36 @@ void FriendsWindow::onRemoveAction()
     }
 }
 
-void FriendsWindow::addFriend(const XMPPJid& jid)
+FriendsWindow::AddResult FriendsWindow::addFriend(const XMPPJid& jid)
 {
-    if (jid == m_client->jid().bare())
-        return;
-    const XMPPRosterItem* item = m_friends->itemForJid(jid.toString());
+    // Subscriptions and roster entries are by bare address; a search may give a resource.
+    const XMPPJid bare = jid.bare();
+    if (bare == m_client->jid().bare())
+        return AddResult::Own;
+    const XMPPRosterItem* item = m_friends->itemForJid(bare.toString());
     if (item && Utils::isFriendSubscription(item->subscribeFlags))
-        return;
-    m_client->subscribe(jid, false);
+        return AddResult::AlreadyFriend;
+    m_client->subscribe(bare, false);
+    return AddResult::Requested;
 }
 
 void FriendsWindow::onSelectedJid(const XMPPJid& jid)
 {
-    addFriend(jid);
+    const AddResult result = addFriend(jid);
+    if (result == AddResult::Requested)
+        return;
+    // Said over the window the choice came from, so the press does not look lost.
+    auto* origin = qobject_cast<QWidget*>(sender());
+    QWidget* parent = origin ? origin : this;
+    QString text;
+    if (result == AddResult::Own) {
+        text = tr("You cannot add yourself to your friends.");
+    } else {
+        const QString address = jid.bare().toString();
+        //: %1 is the friend's screen name
+        text = tr("%1 is already in your friends list.").arg(m_db ? m_db->screennameForJid(address) : address);
+    }
+    ModelessMsgBox::information(parent, tr("Add to friends"), text);
 }
 
 void FriendsWindow::onDoSearch()
@@ -273,14 +292,25 @@ void FriendsWindow::onDoSearch()
 
 void FriendsWindow::openSearchWindow(const QString& text)
 {
-    if (text.isEmpty() || findChild<QWidget*>(searchViewName) || !m_searchFactory)
+    if (text.isEmpty() || findChild<QWidget*>(searchViewName))
         return;
     auto* frame = new MahjongDialog(this, MahjongDialog::HideTopBar);
-    QWidget* search = m_searchFactory(m_client, m_searchService, text, frame);
+    QWidget* search = nullptr;
+    if (m_searchFactory) {
+        search = m_searchFactory(m_client, m_searchService, text, frame);
+    } else {
+        auto* window = new FriendSearchWindow(m_client, m_searchService, frame);
+        window->setSearchText(text);
+        window->startSearch();
+        search = window;
+    }
     if (!search) {
         delete frame;
         return;
     }
+    // A chosen match is added here, where oneself and the listed friends are known.
+    if (auto* window = qobject_cast<FriendSearchWindow*>(search))
+        connect(window, &FriendSearchWindow::selectedJid, this, &FriendsWindow::onSelectedJid);
     search->setObjectName(searchViewName);
     frame->setContent(search);
     frame->setAttribute(Qt::WA_DeleteOnClose);

@@ -29,10 +29,13 @@ struct XMPPRosterItem;
 class FriendsWindow : public QWidget {
     Q_OBJECT
 public:
-    // Makes the user-search window for a text inside the given frame; the search window
-    // calls addFriend for a chosen result. Set by whoever provides the search.
+    // Makes the user-search window for a text inside the given frame. Without one the tab
+    // makes a FriendSearchWindow; the choices of any FriendSearchWindow come to addFriend.
     using SearchWindowFactory
         = std::function<QWidget*(XMPPClient* client, const XMPPJid& service, const QString& text, QWidget* frame)>;
+
+    // What addFriend did with an address.
+    enum class AddResult { Requested, Own, AlreadyFriend };
 
     // None is owned.
     FriendsWindow(XMPPClient* client, XMPPRosterModel* roster, PlayerDb* db, LocalizationDb* localization,
@@ -44,7 +47,9 @@ public:
     XMPPJid searchService() const { return m_searchService; }
     void setSearchWindowFactory(SearchWindowFactory factory) { m_searchFactory = std::move(factory); }
 
-    void addFriend(const XMPPJid& jid);
+    // Asks for the contact's presence unless it is the own address or a friend already
+    // listed (those are refused and nothing is sent).
+    AddResult addFriend(const XMPPJid& jid);
     void openSearchWindow(const QString& text);
 
     FriendDetailWindow* detail() const { return m_detail; }

@@ -1,12 +1,17 @@
 // The friend search window: its rows from the service's reports, its form handling and
 // tagged answers with the client's signals driven directly, then the whole round against
-// real servers (our Prosody search module, ejabberd's vCard directory) up to the
-// subscription a chosen row sends; and its pictures under the default style sheet.
+// real servers (our Prosody search module, ejabberd's vCard directory), opened from the
+// friends tab, up to the subscription the tab sends for a chosen row; and its pictures
+// under the default style sheet.
 
+#include "account/PlayerDb.h"
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
 #include "base/Utils.h"
 #include "chat/FriendSearchWindow.h"
+#include "chat/FriendsWindow.h"
+#include "chat/XMPPClientAccountLink.h"
+#include "server/ConnectionManager.h"
 #include "support/TestCa.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
@@ -15,6 +20,7 @@
 #include "xmpp/IqRoster.h"
 #include "xmpp/XMPPClient.h"
 #include "xmpp/XMPPDataForm.h"
+#include "xmpp/XMPPRosterModel.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -445,13 +451,19 @@ void TestChatFriendSearch::againstServer()
             { QStringLiteral("carol"), password } });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
-    // Opened before the session is up, pre-filled with one letter.
+    // Opened from the friends tab before the session is up, pre-filled with one letter.
     auto alice = std::make_unique<XMPPClient>();
     alice->setCaCertificates({ m_ca.caCertificate });
     alice->setCredentials(QStringLiteral("alice"), password);
-    FriendSearchWindow window(alice.get(), XMPPJid::fromString(rig.server.searchService()));
-    window.setSearchText(QStringLiteral("b"));
-    window.startSearch();
+    ConnectionManager cm { false };
+    XMPPClientAccountLink link(alice.get());
+    PlayerDb db(&cm, &link);
+    XMPPRosterModel roster(alice.get());
+    FriendsWindow friends(alice.get(), &roster, &db, nullptr);
+    friends.setSearchService(XMPPJid::fromString(rig.server.searchService()));
+    friends.openSearchWindow(QStringLiteral("b"));
+    QVERIFY(friends.findChild<FriendSearchWindow*>());
+    FriendSearchWindow& window = *friends.findChild<FriendSearchWindow*>();
     QVERIFY(window.searchPending());
     QSignalSpy forms(alice.get(), &XMPPClient::requestSearchFormResult);
     QSignalSpy reports(alice.get(), &XMPPClient::searchReport);
@@ -490,7 +502,8 @@ void TestChatFriendSearch::againstServer()
     QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("Carol Singer"));
     QCOMPARE(status->text(), QStringLiteral("3 users found"));
 
-    // Adding Carol asks for her presence: the roster shows the request waiting.
+    // Adding Carol asks for her presence (the tab sends it): the roster shows the request
+    // waiting.
     QSignalSpy chosen(&window, &FriendSearchWindow::selectedJid);
     list->setCurrentItem(list->topLevelItem(2));
     QVERIFY(window.findChild<QPushButton*>(QStringLiteral("addToFriendsButton"))->isEnabled());

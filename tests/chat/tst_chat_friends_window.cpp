@@ -1,15 +1,20 @@
 // The friends tab over a scripted XMPP peer: only friends are listed, the selected one is
 // detailed, removal unsubscribes a follower and deletes any other entry, adding skips the
-// own address and existing friends, and the search box follows the session.
+// own address and existing friends (also for a match chosen in the search window, which
+// says why), and the search box follows the session.
 
 #include "account/PlayerDb.h"
 #include "app/Identity.h"
+#include "app/TranslationsManager.h"
+#include "base/Utils.h"
 #include "chat/FriendDetailWindow.h"
+#include "chat/FriendSearchWindow.h"
 #include "chat/FriendsWindow.h"
 #include "server/ConnectionManager.h"
 #include "support/FakeXmppAccountLink.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
+#include "ui/ModelessMsgBox.h"
 #include "xmpp/IqRoster.h"
 #include "xmpp/XMPPRosterModel.h"
 #include "xmppclient/ScriptedSession.h"
@@ -19,6 +24,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTreeWidget>
 #include <QtTest/QtTest>
 
 namespace {
@@ -73,16 +80,21 @@ private slots:
     void listsFriendsAndDetails();
     void removeBranches();
     void addFriend();
+    void addFromSearch_data();
+    void addFromSearch();
     void searchFollowsSession();
 
 private:
     mjtest::TestCa m_ca;
+    TranslationsManager m_translations;
 };
 
 void TestChatFriendsWindow::initTestCase()
 {
     registerResourceBundles();
     setupSearchPaths({});
+    // English plurals come from the English translation, as in the program.
+    QVERIFY(m_translations.setLanguage(QStringLiteral("en")));
     QCOMPARE(m_ca.create(QDir::temp().filePath(QStringLiteral("chat-friends-window-ca"))), QString());
 }
 
@@ -137,6 +149,89 @@ void TestChatFriendsWindow::addFriend()
     QVERIFY(tab.session.peer.waitFor("to=\"20@localhost\" type=\"subscribe\""));
     QVERIFY(!tab.session.peer.waitFor("to=\"11@localhost\" type=\"subscribe\"", 300));
     QVERIFY(!tab.session.peer.waitFor("to=\"alice@localhost\" type=\"subscribe\"", 300));
+}
+
+void TestChatFriendsWindow::addFromSearch_data()
+{
+    // The match the user adds and its name in the results; the subscription expected on
+    // the wire (empty: none); the box the search window shows (empty: none).
+    QTest::addColumn<QString>("match");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("subscription");
+    QTest::addColumn<QString>("box");
+    const QString self = QStringLiteral("You cannot add yourself to your friends.");
+    QTest::addRow("oneself") << "alice@localhost"
+                             << "Alice" << QByteArray() << self;
+    QTest::addRow("oneself with a resource") << "alice@localhost/home"
+                                             << "Alice" << QByteArray() << self;
+    QTest::addRow("a listed friend") << "11@localhost"
+                                     << "Bob" << QByteArray() << QStringLiteral("Bob is already in your friends list.");
+    QTest::addRow("a friend asked already")
+        << "13@localhost"
+        << "Dee" << QByteArray() << QStringLiteral("Dee is already in your friends list.");
+    QTest::addRow("a follower") << "12@localhost"
+                                << "Cy" << QByteArray("12@localhost") << QString();
+    QTest::addRow("a new player") << "20@localhost/pc"
+                                  << "Zed" << QByteArray("20@localhost") << QString();
+}
+
+void TestChatFriendsWindow::addFromSearch()
+{
+    QFETCH(QString, match);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, subscription);
+    QFETCH(QString, box);
+    qApp->setStyleSheet(Utils::readFile(QStringLiteral("resources:/defaultui.css")));
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    Tab tab(m_ca);
+    QVERIFY(tab.session.up());
+    tab.window.setSearchService(XMPPJid(QStringLiteral("search.localhost")));
+    tab.window.resize(591, 420);
+    tab.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab.window));
+
+    // The tab's own search window, as the "Find friend" button opens it.
+    auto* button = tab.window.findChild<QPushButton*>(QStringLiteral("searchButton"));
+    QVERIFY(mjtest::type(tab.window.findChild<QLineEdit*>(QStringLiteral("friendSearchEdit")), QStringLiteral("b")));
+    QVERIFY(mjtest::click(button));
+    auto* search = tab.window.findChild<FriendSearchWindow*>();
+    QVERIFY(search);
+    // The service's form, then its one match for the pre-filled text.
+    QVERIFY(tab.session.peer.waitFor("type=\"get\"><query xmlns=\"jabber:iq:search\"/></iq>"));
+    tab.session.peer.send("<iq type='result' id='" + tab.session.peer.lastAttribute("iq", "id").toUtf8()
+        + "' from='search.localhost'><query xmlns='jabber:iq:search'><x xmlns='jabber:x:data' type='form'>"
+          "<field var='search' type='text-single'/></x></query></iq>");
+    QVERIFY(tab.session.peer.waitFor("<field var=\"search\" type=\"text-single\"><value>b</value>"));
+    tab.session.peer.send("<iq type='result' id='" + tab.session.peer.lastAttribute("iq", "id").toUtf8()
+        + "' from='search.localhost'><query xmlns='jabber:iq:search'><x xmlns='jabber:x:data' type='result'>"
+          "<reported><field var='jid'/><field var='Name'/></reported><item><field var='jid'><value>"
+        + match.toUtf8() + "</value></field><field var='Name'><value>" + name.toUtf8()
+        + "</value></field></item></x></query></iq>");
+    auto* results = search->findChild<QTreeWidget*>(QStringLiteral("resultList"));
+    QTRY_COMPARE(results->topLevelItemCount(), 1);
+    QCOMPARE(results->topLevelItem(0)->text(0), name);
+    QVERIFY(mjtest::click(results->viewport(), results->visualItemRect(results->topLevelItem(0)).center()));
+    QVERIFY(mjtest::click(search->findChild<QPushButton*>(QStringLiteral("addToFriendsButton"))));
+
+    const QByteArray asked = "type=\"subscribe\"";
+    if (subscription.isEmpty()) {
+        QVERIFY(!tab.session.peer.waitFor(asked, 300));
+    } else {
+        QVERIFY(tab.session.peer.waitFor("to=\"" + subscription + "\" " + asked));
+        QVERIFY(!tab.session.peer.waitFor(asked, 300));
+    }
+    const QList<ModelessMsgBox::MsgBox*> boxes = tab.window.findChildren<ModelessMsgBox::MsgBox*>();
+    QCOMPARE(boxes.size(), box.isEmpty() ? 0 : 1);
+    if (box.isEmpty())
+        return;
+    // Over the search window, which stays open for another choice.
+    QCOMPARE(boxes.first()->parentWidget(), search);
+    QVERIFY(boxes.first()->isVisible());
+    QCOMPARE(boxes.first()->textLabel()->text(), box);
+    QVERIFY(search->isVisible());
+    QVERIFY(!mjtest::grab(&tab.window).isEmpty());
+    QVERIFY(mjtest::click(boxes.first()->buttonBox()->buttons().first()));
+    QTRY_VERIFY(tab.window.findChildren<ModelessMsgBox::MsgBox*>().isEmpty());
 }
 
 void TestChatFriendsWindow::searchFollowsSession()
