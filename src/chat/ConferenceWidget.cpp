@@ -21,22 +21,25 @@
 // never outlives it.
 class ConferenceScreennameCallback : public QueryUserCallback {
 public:
-    ConferenceScreennameCallback(ConferenceWidget* widget, const XMPPMessage& message)
+    ConferenceScreennameCallback(ConferenceWidget* widget, const XMPPMessage& message, const XMPPJid& speaker)
         : QueryUserCallback(widget)
         , m_widget(widget)
         , m_message(message)
+        , m_speaker(speaker)
     {
     }
 
     void found(const UserInfo& user) override
     {
-        m_widget->showMessage(m_message, user.userFlag ? ChatOutputWidget::Manager : ChatOutputWidget::User);
+        const bool manager = user.userFlag && m_widget->isPlayer(m_speaker, user.pid);
+        m_widget->showMessage(m_message, manager ? ChatOutputWidget::Manager : ChatOutputWidget::User);
     }
     void failed(const QString&) override { m_widget->showMessage(m_message, ChatOutputWidget::Unknown); }
 
 private:
     ConferenceWidget* m_widget;
     XMPPMessage m_message;
+    XMPPJid m_speaker;
 };
 
 ConferenceWidget::ConferenceWidget(QWidget* parent, int hiddenNotices)
@@ -217,8 +220,20 @@ void ConferenceWidget::onMessage(const XMPPMessage& message)
         showMessage(message, ChatOutputWidget::Unknown);
         return;
     }
+    // Any occupant may take any nick: only the real address the room gives proves who
+    // speaks, taken now since the nick may change hands before the answer. A history line
+    // may come from an earlier holder of the nick, so it proves nobody.
+    const XMPPJid speaker = message.hasDelay() ? XMPPJid() : m_conference.occupantJid(nick);
     // The answer may come at once (a known name) or later.
-    m_controller->playerDb->queryUserByScreenname(nick, new ConferenceScreennameCallback(this, message));
+    m_controller->playerDb->queryUserByScreenname(nick, new ConferenceScreennameCallback(this, message, speaker));
+}
+
+bool ConferenceWidget::isPlayer(const XMPPJid& speaker, qint32 pid) const
+{
+    if (speaker.isEmpty() || !m_controller || !m_controller->playerDb)
+        return false;
+    // Addresses compare without case (the node is the decimal player id).
+    return speaker.bare().toString().compare(m_controller->playerDb->jidForPlayer(pid), Qt::CaseInsensitive) == 0;
 }
 
 void ConferenceWidget::showMessage(const XMPPMessage& message, int kind)

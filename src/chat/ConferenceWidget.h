@@ -18,7 +18,8 @@ class UPushButton;
 
 // The pane of one chat room: transcript, a one-line input and a send button. The lobby
 // chat and the table's side bar each hold one. Senders are looked up in the player database
-// to mark managers; the room's presence events and refusals become translated system lines.
+// to mark managers, the mark shown only when the room's real address of the sender is that
+// manager's; the room's presence events and refusals become translated system lines.
 class ConferenceWidget : public TableChatRoom {
     Q_OBJECT
 public:
@@ -83,6 +84,8 @@ private:
     bool sessionUp() const;
     QString ownNick() const;
     void showMessage(const XMPPMessage& message, int kind);
+    // Whether the room's real address of a speaker is the account of that player.
+    bool isPlayer(const XMPPJid& speaker, qint32 pid) const;
     void addOwnRemoval(bool banned, const XMPPJid& actor, const QString& reason);
 
     XMPPConference m_conference;

@@ -72,6 +72,14 @@ void XMPPConference::leave()
     m_occupants.clear();
 }
 
+XMPPJid XMPPConference::occupantJid(const QString& nick) const
+{
+    if (m_joined && nick == m_nick)
+        return m_client ? m_client->jid() : XMPPJid();
+    const auto it = m_occupants.constFind(nick);
+    return it == m_occupants.cend() ? XMPPJid() : it->mucItem().jid;
+}
+
 bool XMPPConference::sendMessage(const QString& text)
 {
     if (!m_client || m_room.isNull() || m_client->state() != XMPPClient::ConnectedState)

@@ -50,6 +50,11 @@ public:
     // The other occupants by nick, each with its latest presence; emptied when the own user
     // is out.
     QMap<QString, XMPPPresence> occupants() const { return m_occupants; }
+    // The real address of whoever holds nick in the room now: the own address for the own
+    // nick, else the address the room put in that occupant's presence. Null when nobody
+    // holds it or the room keeps the address to itself (anonymous rooms, and semi-anonymous
+    // ones towards all but moderators).
+    XMPPJid occupantJid(const QString& nick) const;
 
     // Sends one line to the room; it is shown when the room echoes it. Without a client or
     // outside the session nothing is sent and false comes back, so a widget's slot can say

@@ -8,8 +8,10 @@
 #include "chat/ChatController.h"
 #include "chat/ChatOutputWidget.h"
 #include "chat/ConferenceWidget.h"
+#include "chat/XMPPClientAccountLink.h"
 #include "game/GameClock.h"
 #include "server/ConnectionManager.h"
+#include "support/FakeXmppAccountLink.h"
 #include "support/TestCa.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
@@ -53,13 +55,15 @@ struct Pane {
     Pane(int hidden = 0)
         : widget(nullptr, hidden)
     {
+        link.serverDomain = QStringLiteral("localhost");
         db.setPlayer(7, QStringLiteral("Me & <you>"));
         widget.setChatController(&controller);
         widget.setClock(&clock);
     }
 
     ConnectionManager cm { false };
-    PlayerDb db { &cm, nullptr };
+    FakeXmppAccountLink link;
+    PlayerDb db { &cm, &link };
     XMPPClient client;
     ChatController controller { &db, &client };
     FixedClock clock;
@@ -79,8 +83,11 @@ private slots:
     void errorTexts();
     void errorByRoomKind();
     void historyInStampOrder();
+    void managerMarkNeedsRealAddress_data();
+    void managerMarkNeedsRealAddress();
     void ownJoinEnablesInputWhenHidden();
     void inputRules();
+    void roomChatThroughProsody_data();
     void roomChatThroughProsody();
 
 private:
@@ -272,6 +279,74 @@ void TestChatConference::historyInStampOrder()
     QVERIFY(lines.at(1).contains(Utils::formatTime(now.addSecs(-600))));
 }
 
+void TestChatConference::managerMarkNeedsRealAddress_data()
+{
+    // The occupant's presence under the nick: "none" for no presence, empty for one without
+    // the real address (what a semi-anonymous room sends to non-moderators).
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<bool>("mark");
+    QTest::addRow("manager, the room gives her address") << "Boss"
+                                                         << "11@localhost/pc" << false << true;
+    QTest::addRow("address in other case") << "Boss"
+                                           << "11@LocalHost/pc" << false << true;
+    QTest::addRow("impostor under the manager's name") << "Boss"
+                                                       << "30@localhost/x" << false << false;
+    QTest::addRow("manager's id on another server") << "Boss"
+                                                    << "11@evil.example/x" << false << false;
+    QTest::addRow("room hides the address") << "Boss"
+                                            << "" << false << false;
+    QTest::addRow("nobody holds the nick") << "Boss"
+                                           << "none" << false << false;
+    QTest::addRow("history under a present manager's nick") << "Boss"
+                                                            << "11@localhost/pc" << true << false;
+    QTest::addRow("ordinary user, genuine") << "Ann"
+                                            << "10@localhost/pc" << false << false;
+}
+
+void TestChatConference::managerMarkNeedsRealAddress()
+{
+    QFETCH(QString, nick);
+    QFETCH(QString, address);
+    QFETCH(bool, history);
+    QFETCH(bool, mark);
+    // The occupant's arrival is no line, as in the lobby.
+    Pane pane(11);
+    // The game server's answers: Boss (11) is a manager, Ann (10) is not.
+    pane.db.onQueryScreennameOk(-1, QStringLiteral("Ann"), 10, 0);
+    pane.db.onQueryScreennameOk(-1, QStringLiteral("Boss"), 11, 1);
+    XMPPConference& room = pane.widget.conference();
+    const XMPPJid lobby(QStringLiteral("conference.localhost"), QStringLiteral("lobby"));
+    room.setRoom(lobby);
+    if (address != QLatin1String("none")) {
+        xmpp::PresenceStanza presence;
+        presence.from = XMPPJid(lobby.domain(), QStringLiteral("lobby"), nick);
+        presence.hasMucUserData = true;
+        presence.mucUserData.role = xmpp::RoleParticipant;
+        presence.mucUserData.itemJid = XMPPJid::fromString(address);
+        room.onPresence(XMPPPresence(presence));
+        QVERIFY(room.occupants().contains(nick));
+    }
+    xmpp::MessageStanza line;
+    line.from = XMPPJid(lobby.domain(), QStringLiteral("lobby"), nick);
+    line.typeText = QStringLiteral("groupchat");
+    line.bodies.insert(QStringLiteral("UND"), QStringLiteral("hello"));
+    if (history)
+        line.delay = xmpp::DelayedDeliveryInfo { XMPPJid(), pane.clock.time.addSecs(-60) };
+    room.onMessage(XMPPMessage(line, QStringLiteral("UND")));
+
+    QTRY_VERIFY(!pane.widget.output()->isRepopulatePending());
+    const QString html = pane.widget.output()->toHtml();
+    const QString name = mark ? nick + QChar(QChar::ObjectReplacementCharacter) : nick;
+    const QStringList lines = shownLines(pane.widget);
+    QVERIFY2(lines.value(0).endsWith(name + QStringLiteral(": hello")), qPrintable(lines.join(QLatin1Char('|'))));
+    QCOMPARE(html.contains(QStringLiteral("chat-manager-icon.png")), mark);
+    QCOMPARE(html.contains(QStringLiteral("manager:///") + nick), mark);
+    // Unproved, the line is still the player's, with the player's menu.
+    QCOMPARE(html.contains(QStringLiteral("user:///") + nick), !mark);
+}
+
 void TestChatConference::ownJoinEnablesInputWhenHidden()
 {
     Pane pane(11);
@@ -303,16 +378,29 @@ void TestChatConference::inputRules()
     QCOMPARE(input->text().size(), ConferenceWidget::maxInputLength);
 }
 
+void TestChatConference::roomChatThroughProsody_data()
+{
+    // Whether the room shows real addresses to everybody; by default only its moderators
+    // (here Boss, who makes the room) see them.
+    QTest::addColumn<bool>("publicJids");
+    QTest::addRow("non-anonymous room") << true;
+    QTest::addRow("semi-anonymous room") << false;
+}
+
 void TestChatConference::roomChatThroughProsody()
 {
+    QFETCH(bool, publicJids);
     if (const QString missing = mjtest::XmppTestServer::missingProgram(mjtest::XmppTestServer::Prosody);
         !missing.isEmpty())
         MJ_SKIP_UNAVAILABLE(missing);
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("chat-conference-XXXXXX")));
     mjtest::XmppTestServer server(mjtest::XmppTestServer::Prosody);
+    if (publicJids)
+        server.showRealJidsInRooms();
     const QString password = QStringLiteral("pw-1");
-    const QString problem = server.start(
-        dir.path(), m_ca, { { QStringLiteral("1001"), password }, { QStringLiteral("1002"), password } });
+    const QString problem = server.start(dir.path(), m_ca,
+        { { QStringLiteral("1001"), password }, { QStringLiteral("1002"), password },
+            { QStringLiteral("1003"), password } });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
     struct Side {
@@ -328,8 +416,9 @@ void TestChatConference::roomChatThroughProsody()
             client.connectToHost(server.domain(), server.port(), XMPPClient::TlsRequired);
         }
         ConnectionManager cm { false };
-        PlayerDb db { &cm, nullptr };
         XMPPClient client;
+        XMPPClientAccountLink link { &client };
+        PlayerDb db { &cm, &link };
         ChatController controller { &db, &client };
         ConferenceWidget widget { nullptr, 0 };
     };
@@ -360,15 +449,18 @@ void TestChatConference::roomChatThroughProsody()
     // The manager mark is an image, an object character in the plain text.
     const QChar objectMark(QChar::ObjectReplacementCharacter);
     for (Side* side : { &boss, &ann }) {
+        // Boss knows his own address; Ann learns it only where the room shows it.
+        const bool marked = side == &boss || publicJids;
         QTRY_VERIFY_WITH_TIMEOUT(
             side->widget.output()->toPlainText().contains(QStringLiteral("Ann: thanks %1")), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(side->widget.output()->toPlainText().contains(
-                                     QStringLiteral("Boss") + objectMark + QStringLiteral(": welcome <b>all</b>")),
+        QTRY_VERIFY_WITH_TIMEOUT(
+            side->widget.output()->toPlainText().contains(QStringLiteral("Boss")
+                + (marked ? QString(objectMark) : QString()) + QStringLiteral(": welcome <b>all</b>")),
             10000);
         const QString html = side->widget.output()->toHtml();
         // Only the manager's line carries the mark; the peer's tags stay text.
-        QCOMPARE(html.count(QStringLiteral("chat-manager-icon.png")), 1);
-        QVERIFY(html.contains(QStringLiteral("manager:///Boss")));
+        QCOMPARE(html.count(QStringLiteral("chat-manager-icon.png")), marked ? 1 : 0);
+        QCOMPARE(html.contains(QStringLiteral("manager:///Boss")), marked);
         QVERIFY(html.contains(QStringLiteral("user:///Ann")));
         QVERIFY(!html.contains(QStringLiteral("<b>all")));
     }
@@ -384,6 +476,18 @@ void TestChatConference::roomChatThroughProsody()
     boss.widget.leaveRoom();
     QTRY_VERIFY_WITH_TIMEOUT(!boss.widget.isJoined(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(shownLines(ann.widget).contains(QStringLiteral("Boss left the chat")), 10000);
+
+    // Another player takes the manager's name once it is free: no mark, whatever the room.
+    Side eve(m_ca, server, 1003, QStringLiteral("Boss"), password);
+    QVERIFY(QTest::qWaitFor([&eve] { return eve.client.state() == XMPPClient::ConnectedState; }, 30000));
+    eve.widget.joinLobbyRoom();
+    QTRY_VERIFY_WITH_TIMEOUT(eve.widget.isJoined(), 15000);
+    QCOMPARE(eve.widget.conference().nick(), QStringLiteral("Boss"));
+    eve.widget.findChild<QLineEdit*>(QStringLiteral("chatInput"))->setText(QStringLiteral("I am the boss"));
+    eve.widget.onReturnPressed();
+    QTRY_VERIFY_WITH_TIMEOUT(ann.widget.output()->toPlainText().contains(QStringLiteral("Boss: I am the boss")), 10000);
+    QCOMPARE(ann.widget.output()->toHtml().count(QStringLiteral("chat-manager-icon.png")), publicJids ? 1 : 0);
+    QVERIFY(ann.widget.output()->toHtml().contains(QStringLiteral("user:///Boss")));
 
     // The session is closing while the room still counts as joined: the line cannot go out,
     // the pane says so instead of failing, and the text stays for another try.

@@ -178,6 +178,8 @@ QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>&
     text += "Component \"conference.localhost\" \"muc\"\n";
     text += "  restrict_room_creation = \"local\"\n";
     text += "  muc_room_default_public = true\n";
+    if (m_publicJids)
+        text += "  muc_room_default_public_jids = true\n";
     if (m_search) {
         text += "Component \"search.localhost\" \"user_search\"\n";
         text += "  user_search_domain = \"localhost\"\n";

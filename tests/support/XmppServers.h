@@ -51,6 +51,9 @@ public:
     {
         m_rosterPlayers = players, m_rosterContacts = contacts;
     }
+    // Before start, Prosody only: rooms show every occupant's real address to everybody
+    // (non-anonymous), where by default only moderators see them.
+    void showRealJidsInRooms() { m_publicJids = true; }
     void stop();
 
     Kind kind() const { return m_kind; }
@@ -67,6 +70,7 @@ private:
 
     Kind m_kind;
     bool m_search = false;
+    bool m_publicJids = false;
     QMap<QString, QString> m_searchNames;
     QStringList m_rosterPlayers;
     QMap<QString, QString> m_rosterContacts;
