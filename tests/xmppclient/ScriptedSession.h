@@ -30,11 +30,11 @@ struct Session {
         client.setCredentials(QStringLiteral("alice"), QStringLiteral("secret"));
     }
 
-    bool start(int policy = XMPPClient::TlsRequired)
+    bool start(int policy = XMPPClient::TlsRequired, const QString& host = QStringLiteral("localhost"))
     {
         if (!peer.start())
             return false;
-        client.connectToHost(QStringLiteral("localhost"), peer.port(), policy);
+        client.connectToHost(host, peer.port(), policy);
         return peer.waitForClient();
     }
 

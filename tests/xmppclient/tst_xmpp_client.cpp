@@ -115,6 +115,8 @@ private slots:
     void negotiation();
     void tlsOnlyNewerVersions();
     void untrustedCertificate();
+    void hostNameChecked_data();
+    void hostNameChecked();
     void tlsPolicy_data();
     void tlsPolicy();
     void saslFailure_data();
@@ -239,6 +241,50 @@ void TestXmppClient::untrustedCertificate()
     QVERIFY(!s.errors.first().at(1).toString().isEmpty());
     QCOMPARE(s.connected.size(), 0);
     QVERIFY(!s.socketErrors.isEmpty());
+}
+
+void TestXmppClient::hostNameChecked_data()
+{
+    // The one name the trusted certificate carries, the host the client connects to.
+    QTest::addColumn<QString>("certificateName");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("accepted");
+    QTest::addRow("the name it carries") << "localhost"
+                                         << "localhost" << true;
+    QTest::addRow("a certificate for another name") << "chat.example.test"
+                                                    << "localhost" << false;
+    QTest::addRow("an address it does not carry") << "localhost"
+                                                  << "127.0.0.1" << false;
+}
+
+void TestXmppClient::hostNameChecked()
+{
+    QFETCH(QString, certificateName);
+    QFETCH(QString, host);
+    QFETCH(bool, accepted);
+    // Signed by the CA the client trusts: only the name can be wrong.
+    mjtest::TestCa issued;
+    QCOMPARE(
+        m_ca.issueServerCertificate(
+            QDir::temp().filePath(QStringLiteral("xmpp-client-ca/issued-") + certificateName), certificateName, issued),
+        QString());
+    Session s(issued);
+    QVERIFY(s.start(XMPPClient::TlsRequired, host));
+    // The peer goes on as a server would, offering PLAIN once TLS is up.
+    const bool authSent = s.peer.doStartTls() && s.peer.doAuth();
+    QCOMPARE(authSent, accepted);
+    if (accepted) {
+        QCOMPARE(s.errors.size(), 0);
+        return;
+    }
+    QTRY_COMPARE(s.client.state(), int(XMPPClient::UnconnectedState));
+    // Refused before the credentials could leave.
+    QVERIFY(!s.peer.received().contains("<auth"));
+    QVERIFY(s.errors.size() >= 1);
+    QCOMPARE(s.errors.first().at(0).toInt(), int(XMPPClient::SslError));
+    QVERIFY2(s.errors.first().at(1).toString().contains(QSslError(QSslError::HostNameMismatch).errorString()),
+        qPrintable(s.errors.first().at(1).toString()));
+    QCOMPARE(s.connected.size(), 0);
 }
 
 void TestXmppClient::tlsPolicy_data()
