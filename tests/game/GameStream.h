@@ -20,7 +20,8 @@
 namespace gamestream {
 
 inline constexpr qint32 streamTableId = 77;
-// Sentinels travel as time-outs of this table, which no model follows.
+// Sentinels travel as notices that the client still watches this table: no table event, so
+// the router neither takes nor warns about them.
 inline constexpr qint32 sentinelTableId = 9999;
 
 // What a run does besides playing.
