@@ -532,6 +532,10 @@ RunResult Run::play()
             if (!send(events))
                 break;
             check(QStringLiteral("move %1").arg(step));
+            if (m_options.afterMove && !m_dirty) {
+                for (const QString& fault : m_options.afterMove(m_feed->model()))
+                    problem(QStringLiteral("after move %1: %2").arg(step).arg(fault));
+            }
             if (const QString broken = QString::fromStdString(m_engine->checkInvariants()); !broken.isEmpty())
                 problem(QStringLiteral("engine: ") + broken);
 

@@ -48,6 +48,9 @@ struct RunOptions {
     // Called after each snapshot (and the own tiles after it) has reached the model; what it
     // returns counts as problems.
     std::function<QStringList(const GameModel&)> afterSnapshot;
+    // Called after each move has reached the model, unless mutated events may have left it
+    // wrong since the last snapshot; what it returns counts as problems.
+    std::function<QStringList(const GameModel&)> afterMove;
 };
 
 struct RunResult {
