@@ -4,10 +4,10 @@
 #include "game/GameModel.h"
 #include "game/PlayerPictures.h"
 #include "game/TableLobby.h"
+#include "game/TableRouter.h"
 #include "game/TableWindow.h"
 #include "game/TournamentLobby.h"
 #include "server/ConnectionManager.h"
-#include "server/RulesetInfo.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -32,7 +32,6 @@ GameController::GameController(ConnectionManager* connection, PlayerPictures* pi
     , m_tournaments(tournaments)
     , m_windows(windows)
     , m_parentWidget(parent)
-    , m_closedTableWarnings(lcGame)
 {
     // For queued receivers and spies of the controller's signals.
     qRegisterMetaType<UsageReason>();
@@ -41,50 +40,38 @@ GameController::GameController(ConnectionManager* connection, PlayerPictures* pi
     ConnectionManager* cm = connection;
     connect(cm, &ConnectionManager::watchSuccessful, this, &GameController::watchSuccessful);
     connect(cm, &ConnectionManager::unwatchSuccessful, this, &GameController::unwatchSuccessful);
-    connect(cm, &ConnectionManager::gameData, this, &GameController::onGameData);
-    connect(cm, &ConnectionManager::privatePlayerData, this, &GameController::onPrivatePlayerData);
-    connect(cm, &ConnectionManager::tileDiscarded, this, &GameController::tileDiscarded);
-    connect(cm, &ConnectionManager::riichiDeclared, this, &GameController::riichiDeclared);
-    connect(cm, &ConnectionManager::tileClaimed, this, &GameController::tileClaimed);
-    connect(cm, &ConnectionManager::hiddenTilesFromWall, this, &GameController::hiddenTilesFromWall);
-    connect(cm, &ConnectionManager::meldDeclared, this, &GameController::meldDeclared);
     connect(cm, &ConnectionManager::joinSuccessful, this, &GameController::onJoinSuccessful);
     // The reason of a refused join is the main window's to show.
     connect(cm, &ConnectionManager::joinFailed, this, [this](qint32 tableId) { onJoinFailed(tableId); });
     connect(cm, &ConnectionManager::leaveSuccessful, this, &GameController::leaveSuccessful);
     connect(cm, &ConnectionManager::leaveFailed, this, &GameController::leaveFailed);
-    connect(cm, &ConnectionManager::playerJoined, this, &GameController::playerJoined);
-    connect(cm, &ConnectionManager::startHand, this, &GameController::startHand);
-    connect(cm, &ConnectionManager::tilesFromWall, this, &GameController::tilesFromWall);
-    connect(cm, &ConnectionManager::kanDora, this, &GameController::kanDora);
-    connect(cm, &ConnectionManager::meldSuggestion, this, &GameController::meldSuggestion);
-    connect(cm, &ConnectionManager::concealedMeldSuggestion, this, &GameController::concealedMeldSuggestion);
-    connect(cm, &ConnectionManager::robTheKongSuggestion, this, &GameController::robTheKongSuggestion);
-    connect(cm, &ConnectionManager::replacementMeldSuggestion, this, &GameController::replacementMeldSuggestion);
-    connect(cm, &ConnectionManager::playerShouldAct, this, &GameController::playerShouldAct);
-    connect(cm, &ConnectionManager::waitingFor, this, &GameController::waitingFor);
-    connect(cm, &ConnectionManager::waitingOver, this, &GameController::waitingOver);
-    connect(cm, &ConnectionManager::declareBonus, this, &GameController::declareBonus);
-    connect(cm, &ConnectionManager::handEnd, this, &GameController::handEnd);
-    connect(cm, &ConnectionManager::endOfRound, this, &GameController::endOfRound);
-    connect(cm, &ConnectionManager::areYouReady, this, &GameController::areYouReady);
-    connect(cm, &ConnectionManager::timeoutOccured, this, &GameController::timeoutOccured);
     connect(cm, &ConnectionManager::kickPlayer, this, &GameController::onKickPlayer);
     connect(cm, &ConnectionManager::tableRemoved, this, &GameController::onTableRemoved);
-    connect(cm, &ConnectionManager::someoneDeclaredMahjong, this, &GameController::someoneDeclaredMahjong);
-    connect(cm, &ConnectionManager::playerLeft, this, &GameController::onPlayerLeft);
-    connect(cm, &ConnectionManager::playerIsReady, this, &GameController::playerIsReady);
-    connect(cm, &ConnectionManager::furitenChanged, this, &GameController::furitenChanged);
-    connect(cm, &ConnectionManager::activeChanged, this, &GameController::activeChanged);
-    connect(cm, &ConnectionManager::someoneDeclaredMeld, this, &GameController::someoneDeclaredMeld);
     connect(cm, &ConnectionManager::tournamentSeated, this,
         [this](qint32 tournamentId, qint32 tableId) { onTournamentSeated(tournamentId, tableId, 0); });
+    // Before the router's: a tournament seat joins before the open table takes the record.
     connect(cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), this, &GameController::onTableInfo);
-    connect(cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate), this,
-        &GameController::onTableInfoUpdate);
     connect(cm, &ConnectionManager::endOfTournamentRound, this, &GameController::endOfTournamentRound);
     connect(cm, &ConnectionManager::tournamentRankings, this, &GameController::tournamentRankings);
     connect(cm, &ConnectionManager::tournamentPickedUp, this, &GameController::tournamentPickedUp);
+
+    m_router = new TableRouter(
+        *cm,
+        [this](qint32 tableId) {
+            const auto it = m_tables.find(tableId);
+            if (it == m_tables.end() || !it->second.model)
+                return TableSink {};
+            return TableSink { it->second.model.get(), it->second.window.data() };
+        },
+        this);
+    connect(m_router, &TableRouter::tableActiveChanged, this, &GameController::tableActiveChanged);
+    // The wait cursor the main window set when it asked to join or watch.
+    connect(m_router, &TableRouter::gameDataRouted, this, [] { QGuiApplication::restoreOverrideCursor(); });
+    // A table whose window was closed in play is left once its hand is over.
+    connect(m_router, &TableRouter::handEndRouted, this, [this](qint32 tableId) {
+        if (!existingTableView(tableId) && hasTable(tableId))
+            onLeave(tableId);
+    });
 
     if (m_tournaments) {
         m_tournaments->connectTournamentUpdates(
@@ -160,9 +147,7 @@ GameController::TableEntry* GameController::openEntry(qint32 tableId, const char
     const auto it = m_tables.find(tableId);
     if (it != m_tables.end() && it->second.model)
         return &it->second;
-    // Events still in flight after a leave, unwatch or kick: nothing to show them on.
-    m_closedTableWarnings.warn(
-        QStringLiteral("%1 for table %2, which is not open: dropped").arg(QLatin1String(event)).arg(tableId));
+    m_router->dropped(tableId, event);
     return nullptr;
 }
 
@@ -177,16 +162,6 @@ bool GameController::isAvailable(qint32 tableId) const
         return false;
     const TableInfo& info = m_tableModel->tableInfo(tableId);
     return info.gameType != tournamentGameType || (m_tournaments && m_tournaments->hasTournament(info.tournamentId));
-}
-
-bool GameController::checkRuleset(const TableInfo& info, qint32 tableId)
-{
-    if (rulesetFromInt(info.ruleset))
-        return true;
-    qCCritical(lcGame) << "table" << tableId << "has ruleset" << info.ruleset << "which the client cannot play";
-    m_connection->reportFailure(
-        QStringLiteral("Ruleset not supported (%1 at table %2)").arg(info.ruleset).arg(tableId).toStdString());
-    return false;
 }
 
 // --- opening and closing -------------------------------------------------------------
@@ -228,7 +203,7 @@ bool GameController::createModel(qint32 tableId)
         return false;
     }
     const TableInfo info = m_tableModel->tableInfo(tableId);
-    if (!checkRuleset(info, tableId))
+    if (!m_router->checkRuleset(info, tableId))
         return false;
     m_tableModel->subscribe(info.address);
     TableEntry& entry = m_tables[tableId];
@@ -273,34 +248,7 @@ void GameController::createTableView(qint32 tableId)
     connect(window, &TableWindow::callMahjong, cm, &ConnectionManager::call_mahjong);
     connect(cm, &ConnectionManager::playersOnline, window, &TableWindow::onPlayersOnline);
 
-    connect(model, &GameModel::modelReset, window, &TableWindow::reset);
-    connect(model, &GameModel::tableInfoChanged, window, &TableWindow::onTableInfo);
-    connect(model, &GameModel::tournamentInfoChanged, window, &TableWindow::onTournamentInfo);
-    connect(model, &GameModel::playerShouldAct, window, &TableWindow::onPlayerShouldAct);
-    connect(model, &GameModel::waitingFor, window, &TableWindow::onWaitingFor);
-    connect(model, &GameModel::waitingOver, window, &TableWindow::onWaitingOver);
-    connect(model, &GameModel::privatePlayerData, window, &TableWindow::onPrivatePlayerData);
-    connect(model, &GameModel::tilesFromWall, window, &TableWindow::onTilesFromWall);
-    connect(model, &GameModel::kanDora, window, &TableWindow::onKanDora);
-    connect(model, &GameModel::hiddenTilesFromWall, window, &TableWindow::onHiddenTilesFromWall);
-    connect(model, &GameModel::tileDiscarded, window, &TableWindow::onTileDiscarded);
-    connect(model, &GameModel::tileClaimed, window, &TableWindow::onTileClaimed);
-    connect(model, &GameModel::playerSeated, window, &TableWindow::onPlayerSeated);
-    connect(model, &GameModel::playerUnseated, window, &TableWindow::onPlayerUnseated);
-    connect(model, &GameModel::meldDeclared, window, &TableWindow::onMeldDeclared);
-    connect(model, &GameModel::bonusDeclared, window, &TableWindow::onBonusDeclared);
-    connect(model, &GameModel::gameStateChanged, window, &TableWindow::onGameStateChanged);
-    connect(model, &GameModel::startHand, window, &TableWindow::onStartHand);
-    connect(model, &GameModel::handEnd, window, &TableWindow::onHandEnd);
-    connect(model, &GameModel::endOfTournamentRound, window, &TableWindow::onEndOfTournamentRound);
-    connect(model, &GameModel::tournamentRankings, window, &TableWindow::onTournamentRankings);
-    connect(model, &GameModel::tournamentRoundEnded, window, &TableWindow::onTournamentRoundEnded);
-    connect(model, &GameModel::furitenChanged, window, &TableWindow::onFuritenChanged);
-    connect(model, &GameModel::activeChanged, window, &TableWindow::onActiveChanged);
-    connect(model, &GameModel::areYouReady, window, &TableWindow::onAreYouReady);
-    connect(model, &GameModel::playerIsReady, window, &TableWindow::onPlayerIsReady);
-    connect(model, &GameModel::playerStateChanged, window, &TableWindow::onPlayerStateChanged);
-    connect(model, &GameModel::wallStateChanged, window, &TableWindow::onWallStateChanged);
+    connectModelToWindow(*model, *window);
     connect(model, &GameModel::tournamentRoundEnded, this, &GameController::onTournamentRoundEnded);
 
     emit tableViewCreated(tableId, window);
@@ -472,181 +420,7 @@ void GameController::leaveFailed(qint32 tableId, const QString& reason)
         window->onLeaveFailed(reason);
 }
 
-// --- table events --------------------------------------------------------------------
-
-void GameController::emitActiveFromModel(qint32 tableId, const GameModel& model)
-{
-    bool active = true;
-    if (model.isInPlay()) {
-        if (const PlayerData* own = model.ownPlayer())
-            active = own->isActive();
-    }
-    emit tableActiveChanged(tableId, active);
-}
-
-void GameController::onGameData(qint32 tableId, qint64 handId, server_game_state::enum_t gameState,
-    const std::vector<PlayerData>& players, const TableState& tableState, const WallState& wallState)
-{
-    TableEntry* entry = openEntry(tableId, "game data");
-    if (!entry)
-        return;
-    entry->model->onGameData(handId, gameState, players, tableState, wallState);
-    emitActiveFromModel(tableId, *entry->model);
-    // The wait cursor the main window set when it asked to join or watch.
-    QGuiApplication::restoreOverrideCursor();
-}
-
-void GameController::onPrivatePlayerData(qint32 tableId, const PrivatePlayerData& privateData)
-{
-    if (TableEntry* entry = openEntry(tableId, "private player data")) {
-        entry->model->onPrivatePlayerData(privateData);
-        emit tableActiveChanged(tableId, privateData.active);
-    }
-}
-
-void GameController::playerJoined(qint32 tableId, const PlayerData& player)
-{
-    if (TableEntry* entry = openEntry(tableId, "player joined")) {
-        entry->model->onPlayerJoined(player);
-        emitActiveFromModel(tableId, *entry->model);
-    }
-}
-
-void GameController::onPlayerLeft(qint32 tableId, qint32 playerId)
-{
-    if (GameModel* m = model(tableId))
-        m->onPlayerLeft(playerId);
-}
-
-void GameController::startHand(qint32 tableId, qint64 handId, const Seating& seating,
-    const round_score_vector& roundScores, bool newRound, const TableState& tableState, const WallState& wallState)
-{
-    if (TableEntry* entry = openEntry(tableId, "start hand"))
-        entry->model->onStartHand(handId, seating, roundScores, newRound, tableState, wallState);
-}
-
-void GameController::tileDiscarded(qint32 tableId, qint32 playerId, tile t)
-{
-    if (TableEntry* entry = openEntry(tableId, "discard"))
-        entry->model->onTileDiscarded(playerId, t, false);
-}
-
-void GameController::riichiDeclared(qint32 tableId, qint32 playerId, tile t, qint32 scoreInRound)
-{
-    if (TableEntry* entry = openEntry(tableId, "riichi")) {
-        entry->model->onScoreUpdate(playerId, scoreInRound);
-        entry->model->onTileDiscarded(playerId, t, true);
-    }
-}
-
-void GameController::tileClaimed(qint32 tableId, qint32 claimingPlayer)
-{
-    if (TableEntry* entry = openEntry(tableId, "claim"))
-        entry->model->onTileClaimed(claimingPlayer);
-}
-
-void GameController::hiddenTilesFromWall(qint32 tableId, qint32 playerId, qint32 count, bool fromDeadWall)
-{
-    if (TableEntry* entry = openEntry(tableId, "hidden draw"))
-        entry->model->onHiddenTilesFromWall(playerId, count, fromDeadWall);
-}
-
-void GameController::meldDeclared(qint32 tableId, qint32 playerId, const meld_tuple& m)
-{
-    if (TableEntry* entry = openEntry(tableId, "meld"))
-        entry->model->onMeldDeclared(playerId, m);
-}
-
-void GameController::tilesFromWall(qint32 tableId, const tile_vector& tiles, bool fromDeadWall)
-{
-    if (TableEntry* entry = openEntry(tableId, "draw"))
-        entry->model->onTilesFromWall(tiles, fromDeadWall);
-}
-
-void GameController::meldSuggestion(qint32 tableId, const TimeSpan& ts, const meld_offer_vector& offers)
-{
-    TableEntry* entry = openEntry(tableId, "meld suggestion");
-    if (entry && entry->window)
-        entry->window->showMeldSuggestion(
-            offers, entry->model->lastDiscarderId(), entry->model->lastDiscardedTile(), ts);
-}
-
-void GameController::concealedMeldSuggestion(qint32 tableId, const TimeSpan& ts, const meld_offer_vector& offers)
-{
-    TableEntry* entry = openEntry(tableId, "concealed meld suggestion");
-    if (entry && entry->window)
-        entry->window->showConcealedMeldSuggestion(offers, ts);
-}
-
-void GameController::robTheKongSuggestion(qint32 tableId, const TimeSpan& ts, const meld_offer_vector& offers)
-{
-    TableEntry* entry = openEntry(tableId, "rob the kong suggestion");
-    if (entry && entry->window)
-        entry->window->showRobTheKongSuggestion(offers, ts);
-}
-
-void GameController::replacementMeldSuggestion(qint32 tableId, const TimeSpan& ts, const meld_offer_vector& offers)
-{
-    TableEntry* entry = openEntry(tableId, "replacement suggestion");
-    if (entry && entry->window)
-        entry->window->showReplacementMeldSuggestion(offers, ts);
-}
-
-void GameController::playerShouldAct(qint32 tableId, const TimeSpan& ts, qint32 playerId)
-{
-    if (TableEntry* entry = openEntry(tableId, "player should act"))
-        entry->model->onPlayerShouldAct(playerId, ts);
-}
-
-void GameController::waitingFor(
-    qint32 tableId, WaitCondition::enum_t condition, const TimeSpan& ts, const std::vector<qint32>& players)
-{
-    if (TableEntry* entry = openEntry(tableId, "waiting for"))
-        entry->model->onWaitingFor(condition, ts, players);
-}
-
-void GameController::waitingOver(qint32 tableId)
-{
-    if (TableEntry* entry = openEntry(tableId, "waiting over"))
-        entry->model->onWaitingOver();
-}
-
-void GameController::declareBonus(qint32 tableId, qint32 playerId, const tile_vector& tiles)
-{
-    if (TableEntry* entry = openEntry(tableId, "bonus"))
-        entry->model->onDeclareBonus(playerId, tiles);
-}
-
-void GameController::handEnd(qint32 tableId, const EndHand& endHand)
-{
-    TableEntry* entry = openEntry(tableId, "hand end");
-    if (!entry)
-        return;
-    entry->model->onHandEnd(endHand);
-    // A table whose window was closed in play is left once its hand is over.
-    if (!existingTableView(tableId) && hasTable(tableId))
-        onLeave(tableId);
-}
-
-void GameController::areYouReady(qint32 tableId, const TimeSpan& ts)
-{
-    if (TableEntry* entry = openEntry(tableId, "are you ready"))
-        entry->model->onAreYouReady(ts);
-}
-
-void GameController::endOfRound(qint32 tableId, const MonetaryRoundScores& scores)
-{
-    TableEntry* entry = openEntry(tableId, "end of round");
-    if (entry && entry->window)
-        entry->window->showRoundEnd(scores);
-}
-
-void GameController::timeoutOccured(qint32 tableId)
-{
-    TableEntry* entry = openEntry(tableId, "time-out");
-    if (entry && entry->window)
-        entry->window->showTimeout();
-}
+// --- table events that may close the table -------------------------------------------
 
 void GameController::onKickPlayer(qint32 tableId, kick_reason::enum_t reason)
 {
@@ -676,17 +450,6 @@ void GameController::onTableRemoved(qint32 tableId)
         it->second.model->onTableRemoved();
 }
 
-void GameController::someoneDeclaredMahjong(qint32 tableId, qint32 playerId)
-{
-    TableEntry* entry = openEntry(tableId, "mahjong");
-    if (!entry || !entry->window)
-        return;
-    const TableInfo& info = entry->model->tableInfo();
-    if (!checkRuleset(info, tableId))
-        return;
-    entry->window->showMahjongClaim(playerId, rulesetInfo(info.ruleset).isRiichi() ? 2 : 1);
-}
-
 void GameController::playerPictureUpdate(qint32 playerId)
 {
     if (!m_pictures)
@@ -694,39 +457,6 @@ void GameController::playerPictureUpdate(qint32 playerId)
     for (auto& [tableId, entry] : m_tables) {
         if (entry.window)
             entry.window->setPlayerPicture(playerId, m_pictures->picture(playerId, true));
-    }
-}
-
-void GameController::playerIsReady(qint32 tableId, qint32 playerId)
-{
-    if (TableEntry* entry = openEntry(tableId, "player is ready"))
-        entry->model->onPlayerIsReady(playerId);
-}
-
-void GameController::someoneDeclaredMeld(qint32 tableId, qint32 playerId, meld m, tile)
-{
-    TableEntry* entry = openEntry(tableId, "meld claim");
-    if (entry && entry->window)
-        entry->window->showMeldClaim(playerId, int(m));
-}
-
-void GameController::kanDora(qint32 tableId, tile t)
-{
-    if (TableEntry* entry = openEntry(tableId, "kan dora"))
-        entry->model->onKanDora(t);
-}
-
-void GameController::furitenChanged(qint32 tableId, bool furiten)
-{
-    if (TableEntry* entry = openEntry(tableId, "furiten"))
-        entry->model->onFuritenChanged(furiten);
-}
-
-void GameController::activeChanged(qint32 tableId, bool active)
-{
-    if (TableEntry* entry = openEntry(tableId, "active")) {
-        entry->model->onActiveChanged(active);
-        emit tableActiveChanged(tableId, active);
     }
 }
 
@@ -771,25 +501,6 @@ void GameController::onTableInfo(const TableInfo& info)
             seat->second.state = SeatWaitsForTournament;
         }
     }
-    GameModel* m = model(info.id);
-    if (m && checkRuleset(info, info.id))
-        m->onTableInfo(info);
-}
-
-void GameController::onTableInfoUpdate(qint32 tableId, int seated, const TableInfoUpdates& updates)
-{
-    GameModel* m = model(tableId);
-    if (!m)
-        return;
-    TableInfo updated = m->tableInfo();
-    try {
-        updated.applyUpdates(updates);
-    } catch (const std::exception& e) {
-        qCWarning(lcGame) << "table" << tableId << "update could not be applied:" << e.what() << "; dropped";
-        return;
-    }
-    if (checkRuleset(updated, tableId))
-        m->onTableInfo(seated, updates);
 }
 
 void GameController::onTournamentAdded(const TournamentInfo& info)

@@ -2,10 +2,10 @@
 
 // The one object through which the client follows its open tables: a model per table, and
 // a window while the table is shown; every table event of the server connection goes to
-// the table it names, and the windows' requests go back to the server.
+// the table it names (through the table router), and the windows' requests go back to the
+// server.
 
 #include "game/UsageReason.h"
-#include "game/WarningLimiter.h"
 #include "server/GameTypes.h"
 #include "server/ServerTypes.h"
 #include "server/TableInfo.h"
@@ -25,6 +25,7 @@ class ConnectionManager;
 class GameModel;
 class PlayerPictures;
 class TableLobby;
+class TableRouter;
 class TableWindow;
 class TableWindowFactory;
 class TournamentLobby;
@@ -102,42 +103,11 @@ public slots:
     void leaveSuccessful(qint32 tableId);
     void leaveFailed(qint32 tableId, const QString& reason);
 
-    // Table events, routed to the table's model or window.
-    void onGameData(qint32 tableId, qint64 handId, server_game_state::enum_t gameState,
-        const std::vector<PlayerData>& players, const TableState& tableState, const WallState& wallState);
-    void onPrivatePlayerData(qint32 tableId, const PrivatePlayerData& privateData);
-    void playerJoined(qint32 tableId, const PlayerData& player);
-    void onPlayerLeft(qint32 tableId, qint32 playerId);
-    void startHand(qint32 tableId, qint64 handId, const Seating& seating, const round_score_vector& roundScores,
-        bool newRound, const TableState& tableState, const WallState& wallState);
-    void tileDiscarded(qint32 tableId, qint32 playerId, tile t);
-    void riichiDeclared(qint32 tableId, qint32 playerId, tile t, qint32 scoreInRound);
-    void tileClaimed(qint32 tableId, qint32 claimingPlayer);
-    void hiddenTilesFromWall(qint32 tableId, qint32 playerId, qint32 count, bool fromDeadWall);
-    void meldDeclared(qint32 tableId, qint32 playerId, const meld_tuple& m);
-    void tilesFromWall(qint32 tableId, const tile_vector& tiles, bool fromDeadWall);
-    void meldSuggestion(qint32 tableId, const TimeSpan& ts, const meld_offer_vector& offers);
-    void concealedMeldSuggestion(qint32 tableId, const TimeSpan& ts, const meld_offer_vector& offers);
-    void robTheKongSuggestion(qint32 tableId, const TimeSpan& ts, const meld_offer_vector& offers);
-    void replacementMeldSuggestion(qint32 tableId, const TimeSpan& ts, const meld_offer_vector& offers);
-    void playerShouldAct(qint32 tableId, const TimeSpan& ts, qint32 playerId);
-    void waitingFor(
-        qint32 tableId, WaitCondition::enum_t condition, const TimeSpan& ts, const std::vector<qint32>& players);
-    void waitingOver(qint32 tableId);
-    void declareBonus(qint32 tableId, qint32 playerId, const tile_vector& tiles);
-    void handEnd(qint32 tableId, const EndHand& endHand);
-    void areYouReady(qint32 tableId, const TimeSpan& ts);
-    void endOfRound(qint32 tableId, const MonetaryRoundScores& scores);
-    void timeoutOccured(qint32 tableId);
+    // The table events that may close the table; the router takes the others.
     void onKickPlayer(qint32 tableId, kick_reason::enum_t reason);
     void onTableRemoved(qint32 tableId);
-    void someoneDeclaredMahjong(qint32 tableId, qint32 playerId);
+    // A player's new picture, to every window.
     void playerPictureUpdate(qint32 playerId);
-    void playerIsReady(qint32 tableId, qint32 playerId);
-    void someoneDeclaredMeld(qint32 tableId, qint32 playerId, meld m, tile t);
-    void kanDora(qint32 tableId, tile t);
-    void furitenChanged(qint32 tableId, bool furiten);
-    void activeChanged(qint32 tableId, bool active);
 
     // Tournaments.
     void onTournamentSeated(qint32 tournamentId, qint32 tableId, int reason = 0);
@@ -148,9 +118,8 @@ public slots:
     void onTournamentAdded(const TournamentInfo& info);
     void onTournamentUpdate(qint32 tournamentId, const TournamentInfoUpdates& updates);
 
-    // Lobby records of tables.
+    // A lobby record: a tournament seat may wait for it (the router gives it to an open table).
     void onTableInfo(const TableInfo& info);
-    void onTableInfoUpdate(qint32 tableId, int seated, const TableInfoUpdates& updates);
 
     // Opening and closing.
     void onInPlayLeave(qint32 tableId);
@@ -181,8 +150,7 @@ private:
         int reason = 0;
     };
 
-    // The entry of an open table; for any other the event is logged (held back when they
-    // come in floods) and dropped.
+    // The entry of an open table; for any other the event is dropped as the router drops one.
     TableEntry* openEntry(qint32 tableId, const char* event);
     bool isAvailable(qint32 tableId) const;
     // False when the table could not be opened (no lobby record, or a ruleset the client
@@ -192,10 +160,6 @@ private:
     void createTableView(qint32 tableId);
     void destroyTableView(qint32 tableId);
     void destroyModel(qint32 tableId);
-    // A ruleset outside those the client knows cannot be shown: the last-resort report,
-    // which ends the program. False then.
-    bool checkRuleset(const TableInfo& info, qint32 tableId);
-    void emitActiveFromModel(qint32 tableId, const GameModel& model);
     void joinTournamentTable(qint32 tableId, TournamentSeat& seat);
 
     std::map<qint32, TableEntry> m_tables;
@@ -210,6 +174,6 @@ private:
     std::map<qint32, TournamentSeat> m_tournamentSeats;
     std::map<qint32, qint32> m_pendingTournamentJoins;
     QWidget* m_parentWidget;
-    // Events for tables that are not open come in floods after a leave.
-    WarningLimiter m_closedTableWarnings;
+    // Takes the table events of the connection to the open tables; a child of the controller.
+    TableRouter* m_router = nullptr;
 };

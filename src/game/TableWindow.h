@@ -112,6 +112,10 @@ signals:
     void callMahjong(qint32 tableId, qint32 playerId);
 };
 
+// The connections through which a table's window follows its model: each of the model's
+// changes to the window's slot for it. The window takes the model itself (setModel).
+void connectModelToWindow(GameModel& model, TableWindow& window);
+
 // Makes the window of a table; the window has no Qt parent (mainWindow is the window the
 // tables are shown in, for the window to find its services by).
 class TableWindowFactory {

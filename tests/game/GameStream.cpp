@@ -167,7 +167,7 @@ bool Run::logIn()
     });
     if (!m_server.start())
         return false;
-    QObject::connect(&m_cm, &ConnectionManager::timeoutOccured, &m_cm, [this](qint32 table) {
+    QObject::connect(&m_cm, &ConnectionManager::notifyWatching, &m_cm, [this](qint32 table) {
         if (table == sentinelTableId && ++m_sentinelsSeen >= m_sentinelsSent && m_waiting)
             m_waiting->quit();
     });
@@ -225,7 +225,7 @@ bool Run::sendFrames(const std::vector<message_t>& frames)
     for (const message_t& f : frames)
         m_server.push(f);
     ++m_sentinelsSent;
-    m_server.push(fakeserver::gamePacket(sentinelTableId, styx::timeout_occurred {}));
+    m_server.push(styx::encode(styx::notify_watching_packet { sentinelTableId }));
     if (m_sentinelsSeen < m_sentinelsSent) {
         QEventLoop loop;
         m_waiting = &loop;
@@ -532,6 +532,10 @@ RunResult Run::play()
             if (!send(events))
                 break;
             check(QStringLiteral("move %1").arg(step));
+            if (m_options.afterMove && !m_dirty) {
+                for (const QString& fault : m_options.afterMove(m_feed->model()))
+                    problem(QStringLiteral("after move %1: %2").arg(step).arg(fault));
+            }
             if (const QString broken = QString::fromStdString(m_engine->checkInvariants()); !broken.isEmpty())
                 problem(QStringLiteral("engine: ") + broken);
 

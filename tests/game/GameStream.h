@@ -20,7 +20,8 @@
 namespace gamestream {
 
 inline constexpr qint32 streamTableId = 77;
-// Sentinels travel as time-outs of this table, which no model follows.
+// Sentinels travel as notices that the client still watches this table: no table event, so
+// the router neither takes nor warns about them.
 inline constexpr qint32 sentinelTableId = 9999;
 
 // What a run does besides playing.
@@ -47,6 +48,9 @@ struct RunOptions {
     // Called after each snapshot (and the own tiles after it) has reached the model; what it
     // returns counts as problems.
     std::function<QStringList(const GameModel&)> afterSnapshot;
+    // Called after each move has reached the model, unless mutated events may have left it
+    // wrong since the last snapshot; what it returns counts as problems.
+    std::function<QStringList(const GameModel&)> afterMove;
 };
 
 struct RunResult {

@@ -32,8 +32,8 @@ TableState tableStateOf(qint32 head);
 // Reads its settings from `settings`, with "game/animations" set as given, and plays no sound.
 GameWindowContext quietContext(QSettings& settings, bool animations);
 
-// The connections the controller makes from a table's model to its window; the window then
-// takes the model.
+// The controller's own connections from a table's model to its window; the window then takes
+// the model.
 void attach(GameModel& model, GameWindow& window);
 
 // A window for the model's table, sized and attached to the model; not shown.

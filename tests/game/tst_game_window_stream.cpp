@@ -1,8 +1,9 @@
 // Game windows on bot tables: the bot engine plays into a real connection on loopback, the
-// model follows it and a real window follows the model. After every snapshot the window must
-// show what the model holds (seats, hidden counts, ponds, sticks, winds); with the mutation
-// streams (events lost, doubled, reordered, foreign) the window must survive and agree again
-// after the next snapshot. Runs with animations off and on.
+// model follows it and a real window follows the model through the controller's own
+// connections. After every snapshot, and after every move whenever the window's queue has
+// caught up, the window must show what the model holds (seats, hidden counts, ponds, sticks,
+// winds); with the mutation streams (events lost, doubled, reordered, foreign) the window must
+// survive and agree again after the next snapshot. Runs with animations off and on.
 
 #include "GameStream.h"
 #include "GameWindowFixture.h"
@@ -92,8 +93,9 @@ struct Attached {
     const bool animations;
     std::unique_ptr<GameWindow> window;
     int windowsMade = 0;
-    // Comparisons made while a hand was in play.
+    // Comparisons made while a hand was in play: after snapshots, and after moves.
     int compared = 0;
+    int movesCompared = 0;
 
     explicit Attached(bool animations)
         : animations(animations)
@@ -120,6 +122,14 @@ struct Attached {
             window->flushActions();
             if (m.isHandInPlay())
                 ++compared;
+            return compareWindow(*window, m);
+        };
+        // Between snapshots the window follows the model's events alone: the same agreement
+        // once its queue has caught up (it is left to catch up at its own pace).
+        o.afterMove = [this](const GameModel& m) {
+            if (!window || window->isBusy() || !m.isHandInPlay())
+                return QStringList();
+            ++movesCompared;
             return compareWindow(*window, m);
         };
     }
@@ -172,6 +182,10 @@ void TestGameWindowStream::watchFullBotTable()
     QVERIFY(r.eventsSent > 0);
     // The first look was a snapshot in the middle of a hand: the window was rebuilt from it.
     QVERIFY(a.compared >= 1);
+    // Without animations the window never lags: it was held against the model after the moves
+    // between snapshots as well.
+    if (!animations)
+        QVERIFY2(a.movesCompared > 50, qPrintable(QString::number(a.movesCompared)));
     // The stream's model is gone with the run: the window outlives it and its seats name no
     // record.
     QVERIFY(!a.window->model());

@@ -1,11 +1,13 @@
 #pragma once
 
-// One table followed by one GameModel: the connection's game signals for the table go to the
-// model's slots, as the game controller routes them, without windows. Used by the headless bot,
-// the model's property tests and the stream benchmark, which need a model fed from the real
-// connection and nothing else.
+// One table followed by one GameModel without windows: the connection's table events reach
+// the model through the client's own table router, as they reach an open table of the game
+// controller. The table is open from the start and stays open; a fresh model stands for
+// leaving and coming back. Used by the headless bot, the model's property tests and the
+// stream benchmarks.
 
 #include "game/GameModel.h"
+#include "game/TableRouter.h"
 #include "server/TableInfo.h"
 
 #include <QObject>
@@ -29,26 +31,21 @@ public:
     GameModel& model() { return *m_model; }
     const GameModel& model() const { return *m_model; }
     qint32 tableId() const { return m_tableId; }
-    // Game events for another table (one no longer or never open): warned and dropped.
-    int foreignEvents() const { return m_foreignEvents; }
-    // Game events routed to the model so far.
-    qint64 eventsRouted() const { return m_routed; }
+    // Table events for another table (one no longer or never open): warned and dropped.
+    qint64 foreignEvents() const { return m_router.eventsDropped(); }
+    // Table events routed to the model so far.
+    qint64 eventsRouted() const { return m_router.eventsRouted(); }
 
     // A fresh model for the same table, as after leaving and coming back.
     void resetModel();
 
 private:
-    void connectAll();
-    // True for the followed table; else the event is counted, warned and dropped.
-    bool mine(qint32 tableId, const char* what);
-
     ConnectionManager& m_connection;
     qint32 m_tableId;
     TableInfo m_info;
     QString m_ownName;
     std::unique_ptr<GameModel> m_model;
-    int m_foreignEvents = 0;
-    qint64 m_routed = 0;
+    TableRouter m_router;
 };
 
 }
