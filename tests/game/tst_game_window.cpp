@@ -1,14 +1,17 @@
-// The game window against a model fed by hand: construction and layout, the seats as the
-// rebuild assigns them (and forgets them), kicks, the removed table, a failed leave, the
+// The game window against a model fed by hand: construction, layout and background, the seats
+// as the rebuild assigns them (and forgets them), kicks, the removed table, a failed leave, the
 // inactive window and the seat offer.
 
 #include "GameWindowFixture.h"
+#include "base/Installed.h"
+#include "game/GameBackground.h"
 #include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "game/PlayerInactiveWindow.h"
 #include "game/SeatedWindow.h"
 #include "game/SideBar.h"
 #include "game/WatchingWindow.h"
+#include "scene/GameGraphicsScene.h"
 #include "scene/GameTableLayout.h"
 #include "scene/HandView.h"
 #include "scene/HiddenHandView.h"
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -97,6 +101,7 @@ private slots:
     void hiddenWindowDoesNotAnimate();
     void threeTablesAtOnce();
     void watcherIsOfferedJoinBetweenGames();
+    void backgroundFromTheInstalledOne();
 };
 
 void TestGameWindow::constructionHidesEveryOverlay()
@@ -594,6 +599,35 @@ void TestGameWindow::watcherIsOfferedJoinBetweenGames()
     f.startHand(false, EAST);
     QVERIFY(w.watchingWindow()->isHidden());
     QVERIFY(!w.sideBar()->leaveButton()->isHidden());
+}
+
+// The table's background is the installed one's rendering; with none installed the scene keeps
+// its plain one.
+void TestGameWindow::backgroundFromTheInstalledOne()
+{
+    {
+        Fixture bare;
+        QCOMPARE(bare.window->tableItems()->scene()->backgroundBrush().style(), Qt::NoBrush);
+    }
+    QTemporaryDir dir;
+    QImage pattern(4, 4, QImage::Format_RGB32);
+    pattern.fill(Qt::white);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString patternPath = dir.filePath(QStringLiteral("pattern.png"));
+    const QString picturePath = dir.filePath(QStringLiteral("picture.png"));
+    QVERIFY(pattern.save(patternPath));
+    QVERIFY(picture.save(picturePath));
+    GameBackground background(patternPath, picturePath);
+    const mj::Installation installed(&background);
+
+    Fixture f;
+    GameWindow& w = *f.window;
+    const QBrush brush = w.tableItems()->scene()->backgroundBrush();
+    QCOMPARE(brush.style(), Qt::TexturePattern);
+    QCOMPARE(brush.textureImage().cacheKey(), background.rendered().cacheKey());
+    const QSize area(w.width() - w.sideBar()->width(), w.height());
+    QCOMPARE(background.size(), area);
 }
 
 MJ_TEST_MAIN(TestGameWindow)
