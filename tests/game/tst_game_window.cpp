@@ -1,6 +1,6 @@
-// The game window against a model fed by hand: construction, layout and background, the seats
-// as the rebuild assigns them (and forgets them), kicks, the removed table, a failed leave, the
-// inactive window and the seat offer.
+// The game window against a model fed by hand: construction and layout, the scene's set-up and
+// background, the seats as the rebuild assigns them (and forgets them), kicks, the removed
+// table, a failed leave, the inactive window and the seat offer.
 
 #include "GameWindowFixture.h"
 #include "base/Installed.h"
@@ -11,6 +11,7 @@
 #include "game/SeatedWindow.h"
 #include "game/SideBar.h"
 #include "game/WatchingWindow.h"
+#include "scene/DeclaredView.h"
 #include "scene/GameGraphicsScene.h"
 #include "scene/GameTableLayout.h"
 #include "scene/HandView.h"
@@ -18,6 +19,7 @@
 #include "scene/Object3DView.h"
 #include "scene/TableItems.h"
 #include "scene/TileAnimation.h"
+#include "scene/WindView.h"
 #include "support/FakeNameDirectories.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
@@ -102,6 +104,8 @@ private slots:
     void threeTablesAtOnce();
     void watcherIsOfferedJoinBetweenGames();
     void backgroundFromTheInstalledOne();
+    void sceneSetUp_data();
+    void sceneSetUp();
 };
 
 void TestGameWindow::constructionHidesEveryOverlay()
@@ -628,6 +632,48 @@ void TestGameWindow::backgroundFromTheInstalledOne()
     QCOMPARE(brush.textureImage().cacheKey(), background.rendered().cacheKey());
     const QSize area(w.width() - w.sideBar()->width(), w.height());
     QCOMPARE(background.size(), area);
+}
+
+void TestGameWindow::sceneSetUp_data()
+{
+    QTest::addColumn<int>("gameType");
+    QTest::addColumn<bool>("roundShown");
+    QTest::addRow("full game") << 2 << true;
+    QTest::addRow("tournament") << 1 << true;
+    QTest::addRow("single hand") << 0 << false;
+}
+
+// The round's wind stands in the middle only while a hand of a game of several hands is on the
+// table; the top seat's melds lie under everything else.
+void TestGameWindow::sceneSetUp()
+{
+    QFETCH(int, gameType);
+    QFETCH(bool, roundShown);
+    Fixture f(tableOf(3, gameType));
+    TableItems* items = f.window->tableItems();
+    for (int seat = 0; seat < GameWindow::SeatCount; ++seat)
+        QCOMPARE(items->declaredView(seat)->zValue(), seat == 2 ? -100.0 : 0.0);
+    const PrevalentWindView* round = items->prevalentWindView();
+    QVERIFY(!round->isVisible());
+
+    f.model.setJoined();
+    const std::vector<PlayerData> players { playerOf(Own, EAST, true), playerOf(11, SOUTH, true),
+        playerOf(12, WEST, true), playerOf(13, NORTH, true) };
+    f.model.onGameData(0, server_game_state::INITIAL_STATE, players, tableStateOf(Own), wallOf(0, 0));
+    QCOMPARE(f.model.gameState(), 1);
+    QVERIFY(!round->isVisible());
+
+    TableState south = tableStateOf(Own);
+    south.prevalentWind = SOUTH;
+    f.model.onGameData(1, server_game_state::TILE_DISCARDED_STATE, players, south, wallOf(70, 14));
+    QCOMPARE(f.model.gameState(), 2);
+    QCOMPARE(round->isVisible(), roundShown);
+    QCOMPARE(round->wind(), int(SOUTH));
+
+    // The table emptied for the next game: no round any more.
+    f.model.onGameData(2, server_game_state::INITIAL_STATE, players, tableStateOf(Own), wallOf(0, 0));
+    QCOMPARE(f.model.gameState(), 1);
+    QVERIFY(!round->isVisible());
 }
 
 MJ_TEST_MAIN(TestGameWindow)

@@ -28,6 +28,7 @@
 #include "scene/HandView.h"
 #include "scene/HiddenHandView.h"
 #include "scene/TableItems.h"
+#include "scene/TileAnimation.h"
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
 #include "server/ConnectionManager.h"
@@ -423,6 +424,8 @@ private slots:
     void classicBonusAndWashout();
     void ownDiscardConfirmation_data();
     void ownDiscardConfirmation();
+    void othersBonusBeforeTheFirstDraw_data();
+    void othersBonusBeforeTheFirstDraw();
     void kongChoiceAmongTwo();
     void timeoutMarker();
     void tableClickAfterActivation();
@@ -821,6 +824,41 @@ void TestGameWindowPlay::ownDiscardConfirmation()
         emit f.cm.tileDiscarded(tableId, me, tile(std::int8_t(confirmed)));
     CHECK_SCENE(f, "confirmed");
     QCOMPARE(w->tableItems()->discardView(0)->count(), 1);
+}
+
+void TestGameWindowPlay::othersBonusBeforeTheFirstDraw_data()
+{
+    QTest::addColumn<bool>("animations");
+    QTest::addRow("animations off") << false;
+    QTest::addRow("animations on") << true;
+}
+
+// Another player's bonus tile is the first event after the deal: the dealt hands are on the
+// table for it, in place of the deal's moving tiles.
+void TestGameWindowPlay::othersBonusBeforeTheFirstDraw()
+{
+    QFETCH(bool, animations);
+    START(f, animations, 0, 2);
+    QVERIFY(f.joinAndShow());
+    GameWindow* w = f.window();
+    emit f.cm.playerJoined(tableId, player(1003, true));
+    emit f.cm.playerIsReady(tableId, me);
+    COMPARE_REQUESTS(f);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("hidden hand")));
+
+    f.deal(someHand, true, 1);
+    CHECK_SCENE(f, "dealt");
+    emit f.cm.declareBonus(tableId, 1001, tiles({ 36 }));
+    CHECK_SCENE(f, "another's bonus first");
+    TableItems* items = w->tableItems();
+    for (int i = 0; i < TableHost::DealtTileSlots; ++i) {
+        const TileAnimation* dealt = items->dealtTile(i);
+        QVERIFY2(!dealt || !dealt->item() || !dealt->item()->isVisible(), qPrintable(QString::number(i)));
+    }
+    emit f.cm.hiddenTilesFromWall(tableId, 1001, 1, true);
+    CHECK_SCENE(f, "its replacement");
+    QCOMPARE(f.model()->warningCount(), 0);
+    COMPARE_REQUESTS(f);
 }
 
 // Two kongs offered: both tiles become selectable and the click on one sends it.
