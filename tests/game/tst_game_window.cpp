@@ -1,6 +1,6 @@
 // The game window against a model fed by hand: construction and layout, the scene's set-up and
 // background, the seats as the rebuild assigns them (and forgets them), kicks, the removed
-// table, a failed leave, the inactive window and the seat offer.
+// table, a failed leave, the side bar's Leave, the inactive window and the seat offer.
 
 #include "GameWindowFixture.h"
 #include "base/Installed.h"
@@ -103,9 +103,10 @@ private slots:
     void hiddenWindowDoesNotAnimate();
     void threeTablesAtOnce();
     void watcherIsOfferedJoinBetweenGames();
-    void backgroundFromTheInstalledOne();
     void sceneSetUp_data();
     void sceneSetUp();
+    void leaveButtonFollowsTheOwnState();
+    void backgroundFromTheInstalledOne();
 };
 
 void TestGameWindow::constructionHidesEveryOverlay()
@@ -605,35 +606,6 @@ void TestGameWindow::watcherIsOfferedJoinBetweenGames()
     QVERIFY(!w.sideBar()->leaveButton()->isHidden());
 }
 
-// The table's background is the installed one's rendering; with none installed the scene keeps
-// its plain one.
-void TestGameWindow::backgroundFromTheInstalledOne()
-{
-    {
-        Fixture bare;
-        QCOMPARE(bare.window->tableItems()->scene()->backgroundBrush().style(), Qt::NoBrush);
-    }
-    QTemporaryDir dir;
-    QImage pattern(4, 4, QImage::Format_RGB32);
-    pattern.fill(Qt::white);
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    const QString patternPath = dir.filePath(QStringLiteral("pattern.png"));
-    const QString picturePath = dir.filePath(QStringLiteral("picture.png"));
-    QVERIFY(pattern.save(patternPath));
-    QVERIFY(picture.save(picturePath));
-    GameBackground background(patternPath, picturePath);
-    const mj::Installation installed(&background);
-
-    Fixture f;
-    GameWindow& w = *f.window;
-    const QBrush brush = w.tableItems()->scene()->backgroundBrush();
-    QCOMPARE(brush.style(), Qt::TexturePattern);
-    QCOMPARE(brush.textureImage().cacheKey(), background.rendered().cacheKey());
-    const QSize area(w.width() - w.sideBar()->width(), w.height());
-    QCOMPARE(background.size(), area);
-}
-
 void TestGameWindow::sceneSetUp_data()
 {
     QTest::addColumn<int>("gameType");
@@ -674,6 +646,55 @@ void TestGameWindow::sceneSetUp()
     f.model.onGameData(2, server_game_state::INITIAL_STATE, players, tableStateOf(Own), wallOf(0, 0));
     QCOMPARE(f.model.gameState(), 1);
     QVERIFY(!round->isVisible());
+}
+
+// The side bar's Leave follows the own state: shown in play, hidden while the scores are up,
+// shown again once the own player is ready and waits for the next hand.
+void TestGameWindow::leaveButtonFollowsTheOwnState()
+{
+    Fixture f;
+    f.startHand(true, EAST);
+    GameWindow& w = *f.window;
+    UPushButton* leave = w.sideBar()->leaveButton();
+    QVERIFY(!leave->isHidden());
+    f.model.onHandEnd(EndHand {});
+    QCOMPARE(f.model.playerState(), GameModel::SCORING);
+    QVERIFY(leave->isHidden());
+    w.onReadyButtonClick();
+    f.model.onPlayerIsReady(Own);
+    QCOMPARE(f.model.playerState(), GameModel::WAITING);
+    QCOMPARE(f.model.gameState(), 3);
+    QVERIFY(!leave->isHidden());
+    QVERIFY(leave->isEnabled());
+}
+
+// The table's background is the installed one's rendering; with none installed the scene keeps
+// its plain one.
+void TestGameWindow::backgroundFromTheInstalledOne()
+{
+    {
+        Fixture bare;
+        QCOMPARE(bare.window->tableItems()->scene()->backgroundBrush().style(), Qt::NoBrush);
+    }
+    QTemporaryDir dir;
+    QImage pattern(4, 4, QImage::Format_RGB32);
+    pattern.fill(Qt::white);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString patternPath = dir.filePath(QStringLiteral("pattern.png"));
+    const QString picturePath = dir.filePath(QStringLiteral("picture.png"));
+    QVERIFY(pattern.save(patternPath));
+    QVERIFY(picture.save(picturePath));
+    GameBackground background(patternPath, picturePath);
+    const mj::Installation installed(&background);
+
+    Fixture f;
+    GameWindow& w = *f.window;
+    const QBrush brush = w.tableItems()->scene()->backgroundBrush();
+    QCOMPARE(brush.style(), Qt::TexturePattern);
+    QCOMPARE(brush.textureImage().cacheKey(), background.rendered().cacheKey());
+    const QSize area(w.width() - w.sideBar()->width(), w.height());
+    QCOMPARE(background.size(), area);
 }
 
 MJ_TEST_MAIN(TestGameWindow)
