@@ -8,6 +8,7 @@
 #include "app/TranslationsManager.h"
 #include "base/Utils.h"
 #include "game/ConcealedActionDialog.h"
+#include "game/GameBackground.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameWindow.h"
@@ -389,6 +390,8 @@ class TestGameWindowPlay : public QObject {
 private:
     std::unique_ptr<TileGraphics> m_graphics;
     std::unique_ptr<mj::Installation<TileGraphics>> m_installation;
+    // The felt behind the tables, as the program installs it.
+    std::unique_ptr<GameBackground> m_background;
     std::unique_ptr<TranslationsManager> m_translations;
 
 private slots:
@@ -410,10 +413,13 @@ private slots:
         m_graphics->setTileset(0, 0);
         // The pictures show the window as the application styles it.
         qApp->setStyleSheet(Utils::readFile(QStringLiteral("resources:/defaultui.css")));
+        m_background = std::make_unique<GameBackground>();
+        GameBackground::install(m_background.get());
     }
 
     void cleanupTestCase()
     {
+        m_background.reset();
         qApp->setStyleSheet(QString());
         m_installation.reset();
         m_graphics.reset();
