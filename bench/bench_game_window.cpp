@@ -7,6 +7,7 @@
 #include "GameWindowFixture.h"
 #include "fakeserver/GamePackets.h"
 #include "fakeserver/engine/TableEngine.h"
+#include "game/GameBackground.h"
 #include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "headless/TableFeed.h"
@@ -158,6 +159,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("mj.*.debug=false"));
+    // The table background, installed as the program installs it.
+    GameBackground background;
+    const mj::Installation installedBackground(&background);
     {
         // One window made and shown before the runs: the table background, the pictures and
         // the style are loaded once per program, not per run.

@@ -38,7 +38,8 @@ struct StartupHooks {
     // while the client has no sound effects.
     std::function<void(QWidget* owner)> loadSoundEffects;
     // Builds the game background early, so that its images are loaded before the first
-    // table opens (main hands in GameBackground::preload). Empty: nothing is preloaded.
+    // table opens (main makes and installs the client's GameBackground). Empty: nothing is
+    // preloaded.
     std::function<void()> preloadGameBackground;
     // Runs before the sequence's first connection (the server information), from the event
     // loop, so after the splash has shown. Empty when nothing must be in place first.

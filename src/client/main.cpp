@@ -97,8 +97,15 @@ int main(int argc, char** argv)
         // Web pages and sound: loaded when first needed, after the splash shows.
         ClientExtras extras;
         StartupHooks hooks;
-        // Loads the table background's pictures while the splash shows.
-        hooks.preloadGameBackground = &GameBackground::preload;
+        // The table background's pictures load while the splash shows; the main window (made
+        // by the start-up below) is gone before it.
+        std::unique_ptr<GameBackground> gameBackground;
+        hooks.preloadGameBackground = [&gameBackground] {
+            if (gameBackground)
+                return;
+            gameBackground = std::make_unique<GameBackground>();
+            GameBackground::install(gameBackground.get());
+        };
         hooks.loadSoundEffects = [&extras](QWidget* owner) { extras.loadSoundEffects(owner); };
         hooks.serviceHostsKnown = [&extras](const QStringList& hosts) { extras.setTrustedHosts(hosts); };
         // The chat session of the main window; it trusts the same authorities as the game connection.

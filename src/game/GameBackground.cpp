@@ -43,10 +43,9 @@ QColor normalized(const QColor& color)
 
 }
 
-GameBackground& GameBackground::instance()
+GameBackground::GameBackground()
+    : GameBackground(defaultPatternPath(), defaultBackgroundImagePath())
 {
-    static GameBackground background(defaultPatternPath(), defaultBackgroundImagePath());
-    return background;
 }
 
 GameBackground::GameBackground(const QString& patternPath, const QString& backgroundImagePath)
@@ -70,14 +69,11 @@ GameBackground::~GameBackground() = default;
 QBrush GameBackground::brush(
     QSize size, const QColor& color, qreal scale, Qt::AspectRatioMode mode, qreal devicePixelRatio)
 {
-    GameBackground& background = instance();
-    background.update(size, color, scale, mode, devicePixelRatio);
-    return background.currentBrush();
-}
-
-void GameBackground::preload()
-{
-    brush(QSize(0, 0), Qt::white, 1.0, Qt::IgnoreAspectRatio);
+    GameBackground* background = instance();
+    if (!background)
+        return QBrush();
+    background->update(size, color, scale, mode, devicePixelRatio);
+    return background->currentBrush();
 }
 
 void GameBackground::update(

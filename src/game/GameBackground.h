@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Installed.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QImage>
@@ -21,12 +23,13 @@ class QSvgRenderer;
 // at any size and pixel ratio; a bitmap one is scaled smoothly. The pattern is tiled in device
 // pixels from the top-left corner, one pattern pixel to one device pixel, so the multiply never
 // resamples it.
-class GameBackground {
+//
+// The program makes the client's one from the bundled art while the splash shows and installs
+// it (GameBackground::instance(), nullptr when none is installed); the table windows share it.
+class GameBackground : public mj::Installed<GameBackground> {
 public:
-    // The client's table background, from the bundled art; made on first use, so the first
-    // call loads the two pictures.
-    static GameBackground& instance();
-
+    // The client's table background, from the bundled art; loads the two pictures.
+    GameBackground();
     // A background from other pictures (tests and benchmarks). A picture that cannot be read
     // is left out of the rendering, with a warning.
     GameBackground(const QString& patternPath, const QString& backgroundImagePath);
@@ -34,15 +37,11 @@ public:
     GameBackground(const GameBackground&) = delete;
     GameBackground& operator=(const GameBackground&) = delete;
 
-    // The instance's brush for a table area of `size` (device-independent pixels): update(),
-    // then a texture brush over the last rendering. A devicePixelRatio <= 0 means the
-    // application's.
+    // The installed instance's brush for a table area of `size` (device-independent pixels):
+    // update(), then a texture brush over the last rendering. A devicePixelRatio <= 0 means the
+    // application's. With none installed, no brush (Qt::NoBrush).
     static QBrush brush(
         QSize size, const QColor& color, qreal scale, Qt::AspectRatioMode mode, qreal devicePixelRatio = 0);
-
-    // Start-up asks for a brush of no size: the instance is made and its pictures loaded while
-    // the splash shows, and nothing is rendered.
-    static void preload();
 
     // Renders for these values unless the width or the height is not positive (nothing
     // changes) or they equal the last rendering's (the stored image is kept). `scale` applies to

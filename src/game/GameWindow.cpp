@@ -399,7 +399,8 @@ void GameWindow::fitScene(QSize size)
     const int claim = int(tileHeight * 0.5);
     m_ownTimer->resize(own, own);
     m_claimTimer->resize(claim, claim);
-    if (w > 0 && h > 0) {
+    // Without an installed background the scene keeps its plain one.
+    if (w > 0 && h > 0 && GameBackground::instance()) {
         static constexpr Qt::AspectRatioMode Modes[]
             = { Qt::IgnoreAspectRatio, Qt::KeepAspectRatio, Qt::KeepAspectRatioByExpanding };
         m_items->scene()->setBackgroundBrush(

@@ -350,6 +350,8 @@ private:
     void setActivePlayer(qint32 playerId);
     void hideClaimImages();
     void showClaimImage(qint32 playerId, int type, int kind);
+    // The seat's hand as the model holds it once the deal animation has landed.
+    void showDealtHand(qint32 playerId);
     // False when the wall event needs no animation (the deal, or the first draw of the hand).
     bool wallEventStart(qint32 playerId, int count, bool own);
     QString mahjongMessage(const EndHand& endHand) const;

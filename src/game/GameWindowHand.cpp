@@ -370,11 +370,27 @@ void GameWindow::onStartHand(bool newRound)
         emit tableActivity(tableId(), true, TimeSpan());
 }
 
+void GameWindow::showDealtHand(qint32 playerId)
+{
+    const int seat = eventSeat(playerId, "dealt hand");
+    if (seat < 0)
+        return;
+    // Once the deal has landed the seat's hand stands in for its moving tiles, so that an
+    // event before the first draw (another player's bonus tile) finds the tiles there.
+    enqueueCall([this, seat] { m_items->hideDealtTiles(seat); });
+    if (playerId == m_ownPlayerId)
+        showOwnHand();
+    else
+        queueHiddenHandCount(playerId);
+}
+
 bool GameWindow::wallEventStart(qint32 playerId, int count, bool own)
 {
     // The dealt hand: the deal animation shows it.
-    if (count == 13)
+    if (count == 13) {
+        showDealtHand(playerId);
         return false;
+    }
     bool setUp = false;
     if (!m_wallReady) {
         flushActions();

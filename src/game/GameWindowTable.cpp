@@ -120,6 +120,8 @@ void GameWindow::resetTable()
     for (int seat = 0; seat < SeatCount; ++seat)
         m_items->playerActionView(seat)->hide();
     m_items->handView()->clear();
+    // No hand, no round: the rebuild of a hand in play shows the round's wind.
+    m_items->prevalentWindView()->hide();
     // Nobody sits here until the next rebuild: a stale seat would name a record the model
     // may already have dropped.
     clearSeats();

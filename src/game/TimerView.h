@@ -39,6 +39,8 @@ public:
     // end clears the view.
     void setTimeSpan(const TimeSpan& span);
     void setEndTime(const QDateTime& end);
+    // Where the countdown ends; invalid while cleared.
+    QDateTime endTime() const { return m_end; }
 
     DisplayType displayType() const { return m_displayType; }
     void setDisplayType(DisplayType type);

@@ -23,6 +23,7 @@ namespace {
 
 // The longest row of melds before the layouts set one.
 constexpr double DeclaredLength = 420.0;
+constexpr int TopSeat = 2;
 
 }
 
@@ -44,6 +45,10 @@ TableItems::TableItems(QGraphicsView* view, QWidget* turnTimer)
         m_hiddenHands[seat] = std::make_unique<HiddenHandView>(i);
         m_discards[seat] = std::make_unique<DiscardView>(i);
         m_declared[seat] = std::make_unique<DeclaredView>(i, DeclaredLength);
+        // The top seat's melds lie beyond the wall's far side: whatever reaches over them
+        // stands nearer the viewer.
+        if (i == TopSeat)
+            m_declared[seat]->setZValue(TopMeldsZ);
         m_winds[seat] = std::make_unique<WindView>(i);
         m_winds[seat]->setZValue(MarkerZ);
         m_claims[seat] = std::make_unique<PlayerActionView>(i);
@@ -236,6 +241,14 @@ void TableItems::hideDealtTiles()
 {
     for (auto& slot : m_dealtTiles) {
         if (slot)
+            slot->setVisible(false);
+    }
+}
+
+void TableItems::hideDealtTiles(int orientation)
+{
+    for (auto& slot : m_dealtTiles) {
+        if (slot && slot->endOrientation() == orientation)
             slot->setVisible(false);
     }
 }

@@ -23,12 +23,14 @@ struct TileScale;
 //
 // Stacking on the table (z-values): the groups of tiles lie at 0 and stack their own tiles; the
 // wall sides set their own; wind markers and claim pictures stand at 100 over the tiles, riichi
-// sticks at -1 under them, and the moving tiles of animations fly at 200 and above.
+// sticks at -1 under them, the top seat's melds at -100 under everything, and the moving tiles
+// of animations fly at 200 and above.
 class TableItems final : public TableHost {
 public:
     static constexpr double MarkerZ = 100;
     static constexpr double ClaimZ = 100;
     static constexpr double StickZ = -1;
+    static constexpr double TopMeldsZ = -100;
 
     explicit TableItems(QGraphicsView* view, QWidget* turnTimer = nullptr);
     ~TableItems() override;
@@ -88,6 +90,8 @@ public:
     // --- the dealt tiles ---
     // Hides every dealt tile (the first tiles after the deal were drawn).
     void hideDealtTiles();
+    // Hides the dealt tiles that went to one seat (its hand shows them now).
+    void hideDealtTiles(int orientation);
     // Deletes them, as between hands.
     void resetDealtTiles();
 

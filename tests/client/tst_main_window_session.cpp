@@ -12,6 +12,7 @@
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/SessionScript.h"
 #include "fakeserver/TestPki.h"
+#include "game/GameBackground.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/TableWindow.h"
@@ -1010,6 +1011,8 @@ void TestMainWindowSession::screenshots()
     QApplication::setStyle(new mj::MahjongStyle);
     qApp->setStyleSheet(mj::clientStyleSheet());
     const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    GameBackground felt;
+    const mj::Installation installedFelt(&felt);
     QSettings().setValue("game/windowFullscreen", false);
     QSettings().setValue("game/windowSize", QSize(1280, 800));
     QSettings().setValue("game/lobbyTab", 1);

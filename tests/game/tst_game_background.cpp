@@ -1,7 +1,8 @@
 // The table background: pixels probed in renderings of small fixture pictures (colour, the
 // background image fitted in each aspect mode and scale, the pattern multiplied over both),
 // which calls render and which are answered from the stored image, and the device pixel ratio.
-// The bundled art is rendered once through a graphics view, as a table shows it.
+// The bundled art is rendered once through a graphics view, as a table shows it; only an
+// installed background gives a brush.
 #include "app/Identity.h"
 #include "game/GameBackground.h"
 
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -426,9 +428,16 @@ void TestGameBackground::unreadablePicturesLeaveColour()
 
 void TestGameBackground::bundledArtBehindTable()
 {
-    // Start-up's call makes the instance and loads both pictures, rendering nothing.
-    GameBackground::preload();
-    GameBackground& background = GameBackground::instance();
+    // Nothing installed: no brush, and no background is made for it.
+    QVERIFY(!GameBackground::instance());
+    QCOMPARE(GameBackground::brush(QSize(64, 48), Qt::white, 1.0, Qt::IgnoreAspectRatio).style(), Qt::NoBrush);
+    QVERIFY(!GameBackground::instance());
+
+    // The client's one, as start-up makes and installs it: both pictures loaded, nothing rendered.
+    auto made = std::make_unique<GameBackground>();
+    GameBackground& background = *made;
+    GameBackground::install(made.get());
+    QCOMPARE(GameBackground::instance(), made.get());
     QVERIFY(background.hasPattern());
     QVERIFY(background.hasBackgroundImage());
     QCOMPARE(background.renderCount(), 0);
@@ -470,6 +479,11 @@ void TestGameBackground::bundledArtBehindTable()
         const QColor c = rendered.pixelColor(at);
         QVERIFY2(c.green() > c.red() && c.green() > c.blue(), qPrintable(c.name()));
     }
+
+    // Gone with its owner, before the application: nobody reaches a destroyed one.
+    made.reset();
+    QVERIFY(!GameBackground::instance());
+    QCOMPARE(GameBackground::brush(area, Qt::white, 1.0, Qt::IgnoreAspectRatio).style(), Qt::NoBrush);
 }
 
 MJ_TEST_MAIN(TestGameBackground)

@@ -1,20 +1,25 @@
-// The game window against a model fed by hand: construction and layout, the seats as the
-// rebuild assigns them (and forgets them), kicks, the removed table, a failed leave, the
-// inactive window and the seat offer.
+// The game window against a model fed by hand: construction and layout, the scene's set-up and
+// background, the seats as the rebuild assigns them (and forgets them), kicks, the removed
+// table, a failed leave, the side bar's Leave, the inactive window and the seat offer.
 
 #include "GameWindowFixture.h"
+#include "base/Installed.h"
+#include "game/GameBackground.h"
 #include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "game/PlayerInactiveWindow.h"
 #include "game/SeatedWindow.h"
 #include "game/SideBar.h"
 #include "game/WatchingWindow.h"
+#include "scene/DeclaredView.h"
+#include "scene/GameGraphicsScene.h"
 #include "scene/GameTableLayout.h"
 #include "scene/HandView.h"
 #include "scene/HiddenHandView.h"
 #include "scene/Object3DView.h"
 #include "scene/TableItems.h"
 #include "scene/TileAnimation.h"
+#include "scene/WindView.h"
 #include "support/FakeNameDirectories.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
@@ -26,6 +31,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -97,6 +103,10 @@ private slots:
     void hiddenWindowDoesNotAnimate();
     void threeTablesAtOnce();
     void watcherIsOfferedJoinBetweenGames();
+    void sceneSetUp_data();
+    void sceneSetUp();
+    void leaveButtonFollowsTheOwnState();
+    void backgroundFromTheInstalledOne();
 };
 
 void TestGameWindow::constructionHidesEveryOverlay()
@@ -594,6 +604,97 @@ void TestGameWindow::watcherIsOfferedJoinBetweenGames()
     f.startHand(false, EAST);
     QVERIFY(w.watchingWindow()->isHidden());
     QVERIFY(!w.sideBar()->leaveButton()->isHidden());
+}
+
+void TestGameWindow::sceneSetUp_data()
+{
+    QTest::addColumn<int>("gameType");
+    QTest::addColumn<bool>("roundShown");
+    QTest::addRow("full game") << 2 << true;
+    QTest::addRow("tournament") << 1 << true;
+    QTest::addRow("single hand") << 0 << false;
+}
+
+// The round's wind stands in the middle only while a hand of a game of several hands is on the
+// table; the top seat's melds lie under everything else.
+void TestGameWindow::sceneSetUp()
+{
+    QFETCH(int, gameType);
+    QFETCH(bool, roundShown);
+    Fixture f(tableOf(3, gameType));
+    TableItems* items = f.window->tableItems();
+    for (int seat = 0; seat < GameWindow::SeatCount; ++seat)
+        QCOMPARE(items->declaredView(seat)->zValue(), seat == 2 ? -100.0 : 0.0);
+    const PrevalentWindView* round = items->prevalentWindView();
+    QVERIFY(!round->isVisible());
+
+    f.model.setJoined();
+    const std::vector<PlayerData> players { playerOf(Own, EAST, true), playerOf(11, SOUTH, true),
+        playerOf(12, WEST, true), playerOf(13, NORTH, true) };
+    f.model.onGameData(0, server_game_state::INITIAL_STATE, players, tableStateOf(Own), wallOf(0, 0));
+    QCOMPARE(f.model.gameState(), 1);
+    QVERIFY(!round->isVisible());
+
+    TableState south = tableStateOf(Own);
+    south.prevalentWind = SOUTH;
+    f.model.onGameData(1, server_game_state::TILE_DISCARDED_STATE, players, south, wallOf(70, 14));
+    QCOMPARE(f.model.gameState(), 2);
+    QCOMPARE(round->isVisible(), roundShown);
+    QCOMPARE(round->wind(), int(SOUTH));
+
+    // The table emptied for the next game: no round any more.
+    f.model.onGameData(2, server_game_state::INITIAL_STATE, players, tableStateOf(Own), wallOf(0, 0));
+    QCOMPARE(f.model.gameState(), 1);
+    QVERIFY(!round->isVisible());
+}
+
+// The side bar's Leave follows the own state: shown in play, hidden while the scores are up,
+// shown again once the own player is ready and waits for the next hand.
+void TestGameWindow::leaveButtonFollowsTheOwnState()
+{
+    Fixture f;
+    f.startHand(true, EAST);
+    GameWindow& w = *f.window;
+    UPushButton* leave = w.sideBar()->leaveButton();
+    QVERIFY(!leave->isHidden());
+    f.model.onHandEnd(EndHand {});
+    QCOMPARE(f.model.playerState(), GameModel::SCORING);
+    QVERIFY(leave->isHidden());
+    w.onReadyButtonClick();
+    f.model.onPlayerIsReady(Own);
+    QCOMPARE(f.model.playerState(), GameModel::WAITING);
+    QCOMPARE(f.model.gameState(), 3);
+    QVERIFY(!leave->isHidden());
+    QVERIFY(leave->isEnabled());
+}
+
+// The table's background is the installed one's rendering; with none installed the scene keeps
+// its plain one.
+void TestGameWindow::backgroundFromTheInstalledOne()
+{
+    {
+        Fixture bare;
+        QCOMPARE(bare.window->tableItems()->scene()->backgroundBrush().style(), Qt::NoBrush);
+    }
+    QTemporaryDir dir;
+    QImage pattern(4, 4, QImage::Format_RGB32);
+    pattern.fill(Qt::white);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString patternPath = dir.filePath(QStringLiteral("pattern.png"));
+    const QString picturePath = dir.filePath(QStringLiteral("picture.png"));
+    QVERIFY(pattern.save(patternPath));
+    QVERIFY(picture.save(picturePath));
+    GameBackground background(patternPath, picturePath);
+    const mj::Installation installed(&background);
+
+    Fixture f;
+    GameWindow& w = *f.window;
+    const QBrush brush = w.tableItems()->scene()->backgroundBrush();
+    QCOMPARE(brush.style(), Qt::TexturePattern);
+    QCOMPARE(brush.textureImage().cacheKey(), background.rendered().cacheKey());
+    const QSize area(w.width() - w.sideBar()->width(), w.height());
+    QCOMPARE(background.size(), area);
 }
 
 MJ_TEST_MAIN(TestGameWindow)

@@ -6,6 +6,7 @@
 #include "GameWindowFixture.h"
 #include "app/Identity.h"
 #include "base/Installed.h"
+#include "game/GameBackground.h"
 #include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "scene/DiscardView.h"
@@ -49,6 +50,8 @@ class TestGameWindowPictures : public QObject {
 private:
     std::unique_ptr<TileGraphics> m_graphics;
     std::unique_ptr<mj::Installation<TileGraphics>> m_installation;
+    // The felt behind the tables, as the program installs it.
+    std::unique_ptr<GameBackground> m_background;
     QSettings m_settings { QStringLiteral("mj-test"), QStringLiteral("game-window-pictures") };
 
     // Plays a bot table until the n-th snapshot in the middle of a hand and calls take there,
@@ -98,10 +101,13 @@ private slots:
             std::make_unique<TileImages>(TileGraphics::sources(0, 0), TileScale {}, 1.0));
         m_graphics->setTileset(0, 0);
         QVERIFY(waitForTileGraphics());
+        m_background = std::make_unique<GameBackground>();
+        GameBackground::install(m_background.get());
     }
 
     void cleanupTestCase()
     {
+        m_background.reset();
         m_installation.reset();
         m_graphics.reset();
     }

@@ -8,11 +8,13 @@
 #include "app/TranslationsManager.h"
 #include "base/Utils.h"
 #include "game/ConcealedActionDialog.h"
+#include "game/GameBackground.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "game/MeldAuction.h"
 #include "game/MeldChoice.h"
+#include "game/PlayerWidget.h"
 #include "game/ScoreBoard.h"
 #include "game/SeatedWindow.h"
 #include "game/SideBar.h"
@@ -23,11 +25,13 @@
 #include "game/WaitingForPlayersWindow.h"
 #include "game/WashoutWindow.h"
 #include "game/WatchingWindow.h"
+#include "scene/CityView.h"
 #include "scene/DeclaredView.h"
 #include "scene/DiscardView.h"
 #include "scene/HandView.h"
 #include "scene/HiddenHandView.h"
 #include "scene/TableItems.h"
+#include "scene/TileAnimation.h"
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
 #include "server/ConnectionManager.h"
@@ -386,6 +390,8 @@ class TestGameWindowPlay : public QObject {
 private:
     std::unique_ptr<TileGraphics> m_graphics;
     std::unique_ptr<mj::Installation<TileGraphics>> m_installation;
+    // The felt behind the tables, as the program installs it.
+    std::unique_ptr<GameBackground> m_background;
     std::unique_ptr<TranslationsManager> m_translations;
 
 private slots:
@@ -407,10 +413,13 @@ private slots:
         m_graphics->setTileset(0, 0);
         // The pictures show the window as the application styles it.
         qApp->setStyleSheet(Utils::readFile(QStringLiteral("resources:/defaultui.css")));
+        m_background = std::make_unique<GameBackground>();
+        GameBackground::install(m_background.get());
     }
 
     void cleanupTestCase()
     {
+        m_background.reset();
         qApp->setStyleSheet(QString());
         m_installation.reset();
         m_graphics.reset();
@@ -423,6 +432,12 @@ private slots:
     void classicBonusAndWashout();
     void ownDiscardConfirmation_data();
     void ownDiscardConfirmation();
+    void othersBonusBeforeTheFirstDraw_data();
+    void othersBonusBeforeTheFirstDraw();
+    void riichiConcealedKong_data();
+    void riichiConcealedKong();
+    void waitingForAPlayer_data();
+    void waitingForAPlayer();
     void kongChoiceAmongTwo();
     void timeoutMarker();
     void tableClickAfterActivation();
@@ -814,13 +829,171 @@ void TestGameWindowPlay::ownDiscardConfirmation()
         COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(5)); });
     }
     QVERIFY(f.settle());
-    QCOMPARE(w->tableItems()->discardView(0)->tiles(), tiles({ 5 }));
+    DiscardView* pond = w->tableItems()->discardView(0);
+    QCOMPARE(pond->tiles(), tiles({ 5 }));
+    // The item the click moved, marked so that a tile put there anew tells itself apart.
+    constexpr int movedByTheClick = 0x4D4A;
+    pond->tileItems().back()->setData(movedByTheClick, true);
+    const QPointF placed = pond->tileItems().back()->scenePos();
     if (riichi)
         emit f.cm.riichiDeclared(tableId, me, tile(std::int8_t(confirmed)), 24000);
     else
         emit f.cm.tileDiscarded(tableId, me, tile(std::int8_t(confirmed)));
+    if (confirmed == 5) {
+        // The same tile: nothing flies back to the hand and out again; a riichi discard is
+        // only laid sideways, as a new item.
+        QVERIFY(!w->isBusy());
+        if (!riichi) {
+            QVERIFY(pond->tileItems().back()->data(movedByTheClick).toBool());
+            QCOMPARE(pond->tileItems().back()->scenePos(), placed);
+        }
+    }
     CHECK_SCENE(f, "confirmed");
-    QCOMPARE(w->tableItems()->discardView(0)->count(), 1);
+    QCOMPARE(pond->count(), 1);
+    if (!riichi)
+        QCOMPARE(pond->tileItems().back()->data(movedByTheClick).toBool(), confirmed == 5);
+}
+
+void TestGameWindowPlay::othersBonusBeforeTheFirstDraw_data()
+{
+    QTest::addColumn<bool>("animations");
+    QTest::addRow("animations off") << false;
+    QTest::addRow("animations on") << true;
+}
+
+// Another player's bonus tile is the first event after the deal: the dealt hands are on the
+// table for it, in place of the deal's moving tiles.
+void TestGameWindowPlay::othersBonusBeforeTheFirstDraw()
+{
+    QFETCH(bool, animations);
+    START(f, animations, 0, 2);
+    QVERIFY(f.joinAndShow());
+    GameWindow* w = f.window();
+    emit f.cm.playerJoined(tableId, player(1003, true));
+    emit f.cm.playerIsReady(tableId, me);
+    COMPARE_REQUESTS(f);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("hidden hand")));
+
+    f.deal(someHand, true, 1);
+    CHECK_SCENE(f, "dealt");
+    emit f.cm.declareBonus(tableId, 1001, tiles({ 36 }));
+    CHECK_SCENE(f, "another's bonus first");
+    TableItems* items = w->tableItems();
+    for (int i = 0; i < TableHost::DealtTileSlots; ++i) {
+        const TileAnimation* dealt = items->dealtTile(i);
+        QVERIFY2(!dealt || !dealt->item() || !dealt->item()->isVisible(), qPrintable(QString::number(i)));
+    }
+    emit f.cm.hiddenTilesFromWall(tableId, 1001, 1, true);
+    CHECK_SCENE(f, "its replacement");
+    QCOMPARE(f.model()->warningCount(), 0);
+    COMPARE_REQUESTS(f);
+}
+
+void TestGameWindowPlay::riichiConcealedKong_data()
+{
+    QTest::addColumn<bool>("animations");
+    QTest::addRow("animations off") << false;
+    QTest::addRow("animations on") << true;
+}
+
+// In riichi only the drawn tile may be picked; a concealed kong of it is declared from the
+// suggestion, and after the kong, its kan dora and the replacement from the dead wall, the
+// replacement goes by itself.
+void TestGameWindowPlay::riichiConcealedKong()
+{
+    QFETCH(bool, animations);
+    START(f, animations);
+    QVERIFY(startHand(f, tiles({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9, 30 }), tile(31)));
+    GameWindow* w = f.window();
+    HandView* hand = w->tableItems()->handView();
+
+    emit f.cm.concealedMeldSuggestion(tableId, someSeconds(), offers({ { RIICHI, 31 } }));
+    QVERIFY(mjtest::click(w->concealedActionDialog()->riichiButton()));
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_riichi(tableId, me, tile(31)); });
+    emit f.cm.riichiDeclared(tableId, me, tile(31), 24000);
+    for (qint32 id : { 1001, 1002, 1003 }) {
+        emit f.cm.hiddenTilesFromWall(tableId, id, 1, false);
+        emit f.cm.tileDiscarded(tableId, id, tile(std::int8_t(id - 980)));
+    }
+    CHECK_SCENE(f, "riichi");
+
+    // The fourth 9: a click on any other tile sends nothing.
+    emit f.cm.tilesFromWall(tableId, tiles({ 9 }), false);
+    emit f.cm.playerShouldAct(tableId, someSeconds(), me);
+    QVERIFY(hand->isHandActive());
+    QCOMPARE(hand->selectableTiles(), tiles({ 9 }));
+    QVERIFY(clickHandTile(*w, tile(0)));
+    COMPARE_REQUESTS(f);
+
+    emit f.cm.concealedMeldSuggestion(tableId, someSeconds(), offers({ { KONG, 9 } }));
+    QVERIFY(w->concealedActionDialog()->isVisible());
+    QVERIFY(mjtest::click(w->concealedActionDialog()->kongButton()));
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_kong(tableId, me, tile(9)); });
+    emit f.cm.meldDeclared(tableId, me, meld_tuple { KONG, 2, tile(9), -1, -1 });
+    emit f.cm.kanDora(tableId, tile(24));
+    emit f.cm.tilesFromWall(tableId, tiles({ 27 }), true);
+    emit f.cm.playerShouldAct(tableId, someSeconds(), me);
+    QCOMPARE(hand->selectableTiles(), tiles({ 27 }));
+    CHECK_SCENE(f, "kong in riichi");
+    const PlayerData* own = f.model()->ownPlayer();
+    QCOMPARE(own->riichiDiscardIndex(), 0);
+    QCOMPARE(own->drawnTiles(), tiles({ 27 }));
+    QCOMPARE(f.model()->doraTiles(), tiles({ 21, 24 }));
+    const CityWallState& wall = w->tableItems()->cityView()->wallState();
+    QCOMPARE(wall.indicators, f.model()->doraTiles());
+    QCOMPARE(QList<int>({ wall.live, wall.dead, wall.dealt }),
+        QList<int>({ f.model()->liveTiles(), f.model()->deadWallTiles(), f.model()->deadWallTilesDealt() }));
+
+    // No win on it: the replacement goes at once.
+    emit f.cm.concealedMeldSuggestion(tableId, someSeconds(), {});
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(27)); });
+    emit f.cm.tileDiscarded(tableId, me, tile(27));
+    CHECK_SCENE(f, "replacement discarded");
+    QCOMPARE(w->tableItems()->discardView(0)->tiles(), tiles({ 31, 27 }));
+    QCOMPARE(f.model()->warningCount(), 0);
+}
+
+void TestGameWindowPlay::waitingForAPlayer_data()
+{
+    QTest::addColumn<QList<int>>("players");
+    QTest::addColumn<int>("timed");
+    QTest::addRow("another player") << QList<int> { 1002 } << 1002;
+    QTest::addRow("another player first of two") << QList<int> { 1003, me } << 1003;
+    QTest::addRow("own player first") << QList<int> { me, 1002 } << -1;
+}
+
+// Waiting for a player: the first one listed gets his turn timer on the side bar, unless it
+// is the own player; the end of the wait stops it.
+void TestGameWindowPlay::waitingForAPlayer()
+{
+    QFETCH(QList<int>, players);
+    QFETCH(int, timed);
+    START(f, false);
+    QVERIFY(startHand(f, someHand, tile(20)));
+    GameWindow* w = f.window();
+    QVERIFY(clickHandTile(*w, tile(20)));
+    COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(20)); });
+    emit f.cm.tileDiscarded(tableId, me, tile(20));
+
+    const auto timerEnds = [w] {
+        QList<QDateTime> ends;
+        for (qint32 id : { me, 1001, 1002, 1003 }) {
+            PlayerWidget* panel = w->sideBar()->playerWidget(id);
+            ends << (panel ? panel->timerView()->endTime() : QDateTime::currentDateTimeUtc());
+        }
+        return ends;
+    };
+    QCOMPARE(timerEnds(), QList<QDateTime>(4));
+    const TimeSpan span = someSeconds();
+    emit f.cm.waitingFor(tableId, WaitCondition::enum_t(1), span, std::vector<qint32>(players.begin(), players.end()));
+    QList<QDateTime> expected(4);
+    if (timed != -1)
+        expected[timed - 1000] = span.end();
+    QCOMPARE(timerEnds(), expected);
+    emit f.cm.waitingOver(tableId);
+    QCOMPARE(timerEnds(), QList<QDateTime>(4));
+    COMPARE_REQUESTS(f);
+    QCOMPARE(f.model()->warningCount(), 0);
 }
 
 // Two kongs offered: both tiles become selectable and the click on one sends it.
