@@ -960,6 +960,9 @@ void MainWindow::onTableViewCreated(qint32 tableId, TableWindow* window)
     const TableLobby* tables = m_lobbyController->tableModel();
     if (tables->hasTable(tableId) && !m_ui->tableSelector->hasTable(tableId))
         m_ui->tableSelector->addTable(tables->tableInfo(tableId));
+    // The same player menu as in the lobby; the rules links go where the lobby's links go.
+    connect(window, &TableWindow::userMenuRequested, this, &MainWindow::onUserMenuRequested);
+    connect(window, &TableWindow::linkActivated, m_urlHandler, &UrlHandler::openUrl);
 }
 
 void MainWindow::onRegularTableJoined(qint32 tableId)
