@@ -522,7 +522,9 @@ void MainWindow::onSetScreennameFailed(const QString& reason, bool needsScreenna
         return;
     }
     deleteScreennameDialog();
-    ModelessMsgBox::warning(this, tr("Failed"), reason);
+    // The reason is the server's text.
+    auto* box = ModelessMsgBox::warning(this, tr("Failed"), reason);
+    box->textLabel()->setTextFormat(Qt::PlainText);
     // The session has no name and no form: start it again, so that the next login asks anew.
     logoutAndReconnect();
 }

@@ -412,6 +412,9 @@ void TestMainWindowSession::screenNameReconnects()
         s.window->onSetScreennameFailed(QStringLiteral("Try <b>later</b>"), false);
         QCOMPARE(openBoxes(*s.window).size(), 1);
         QCOMPARE(titleOf(openBoxes(*s.window).front()), QStringLiteral("Failed"));
+        // The server's reason shows as it was sent, markup and all.
+        QCOMPARE(openBoxes(*s.window).front()->textLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(openBoxes(*s.window).front()->textLabel()->text(), QStringLiteral("Try <b>later</b>"));
     } else {
         emit dialog->setScreenname(QStringLiteral("Alice"));
     }
