@@ -299,11 +299,11 @@ void TestMainWindowTournaments::discardNotices_data()
     QTest::addColumn<bool>("beforeTheTournament");
     QTest::addColumn<QString>("text"); // %1 the name; empty: no box
     const QString last = QStringLiteral(
-        "Unfortunately you were among the last players to register for tournament '%1'' and you have been\n "
+        "Unfortunately you were among the last players to register for tournament '%1' and you have been\n "
         "unregistered to make sure every tournament table has exactly four players. Your buy-in and fee will be "
         "repaid.");
     const QString offline = QStringLiteral(
-        "You have been unregistered from tournament '%1'' because you were offline when the registration closed.");
+        "You have been unregistered from tournament '%1' because you were offline when the registration closed.");
     QTest::addRow("last to register") << 0 << false << last;
     QTest::addRow("offline") << 1 << false << offline;
     QTest::addRow("other reason") << 2 << false << QString();
