@@ -531,6 +531,10 @@ void TestMainWindowSession::quickJoinLeavesTheWaitingList()
     QVERIFY(s.logIn());
     QTRY_VERIFY(s.cursorBalanced());
     QTRY_VERIFY(openBoxes(*s.window).isEmpty());
+    // The cursor as the window leaves it after the waiting list (the window's slot runs first).
+    int depthAfterWaitingList = -1;
+    connect(&s.window->connectionManager(), &ConnectionManager::waitingList, this,
+        [&] { depthAfterWaitingList = s.window->waitCursor().depth(); });
     s.window->onQuickJoinTable(QStringLiteral("101/Practice/Classic"));
     QCOMPARE(s.window->waitCursor().depth(), 1);
     QTRY_COMPARE(s.demo.server().sent<styx::filtered_join_packet>().size(), std::size_t(1));
@@ -541,13 +545,15 @@ void TestMainWindowSession::quickJoinLeavesTheWaitingList()
     QTRY_COMPARE(s.demo.server().sent<styx::cancel_filtered_join_packet>().size(), std::size_t(1));
     QCOMPARE(s.demo.server().sent<styx::cancel_filtered_join_packet>().front().sequenceNumber, join.sequenceNumber);
     QTRY_COMPARE(openBoxes(*s.window).size(), 1);
+    // The answer took the cursor back.
+    QCOMPARE(depthAfterWaitingList, 0);
+    QTRY_VERIFY(s.cursorBalanced());
     ModelessMsgBox::MsgBox* box = openBoxes(*s.window).front();
     QCOMPARE(titleOf(box), QStringLiteral("Join game failed!"));
     QCOMPARE(box->textLabel()->text(),
         QStringLiteral(
             "Failed to join game.\nPlease try again in a little while.\nIf problem persists please contact support"));
     QVERIFY(box->buttonBox()->button(QDialogButtonBox::Ok));
-    QTRY_VERIFY(s.cursorBalanced());
     // Nothing was joined.
     QTest::qWait(200);
     QCOMPARE(s.demo.server().sent<styx::join_packet>().size(), std::size_t(0));

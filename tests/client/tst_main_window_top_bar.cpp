@@ -1,6 +1,8 @@
 // The main window's top area and inner pages against the demo server: the account menu and
 // the account and cashier buttons around an account page, the pages the URL handler puts
 // inside the window, the own avatar, and the clock with the next-tournament countdown.
+#include "account/PlayerDb.h"
+#include "app/Identity.h"
 #include "base/Clock.h"
 #include "base/Utils.h"
 #include "client/MainWindow.h"
@@ -107,12 +109,21 @@ QDateTime utc(int hour, int minute)
 class TestMainWindowTopBar : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void accountMenuAndButtons();
     void internalPages_data();
     void internalPages();
     void ownAvatarAfterTheFirstUpdate();
     void clockAndNextTournament();
 };
+
+void TestMainWindowTopBar::initTestCase()
+{
+    // The stock avatars, which a skipped update would show.
+    registerResourceBundles();
+    setupSearchPaths({});
+    QVERIFY(!PlayerDb::defaultPicture(1000).isNull());
+}
 
 void TestMainWindowTopBar::accountMenuAndButtons()
 {
