@@ -1486,14 +1486,14 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>Friend is not playing</translation>
         </message>
         <message>
-            <source>Unfortunately you were among the last players to register for tournament '%1'' and you have been
+            <source>Unfortunately you were among the last players to register for tournament '%1' and you have been
  unregistered to make sure every tournament table has exactly four players. Your buy-in and fee will be repaid.</source>
-            <translation>Unfortunately you were among the last players to register for tournament '%1'' and you have been
+            <translation>Unfortunately you were among the last players to register for tournament '%1' and you have been
  unregistered to make sure every tournament table has exactly four players. Your buy-in and fee will be repaid.</translation>
         </message>
         <message>
-            <source>You have been unregistered from tournament '%1'' because you were offline when the registration closed.</source>
-            <translation>You have been unregistered from tournament '%1'' because you were offline when the registration closed.</translation>
+            <source>You have been unregistered from tournament '%1' because you were offline when the registration closed.</source>
+            <translation>You have been unregistered from tournament '%1' because you were offline when the registration closed.</translation>
         </message>
     </context>
     <context>

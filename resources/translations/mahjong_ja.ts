@@ -1481,13 +1481,13 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>フレンドはプレイしていません</translation>
         </message>
         <message>
-            <source>Unfortunately you were among the last players to register for tournament '%1'' and you have been
+            <source>Unfortunately you were among the last players to register for tournament '%1' and you have been
  unregistered to make sure every tournament table has exactly four players. Your buy-in and fee will be repaid.</source>
             <translation>申し訳ありませんが、あなたはトーナメント「%1」に最後に登録したプレイヤーの一人だったため、
 全てのトーナメントテーブルがちょうど4人になるよう登録を取り消されました。参加費と手数料は返金されます。</translation>
         </message>
         <message>
-            <source>You have been unregistered from tournament '%1'' because you were offline when the registration closed.</source>
+            <source>You have been unregistered from tournament '%1' because you were offline when the registration closed.</source>
             <translation>登録締め切り時にオフラインだったため、トーナメント「%1」の登録が取り消されました。</translation>
         </message>
     </context>

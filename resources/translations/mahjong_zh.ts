@@ -1481,13 +1481,13 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>好友未在游戏</translation>
         </message>
         <message>
-            <source>Unfortunately you were among the last players to register for tournament '%1'' and you have been
+            <source>Unfortunately you were among the last players to register for tournament '%1' and you have been
  unregistered to make sure every tournament table has exactly four players. Your buy-in and fee will be repaid.</source>
             <translation>很抱歉，您是最后报名锦标赛“%1”的玩家之一，
 为确保每张锦标赛牌桌恰好有四名玩家，您的报名已被取消。您的买入和手续费将被退还。</translation>
         </message>
         <message>
-            <source>You have been unregistered from tournament '%1'' because you were offline when the registration closed.</source>
+            <source>You have been unregistered from tournament '%1' because you were offline when the registration closed.</source>
             <translation>由于报名截止时您不在线，您已被取消锦标赛“%1”的报名。</translation>
         </message>
     </context>

@@ -1481,13 +1481,13 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>好友未在遊戲</translation>
         </message>
         <message>
-            <source>Unfortunately you were among the last players to register for tournament '%1'' and you have been
+            <source>Unfortunately you were among the last players to register for tournament '%1' and you have been
  unregistered to make sure every tournament table has exactly four players. Your buy-in and fee will be repaid.</source>
             <translation>很抱歉，您是最後報名錦標賽「%1」的玩家之一，
 為確保每張錦標賽牌桌恰好有四名玩家，您的報名已被取消。您的買入和手續費將被退還。</translation>
         </message>
         <message>
-            <source>You have been unregistered from tournament '%1'' because you were offline when the registration closed.</source>
+            <source>You have been unregistered from tournament '%1' because you were offline when the registration closed.</source>
             <translation>由於報名截止時您不在線上，您已被取消錦標賽「%1」的報名。</translation>
         </message>
     </context>

@@ -522,7 +522,9 @@ void MainWindow::onSetScreennameFailed(const QString& reason, bool needsScreenna
         return;
     }
     deleteScreennameDialog();
-    ModelessMsgBox::warning(this, tr("Failed"), reason);
+    // The reason is the server's text.
+    auto* box = ModelessMsgBox::warning(this, tr("Failed"), reason);
+    box->textLabel()->setTextFormat(Qt::PlainText);
     // The session has no name and no form: start it again, so that the next login asks anew.
     logoutAndReconnect();
 }
@@ -960,6 +962,9 @@ void MainWindow::onTableViewCreated(qint32 tableId, TableWindow* window)
     const TableLobby* tables = m_lobbyController->tableModel();
     if (tables->hasTable(tableId) && !m_ui->tableSelector->hasTable(tableId))
         m_ui->tableSelector->addTable(tables->tableInfo(tableId));
+    // The same player menu as in the lobby; the rules links go where the lobby's links go.
+    connect(window, &TableWindow::userMenuRequested, this, &MainWindow::onUserMenuRequested);
+    connect(window, &TableWindow::linkActivated, m_urlHandler, &UrlHandler::openUrl);
 }
 
 void MainWindow::onRegularTableJoined(qint32 tableId)

@@ -150,12 +150,12 @@ void MainWindow::showDiscardedFromTournament(qint32 tournamentId, MttDiscardedRe
         return;
     QString text;
     if (reason == 0)
-        text = tr("Unfortunately you were among the last players to register for tournament '%1'' and you have "
+        text = tr("Unfortunately you were among the last players to register for tournament '%1' and you have "
                   "been\n unregistered to make sure every tournament table has exactly four players. Your buy-in "
                   "and fee will be repaid.")
                    .arg(info->name);
     else if (reason == 1)
-        text = tr("You have been unregistered from tournament '%1'' because you were offline when the registration "
+        text = tr("You have been unregistered from tournament '%1' because you were offline when the registration "
                   "closed.")
                    .arg(info->name);
     if (text.isEmpty())

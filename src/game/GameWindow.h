@@ -152,10 +152,6 @@ public:
     ModelessMsgBox::MsgBox* tableMessageBox() const { return m_tableBox; }
     QMessageBox* leaveQuestion() const { return m_leaveQuestion; }
 
-signals:
-    void userMenuRequested(const QString& playerName, QPoint pos);
-    void linkActivated(const QString& link);
-
 public slots:
     void onJoinFailed() override;
     void onLeaveFailed(const QString& reason) override;

@@ -12,6 +12,7 @@
 #include "server/TournamentInfo.h"
 
 #include <QPixmap>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -99,6 +100,11 @@ signals:
     void depositFunds();
     void invitePlayers(qint32 tableId, std::vector<qint32> invitees);
     void queryPlayersOnline(qint32 tableId, int maxPlayers, std::vector<qint32> exclude);
+
+    // To the window the table is shown in: a player's context menu at a global position
+    // (a seat's panel or a nick in the table chat), and a link the user clicked.
+    void userMenuRequested(const QString& playerName, QPoint pos);
+    void linkActivated(const QString& link);
 
     // Requests for the server, for (table, player).
     void discardTile(qint32 tableId, qint32 playerId, tile t);

@@ -200,6 +200,7 @@ private slots:
     void joinOpensTheTablePage();
     void joinRefusals_data();
     void joinRefusals();
+    void quickJoinLeavesTheWaitingList();
     void watchAnswers_data();
     void watchAnswers();
     void rejoinQuestionsAtFirstSnapshot();
@@ -413,6 +414,9 @@ void TestMainWindowSession::screenNameReconnects()
         s.window->onSetScreennameFailed(QStringLiteral("Try <b>later</b>"), false);
         QCOMPARE(openBoxes(*s.window).size(), 1);
         QCOMPARE(titleOf(openBoxes(*s.window).front()), QStringLiteral("Failed"));
+        // The server's reason shows as it was sent, markup and all.
+        QCOMPARE(openBoxes(*s.window).front()->textLabel()->textFormat(), Qt::PlainText);
+        QCOMPARE(openBoxes(*s.window).front()->textLabel()->text(), QStringLiteral("Try <b>later</b>"));
     } else {
         emit dialog->setScreenname(QStringLiteral("Alice"));
     }
@@ -518,6 +522,43 @@ void TestMainWindowSession::joinRefusals()
         QTRY_COMPARE(demo.server().sent<styx::web_page_request>().size(), before + 1);
         QCOMPARE(int(demo.server().sent<styx::web_page_request>().back().page), int(WebPageRequest::ACCOUNT));
     }
+}
+
+// A page's quick join: the server puts the request on its waiting list, and the window takes
+// it off again at once and says so.
+void TestMainWindowSession::quickJoinLeavesTheWaitingList()
+{
+    Session s;
+    QVERIFY(s.logIn());
+    QTRY_VERIFY(s.cursorBalanced());
+    QTRY_VERIFY(openBoxes(*s.window).isEmpty());
+    // The cursor as the window leaves it after the waiting list (the window's slot runs first).
+    int depthAfterWaitingList = -1;
+    connect(&s.window->connectionManager(), &ConnectionManager::waitingList, this,
+        [&] { depthAfterWaitingList = s.window->waitCursor().depth(); });
+    s.window->onQuickJoinTable(QStringLiteral("101/Practice/Classic"));
+    QCOMPARE(s.window->waitCursor().depth(), 1);
+    QTRY_COMPARE(s.demo.server().sent<styx::filtered_join_packet>().size(), std::size_t(1));
+    const styx::filtered_join_packet join = s.demo.server().sent<styx::filtered_join_packet>().front();
+    QCOMPARE(join.address, std::string("101/Practice/Classic"));
+    QVERIFY(join.filters.empty());
+    // The cancel goes out under the request's own number.
+    QTRY_COMPARE(s.demo.server().sent<styx::cancel_filtered_join_packet>().size(), std::size_t(1));
+    QCOMPARE(s.demo.server().sent<styx::cancel_filtered_join_packet>().front().sequenceNumber, join.sequenceNumber);
+    QTRY_COMPARE(openBoxes(*s.window).size(), 1);
+    // The answer took the cursor back.
+    QCOMPARE(depthAfterWaitingList, 0);
+    QTRY_VERIFY(s.cursorBalanced());
+    ModelessMsgBox::MsgBox* box = openBoxes(*s.window).front();
+    QCOMPARE(titleOf(box), QStringLiteral("Join game failed!"));
+    QCOMPARE(box->textLabel()->text(),
+        QStringLiteral(
+            "Failed to join game.\nPlease try again in a little while.\nIf problem persists please contact support"));
+    QVERIFY(box->buttonBox()->button(QDialogButtonBox::Ok));
+    // Nothing was joined.
+    QTest::qWait(200);
+    QCOMPARE(s.demo.server().sent<styx::join_packet>().size(), std::size_t(0));
+    QCOMPARE(s.window->form().tableSelector->currentTable(), -1);
 }
 
 void TestMainWindowSession::watchAnswers_data()

@@ -7,8 +7,15 @@
 #include "client/MainWindowTournaments.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/DemoTournaments.h"
+#include "fakeserver/LargeLobby.h"
 #include "game/GameController.h"
+#include "game/TableWindow.h"
 #include "lobby/ComingEventsModel.h"
+#include "lobby/LobbyController.h"
+#include "lobby/TableModel.h"
+#include "lobby/TableSelector.h"
+#include "server/LobbyPackets.h"
+#include "server/TablePackets.h"
 #include "server/TournamentInfo.h"
 #include "tournaments/ComingTournamentsWidget.h"
 #include "tournaments/JoinDialog.h"
@@ -34,6 +41,7 @@
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <optional>
 #include <set>
 
 using fakeserver::DemoServer;
@@ -142,6 +150,8 @@ private slots:
     void abortedTournamentShowsTheBox();
     void discardNotices_data();
     void discardNotices();
+    void tournamentRoundQuestions_data();
+    void tournamentRoundQuestions();
 };
 
 void TestMainWindowTournaments::tabListsTheDemoTournaments()
@@ -299,11 +309,11 @@ void TestMainWindowTournaments::discardNotices_data()
     QTest::addColumn<bool>("beforeTheTournament");
     QTest::addColumn<QString>("text"); // %1 the name; empty: no box
     const QString last = QStringLiteral(
-        "Unfortunately you were among the last players to register for tournament '%1'' and you have been\n "
+        "Unfortunately you were among the last players to register for tournament '%1' and you have been\n "
         "unregistered to make sure every tournament table has exactly four players. Your buy-in and fee will be "
         "repaid.");
     const QString offline = QStringLiteral(
-        "You have been unregistered from tournament '%1'' because you were offline when the registration closed.");
+        "You have been unregistered from tournament '%1' because you were offline when the registration closed.");
     QTest::addRow("last to register") << 0 << false << last;
     QTest::addRow("offline") << 1 << false << offline;
     QTest::addRow("other reason") << 2 << false << QString();
@@ -350,6 +360,111 @@ void TestMainWindowTournaments::discardNotices()
     QVERIFY(s.tournaments().setRegistered(id, s.tournaments().find(id)->registered + 1));
     QTest::qWait(200);
     QCOMPARE(s.openBoxes().size(), 1);
+}
+
+void TestMainWindowTournaments::tournamentRoundQuestions_data()
+{
+    // how: 0 the server seats the player for a round, 1 it tells after the login that he
+    // still sits there, 2 he asked to rejoin the table he sits at, 3 the table is already
+    // the one shown.
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("title"); // %1 the tournament's name; empty: no question
+    QTest::addColumn<QString>("text"); // %1 the table id
+    QTest::addColumn<bool>("shown");
+    const QString newRound = QStringLiteral("New tournament round - %1");
+    const QString assigned = QStringLiteral("You have been assigned to tournament table %1. Show now?");
+    QTest::addRow("new round, show now") << 0 << true << newRound << assigned << true;
+    QTest::addRow("new round, not now") << 0 << false << newRound << assigned << false;
+    QTest::addRow("continued round") << 1 << true << QStringLiteral("Continuing tournament round - %1")
+                                     << QStringLiteral("You are assigned to tournament table %1. Show now?") << true;
+    QTest::addRow("rejoin asked for") << 2 << true << QString() << QString() << true;
+    QTest::addRow("already shown") << 3 << true << QString() << QString() << true;
+}
+
+void TestMainWindowTournaments::tournamentRoundQuestions()
+{
+    QFETCH(int, how);
+    QFETCH(bool, yes);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(bool, shown);
+    Session s;
+    QVERIFY(s.started);
+    // A table of a tournament in play; its seats are the bots', so the join is answered here.
+    std::optional<fakeserver::DemoTable> table;
+    for (const fakeserver::DemoTable& t : s.tournaments().tables()) {
+        const DemoTournament* owner = s.tournaments().find(s.tournaments().tournamentOfTable(t.id));
+        if (owner && owner->status == status::Playing) {
+            table = t;
+            break;
+        }
+    }
+    QVERIFY(table);
+    const qint32 tableId = table->id;
+    const qint32 tournamentId = s.tournaments().tournamentOfTable(tableId);
+    DemoServer& demo = s.demo;
+    demo.server().setResponder([&demo, how, tableId](const message_t& m) -> std::vector<message_t> {
+        if (m.front() == styx::join_packet::class_id && styx::decode<styx::join_packet>(m).tableId == tableId)
+            return { styx::encode(styx::join_response_packet { tableId, 0, 0, 0 }) };
+        if (how == 2 && m.front() == styx::watch_packet::class_id)
+            return { styx::encode(styx::watch_response_packet { tableId, 3 }) };
+        return demo.answer(m);
+    });
+    QVERIFY(s.logIn());
+    TableSelector* selector = s.window->form().tableSelector;
+    QTRY_VERIFY(s.openBoxes().isEmpty());
+    QSignalSpy joined(s.window->gameController(), &GameController::tournamentTableJoined);
+    if (how >= 2) {
+        // The table in the lobby first, as the tournament's detail dialog brings it.
+        TableModel* tables = s.window->lobbyController()->tableModel();
+        tables->subscribe(GameController::tournamentLobbyPath(tournamentId));
+        QTRY_VERIFY(tables->hasTable(tableId));
+        s.window->watchTable(tableId);
+    }
+    if (how == 2) {
+        QTRY_COMPARE(s.openBoxes().size(), 1);
+        QCOMPARE(s.openBoxes().first()->windowTitle(), QStringLiteral("Rejoin Table"));
+        s.openBoxes().first()->buttonBox()->button(QDialogButtonBox::Yes)->click();
+    } else if (how == 3) {
+        QTRY_COMPARE(selector->currentTable(), tableId);
+        demo.server().push(styx::encode(styx::tournament_seated_packet { tournamentId, tableId, 0 }));
+    } else if (how == 0) {
+        demo.server().push(styx::encode(styx::tournament_seated_packet { tournamentId, tableId, 0 }));
+    } else {
+        demo.server().push(
+            styx::encode(styx::notify_seated_packet { tableId, 0, tournamentId, fakeserver::snapshotOf(*table) }));
+    }
+    QTRY_COMPARE(demo.server().sent<styx::join_packet>().size(), std::size_t(1));
+    // The seat's reason: 0 a new round, 1 a continued one, 2 a rejoin.
+    QTRY_COMPARE(joined.count(), 1);
+    QCOMPARE(joined.first(), QVariantList({ tournamentId, tableId, how == 3 ? 0 : how }));
+    if (title.isEmpty()) {
+        QTRY_COMPARE(selector->currentTable(), tableId);
+        QTest::qWait(200);
+        QVERIFY(s.openBoxes().isEmpty());
+        QCOMPARE(selector->currentTable(), tableId);
+        return;
+    }
+    QTRY_COMPARE(s.openBoxes().size(), 1);
+    ModelessMsgBox::MsgBox* box = s.openBoxes().first();
+    QCOMPARE(box->windowTitle(), title.arg(s.model().findTournament(tournamentId)->name));
+    QCOMPARE(box->textLabel()->text(), text.arg(tableId));
+    QVERIFY(box->buttonBox()->button(QDialogButtonBox::No));
+    // Not before the answer.
+    QCOMPARE(selector->currentTable(), -1);
+    box->buttonBox()->button(yes ? QDialogButtonBox::Yes : QDialogButtonBox::No)->click();
+    if (shown) {
+        QTRY_COMPARE(selector->currentTable(), tableId);
+        QCOMPARE(
+            s.window->form().loggedInStack->currentWidget(), s.window->gameController()->existingTableView(tableId));
+    } else {
+        QTest::qWait(200);
+        QCOMPARE(selector->currentTable(), -1);
+        // The table stays open behind its button.
+        QVERIFY(s.window->gameController()->hasTable(tableId));
+        QVERIFY(selector->hasTable(tableId));
+    }
 }
 
 MJ_TEST_MAIN(TestMainWindowTournaments)

@@ -318,6 +318,8 @@ void DemoTournaments::addTables(const DemoTournament& t, int count)
         table.bots = 4;
         table.params = paramsOf({ t.ruleset, 1, 1, 10000, NoMoney, 0, 0, {}, t.minDoubles, t.maxDoubles,
             t.ruleset == Japanese ? 25000 : -1, 4 });
+        // A tournament table names its tournament, which the client needs to sit or watch.
+        table.params.push_back(make_int32_param("MTT_ID", t.id));
         addTable(t.id, table);
     }
 }

@@ -1,0 +1,168 @@
+// A table window inside the main window, against the demo server: a right click on a seat's
+// panel in the side bar opens the lobby's player menu, and the ruleset link asks the server
+// for the rules page. Both go through the window's own event delivery.
+#include "app/Identity.h"
+#include "client/MainWindow.h"
+#include "game/GameController.h"
+#include "game/GameWindow.h"
+#include "game/PlayerWidget.h"
+#include "game/SideBar.h"
+#include "lobby/LobbyController.h"
+#include "lobby/TableModel.h"
+#include "lobby/TableSelector.h"
+#include "server/ServerTypes.h"
+#include "server/WireRecords.h"
+#include "ui/MahjongStyle.h"
+#include "xmpp/XMPPJid.h"
+
+#include "MainWindowSession.h"
+#include "support/FakeXmppAccountLink.h"
+#include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QtTest/QtTest>
+
+#include <algorithm>
+
+namespace {
+
+// The chat side as far as the player menu needs it: a link whose session the test brings up.
+class FakeLinkChat final : public ChatSeam {
+public:
+    XmppAccountLink* accountLink() override { return &link; }
+    void startXmpp(const XmppStart&) override { }
+    FakeXmppAccountLink link;
+};
+
+fakeserver::DemoServerOptions quickBots()
+{
+    fakeserver::DemoServerOptions options;
+    options.botDelayMs = 50;
+    options.tournamentIntervalMs = 0;
+    return options;
+}
+
+// The texts of the menu, "(disabled)" marking the explanations.
+QStringList menuTexts(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu.actions())
+        texts << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+    return texts;
+}
+
+// The panel of a player other than the own one.
+PlayerWidget* otherPanel(const SideBar* bar)
+{
+    for (PlayerWidget* panel : bar->playerPanels()) {
+        if (panel->name() != QLatin1String("alice"))
+            return panel;
+    }
+    return nullptr;
+}
+
+// A right click as the platform delivers it: through the window, which turns the press into
+// the context menu event of the widget under the pointer.
+void rightClick(QWidget* window, QWidget* target)
+{
+    const QPoint at = target->mapTo(window, target->rect().center());
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, at);
+}
+
+// The window with the open popup menu painted where it opens: at the click, or as near as
+// the window allows. (The offscreen screen is smaller than the window and moves the real
+// popup to fit it.)
+QString grabWithMenu(QWidget* window, const QMenu& menu, QPoint at, const QString& name)
+{
+    QPixmap shot = window->grab();
+    const QSize size = menu.size();
+    at.setX(std::min(at.x(), window->width() - size.width()));
+    at.setY(std::min(at.y(), window->height() - size.height()));
+    QPainter painter(&shot);
+    const_cast<QMenu&>(menu).render(&painter, at);
+    painter.end();
+    const QString path = QDir(mjtest::artefactDir()).filePath(name + QStringLiteral(".png"));
+    return shot.save(path) ? path : QString();
+}
+
+}
+
+class TestMainWindowTable : public QObject {
+    Q_OBJECT
+private slots:
+    void playerMenuAndRulesLink();
+};
+
+void TestMainWindowTable::playerMenuAndRulesLink()
+{
+    // Dressed as the client dresses it, for the picture.
+    registerResourceBundles();
+    setupSearchPaths({});
+    QApplication::setStyle(new mj::MahjongStyle);
+    qApp->setStyleSheet(mj::clientStyleSheet());
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QSettings().setValue("game/windowFullscreen", false);
+    QSettings().setValue("game/windowSize", QSize(1280, 800));
+
+    mjtest::MainWindowSession<FakeLinkChat> s(quickBots());
+    s.start();
+    QVERIFY(s.started);
+    QVERIFY(s.logIn());
+    // The menu's entries come with the chat session.
+    s.chat.link.connectSession();
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(1001));
+    s.window->joinTable(1001);
+    QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1001);
+    auto* table = qobject_cast<GameWindow*>(s.window->gameController()->existingTableView(1001));
+    QVERIFY(table);
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    SideBar* bar = table->sideBar();
+    const auto names = [bar] {
+        QStringList out;
+        for (PlayerWidget* panel : bar->playerPanels())
+            out << panel->name();
+        return out.join(QLatin1Char(','));
+    };
+    QTRY_VERIFY2(otherPanel(bar), qPrintable(names()));
+    QTRY_VERIFY(otherPanel(bar)->isVisible());
+
+    // Another player's panel: the lobby's menu for him.
+    const QMenu& menu = s.window->userMenu();
+    QVERIFY(!menu.isVisible());
+    rightClick(s.window.get(), otherPanel(bar));
+    QTRY_VERIFY(menu.isVisible());
+    QCOMPARE(menuTexts(menu), QStringList { QStringLiteral("Add to friends") });
+    QVERIFY(menu.actions().first()->data().canConvert<XMPPJid>());
+    QTest::qWait(200);
+    const QPoint clicked = otherPanel(bar)->mapTo(s.window.get(), otherPanel(bar)->rect().center());
+    const QString shot = grabWithMenu(s.window.get(), menu, clicked, QStringLiteral("main-window-table-player-menu"));
+    QVERIFY(!shot.isEmpty());
+    qInfo().noquote() << "picture:" << shot;
+    const_cast<QMenu&>(menu).hide();
+
+    // The ruleset link: the rules page of the table's ruleset is asked for.
+    auto* rules = bar->findChild<QLabel*>(QStringLiteral("tableDescription"));
+    QVERIFY(rules);
+    QTRY_VERIFY(rules->text().contains(QStringLiteral("client://rules/classic")));
+    const auto rulesRequests = [&] {
+        const auto pages = s.demo.server().sent<styx::web_page_request>();
+        return std::count_if(pages.begin(), pages.end(),
+            [](const styx::web_page_request& r) { return r.page == WebPageRequest::RULES_CLASSIC; });
+    };
+    QCOMPARE(rulesRequests(), 0);
+    // The link opens the label's text, at its left edge.
+    const QRect text = rules->contentsRect();
+    QVERIFY(mjtest::click(rules, QPoint(text.left() + 6, text.center().y())));
+    QTRY_COMPARE(rulesRequests(), 1);
+}
+
+MJ_TEST_MAIN(TestMainWindowTable)
+#include "tst_main_window_table.moc"
