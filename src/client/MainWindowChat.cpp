@@ -8,7 +8,6 @@
 #include "base/Utils.h"
 #include "chat/ChatWindow.h"
 #include "chat/ConferenceWidget.h"
-#include "chat/FriendSearchWindow.h"
 #include "chat/FriendsRosterModel.h"
 #include "chat/FriendsWindow.h"
 #include "chat/TablePresenceManager.h"
@@ -127,14 +126,6 @@ QWidget* MainWindow::createFriendsPage()
         m_chat->xmppClient(), m_chatParts->roster.get(), m_playerDb, m_localizationDb, m_ui->lobbyWidget);
     friends->setObjectName(QStringLiteral("friendsWindow"));
     friends->setTableModel(m_lobbyController->tableModel());
-    // The search window sends the subscription for the chosen match itself.
-    friends->setSearchWindowFactory(
-        [](XMPPClient* client, const XMPPJid& service, const QString& text, QWidget* frame) -> QWidget* {
-            auto* search = new FriendSearchWindow(client, service, frame);
-            search->setSearchText(text);
-            search->startSearch();
-            return search;
-        });
     connect(friends, &FriendsWindow::joinTable, this, [this](qint32 id) { joinTable(id); });
     connect(friends, &FriendsWindow::watchTable, this, &MainWindow::watchTable);
     m_chatParts->friendsWindow = friends;
