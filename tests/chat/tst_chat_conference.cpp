@@ -307,7 +307,7 @@ void TestChatConference::roomChatThroughProsody()
 {
     if (const QString missing = mjtest::XmppTestServer::missingProgram(mjtest::XmppTestServer::Prosody);
         !missing.isEmpty())
-        MJ_SKIP_UNAVAILABLE(missing);
+        MJ_SKIP_UNINSTALLED(missing);
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("chat-conference-XXXXXX")));
     mjtest::XmppTestServer server(mjtest::XmppTestServer::Prosody);
     const QString password = QStringLiteral("pw-1");
