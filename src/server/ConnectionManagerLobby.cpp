@@ -388,12 +388,12 @@ void ConnectionManager::Private::on(const styx::notify_registered_packet& packet
 void ConnectionManager::Private::onMttMessage(qint32 tournamentId, const styx::end_of_tournament_round& packet)
 {
     qCInfo(lcServer) << "cm:end of tournament round,"
-                     << "last_round:" << packet.lastRound;
+                     << "last_round:" << int(packet.lastRound);
     TournamentRoundScores scores;
     scores.reserve(packet.scores.size());
     for (const auto& s : packet.scores)
         scores.push_back({ s.playerId, s.score, s.roundScore });
-    emit q.endOfTournamentRound(tournamentId, packet.tableId, packet.lastRound, scores);
+    emit q.endOfTournamentRound(tournamentId, packet.tableId, packet.lastRound != 0, scores);
 }
 
 void ConnectionManager::Private::onMttMessage(qint32 tournamentId, const styx::tournament_ranking_list& packet)
@@ -601,7 +601,7 @@ void ConnectionManager::Private::onLocalServiceMessage(qint32 seq, const styx::n
     if (requestClass != styx::register_user_request::class_id)
         throw server_error(
             "server sent new_player_registered for request with class id " + std::to_string(requestClass));
-    emit q.registerUserOk(packet.active);
+    emit q.registerUserOk(packet.active != 0);
 }
 
 void ConnectionManager::Private::onLocalServiceMessage(qint32 seq, const styx::web_page& packet)

@@ -728,7 +728,8 @@ struct extended_register_request {
 
 struct end_of_tournament_round {
     STYX_RECORD(end_of_tournament_round, 73)
-    bool lastRound {};
+    // The byte as sent: logged and written back as it came; any value but 0 means the last round.
+    std::uint8_t lastRound {};
     std::int32_t tableId {};
     std::vector<round_score_entry> scores {};
     static constexpr auto fields = std::tuple { field("lastRound", &end_of_tournament_round::lastRound),
@@ -897,7 +898,8 @@ struct highscore_list {
 
 struct new_player_registered {
     STYX_RECORD(new_player_registered, 97)
-    bool active {};
+    // The byte as sent, written back as it came; any value but 0 means active.
+    std::uint8_t active {};
     static constexpr auto fields = std::tuple { field("active", &new_player_registered::active) };
 };
 

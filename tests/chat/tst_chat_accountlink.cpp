@@ -99,7 +99,7 @@ void TestChatAccountLink::avatarBetweenPlayers()
 {
     const QString missing = XmppTestServer::missingProgram(XmppTestServer::Prosody);
     if (!missing.isEmpty())
-        MJ_SKIP_UNAVAILABLE(missing);
+        MJ_SKIP_UNINSTALLED(missing);
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("chat-link-XXXXXX")));
     QVERIFY(dir.isValid());
     XmppTestServer server(XmppTestServer::Prosody);

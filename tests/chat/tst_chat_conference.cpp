@@ -392,7 +392,7 @@ void TestChatConference::roomChatThroughProsody()
     QFETCH(bool, publicJids);
     if (const QString missing = mjtest::XmppTestServer::missingProgram(mjtest::XmppTestServer::Prosody);
         !missing.isEmpty())
-        MJ_SKIP_UNAVAILABLE(missing);
+        MJ_SKIP_UNINSTALLED(missing);
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("chat-conference-XXXXXX")));
     mjtest::XmppTestServer server(mjtest::XmppTestServer::Prosody);
     if (publicJids)

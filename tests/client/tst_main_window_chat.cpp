@@ -183,7 +183,7 @@ void TestMainWindowChat::lobbyChatAndFriendsThroughProsody()
 {
     if (const QString missing = mjtest::XmppTestServer::missingProgram(mjtest::XmppTestServer::Prosody);
         !missing.isEmpty())
-        MJ_SKIP_UNAVAILABLE(missing);
+        MJ_SKIP_UNINSTALLED(missing);
     QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("main-window-chat-XXXXXX")));
     mjtest::XmppTestServer server(mjtest::XmppTestServer::Prosody);
     // The demo server gives the first login the id 1000 and no credentials text, so the

@@ -328,6 +328,13 @@ void TestServices::answers_data()
         << QVariantList { seqMarker, "Screen name not found" };
     QTest::addRow("player registered") << 92 << true << "00 00 00 06 61 01" << QByteArray("registerUserOk(bool)")
                                        << QVariantList { true };
+    // Any byte but 0 means active.
+    QTest::addRow("player registered, active byte 0")
+        << 92 << true << "00 00 00 06 61 00" << QByteArray("registerUserOk(bool)") << QVariantList { false };
+    QTest::addRow("player registered, active byte 2")
+        << 92 << true << "00 00 00 06 61 02" << QByteArray("registerUserOk(bool)") << QVariantList { true };
+    QTest::addRow("player registered, active byte 255")
+        << 92 << true << "00 00 00 06 61 FF" << QByteArray("registerUserOk(bool)") << QVariantList { true };
     QTest::addRow("registration refused")
         << 92 << true << "00 00 00 0A 5E 02 00 00 00 00" << QByteArray("registerUserFailed(QString)")
         << QVariantList { "User name already in use" };

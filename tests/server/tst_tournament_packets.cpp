@@ -126,6 +126,7 @@ private slots:
     void removed();
     void registrationAndSeating_data();
     void registrationAndSeating();
+    void endOfRound_data();
     void endOfRound();
     void rankingList();
     void tournamentOverTheScriptedServer();
@@ -431,20 +432,31 @@ void TestTournamentPackets::registrationAndSeating()
         QCOMPARE(spy.first().at(i), arguments.at(i));
 }
 
+void TestTournamentPackets::endOfRound_data()
+{
+    QTest::addColumn<int>("flag");
+    for (const int flag : { 1, 0, 2, 255 })
+        QTest::addRow("last-round byte %d", flag) << flag;
+}
+
+// The log shows the byte the server sent; any byte but 0 is the last round.
 void TestTournamentPackets::endOfRound()
 {
+    QFETCH(int, flag);
+    const QByteArray inner = "00 00 00 26 49" // end of round
+        + QByteArray::number(flag, 16).rightJustified(2, '0') // last round
+        + "00 00 10 92" // table 4242
+          "00 00 00 02" // two players: id, two results
+          "00 00 00 11 00 00 00 64 00 00 00 03"
+          "00 00 00 12 FF FF FF 9C FF FF FF FD";
     ConnectionManager cm(false);
     QSignalSpy spy(&cm, &ConnectionManager::endOfTournamentRound);
-    cm.onMessage(received(mttEnvelope("00 00 00 26 49" // end of round
-                                      "01" // last round
-                                      "00 00 10 92" // table 4242
-                                      "00 00 00 02" // two players: id, two results
-                                      "00 00 00 11 00 00 00 64 00 00 00 03"
-                                      "00 00 00 12 FF FF FF 9C FF FF FF FD")));
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("cm:end of tournament round, last_round: %1").arg(flag)));
+    cm.onMessage(received(mttEnvelope(inner.constData())));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.first().at(0).toInt(), 301);
     QCOMPARE(spy.first().at(1).toInt(), 4242);
-    QCOMPARE(spy.first().at(2).toBool(), true);
+    QCOMPARE(spy.first().at(2).toBool(), flag != 0);
     QCOMPARE(
         spy.first().at(3).value<TournamentRoundScores>(), (TournamentRoundScores { { 17, 100, 3 }, { 18, -100, -3 } }));
 }

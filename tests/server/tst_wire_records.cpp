@@ -336,6 +336,18 @@ void TestWireRecords::goldenRecords_data()
     QTest::addRow("highscore_list") << "00 00 00 19 60 00 00 00 01 00 00 00 07 00 02 41 6C 00 00 00 00 00 00 03 E8"
                                     << any_t(highscore_list { { { 7, "Al", 1000 } } });
     QTest::addRow("new_player_registered") << "00 00 00 06 61 01" << any_t(new_player_registered { true });
+    // The u8 flags keep the byte the server sent: re-encoding gives it back, not a 0 or 1.
+    for (const int flag : { 0, 2, 255 }) {
+        const QString byte = QStringLiteral("%1").arg(flag, 2, 16, QLatin1Char('0')).toUpper();
+        end_of_tournament_round round { {}, 7, { { 42, 10, -2 } } };
+        round.lastRound = std::uint8_t(flag);
+        QTest::addRow("end_of_tournament_round, last-round byte %d", flag)
+            << "00 00 00 1A 49 " + byte + " 00 00 00 07 00 00 00 01 00 00 00 2A 00 00 00 0A FF FF FF FE"
+            << any_t(round);
+        new_player_registered registered {};
+        registered.active = std::uint8_t(flag);
+        QTest::addRow("new_player_registered, active byte %d", flag) << "00 00 00 06 61 " + byte << any_t(registered);
+    }
     QTest::addRow("current_time") << "00 00 00 0D 62 00 00 01 8D F9 E2 B2 7B" << any_t(current_time { 1709294400123 });
     QTest::addRow("client_config") << "00 00 00 12 63 00 03 78 3A 31 00 01 63 00 00 00 01 73"
                                    << any_t(client_config { "x:1", "c", "", "s" });

@@ -81,6 +81,16 @@ QString unavailable(const QString& what)
     return QString::fromLatin1(skipPrefix) + what;
 }
 
+bool underCi()
+{
+    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString missingUnderCi(const QString& what)
+{
+    return QStringLiteral("Missing under CI, where scripts/deps installs it: %1").arg(what);
+}
+
 namespace {
 
 // Options that choose Qt Test's output themselves, or ask for no run.

@@ -57,6 +57,26 @@ int exec(QObject* test, int argc, char** argv);
 
 #define MJ_SKIP_UNAVAILABLE(what) QSKIP(qPrintable(mjtest::unavailable(what)))
 
+namespace mjtest {
+
+// Whether this run is CI's (CI=true, as .ci/run is run). There every package of scripts/deps
+// is installed, so a missing one is a broken machine, not a reason to skip.
+bool underCi();
+// The failure text for a missing tool of the package list under CI.
+QString missingUnderCi(const QString& what);
+
+}
+
+// For a tool the package list installs: skips as MJ_SKIP_UNAVAILABLE, but fails under CI, so
+// that a broken installation cannot report the test passed.
+#define MJ_SKIP_UNINSTALLED(what)                                                                                      \
+    do {                                                                                                               \
+        const QString mjMissing_ = (what);                                                                             \
+        if (mjtest::underCi())                                                                                         \
+            QFAIL(qPrintable(mjtest::missingUnderCi(mjMissing_)));                                                     \
+        MJ_SKIP_UNAVAILABLE(mjMissing_);                                                                               \
+    } while (false)
+
 // Widgets-capable test main with an isolated environment.
 #define MJ_TEST_MAIN(TestObject)                                                                                       \
     int main(int argc, char** argv)                                                                                    \

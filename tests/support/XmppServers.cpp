@@ -306,7 +306,7 @@ std::optional<XmppTestServer::Kind> xmppServerOfRow()
     const auto serverKind = XmppTestServer::Kind(kind);
     const QString missing = XmppTestServer::missingProgram(serverKind);
     if (!missing.isEmpty()) {
-        [&] { MJ_SKIP_UNAVAILABLE(missing); }();
+        [&] { MJ_SKIP_UNINSTALLED(missing); }();
         return std::nullopt;
     }
     return serverKind;

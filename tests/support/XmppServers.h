@@ -84,7 +84,8 @@ private:
 // The rows "prosody" and "ejabberd" of a test's data function, in the column "kind".
 void addXmppServerRows();
 
-// The server kind of the current row; none, with the row skipped, when its program is missing.
+// The server kind of the current row; none, with the row skipped (failed under CI), when its
+// program is missing.
 std::optional<XmppTestServer::Kind> xmppServerOfRow();
 
 }

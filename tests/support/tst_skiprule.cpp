@@ -1,7 +1,9 @@
 // Skips for the skip rule's own check (tests/support/CMakeLists.txt): one that names
-// nothing, and named ones, in a plain function and in a data row.
+// nothing, and named ones, in a plain function and in a data row; and the rows of the real
+// XMPP servers, which under CI fail rather than skip when a server is missing.
 
 #include "support/TestEnv.h"
+#include "support/XmppServers.h"
 
 class TestSkipRule : public QObject {
     Q_OBJECT
@@ -20,6 +22,15 @@ private slots:
         if (skip)
             MJ_SKIP_UNAVAILABLE(QStringLiteral("a second tool"));
         QVERIFY(!skip);
+    }
+    // The CTest cases run this without the servers' programs on PATH.
+    void xmppServerRow_data() { mjtest::addXmppServerRows(); }
+    void xmppServerRow()
+    {
+        const auto kind = mjtest::xmppServerOfRow();
+        if (!kind)
+            return;
+        QCOMPARE(mjtest::XmppTestServer::missingProgram(*kind), QString());
     }
     void prefixIsNamed() { QCOMPARE(mjtest::unavailable("xvfb-run"), QStringLiteral("Cannot run here: xvfb-run")); }
 };

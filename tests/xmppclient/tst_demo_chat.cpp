@@ -203,7 +203,7 @@ void TestDemoChat::newcomerMeetsTheDemoAccounts()
 {
     QFETCH(bool, seeded);
     if (const QString missing = XmppTestServer::missingProgram(XmppTestServer::Prosody); !missing.isEmpty())
-        MJ_SKIP_UNAVAILABLE(missing);
+        MJ_SKIP_UNINSTALLED(missing);
     DemoServer demo(demoOptions());
     const std::vector<DemoChatPlayer> players = demo.chatPlayers();
     const QString password = QString::fromStdString(demoOptions().chatCredentials);

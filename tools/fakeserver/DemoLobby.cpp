@@ -381,8 +381,7 @@ std::vector<message_t> DemoLobby::answerLocalService(std::int32_t seq, const mes
 {
     switch (inner.empty() ? 0 : inner.front()) {
     case styx::register_user_request::class_id:
-        return { styx::encode(
-            styx::local_service_envelope { seq, styx::encode(styx::new_player_registered { true }) }) };
+        return { styx::encode(styx::local_service_envelope { seq, styx::encode(styx::new_player_registered { 1 }) }) };
     case styx::web_page_request::class_id: {
         const auto request = styx::decode<styx::web_page_request>(inner);
         return { styx::encode(

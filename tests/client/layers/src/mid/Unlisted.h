@@ -1,0 +1,2 @@
+#pragma once
+// In no target's sources: its folder's library has it.
