@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 
 namespace fakeserver {
 
@@ -60,6 +61,33 @@ QString readServerFiles(const QDir& d, TestPki& pki)
     return {};
 }
 
+// A fresh key and a server certificate for it, signed by the authority of ca, as server.key and
+// server.crt in d. A serial of its own, so nothing is written beside a CA that others share.
+QString signServerCertificate(const QDir& d, const TestPki& ca, const QString& commonName, const QString& altNames)
+{
+    QFile extensions(d.filePath(QStringLiteral("server.ext")));
+    if (!extensions.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write %1").arg(extensions.fileName());
+    extensions.write("basicConstraints=CA:FALSE\n"
+                     "keyUsage=critical,digitalSignature,keyEncipherment\n"
+                     "extendedKeyUsage=serverAuth\n"
+                     "subjectAltName="
+        + altNames.toUtf8() + "\n");
+    extensions.close();
+    const QString serial = QString::number(QRandomGenerator::global()->bounded(1, 0x7fffffff));
+    return runAll(d.path(),
+        {
+            QStringList { QStringLiteral("req") } + ecKey
+                + QStringList { QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
+                    QStringLiteral("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=") + commonName },
+            QStringList { QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                QStringLiteral("server.csr"), QStringLiteral("-CA"), ca.caCertificateFile, QStringLiteral("-CAkey"),
+                ca.caKeyFile, QStringLiteral("-set_serial"), serial, QStringLiteral("-out"),
+                QStringLiteral("server.crt"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
+                QStringLiteral("server.ext") },
+        });
+}
+
 }
 
 QString makeTestPki(const QString& dir, TestPki& pki)
@@ -67,15 +95,6 @@ QString makeTestPki(const QString& dir, TestPki& pki)
     if (!QDir().mkpath(dir))
         return QStringLiteral("cannot create %1").arg(dir);
     const QDir d(dir);
-    QFile extensions(d.filePath(QStringLiteral("server.ext")));
-    if (!extensions.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1").arg(extensions.fileName());
-    extensions.write("basicConstraints=CA:FALSE\n"
-                     "keyUsage=critical,digitalSignature,keyEncipherment\n"
-                     "extendedKeyUsage=serverAuth\n"
-                     "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
-    extensions.close();
-
     const QString problem = runAll(dir,
         {
             QStringList { QStringLiteral("req"), QStringLiteral("-x509") } + ecKey
@@ -84,14 +103,6 @@ QString makeTestPki(const QString& dir, TestPki& pki)
                     QStringLiteral("/CN=Fake Server Test CA"), QStringLiteral("-addext"),
                     QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
                     QStringLiteral("keyUsage=critical,keyCertSign,cRLSign") },
-            QStringList { QStringLiteral("req") } + ecKey
-                + QStringList { QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
-                    QStringLiteral("server.csr"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost") },
-            QStringList { QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.crt"), QStringLiteral("-CAkey"),
-                QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"), QStringLiteral("-out"),
-                QStringLiteral("server.crt"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-                QStringLiteral("server.ext") },
         });
     if (!problem.isEmpty())
         return problem;
@@ -102,7 +113,25 @@ QString makeTestPki(const QString& dir, TestPki& pki)
     if (ca.isEmpty())
         return QStringLiteral("the CA certificate could not be read back");
     pki.caCertificate = ca.first();
-    return readServerFiles(d, pki);
+    const QString signing
+        = signServerCertificate(d, pki, QStringLiteral("localhost"), QStringLiteral("IP:127.0.0.1,DNS:localhost"));
+    return signing.isEmpty() ? readServerFiles(d, pki) : signing;
+}
+
+QString issueServerCertificate(const TestPki& ca, const QString& dir, const QString& dnsName, TestPki& into)
+{
+    if (ca.caKeyFile.isEmpty())
+        return QStringLiteral("no CA to sign with");
+    if (!QDir().mkpath(dir))
+        return QStringLiteral("cannot create %1").arg(dir);
+    const QDir d(dir);
+    if (QString problem = signServerCertificate(d, ca, dnsName, QStringLiteral("DNS:") + dnsName); !problem.isEmpty())
+        return problem;
+    TestPki issued = ca;
+    if (QString problem = readServerFiles(d, issued); !problem.isEmpty())
+        return problem;
+    into = issued;
+    return {};
 }
 
 QString makeSelfSignedPki(const QString& dir, TestPki& pki)
