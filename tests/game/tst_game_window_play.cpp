@@ -301,6 +301,18 @@ struct Fixture {
         return QTest::qWaitForWindowActive(w);
     }
 
+    // Joined and shown as above; then the fourth player comes ready and the own player is ready.
+    bool joinAllReady(const QString& name1003 = QStringLiteral("p1003"))
+    {
+        if (!joinAndShow())
+            return false;
+        PlayerData fourth(1003, name1003);
+        fourth.setReady(true);
+        emit cm.playerJoined(tableId, fourth);
+        emit cm.playerIsReady(tableId, me);
+        return true;
+    }
+
     // Every player ready; the hand dealt with the own thirteen tiles and the others' counts.
     void deal(const tile_vector& own, bool newRound, qint64 handId)
     {
@@ -351,6 +363,14 @@ bool clickHandTile(GameWindow& window, tile t)
         return false;
     QTest::mouseClick(window.tableView()->viewport(), Qt::LeftButton, {}, *at);
     return true;
+}
+
+// The rows of a test that runs with the animations off and on.
+void animationsOffAndOn()
+{
+    QTest::addColumn<bool>("animations");
+    QTest::addRow("animations off") << false;
+    QTest::addRow("animations on") << true;
 }
 
 // A picture of the window once the tiles for its scale are drawn.
@@ -458,9 +478,7 @@ private slots:
 
 void TestGameWindowPlay::riichiGame_data()
 {
-    QTest::addColumn<bool>("animations");
-    QTest::addRow("animations off") << false;
-    QTest::addRow("animations on") << true;
+    animationsOffAndOn();
 }
 
 // A Japanese Riichi game to its end: a chow, a pong, a concealed kong, a pong extended to a
@@ -695,12 +713,8 @@ namespace {
 // Seated at a running hand: dealt, the own draw in hand and the own turn.
 bool startHand(Fixture& f, const tile_vector& own, tile drawn, const QString& name1003 = QStringLiteral("p1003"))
 {
-    if (!f.joinAndShow())
+    if (!f.joinAllReady(name1003))
         return false;
-    PlayerData fourth(1003, name1003);
-    fourth.setReady(true);
-    emit f.cm.playerJoined(tableId, fourth);
-    emit f.cm.playerIsReady(tableId, me);
     f.deal(own, true, 1);
     emit f.cm.tilesFromWall(tableId, tile_vector { drawn }, false);
     emit f.cm.playerShouldAct(tableId, someSeconds(), me);
@@ -713,9 +727,7 @@ const tile_vector someHand = tiles({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 })
 
 void TestGameWindowPlay::classicBonusAndWashout_data()
 {
-    QTest::addColumn<bool>("animations");
-    QTest::addRow("animations off") << false;
-    QTest::addRow("animations on") << true;
+    animationsOffAndOn();
 }
 
 // A Classic table: bonus tiles replaced by themselves with the setting on, through the
@@ -724,10 +736,8 @@ void TestGameWindowPlay::classicBonusAndWashout()
 {
     QFETCH(bool, animations);
     START(f, animations, 0, 2);
-    QVERIFY(f.joinAndShow());
+    QVERIFY(f.joinAllReady());
     GameWindow* w = f.window();
-    emit f.cm.playerJoined(tableId, player(1003, true));
-    emit f.cm.playerIsReady(tableId, me);
     COMPARE_REQUESTS(f);
 
     // The deal holds a flower: replaced at once.
@@ -856,9 +866,7 @@ void TestGameWindowPlay::ownDiscardConfirmation()
 
 void TestGameWindowPlay::othersBonusBeforeTheFirstDraw_data()
 {
-    QTest::addColumn<bool>("animations");
-    QTest::addRow("animations off") << false;
-    QTest::addRow("animations on") << true;
+    animationsOffAndOn();
 }
 
 // Another player's bonus tile is the first event after the deal: the dealt hands are on the
@@ -867,10 +875,8 @@ void TestGameWindowPlay::othersBonusBeforeTheFirstDraw()
 {
     QFETCH(bool, animations);
     START(f, animations, 0, 2);
-    QVERIFY(f.joinAndShow());
+    QVERIFY(f.joinAllReady());
     GameWindow* w = f.window();
-    emit f.cm.playerJoined(tableId, player(1003, true));
-    emit f.cm.playerIsReady(tableId, me);
     COMPARE_REQUESTS(f);
     QTest::failOnWarning(QRegularExpression(QStringLiteral("hidden hand")));
 
@@ -891,9 +897,7 @@ void TestGameWindowPlay::othersBonusBeforeTheFirstDraw()
 
 void TestGameWindowPlay::riichiConcealedKong_data()
 {
-    QTest::addColumn<bool>("animations");
-    QTest::addRow("animations off") << false;
-    QTest::addRow("animations on") << true;
+    animationsOffAndOn();
 }
 
 // In riichi only the drawn tile may be picked; a concealed kong of it is declared from the
@@ -1206,10 +1210,8 @@ void TestGameWindowPlay::replacementPanel()
 {
     START(f, false, 0, 2);
     f.settings.setValue(QStringLiteral("game/autoReplaceBonus"), false);
-    QVERIFY(f.joinAndShow());
+    QVERIFY(f.joinAllReady());
     GameWindow* w = f.window();
-    emit f.cm.playerJoined(tableId, player(1003, true));
-    emit f.cm.playerIsReady(tableId, me);
     f.deal(tiles({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 34, 38 }), true, 1);
     COMPARE_REQUESTS(f);
     emit f.cm.replacementMeldSuggestion(tableId, someSeconds(), offers({ { BONUS, 34 }, { BONUS, 38 } }));
