@@ -1,20 +1,20 @@
 #pragma once
 
 // The main window against the demo server in process: the services the window reaches through
-// accessors, the server, a chat side of the test's choosing (XmppChat, NoChat) and the window
-// for "alice". Set the server up (its responder, its clock), then start().
+// accessors, the server, a chat side of the test's choosing (XmppChat, NoChat, FakeLinkChat)
+// and the window for "alice". Set the server up (its responder, its clock), then start().
 
 #include "account/ServerTime.h"
 #include "base/Installed.h"
 #include "client/LobbyMusic.h"
 #include "client/MainWindow.h"
+#include "client/MainWindowSeams.h"
 #include "fakeserver/DemoServer.h"
+#include "support/FakeXmppAccountLink.h"
 
 #include <QString>
 
 #include <memory>
-
-class ChatSeam;
 
 namespace mjtest {
 
@@ -23,6 +23,15 @@ std::unique_ptr<MainWindow> makeDemoMainWindow(quint16 port, ChatSeam* chat);
 
 // Through the login form as a user does: true once the lobby's six tabs show.
 bool logInThroughForm(MainWindow& window, const QString& password);
+
+// The chat side as a link the test drives: no XMPP connection, the session up or down when the
+// test says so.
+class FakeLinkChat final : public ChatSeam {
+public:
+    XmppAccountLink* accountLink() override { return &link; }
+    void startXmpp(const XmppStart&) override { }
+    FakeXmppAccountLink link;
+};
 
 template <typename Chat> struct MainWindowSession {
     explicit MainWindowSession(const fakeserver::DemoServerOptions& options)

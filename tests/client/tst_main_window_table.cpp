@@ -16,6 +16,7 @@
 #include "xmpp/XMPPJid.h"
 
 #include "MainWindowSession.h"
+#include "support/DemoServerSession.h"
 #include "support/FakeXmppAccountLink.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
@@ -32,22 +33,6 @@
 #include <algorithm>
 
 namespace {
-
-// The chat side as far as the player menu needs it: a link whose session the test brings up.
-class FakeLinkChat final : public ChatSeam {
-public:
-    XmppAccountLink* accountLink() override { return &link; }
-    void startXmpp(const XmppStart&) override { }
-    FakeXmppAccountLink link;
-};
-
-fakeserver::DemoServerOptions quickBots()
-{
-    fakeserver::DemoServerOptions options;
-    options.botDelayMs = 50;
-    options.tournamentIntervalMs = 0;
-    return options;
-}
 
 // The texts of the menu, "(disabled)" marking the explanations.
 QStringList menuTexts(const QMenu& menu)
@@ -111,7 +96,7 @@ void TestMainWindowTable::playerMenuAndRulesLink()
     QSettings().setValue("game/windowFullscreen", false);
     QSettings().setValue("game/windowSize", QSize(1280, 800));
 
-    mjtest::MainWindowSession<FakeLinkChat> s(quickBots());
+    mjtest::MainWindowSession<mjtest::FakeLinkChat> s(mjtest::DemoServerSession::quietOptions());
     s.start();
     QVERIFY(s.started);
     QVERIFY(s.logIn());
