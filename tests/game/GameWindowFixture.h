@@ -1,33 +1,24 @@
 #pragma once
 
 // A game window over a game model as the controller makes and connects them, for the game
-// window's tests and its benchmark: the window's context, the model's connections, a table
-// fed by hand and the small records such a table is fed with.
+// window's tests and its benchmark: the window's context, the model's connections and a table
+// fed by hand (with the records of TableRecords.h).
 
 #include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "game/TableChatRoom.h"
 
+#include "TableRecords.h"
+
 #include <QSettings>
 #include <QSize>
 #include <QStringList>
 
-#include <initializer_list>
 #include <memory>
 
 class PlayerDirectory;
 
 namespace mjtest {
-
-// The table and the own player of a window fed by hand.
-constexpr qint32 FixtureTableId = 7;
-constexpr qint32 FixtureOwnId = 10;
-
-TableInfo tableOf(int ruleset = 3, int gameType = 2);
-PlayerData playerOf(qint32 id, int wind, bool ready = false, qint32 count = 13);
-tile_vector tiles(std::initializer_list<int> codes);
-WallState wallOf(int live, int dead);
-TableState tableStateOf(qint32 head);
 
 // Reads its settings from `settings`, with "game/animations" set as given, and plays no sound.
 GameWindowContext quietContext(QSettings& settings, bool animations);

@@ -13,6 +13,8 @@
 #include "support/WireTap.h"
 #include "support/WireTestUtil.h"
 
+#include "TableRecords.h"
+
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
@@ -22,6 +24,9 @@
 #include <memory>
 
 using mjtest::FakeTableWindow;
+using mjtest::offer;
+using mjtest::someSeconds;
+using mjtest::tiles;
 using Call = std::function<void(ConnectionManager&)>;
 
 Q_DECLARE_METATYPE(Call)
@@ -87,25 +92,6 @@ PlayerData player(qint32 id, bool ready = false)
     PlayerData p(id, QStringLiteral("p%1").arg(id));
     p.setReady(ready);
     return p;
-}
-
-TimeSpan someSeconds()
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    return TimeSpan(now, now.addSecs(10));
-}
-
-meld_offer_vector offer(meld type, tile t)
-{
-    return { meld_offer { type, t } };
-}
-
-tile_vector tiles(std::initializer_list<int> codes)
-{
-    tile_vector v;
-    for (int c : codes)
-        v.push_back(tile(std::int8_t(c)));
-    return v;
 }
 
 // One controller with its real connection, a second connection on which the expected requests

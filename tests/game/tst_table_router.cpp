@@ -11,6 +11,8 @@
 #include "support/FakeGameServices.h"
 #include "support/TestEnv.h"
 
+#include "TableRecords.h"
+
 #include <QMetaMethod>
 #include <QtTest/QtTest>
 
@@ -18,6 +20,10 @@
 #include <set>
 
 using mjtest::FakeTableWindow;
+using mjtest::offer;
+using mjtest::playerOf;
+using mjtest::someSeconds;
+using mjtest::tiles;
 
 namespace {
 
@@ -36,33 +42,6 @@ TableInfo tableRecord()
     info.capacity = TableCapacity(4, 4, 0);
     info.gameType = 0;
     return info;
-}
-
-tile_vector tiles(std::initializer_list<int> codes)
-{
-    tile_vector v;
-    for (int c : codes)
-        v.push_back(tile(std::int8_t(c)));
-    return v;
-}
-
-PlayerData seated(qint32 id, int wind)
-{
-    PlayerData p(id, QStringLiteral("p%1").arg(id));
-    p.setWind(wind);
-    p.setTileCount(13);
-    return p;
-}
-
-TimeSpan someSeconds()
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    return TimeSpan(now, now.addSecs(10));
-}
-
-meld_offer_vector offer(meld type, tile t)
-{
-    return { meld_offer { type, t } };
 }
 
 EndHand handWon()
@@ -100,7 +79,7 @@ struct OpenTable {
     {
         model.setJoined();
         emit cm.gameData(tableId, 1, server_game_state::TILE_DISCARDED_STATE,
-            { seated(me, SOUTH), seated(1001, WEST), seated(1002, NORTH), seated(1003, EAST) },
+            { playerOf(me, SOUTH), playerOf(1001, WEST), playerOf(1002, NORTH), playerOf(1003, EAST) },
             TableState { 1003, EAST, 0, -1, 0, 0 }, WallState { 4, tiles({ 21 }), 70, 14, 0 });
         emit cm.privatePlayerData(
             tableId, PrivatePlayerData { tiles({ 3, 3, 5, 6, 7, 9, 10, 11, 18, 19, 20, 27, 27 }), true, false });
@@ -221,8 +200,8 @@ void TestTableRouter::tableEventsReachTheTable_data()
 
     // The hand's events, to the model, which the window follows.
     QTest::addRow("game data") << CmEmit([](ConnectionManager& c) {
-        emit c.gameData(tableId, 2, server_game_state::TILE_DISCARDED_STATE, { seated(me, SOUTH), seated(1001, WEST) },
-            TableState {}, WallState {});
+        emit c.gameData(tableId, 2, server_game_state::TILE_DISCARDED_STATE,
+            { playerOf(me, SOUTH), playerOf(1001, WEST) }, TableState {}, WallState {});
     }) << "reset()";
     QTest::addRow("private data") << CmEmit([](ConnectionManager& c) {
         emit c.privatePlayerData(tableId, PrivatePlayerData { tiles({ 1, 2 }), false, true });
