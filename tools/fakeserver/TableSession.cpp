@@ -185,6 +185,13 @@ std::vector<message_t> TableSession::framesOf(const std::vector<mjengine::Engine
             continue;
         const std::int32_t to = e.to.kind == mjengine::Audience::Seat ? m_userId : -1;
         frames.push_back(gamePacket(m_tableId, e.packet, to));
+        // After a game's last hand the player chooses between another game and leaving,
+        // as between hands; the table waits for him as it does at a seat offer.
+        const auto* end = e.packet.get_if<styx::hand_end>();
+        if (end && end->gameOver && m_userSeat >= 0) {
+            const qint64 t = now();
+            frames.push_back(gamePacket(m_tableId, styx::are_you_ready { t, t + timeoutMs() }, m_userId));
+        }
     }
     return frames;
 }
@@ -204,8 +211,12 @@ void TableSession::schedule()
         return;
     }
     if (m_engine->isGameOver()) {
-        // A new game after a pause as long as a bot's.
-        m_clock.start(std::max(1, m_options.botDelayMs));
+        // A seated player's ready begins the next game; bots alone begin it after a pause as
+        // long as a bot's.
+        if (m_userSeat >= 0)
+            m_clock.stop();
+        else
+            m_clock.start(std::max(1, m_options.botDelayMs));
         return;
     }
     const std::optional<qint64> due = m_engine->nextDue();
@@ -221,23 +232,20 @@ void TableSession::tick()
     if (!m_engine || !hasAudience())
         return;
     if (m_engine->isGameOver()) {
-        // The same players begin the next game; the client sees it from its start.
-        m_engine.reset();
-        ensureEngine();
-        std::vector<message_t> frames { gamePacket(m_tableId, m_engine->snapshot(viewerSeat(), now())) };
-        if (m_userSeat >= 0) {
-            for (const message_t& f : framesOf(m_engine->pendingPrompts(m_userSeat, now())))
-                frames.push_back(f);
-        }
-        for (const message_t& f : frames) {
-            if (m_push)
-                m_push(f);
-        }
-        schedule();
-        return;
+        if (m_userSeat >= 0)
+            return;
+        nextGame();
     }
     sendEvents(m_engine->advance(now()));
     schedule();
+}
+
+void TableSession::nextGame()
+{
+    // The same players begin the next game. No snapshot: the watcher keeps the last hand's
+    // board and sees the players get ready and the first hand start.
+    m_engine.reset();
+    ensureEngine();
 }
 
 qint64 TableSession::fastForward(mjengine::TableEngine& engine, qint64 start, int steps)
@@ -380,6 +388,8 @@ std::vector<message_t> TableSession::gameRequest(std::int32_t playerId, const me
                              << "who does not sit there";
         return {};
     }
+    if (m_engine->isGameOver() && action->kind == mjengine::ActionKind::Ready)
+        nextGame();
     const mjengine::ActionResult result = m_engine->act(m_userSeat, *action, now());
     if (!result.accepted) {
         qWarning().noquote() << "fakeserver: table" << m_tableId << "refused class" << packet.tag() << ":"

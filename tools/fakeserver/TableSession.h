@@ -97,6 +97,7 @@ private:
     void sendEvents(const std::vector<mjengine::EngineEvent>& events);
     void schedule();
     void tick();
+    void nextGame();
     void fillNextSeat();
     void announceSeats();
 
