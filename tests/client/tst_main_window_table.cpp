@@ -1,18 +1,27 @@
 // A table window inside the main window, against the demo server: a right click on a seat's
 // panel in the side bar opens the lobby's player menu, and the ruleset link asks the server
-// for the rules page. Both go through the window's own event delivery.
+// for the rules page. Both go through the window's own event delivery. A whole game at a
+// single-hand table, played through the window to its final score board and beyond.
 #include "app/Identity.h"
 #include "client/MainWindow.h"
+#include "game/ConcealedActionDialog.h"
 #include "game/GameController.h"
+#include "game/GameModel.h"
 #include "game/GameWindow.h"
+#include "game/MeldAuction.h"
 #include "game/PlayerWidget.h"
+#include "game/ScoreBoard.h"
+#include "game/SeatedWindow.h"
 #include "game/SideBar.h"
+#include "game/TimerView.h"
+#include "game/WashoutWindow.h"
 #include "lobby/LobbyController.h"
 #include "lobby/TableModel.h"
 #include "lobby/TableSelector.h"
 #include "server/ServerTypes.h"
 #include "server/WireRecords.h"
 #include "ui/MahjongStyle.h"
+#include "ui/UPushButton.h"
 #include "xmpp/XMPPJid.h"
 
 #include "MainWindowSession.h"
@@ -26,8 +35,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QShortcut>
+#include <QTimer>
 #include <QtTest/QtTest>
 
 #include <algorithm>
@@ -77,12 +89,67 @@ QString grabWithMenu(QWidget* window, const QMenu& menu, QPoint at, const QStrin
     return shot.save(path) ? path : QString();
 }
 
+// Plays the own hand as a user would through the window: claims passed, bonus tiles replaced,
+// wins declared, the drawn tile discarded with Space.
+class WindowPlayer {
+public:
+    explicit WindowPlayer(GameWindow* window)
+        : m_window(window)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { step(); });
+        m_timer.start(20);
+    }
+
+private:
+    void step()
+    {
+        MeldAuction* auction = m_window->meldAuction();
+        if (auction && auction->isVisible()) {
+            if (auction->isMahjongOffered() && auction->mahjongButton()->isVisible())
+                mjtest::click(auction->mahjongButton());
+            else if (auction->passButton()->isVisible())
+                mjtest::click(auction->passButton());
+            return;
+        }
+        ConcealedActionDialog* dialog = m_window->concealedActionDialog();
+        if (dialog->isVisible()) {
+            mjtest::click(
+                dialog->replaceBonusButton()->isVisible() ? dialog->replaceBonusButton() : dialog->cancelButton());
+            return;
+        }
+        if (m_window->defaultActionShortcut()->isEnabled())
+            QTest::keyClick(m_window, Qt::Key_Space);
+    }
+
+    GameWindow* m_window;
+    QTimer m_timer;
+};
+
+// The final score board of a single-hand game, as the player must find it.
+QString finalBoardProblems(GameWindow* table)
+{
+    QStringList problems;
+    ScoreBoard* board = table->scoreBoard();
+    if (!board->isVisible())
+        problems << QStringLiteral("no score board");
+    if (!board->readyButton()->isVisible() || board->readyButton()->text() != QLatin1String("Ready"))
+        problems << QStringLiteral("ready button \"%1\" %2")
+                        .arg(board->readyButton()->text(),
+                            board->readyButton()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    if (!board->leaveButton()->isVisible())
+        problems << QStringLiteral("no Leave Table");
+    if (table->model()->playerState() != GameModel::SCORING)
+        problems << QStringLiteral("player state %1").arg(int(table->model()->playerState()));
+    return problems.join(QStringLiteral("; "));
+}
+
 }
 
 class TestMainWindowTable : public QObject {
     Q_OBJECT
 private slots:
     void playerMenuAndRulesLink();
+    void gameEndOffersPlayAndLeave();
 };
 
 void TestMainWindowTable::playerMenuAndRulesLink()
@@ -147,6 +214,69 @@ void TestMainWindowTable::playerMenuAndRulesLink()
     const QRect text = rules->contentsRect();
     QVERIFY(mjtest::click(rules, QPoint(text.left() + 6, text.center().y())));
     QTRY_COMPARE(rulesRequests(), 1);
+}
+
+// A single-hand table of the demo server played through the window: the game's last hand
+// leaves the score board up with Ready and Leave Table until the player answers. Ready starts
+// the next game with the same players; Leave Table closes the table's tab and gives the seat
+// back in the lobby.
+void TestMainWindowTable::gameEndOffersPlayAndLeave()
+{
+    QSettings().setValue("game/windowFullscreen", false);
+    QSettings().setValue("game/windowSize", QSize(1280, 800));
+    QSettings().setValue("game/animations", false);
+    fakeserver::DemoServerOptions options = mjtest::DemoServerSession::quietOptions();
+    options.fillIntervalMs = 20;
+    // A lost turn plays the safe move, should the player above not manage one.
+    options.actionTimeoutMs = 3000;
+    mjtest::MainWindowSession<mjtest::FakeLinkChat> s(options);
+    s.start();
+    QVERIFY(s.started);
+    QVERIFY(s.logIn());
+    constexpr qint32 tableId = 2010; // "Classic free", one hand a game, one bot sitting
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(tableId));
+    QCOMPARE(tables->tableInfo(tableId).capacity.seated, 1);
+    s.window->joinTable(tableId);
+    QTRY_COMPARE(s.window->form().tableSelector->currentTable(), tableId);
+    auto* table = qobject_cast<GameWindow*>(s.window->gameController()->existingTableView(tableId));
+    QVERIFY(table);
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    GameModel* model = table->model();
+    QVERIFY(model);
+
+    auto* play = table->seatedWindow()->findChild<QPushButton*>(QStringLiteral("playButton"));
+    QVERIFY(play);
+    QTRY_VERIFY(play->isVisible());
+    QVERIFY(mjtest::click(play));
+    WindowPlayer player(table);
+    QSignalSpy hands(model, &GameModel::startHand);
+
+    for (int game = 1; game <= 2; ++game) {
+        QTRY_VERIFY_WITH_TIMEOUT(model->isHandInPlay(), 20000);
+        QCOMPARE(hands.count(), game);
+        QCOMPARE(tables->tableInfo(tableId).capacity.seated, 4);
+        QTRY_VERIFY_WITH_TIMEOUT(model->gameState() == GameModel::HandEnded, 90000);
+        QCOMPARE(hands.count(), game);
+        QVERIFY2(!table->washoutWindow()->isVisible(), "this seed's hands end with a win");
+        QTRY_COMPARE(finalBoardProblems(table), QString());
+        // Well past the bots' pace the board is still there, and nothing else began.
+        QTest::qWait(20 * options.botDelayMs);
+        QCOMPARE(finalBoardProblems(table), QString());
+        QCOMPARE(model->gameState(), int(GameModel::HandEnded));
+        QVERIFY(table->scoreBoard()->nextRoundTimer()->isVisible());
+        if (game == 1) {
+            QVERIFY(mjtest::click(table->scoreBoard()->readyButton()));
+            QTRY_VERIFY(!table->scoreBoard()->isVisible());
+            QTRY_COMPARE_WITH_TIMEOUT(hands.count(), 2, 20000);
+            QCOMPARE(model->playerState(), GameModel::PLAYING);
+        }
+    }
+
+    QVERIFY(mjtest::click(table->scoreBoard()->leaveButton()));
+    QTRY_VERIFY(!s.window->gameController()->hasTable(tableId));
+    QVERIFY(s.window->form().tableSelector->currentTable() != tableId);
+    QTRY_COMPARE(tables->tableInfo(tableId).capacity.seated, 1);
 }
 
 MJ_TEST_MAIN(TestMainWindowTable)
