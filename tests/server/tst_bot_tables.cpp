@@ -298,6 +298,7 @@ class TestBotTables : public QObject {
 private slots:
     void watchedMidHand_data();
     void watchedMidHand();
+    void watchedGameToGame();
     void twoTablesAtOnce();
     void refusals();
     void sameSeedSameDeal();
@@ -361,6 +362,48 @@ void TestBotTables::watchedMidHand()
     QTest::qWait(200);
     QCOMPARE(ledger.discards, discardsThen);
     QVERIFY(!c.server.table(tableId)->engine());
+}
+
+// A watched table of bots plays one game after another: after the last hand's end the bots get
+// ready and the next game's first hand starts, with no snapshot that would take the last
+// hand's results off the watcher's table.
+void TestBotTables::watchedGameToGame()
+{
+    constexpr qint32 tableId = 2005; // east only, four bots
+    Client c(fastOptions());
+    QVERIFY(c.logIn());
+    QObject context;
+    TileLedger ledger;
+    ledger.tableId = tableId;
+    ledger.ownId = c.cm.ownPlayerId();
+    ledger.ruleset = Ruleset::JapaneseRiichi;
+    ledger.connect(c.cm, &context);
+    int gameOvers = 0;
+    int readyAfterGame = 0;
+    int startsAfterGame = 0;
+    QObject::connect(&c.cm, &ConnectionManager::handEnd, &context, [&](qint32 t, const EndHand& end) {
+        if (t == tableId && end.gameOver && ++gameOvers == 1) {
+            readyAfterGame = 0;
+            startsAfterGame = 0;
+        }
+    });
+    QObject::connect(&c.cm, &ConnectionManager::playerIsReady, &context, [&](qint32 t, qint32) {
+        if (t == tableId && gameOvers == 1 && startsAfterGame == 0)
+            ++readyAfterGame;
+    });
+    QObject::connect(&c.cm, &ConnectionManager::startHand, &context,
+        [&](qint32 t, qint64, const Seating&, const round_score_vector&, bool, const TableState&, const WallState&) {
+            if (t == tableId && gameOvers == 1)
+                ++startsAfterGame;
+        });
+
+    c.cm.watch_table(tableId);
+    QVERIFY2(QTest::qWaitFor([&] { return startsAfterGame >= 1; }, 30000),
+        qPrintable(QStringLiteral("%1 games over, %2 hands ended").arg(gameOvers).arg(ledger.handsEnded)));
+    QCOMPARE(ledger.snapshots, 1);
+    QCOMPARE(readyAfterGame, 4);
+    QCOMPARE(ledger.problems.join(QStringLiteral("\n")), QString());
+    QCOMPARE(failureTexts(c.failures), QString());
 }
 
 void TestBotTables::twoTablesAtOnce()
@@ -660,6 +703,9 @@ void TestBotTables::handAfterHand()
     QVERIFY2(QTest::qWaitFor([&] { return ledger.handsStarted > hands; }, 60000),
         qPrintable(QStringLiteral("%1 hands started, %2 ended").arg(ledger.handsStarted).arg(ledger.handsEnded)));
     QVERIFY(ledger.handsEnded >= hands);
+    // The join's snapshot only: the next game after a single hand comes without one, which
+    // would take the last hand's board off the player's table.
+    QCOMPARE(ledger.snapshots, 1);
     QCOMPARE(ledger.problems.join(QStringLiteral("\n")), QString());
     QCOMPARE(scoreProblems.join(QStringLiteral("\n")), QString());
     QCOMPARE(failureTexts(c.failures), QString());
