@@ -77,6 +77,15 @@ struct TileLedger {
 
     static int tilesOf(const meld_tuple& m) { return m.type == KONG ? 4 : (m.type == CHOW || m.type == PONG) ? 3 : 0; }
 
+    // Follows one table of the connection, as the player `own` sees it.
+    void follow(ConnectionManager& cm, QObject* context, qint32 table, qint32 own, Ruleset rules)
+    {
+        tableId = table;
+        ownId = own;
+        ruleset = rules;
+        connect(cm, context);
+    }
+
     void connect(ConnectionManager& cm, QObject* context)
     {
         const auto mine = [this](qint32 table) { return table == tableId; };
@@ -328,10 +337,7 @@ void TestBotTables::watchedMidHand()
     QVERIFY(c.logIn());
     QObject context;
     TileLedger ledger;
-    ledger.tableId = tableId;
-    ledger.ownId = c.cm.ownPlayerId();
-    ledger.ruleset = Ruleset(ruleset);
-    ledger.connect(c.cm, &context);
+    ledger.follow(c.cm, &context, tableId, c.cm.ownPlayerId(), Ruleset(ruleset));
     QSignalSpy watched(&c.cm, &ConnectionManager::watchSuccessful);
     QSignalSpy data(&c.cm, &ConnectionManager::gameData);
 
@@ -374,10 +380,7 @@ void TestBotTables::watchedGameToGame()
     QVERIFY(c.logIn());
     QObject context;
     TileLedger ledger;
-    ledger.tableId = tableId;
-    ledger.ownId = c.cm.ownPlayerId();
-    ledger.ruleset = Ruleset::JapaneseRiichi;
-    ledger.connect(c.cm, &context);
+    ledger.follow(c.cm, &context, tableId, c.cm.ownPlayerId(), Ruleset::JapaneseRiichi);
     int gameOvers = 0;
     int readyAfterGame = 0;
     int startsAfterGame = 0;
@@ -413,10 +416,7 @@ void TestBotTables::twoTablesAtOnce()
     QVERIFY(c.logIn());
     QObject context;
     TileLedger first;
-    first.tableId = 1003;
-    first.ownId = c.cm.ownPlayerId();
-    first.ruleset = Ruleset::JapaneseRiichi;
-    first.connect(c.cm, &context);
+    first.follow(c.cm, &context, 1003, c.cm.ownPlayerId(), Ruleset::JapaneseRiichi);
     TileLedger second = first;
     second.tableId = 2005;
     second.connect(c.cm, &context);
@@ -495,10 +495,7 @@ void TestBotTables::joinFillPlayLeave()
     const qint32 own = c.cm.ownPlayerId();
     QObject context;
     TileLedger ledger;
-    ledger.tableId = tableId;
-    ledger.ownId = own;
-    ledger.ruleset = Ruleset(ruleset);
-    ledger.connect(c.cm, &context);
+    ledger.follow(c.cm, &context, tableId, own, Ruleset(ruleset));
 
     QSignalSpy tables(&c.cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
     QSignalSpy seatCounts(&c.cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate));
@@ -612,10 +609,7 @@ void TestBotTables::handAfterHand()
     const qint32 own = c.cm.ownPlayerId();
     QObject context;
     TileLedger ledger;
-    ledger.tableId = tableId;
-    ledger.ownId = own;
-    ledger.ruleset = Ruleset(ruleset);
-    ledger.connect(c.cm, &context);
+    ledger.follow(c.cm, &context, tableId, own, Ruleset(ruleset));
 
     const auto hasOffer = [](const meld_offer_vector& offers, meld type) {
         return std::find_if(offers.begin(), offers.end(), [type](const meld_offer& o) { return o.type == type; })
@@ -721,10 +715,7 @@ void TestBotTables::timeOutsThenInactive()
     const qint32 tableId = 1001;
     QObject context;
     TileLedger ledger;
-    ledger.tableId = tableId;
-    ledger.ownId = own;
-    ledger.ruleset = Ruleset::Classic;
-    ledger.connect(c.cm, &context);
+    ledger.follow(c.cm, &context, tableId, own, Ruleset::Classic);
     QSignalSpy timeouts(&c.cm, &ConnectionManager::timeoutOccured);
     QSignalSpy active(&c.cm, &ConnectionManager::activeChanged);
     QSignalSpy askedReady(&c.cm, &ConnectionManager::areYouReady);
