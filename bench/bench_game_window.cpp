@@ -8,12 +8,12 @@
 #include "fakeserver/GamePackets.h"
 #include "fakeserver/engine/TableEngine.h"
 #include "game/GameBackground.h"
-#include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "headless/TableFeed.h"
 #include "net/FrameAssembler.h"
 #include "server/ConnectionManager.h"
 #include "server/Tags.h"
+#include "table/GameModel.h"
 
 #include <benchmark/benchmark.h>
 

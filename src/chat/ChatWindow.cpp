@@ -3,7 +3,7 @@
 #include "account/PlayerDb.h"
 #include "chat/ChatLog.h"
 #include "chat/ChatOutputWidget.h"
-#include "game/GameClock.h"
+#include "table/GameClock.h"
 #include "xmpp/XMPPChat.h"
 
 #include <QCoreApplication>

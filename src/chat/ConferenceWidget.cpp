@@ -4,7 +4,7 @@
 #include "chat/ChatController.h"
 #include "chat/ChatLog.h"
 #include "chat/ChatOutputWidget.h"
-#include "game/GameClock.h"
+#include "table/GameClock.h"
 #include "ui/UPushButton.h"
 #include "xmpp/XMPPClient.h"
 

@@ -1,7 +1,7 @@
 #include "chat/TablePresenceManager.h"
 
 #include "game/GameController.h"
-#include "game/GameModel.h"
+#include "table/GameModel.h"
 #include "xmpp/XMPPClient.h"
 
 TablePresenceManager::TablePresenceManager(GameController* controller, XMPPClient* client)

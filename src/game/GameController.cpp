@@ -1,13 +1,13 @@
 #include "game/GameController.h"
 
 #include "game/GameLog.h"
-#include "game/GameModel.h"
 #include "game/PlayerPictures.h"
 #include "game/TableLobby.h"
-#include "game/TableRouter.h"
 #include "game/TableWindow.h"
 #include "game/TournamentLobby.h"
 #include "server/ConnectionManager.h"
+#include "table/GameModel.h"
+#include "table/TableRouter.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -59,9 +59,7 @@ GameController::GameController(ConnectionManager* connection, PlayerPictures* pi
         *cm,
         [this](qint32 tableId) {
             const auto it = m_tables.find(tableId);
-            if (it == m_tables.end() || !it->second.model)
-                return TableSink {};
-            return TableSink { it->second.model.get(), it->second.window.data() };
+            return it == m_tables.end() ? nullptr : it->second.model.get();
         },
         this);
     connect(m_router, &TableRouter::tableActiveChanged, this, &GameController::tableActiveChanged);

@@ -1,11 +1,11 @@
 #include "game/ScoreBoard.h"
 
-#include "game/GameClock.h"
 #include "game/TimerView.h"
 #include "scene/DeclaredView.h"
 #include "scene/TileGraphics.h"
 #include "server/LobbyValues.h"
 #include "server/RulesetInfo.h"
+#include "table/GameClock.h"
 
 #include <QEvent>
 #include <QFrame>

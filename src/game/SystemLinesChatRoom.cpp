@@ -1,6 +1,6 @@
 #include "game/SystemLinesChatRoom.h"
 
-#include "game/GameClock.h"
+#include "table/GameClock.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>

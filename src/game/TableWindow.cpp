@@ -34,4 +34,12 @@ void connectModelToWindow(GameModel& model, TableWindow& window)
     QObject::connect(m, &GameModel::playerIsReady, w, &TableWindow::onPlayerIsReady);
     QObject::connect(m, &GameModel::playerStateChanged, w, &TableWindow::onPlayerStateChanged);
     QObject::connect(m, &GameModel::wallStateChanged, w, &TableWindow::onWallStateChanged);
+    QObject::connect(m, &GameModel::meldSuggestion, w, &TableWindow::showMeldSuggestion);
+    QObject::connect(m, &GameModel::concealedMeldSuggestion, w, &TableWindow::showConcealedMeldSuggestion);
+    QObject::connect(m, &GameModel::robTheKongSuggestion, w, &TableWindow::showRobTheKongSuggestion);
+    QObject::connect(m, &GameModel::replacementMeldSuggestion, w, &TableWindow::showReplacementMeldSuggestion);
+    QObject::connect(m, &GameModel::roundEnded, w, &TableWindow::showRoundEnd);
+    QObject::connect(m, &GameModel::timeoutOccurred, w, &TableWindow::showTimeout);
+    QObject::connect(m, &GameModel::mahjongClaimed, w, &TableWindow::showMahjongClaim);
+    QObject::connect(m, &GameModel::meldClaimed, w, &TableWindow::showMeldClaim);
 }

@@ -1,15 +1,16 @@
 #pragma once
 
-// The window of one open table as the game controller sees it: what the controller feeds
-// it, what it asks of the server through the controller, and the factory that makes it.
+// The window of one open table as the game controller sees it: what its model tells it
+// (connectModelToWindow), what the controller feeds it, what it asks of the server through
+// the controller, and the factory that makes it.
 // The game window implements it; tests use a window that records what it is fed.
 
-#include "game/GameModel.h"
 #include "server/GameTypes.h"
 #include "server/ServerTypes.h"
 #include "server/TableInfo.h"
 #include "server/Tile.h"
 #include "server/TournamentInfo.h"
+#include "table/GameModel.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -32,7 +33,8 @@ public:
     // The request id of the players-online query whose answer the window waits for.
     virtual void setPlayersOnlineRequest(int requestId) = 0;
 
-    // Offers to the own player.
+public slots:
+    // Offers to the own player and announcements, from the model as the rest.
     virtual void showMeldSuggestion(
         const meld_offer_vector& offers, qint32 discarderId, tile discard, const TimeSpan& timeout)
         = 0;
@@ -47,7 +49,6 @@ public:
     // kind: the meld type (1 chow, 2 pong, 8 kong).
     virtual void showMeldClaim(qint32 playerId, int kind) = 0;
 
-public slots:
     virtual void onJoinFailed() = 0;
     // The server kept the player at the table; reason is its text.
     virtual void onLeaveFailed(const QString& reason) = 0;

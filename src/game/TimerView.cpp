@@ -1,6 +1,6 @@
 #include "game/TimerView.h"
 
-#include "game/GameClock.h"
+#include "table/GameClock.h"
 
 #include <QConicalGradient>
 #include <QPainter>

@@ -23,6 +23,8 @@ ConnectionManager::ConnectionManager(bool useSsl, QObject* parent)
     , m_connection(new Connection(this))
     , m_useSsl(useSsl)
 {
+    // For queued receivers and spies of the table event stream.
+    qRegisterMetaType<TableEvent>();
     connect(m_connection, &Connection::messageReceived, this, &ConnectionManager::onMessage);
     connect(m_connection, &QAbstractSocket::stateChanged, this, &ConnectionManager::stateChanged);
     // The socket knows its peer's address and port only once it reports the connection.

@@ -4,6 +4,7 @@
 #include "net/MessageBuffer.h"
 #include "server/GameTypes.h"
 #include "server/ServerTypes.h"
+#include "server/TableEvent.h"
 #include "server/TableInfo.h"
 #include "server/TournamentInfo.h"
 
@@ -178,7 +179,11 @@ public slots:
     void ready(qint32 tableId, qint32 playerId);
 
 signals:
-    // Game events; every signal carries the table the packet came for.
+    // Every game event of a table, decoded once: the stream a table's router takes to its model.
+    void tableEvent(qint32 tableId, const TableEvent& event);
+
+    // The same events one signal each, emitted right after tableEvent for those who listen
+    // to a single kind; every signal carries the table the packet came for.
     void startHand(qint32 tableId, qint64 handId, Seating seating, round_score_vector roundScores, bool newRound,
         TableState tableState, WallState wallState);
     void gameData(qint32 tableId, qint64 handId, server_game_state::enum_t gameState, std::vector<PlayerData> players,

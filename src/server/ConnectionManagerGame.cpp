@@ -1,5 +1,5 @@
-// Table membership packets and the game packets of the table envelope: each is read,
-// converted and emitted as one or more typed signals carrying the table id.
+// Table membership packets and the game packets of the table envelope: each game record is
+// read, converted once into the table events it stands for and emitted with the table id.
 
 #include "base/Errors.h"
 #include "base/Utils.h"
@@ -12,9 +12,13 @@
 #include "server/Tags.h"
 
 #include <QDebug>
+#include <QMetaMethod>
 #include <QStringList>
 
+#include <functional>
 #include <sstream>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -189,6 +193,174 @@ void ConnectionManager::Private::on(const styx::kicked_packet& r)
 
 // --- game packets ---
 
+namespace {
+
+// The typed signals of one table's event. A typed signal's arguments are copies, made only
+// when someone listens to it.
+struct TypedSignals {
+    ConnectionManager& cm;
+    std::function<bool(const QMetaMethod&)> listens;
+    qint32 tableId;
+
+    template <auto Signal, class... Args> void emitIfListened(const Args&... args) const
+    {
+        static const QMetaMethod method = QMetaMethod::fromSignal(Signal);
+        if (listens(method))
+            (cm.*Signal)(tableId, args...);
+    }
+};
+
+// The typed signal of each event; an event without one does not compile.
+void emitTyped(const TypedSignals& typed, const table_event::StartHand& e)
+{
+    typed.emitIfListened<&ConnectionManager::startHand>(
+        e.handId, e.seating, e.roundScores, e.newRound, e.tableState, e.wallState);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::GameData& e)
+{
+    typed.emitIfListened<&ConnectionManager::gameData>(e.handId, e.gameState, e.players, e.tableState, e.wallState);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::PrivateData& e)
+{
+    typed.emitIfListened<&ConnectionManager::privatePlayerData>(e.data);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::TileDiscarded& e)
+{
+    typed.emitIfListened<&ConnectionManager::tileDiscarded>(e.playerId, e.t);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::RiichiDeclared& e)
+{
+    typed.emitIfListened<&ConnectionManager::riichiDeclared>(e.playerId, e.t, e.scoreInRound);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::TileClaimed& e)
+{
+    typed.emitIfListened<&ConnectionManager::tileClaimed>(e.claimingPlayer);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::HiddenTilesFromWall& e)
+{
+    typed.emitIfListened<&ConnectionManager::hiddenTilesFromWall>(e.playerId, e.count, e.fromDeadWall);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::MeldDeclared& e)
+{
+    typed.emitIfListened<&ConnectionManager::meldDeclared>(e.playerId, e.m);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::TilesFromWall& e)
+{
+    typed.emitIfListened<&ConnectionManager::tilesFromWall>(e.tiles, e.fromDeadWall);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::MeldSuggestion& e)
+{
+    typed.emitIfListened<&ConnectionManager::meldSuggestion>(e.timeout, e.offers);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::ConcealedMeldSuggestion& e)
+{
+    typed.emitIfListened<&ConnectionManager::concealedMeldSuggestion>(e.timeout, e.offers);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::RobTheKongSuggestion& e)
+{
+    typed.emitIfListened<&ConnectionManager::robTheKongSuggestion>(e.timeout, e.offers);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::ReplacementMeldSuggestion& e)
+{
+    typed.emitIfListened<&ConnectionManager::replacementMeldSuggestion>(e.timeout, e.offers);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::PlayerShouldAct& e)
+{
+    typed.emitIfListened<&ConnectionManager::playerShouldAct>(e.timeout, e.playerId);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::WaitingFor& e)
+{
+    typed.emitIfListened<&ConnectionManager::waitingFor>(e.condition, e.timeout, e.players);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::WaitingOver&)
+{
+    typed.emitIfListened<&ConnectionManager::waitingOver>();
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::DeclareBonus& e)
+{
+    typed.emitIfListened<&ConnectionManager::declareBonus>(e.playerId, e.tiles);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::HandEnd& e)
+{
+    typed.emitIfListened<&ConnectionManager::handEnd>(e.endHand);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::AreYouReady& e)
+{
+    typed.emitIfListened<&ConnectionManager::areYouReady>(e.timeout);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::EndOfRound& e)
+{
+    typed.emitIfListened<&ConnectionManager::endOfRound>(e.scores);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::TimeoutOccurred&)
+{
+    typed.emitIfListened<&ConnectionManager::timeoutOccured>();
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::MahjongDeclared& e)
+{
+    typed.emitIfListened<&ConnectionManager::someoneDeclaredMahjong>(e.playerId);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::PlayerIsReady& e)
+{
+    typed.emitIfListened<&ConnectionManager::playerIsReady>(e.playerId);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::MeldClaimed& e)
+{
+    typed.emitIfListened<&ConnectionManager::someoneDeclaredMeld>(e.playerId, e.m, e.t);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::KanDora& e)
+{
+    typed.emitIfListened<&ConnectionManager::kanDora>(e.t);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::Furiten& e)
+{
+    typed.emitIfListened<&ConnectionManager::furitenChanged>(e.furiten);
+}
+
+void emitTyped(const TypedSignals& typed, const table_event::Active& e)
+{
+    typed.emitIfListened<&ConnectionManager::activeChanged>(e.active);
+}
+
+}
+
+void ConnectionManager::Private::publish(qint32 tableId, TableEvent event)
+{
+    emit q.tableEvent(tableId, event);
+    emitTyped(tableId, event);
+}
+
+void ConnectionManager::Private::emitTyped(qint32 tableId, const TableEvent& event)
+{
+    const TypedSignals typed { q, [this](const QMetaMethod& signal) { return q.isSignalConnected(signal); }, tableId };
+    std::visit([&](const auto& e) { ::emitTyped(typed, e); }, event);
+}
+
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope&, const styx::record_15&)
 {
     // Its meaning is not known; read so that nothing is left unchecked.
@@ -206,48 +378,49 @@ void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelo
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::tiles_from_wall& packet)
 {
-    emit q.tilesFromWall(envelope.tableId, toTiles(packet.tiles), packet.fromDeadWall);
+    publish(envelope.tableId, table_event::TilesFromWall { toTiles(packet.tiles), packet.fromDeadWall });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::tile_from_wall& packet)
 {
     // One path for draws in the game table: a single tile is a list of one.
-    emit q.tilesFromWall(envelope.tableId, tile_vector { packet.t }, packet.fromDeadWall);
+    publish(envelope.tableId, table_event::TilesFromWall { tile_vector { packet.t }, packet.fromDeadWall });
 }
 
 void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::concealed_meld_suggestion& packet)
 {
-    const meld_offer_vector offers = toMeldOffers(packet.offers);
-    emit q.concealedMeldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+    publish(envelope.tableId,
+        table_event::ConcealedMeldSuggestion { toTimeSpan(packet.start, packet.end), toMeldOffers(packet.offers) });
 }
 
 void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::player_should_act& packet)
 {
-    emit q.playerShouldAct(envelope.tableId, toTimeSpan(packet.start, packet.end), packet.playerId);
+    publish(envelope.tableId, table_event::PlayerShouldAct { toTimeSpan(packet.start, packet.end), packet.playerId });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::waiting_for& packet)
 {
     const WaitCondition::enum_t condition = toWaitCondition(packet.condition);
-    emit q.waitingFor(envelope.tableId, condition, toTimeSpan(packet.start, packet.end), packet.players);
+    publish(
+        envelope.tableId, table_event::WaitingFor { condition, toTimeSpan(packet.start, packet.end), packet.players });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::waiting_over&)
 {
-    emit q.waitingOver(envelope.tableId);
+    publish(envelope.tableId, table_event::WaitingOver {});
 }
 
 void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::hidden_tiles_from_wall& packet)
 {
-    emit q.hiddenTilesFromWall(envelope.tableId, packet.playerId, packet.count, packet.fromDeadWall);
+    publish(envelope.tableId, table_event::HiddenTilesFromWall { packet.playerId, packet.count, packet.fromDeadWall });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::declare_bonus& packet)
 {
-    emit q.declareBonus(envelope.tableId, packet.playerId, toTiles(packet.tiles));
+    publish(envelope.tableId, table_event::DeclareBonus { packet.playerId, toTiles(packet.tiles) });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::start_hand& packet)
@@ -260,8 +433,9 @@ void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelo
         packet.tableState.secondValue, -1, packet.riichiSticks, packet.tableState.repeatCounter };
     const WallState wallState { packet.deadWallPosition, toTiles(packet.doraTiles), 0, 0, 0 };
     qCDebug(lcServer).noquote() << "start_hand: dora tiles before emit -" << tilesText(wallState.doraTiles);
-    emit q.startHand(envelope.tableId, packet.handId, seating, toRoundScores(packet.roundScores), packet.newRound,
-        tableState, wallState);
+    publish(envelope.tableId,
+        table_event::StartHand {
+            packet.handId, seating, toRoundScores(packet.roundScores), packet.newRound, tableState, wallState });
     qCDebug(lcServer).noquote() << "start_hand: dora tiles after emit -" << tilesText(wallState.doraTiles);
 }
 
@@ -278,37 +452,37 @@ void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelo
     }
     endHand.doraTiles = toTiles(packet.doraTiles);
     endHand.uraDoraTiles = toTiles(packet.uraDoraTiles);
-    emit q.handEnd(envelope.tableId, endHand);
+    publish(envelope.tableId, table_event::HandEnd { std::move(endHand) });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::tile_discarded& packet)
 {
-    emit q.tileDiscarded(envelope.tableId, packet.playerId, packet.t);
+    publish(envelope.tableId, table_event::TileDiscarded { packet.playerId, packet.t });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::meld_suggestion& packet)
 {
-    const meld_offer_vector offers = toMeldOffers(packet.offers);
-    emit q.meldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+    publish(envelope.tableId,
+        table_event::MeldSuggestion { toTimeSpan(packet.start, packet.end), toMeldOffers(packet.offers) });
 }
 
 void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::rob_the_kong_suggestion& packet)
 {
-    const meld_offer_vector offers = toMeldOffers(packet.offers);
-    emit q.robTheKongSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+    publish(envelope.tableId,
+        table_event::RobTheKongSuggestion { toTimeSpan(packet.start, packet.end), toMeldOffers(packet.offers) });
 }
 
 void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::replacement_meld_suggestion& packet)
 {
-    const meld_offer_vector offers = toMeldOffers(packet.offers);
-    emit q.replacementMeldSuggestion(envelope.tableId, toTimeSpan(packet.start, packet.end), offers);
+    publish(envelope.tableId,
+        table_event::ReplacementMeldSuggestion { toTimeSpan(packet.start, packet.end), toMeldOffers(packet.offers) });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::timeout_occurred&)
 {
-    emit q.timeoutOccured(envelope.tableId);
+    publish(envelope.tableId, table_event::TimeoutOccurred {});
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::game_data& packet)
@@ -360,61 +534,63 @@ void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelo
     const WallState wallState { packet.deadWallPosition, toTiles(packet.doraTiles), packet.liveTiles,
         packet.deadWallTiles, packet.deadWallTilesDealt };
     const server_game_state::enum_t state = toGameState(packet.gameState);
-    emit q.gameData(envelope.tableId, packet.handId, state, players, tableState, wallState);
+    publish(
+        envelope.tableId, table_event::GameData { packet.handId, state, std::move(players), tableState, wallState });
 
     if (packet.gameState == wireTileClaimedState) {
         // The claimer must act; the snapshot names exactly that one player.
         if (packet.currentTurn.size() != 1)
             throw server_error(
                 "in TILE_CLAIMED_STATE and server sent " + std::to_string(packet.currentTurn.size()) + " pids");
-        emit q.playerShouldAct(envelope.tableId, toTimeSpan(packet.start, packet.end), packet.currentTurn.front());
+        publish(envelope.tableId,
+            table_event::PlayerShouldAct { toTimeSpan(packet.start, packet.end), packet.currentTurn.front() });
     }
 }
 
 void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::private_player_data& packet)
 {
-    emit q.privatePlayerData(
-        envelope.tableId, PrivatePlayerData { toTiles(packet.tiles), packet.active, packet.furiten });
+    publish(envelope.tableId,
+        table_event::PrivateData { PrivatePlayerData { toTiles(packet.tiles), packet.active, packet.furiten } });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::furiten& packet)
 {
-    emit q.furitenChanged(envelope.tableId, packet.flag);
+    publish(envelope.tableId, table_event::Furiten { packet.flag });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::active& packet)
 {
-    emit q.activeChanged(envelope.tableId, packet.flag);
+    publish(envelope.tableId, table_event::Active { packet.flag });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::are_you_ready& packet)
 {
-    emit q.areYouReady(envelope.tableId, toTimeSpan(packet.start, packet.end));
+    publish(envelope.tableId, table_event::AreYouReady { toTimeSpan(packet.start, packet.end) });
 }
 
 void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::someone_declared_chow& packet)
 {
-    emit q.someoneDeclaredMeld(envelope.tableId, packet.playerId, CHOW, packet.t);
+    publish(envelope.tableId, table_event::MeldClaimed { packet.playerId, CHOW, packet.t });
 }
 
 void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::someone_declared_pong& packet)
 {
-    emit q.someoneDeclaredMeld(envelope.tableId, packet.playerId, PONG, packet.t);
+    publish(envelope.tableId, table_event::MeldClaimed { packet.playerId, PONG, packet.t });
 }
 
 void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::someone_declared_kong& packet)
 {
-    emit q.someoneDeclaredMeld(envelope.tableId, packet.playerId, KONG, packet.t);
+    publish(envelope.tableId, table_event::MeldClaimed { packet.playerId, KONG, packet.t });
 }
 
 void ConnectionManager::Private::onGamePacket(
     const styx::table_envelope& envelope, const styx::mahjong_declared& packet)
 {
-    emit q.someoneDeclaredMahjong(envelope.tableId, packet.playerId);
+    publish(envelope.tableId, table_event::MahjongDeclared { packet.playerId });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::kan_dora& packet)
@@ -423,38 +599,40 @@ void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelo
     // for every other game packet.
     if (packet.tableId != envelope.tableId)
         qCDebug(lcServer) << "cm:kan_dora for table" << envelope.tableId << "carries" << packet.tableId;
-    emit q.kanDora(envelope.tableId, packet.t);
+    publish(envelope.tableId, table_event::KanDora { packet.t });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::chow& packet)
 {
-    emit q.tileClaimed(envelope.tableId, packet.playerId);
-    emit q.meldDeclared(envelope.tableId, packet.playerId, meld_tuple { CHOW, 0, packet.t, -1, -1 });
+    publish(envelope.tableId, table_event::TileClaimed { packet.playerId });
+    publish(envelope.tableId, table_event::MeldDeclared { packet.playerId, meld_tuple { CHOW, 0, packet.t, -1, -1 } });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::pong& packet)
 {
-    emit q.tileClaimed(envelope.tableId, packet.playerId);
-    emit q.meldDeclared(envelope.tableId, packet.playerId, meld_tuple { PONG, 0, packet.t, -1, -1 });
+    publish(envelope.tableId, table_event::TileClaimed { packet.playerId });
+    publish(envelope.tableId, table_event::MeldDeclared { packet.playerId, meld_tuple { PONG, 0, packet.t, -1, -1 } });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::kong& packet)
 {
     const auto visibility = toMeldVisibility(packet.visibility);
     if (visibility == game_protocol::meld_visibility::EXPOSED)
-        emit q.tileClaimed(envelope.tableId, packet.playerId);
-    emit q.meldDeclared(envelope.tableId, packet.playerId, meld_tuple { KONG, visibility, packet.t, -1, -1 });
+        publish(envelope.tableId, table_event::TileClaimed { packet.playerId });
+    publish(envelope.tableId,
+        table_event::MeldDeclared { packet.playerId, meld_tuple { KONG, visibility, packet.t, -1, -1 } });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::pong_to_kong& packet)
 {
-    emit q.meldDeclared(envelope.tableId, packet.playerId,
-        meld_tuple { PONG_TO_KONG, game_protocol::meld_visibility::EXTENDED, packet.t, -1, -1 });
+    publish(envelope.tableId,
+        table_event::MeldDeclared {
+            packet.playerId, meld_tuple { PONG_TO_KONG, game_protocol::meld_visibility::EXTENDED, packet.t, -1, -1 } });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::riichi& packet)
 {
-    emit q.riichiDeclared(envelope.tableId, packet.playerId, packet.t, packet.score);
+    publish(envelope.tableId, table_event::RiichiDeclared { packet.playerId, packet.t, packet.score });
 }
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope&, const styx::pass&)
@@ -464,5 +642,5 @@ void ConnectionManager::Private::onGamePacket(const styx::table_envelope&, const
 
 void ConnectionManager::Private::onGamePacket(const styx::table_envelope& envelope, const styx::ready& packet)
 {
-    emit q.playerIsReady(envelope.tableId, packet.playerId);
+    publish(envelope.tableId, table_event::PlayerIsReady { packet.playerId });
 }

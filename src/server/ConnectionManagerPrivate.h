@@ -5,6 +5,7 @@
 // requests.
 
 #include "server/ConnectionManager.h"
+#include "server/GameRecords.h"
 #include "server/LobbyPackets.h"
 #include "server/RequestRegistry.h"
 #include "server/ServerLog.h"
@@ -45,15 +46,8 @@ public:
         styx::tournament_unregister_response_packet, styx::tournament_seated_packet, styx::tournament_picked_up_packet,
         styx::notify_registered_packet>;
 
-    // Inside a table envelope. The client's own requests among them are read and dropped.
-    using game_records = styx::type_list<styx::record_15, styx::client_error, styx::server_probe, styx::tiles_from_wall,
-        styx::tile_from_wall, styx::concealed_meld_suggestion, styx::player_should_act, styx::waiting_for,
-        styx::waiting_over, styx::hidden_tiles_from_wall, styx::declare_bonus, styx::start_hand, styx::hand_end,
-        styx::tile_discarded, styx::meld_suggestion, styx::rob_the_kong_suggestion, styx::replacement_meld_suggestion,
-        styx::timeout_occurred, styx::game_data, styx::private_player_data, styx::furiten, styx::active,
-        styx::are_you_ready, styx::someone_declared_chow, styx::someone_declared_pong, styx::someone_declared_kong,
-        styx::mahjong_declared, styx::kan_dora, styx::chow, styx::pong, styx::kong, styx::pong_to_kong, styx::riichi,
-        styx::pass, styx::ready>;
+    // Inside a table envelope: server/GameRecords.h, next to the events they become.
+    using game_records = styx::game_records;
 
     // Inside a service envelope.
     using service_records
@@ -71,7 +65,6 @@ public:
         styx::leave_tournament_response, styx::prize_configuration, styx::extended_register_response>;
 
     static_assert(styx::distinct_class_ids(top_level_records {}), "a top-level class id is listed twice");
-    static_assert(styx::distinct_class_ids(game_records {}), "a game packet class id is listed twice");
     static_assert(styx::distinct_class_ids(service_records {}), "a service message class id is listed twice");
     static_assert(styx::distinct_class_ids(local_service_records {}), "a local service class id is listed twice");
     static_assert(styx::distinct_class_ids(mtt_records {}), "a tournament message class id is listed twice");
@@ -135,6 +128,10 @@ public:
     void on(const styx::mtt_envelope& envelope);
 
     // --- game packets inside a table envelope ---
+    // One decoded event out: tableEvent, then the typed signal of the same event for those
+    // who listen to it.
+    void publish(qint32 tableId, TableEvent event);
+    void emitTyped(qint32 tableId, const TableEvent& event);
     void onGamePacket(const styx::table_envelope& envelope, const styx::record_15& packet);
     void onGamePacket(const styx::table_envelope& envelope, const styx::client_error& packet);
     void onGamePacket(const styx::table_envelope& envelope, const styx::server_probe& packet);

@@ -3,9 +3,9 @@
 
 #include "chat/TablePresenceManager.h"
 #include "game/GameController.h"
-#include "game/GameModel.h"
 #include "server/ConnectionManager.h"
 #include "support/TestEnv.h"
+#include "table/GameModel.h"
 #include "xmpp/XMPPClient.h"
 
 #include <QtTest/QtTest>

@@ -4,9 +4,9 @@
 // window's tests and its benchmark: the window's context, the model's connections and a table
 // fed by hand (with the records of TableRecords.h).
 
-#include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "game/TableChatRoom.h"
+#include "table/GameModel.h"
 
 #include "TableRecords.h"
 

@@ -1,7 +1,7 @@
 // The per-table game model fed event by event: what it keeps after each slot, the order of
 // the signals it emits where listeners depend on it, and the server slips it survives with a
 // warning instead of an exception.
-#include "game/GameModel.h"
+#include "table/GameModel.h"
 
 #include "support/TestEnv.h"
 
@@ -1264,7 +1264,9 @@ void TestGameModel::interfaceOrder()
         "playerShouldAct", "waitingFor", "waitingOver", "privatePlayerData", "kanDora", "furitenChanged",
         "activeChanged", "tableInfoChanged", "tournamentInfoChanged", "handEnd", "endOfTournamentRound",
         "tournamentRankings", "tournamentRoundEnded", "areYouReady", "playerIsReady", "playerStateChanged",
-        "wallStateChanged", "seatsRemainingChanged", "joinableChanged", "playerSeated", "playerUnseated" };
+        "wallStateChanged", "seatsRemainingChanged", "joinableChanged", "playerSeated", "playerUnseated",
+        "meldSuggestion", "concealedMeldSuggestion", "robTheKongSuggestion", "replacementMeldSuggestion", "roundEnded",
+        "timeoutOccurred", "mahjongClaimed", "meldClaimed" };
     const QStringList slotNames { "onPlayerJoined", "onPlayerLeft", "onStartHand", "onScoreUpdate", "onTileClaimed",
         "onTileDiscarded", "onHiddenTilesFromWall", "onMeldDeclared", "onTilesFromWall", "onDeclareBonus",
         "onPlayerShouldAct", "onWaitingFor", "onWaitingOver", "onPrivatePlayerData", "onKanDora", "onFuritenChanged",

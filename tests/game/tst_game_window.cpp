@@ -5,7 +5,6 @@
 #include "GameWindowFixture.h"
 #include "base/Installed.h"
 #include "game/GameBackground.h"
-#include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "game/PlayerInactiveWindow.h"
 #include "game/SeatedWindow.h"
@@ -23,6 +22,7 @@
 #include "support/FakeNameDirectories.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
+#include "table/GameModel.h"
 #include "ui/UPushButton.h"
 
 #include <QDialogButtonBox>

@@ -7,7 +7,6 @@
 #include "app/Identity.h"
 #include "base/Installed.h"
 #include "game/GameBackground.h"
-#include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "scene/DiscardView.h"
 #include "scene/HandView.h"
@@ -17,6 +16,7 @@
 #include "scene/TileImages.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
+#include "table/GameModel.h"
 
 #include <QDir>
 #include <QPainter>

@@ -7,7 +7,6 @@
 
 #include "GameStream.h"
 #include "GameWindowFixture.h"
-#include "game/GameModel.h"
 #include "game/GameWindow.h"
 #include "scene/DiscardView.h"
 #include "scene/HiddenHandView.h"
@@ -15,6 +14,7 @@
 #include "scene/TableItems.h"
 #include "scene/WindView.h"
 #include "support/TestEnv.h"
+#include "table/GameModel.h"
 
 #include <QSettings>
 #include <QtTest/QtTest>

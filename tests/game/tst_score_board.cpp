@@ -5,7 +5,6 @@
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
 #include "base/Utils.h"
-#include "game/GameClock.h"
 #include "game/ScoreBoard.h"
 #include "game/TimerView.h"
 #include "scene/DeclaredView.h"
@@ -16,6 +15,7 @@
 #include "support/MarkingTranslator.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
+#include "table/GameClock.h"
 
 #include <QDir>
 #include <QFrame>

@@ -5,8 +5,6 @@
 #include "app/Identity.h"
 #include "app/TranslationsManager.h"
 #include "base/Utils.h"
-#include "game/GameClock.h"
-#include "game/GameModel.h"
 #include "game/PlayerWidget.h"
 #include "game/SideBar.h"
 #include "game/SystemLinesChatRoom.h"
@@ -15,6 +13,8 @@
 #include "support/MarkingTranslator.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
+#include "table/GameClock.h"
+#include "table/GameModel.h"
 #include "ui/ULabel.h"
 #include "ui/UPushButton.h"
 

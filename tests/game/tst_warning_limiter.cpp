@@ -1,6 +1,6 @@
 // The rate limit for warnings: a burst per window goes to the log, the rest are counted and
 // reported once the next window opens.
-#include "game/WarningLimiter.h"
+#include "table/WarningLimiter.h"
 
 #include "support/TestEnv.h"
 

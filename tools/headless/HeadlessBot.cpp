@@ -34,31 +34,6 @@ HeadlessBot::HeadlessBot(const BotOptions& options, QObject* parent)
         if (table == m_tableId && m_leaving)
             finish();
     });
-    connect(&m_cm, &ConnectionManager::timeoutOccured, this, [this](qint32 table) {
-        if (table == m_tableId)
-            fail(QStringLiteral("the bot was too slow: time-out at table %1").arg(table));
-    });
-    // The server asks for ready at the seat offer and after every hand.
-    connect(&m_cm, &ConnectionManager::areYouReady, this, [this](qint32 table, const TimeSpan&) {
-        if (table == m_tableId && !m_leaving)
-            m_cm.ready(m_tableId, m_cm.ownPlayerId());
-    });
-    connect(&m_cm, &ConnectionManager::meldSuggestion, this,
-        [this](qint32 table, const TimeSpan&, const meld_offer_vector& offers) {
-            if (table == m_tableId)
-                onOffers(offers, true);
-        });
-    connect(&m_cm, &ConnectionManager::robTheKongSuggestion, this,
-        [this](qint32 table, const TimeSpan&, const meld_offer_vector& offers) {
-            if (table == m_tableId)
-                onOffers(offers, true);
-        });
-    // Concealed offers come with the own turn, which is played on playerShouldAct anyway.
-    connect(&m_cm, &ConnectionManager::replacementMeldSuggestion, this,
-        [this](qint32 table, const TimeSpan&, const meld_offer_vector& offers) {
-            if (table == m_tableId)
-                onOffers(offers, false);
-        });
 }
 
 HeadlessBot::~HeadlessBot() = default;
@@ -87,6 +62,21 @@ void HeadlessBot::onTable(const TableInfo& info)
             onOwnTurn();
     });
     connect(&model, &GameModel::handEnd, this, &HeadlessBot::onHandEnd);
+    // The offers and announcements come from the model, as they come to a table's window.
+    connect(&model, &GameModel::timeoutOccurred, this,
+        [this] { fail(QStringLiteral("the bot was too slow: time-out at table %1").arg(m_tableId)); });
+    // The server asks for ready at the seat offer and after every hand.
+    connect(&model, &GameModel::areYouReady, this, [this] {
+        if (!m_leaving)
+            m_cm.ready(m_tableId, m_cm.ownPlayerId());
+    });
+    connect(
+        &model, &GameModel::meldSuggestion, this, [this](const meld_offer_vector& offers) { onOffers(offers, true); });
+    connect(&model, &GameModel::robTheKongSuggestion, this,
+        [this](const meld_offer_vector& offers) { onOffers(offers, true); });
+    // Concealed offers come with the own turn, which is played on playerShouldAct anyway.
+    connect(&model, &GameModel::replacementMeldSuggestion, this,
+        [this](const meld_offer_vector& offers) { onOffers(offers, false); });
     m_cm.join_table(info.id);
 }
 

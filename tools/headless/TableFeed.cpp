@@ -12,12 +12,10 @@ TableFeed::TableFeed(
     , m_info(info)
     , m_ownName(ownName)
     , m_model(std::make_unique<GameModel>(tableId, info, connection.ownPlayerId(), ownName))
-    , m_router(connection, [this](qint32 id) {
-        return id == m_tableId ? TableSink { m_model.get(), nullptr } : TableSink {};
-    })
+    , m_router(connection, [this](qint32 id) { return id == m_tableId ? m_model.get() : nullptr; })
 {
-    // What the controller does to the model of a table it opens or keeps open; without a
-    // window, the offers and announcements are the connection's signals for whoever plays.
+    // What the controller does to the model of a table it opens or keeps open; the offers and
+    // announcements are the model's signals for whoever plays.
     connect(&connection, &ConnectionManager::watchSuccessful, this, [this](qint32 id) {
         if (id == m_tableId)
             m_model->onWatching(m_model->playerState() == GameModel::NO_PLAYER_STATE);

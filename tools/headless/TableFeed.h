@@ -6,9 +6,9 @@
 // leaving and coming back. Used by the headless bot, the model's property tests and the
 // stream benchmarks.
 
-#include "game/GameModel.h"
-#include "game/TableRouter.h"
 #include "server/TableInfo.h"
+#include "table/GameModel.h"
+#include "table/TableRouter.h"
 
 #include <QObject>
 

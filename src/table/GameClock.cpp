@@ -1,4 +1,4 @@
-#include "game/GameClock.h"
+#include "table/GameClock.h"
 
 #include "base/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "game/WarningLimiter.h"
+#include "table/WarningLimiter.h"
 
 WarningLimiter::WarningLimiter(Category category, int burst, std::chrono::milliseconds window)
     : m_category(category)

@@ -2,13 +2,14 @@
 
 // What the client knows of one open table, kept from the server's game events.
 
-#include "game/WarningLimiter.h"
 #include "server/GameTypes.h"
 #include "server/RulesetInfo.h"
 #include "server/ServerTypes.h"
+#include "server/TableEvent.h"
 #include "server/TableInfo.h"
 #include "server/Tile.h"
 #include "server/TournamentInfo.h"
+#include "table/WarningLimiter.h"
 
 #include <QObject>
 #include <QString>
@@ -28,10 +29,13 @@ int claimSlotOf(int ownerWind, int giverWind);
 int claimedOffsetOf(int meldType, tile claimed, tile meldTile);
 
 // One table: players, hands as far as they are visible, wall counters, the last discard, whose
-// turn it is, and the logged-in player's own state there. The controller feeds it one server
-// event at a time through the slots (table id already stripped); the model never talks to the
-// server. A slot never throws: an event the model cannot apply (unknown player, a tile the
-// own hand lacks) is logged as a rate-limited warning and the smallest part of it is dropped.
+// turn it is, and the logged-in player's own state there. The table router feeds it the
+// connection's game events one at a time (apply(), table id already stripped), the owner of
+// the table its own news through the slots; the model never talks to the server. Its window
+// follows it alone: every change, and the offers and announcements the server makes to the
+// table, leave it as a signal. Nothing throws: an event the model cannot apply (unknown
+// player, a tile the own hand lacks) is logged as a rate-limited warning and the smallest part
+// of it is dropped.
 class GameModel : public QObject {
     Q_OBJECT
 public:
@@ -137,6 +141,9 @@ public:
     // player's state.
     void setJoined();
 
+    // One game event of the connection, applied and told as the signals of what changed.
+    void apply(const TableEvent& event);
+
 public slots:
     void onPlayerJoined(PlayerData player);
     void onPlayerLeft(qint32 playerId);
@@ -212,7 +219,49 @@ signals:
     void playerSeated(qint32 playerId, qint32 tableId, bool fromGameData);
     void playerUnseated(qint32 playerId, qint32 tableId);
 
+    // Offers to the own player; a meld offer names the discard it claims.
+    void meldSuggestion(meld_offer_vector offers, qint32 discarderId, tile discard, TimeSpan timeout);
+    void concealedMeldSuggestion(meld_offer_vector offers, TimeSpan timeout);
+    void robTheKongSuggestion(meld_offer_vector offers, TimeSpan timeout);
+    void replacementMeldSuggestion(meld_offer_vector offers, TimeSpan timeout);
+    // Announcements: the round's money result, a time-out, another player's claims.
+    void roundEnded(MonetaryRoundScores scores);
+    void timeoutOccurred();
+    // style 2: the riichi picture, 1 the others.
+    void mahjongClaimed(qint32 playerId, int style);
+    // kind: the meld type (1 chow, 2 pong, 8 kong).
+    void meldClaimed(qint32 playerId, int kind);
+
 private:
+    // One overload per event; an event without one does not compile.
+    void applyEvent(const table_event::StartHand& e);
+    void applyEvent(const table_event::GameData& e);
+    void applyEvent(const table_event::PrivateData& e);
+    void applyEvent(const table_event::TileDiscarded& e);
+    void applyEvent(const table_event::RiichiDeclared& e);
+    void applyEvent(const table_event::TileClaimed& e);
+    void applyEvent(const table_event::HiddenTilesFromWall& e);
+    void applyEvent(const table_event::MeldDeclared& e);
+    void applyEvent(const table_event::TilesFromWall& e);
+    void applyEvent(const table_event::MeldSuggestion& e);
+    void applyEvent(const table_event::ConcealedMeldSuggestion& e);
+    void applyEvent(const table_event::RobTheKongSuggestion& e);
+    void applyEvent(const table_event::ReplacementMeldSuggestion& e);
+    void applyEvent(const table_event::PlayerShouldAct& e);
+    void applyEvent(const table_event::WaitingFor& e);
+    void applyEvent(const table_event::WaitingOver& e);
+    void applyEvent(const table_event::DeclareBonus& e);
+    void applyEvent(const table_event::HandEnd& e);
+    void applyEvent(const table_event::AreYouReady& e);
+    void applyEvent(const table_event::EndOfRound& e);
+    void applyEvent(const table_event::TimeoutOccurred& e);
+    void applyEvent(const table_event::MahjongDeclared& e);
+    void applyEvent(const table_event::PlayerIsReady& e);
+    void applyEvent(const table_event::MeldClaimed& e);
+    void applyEvent(const table_event::KanDora& e);
+    void applyEvent(const table_event::Furiten& e);
+    void applyEvent(const table_event::Active& e);
+
     void reset();
     void addPlayer(const PlayerData& player);
     void setPlayerState(player_state_t state);

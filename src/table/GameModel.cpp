@@ -1,12 +1,13 @@
-#include "game/GameModel.h"
+#include "table/GameModel.h"
 
-#include "game/GameLog.h"
+#include "table/TableLog.h"
 
 #include <QDebug>
 
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <variant>
 
 namespace {
 
@@ -68,7 +69,7 @@ GameModel::GameModel(
     , m_ownPlayerId(ownPlayerId)
     , m_ownName(ownName)
     , m_tableInfo(tableInfo)
-    , m_warnings(lcGame)
+    , m_warnings(lcTable)
 {
     reset();
 }
@@ -276,8 +277,8 @@ void GameModel::setPlayerState(player_state_t state)
 {
     if (state == m_playerState)
         return;
-    qCDebug(lcGame).noquote() << "changing player state on table" << m_tableId << "from"
-                              << playerStateName(m_playerState) << "to" << playerStateName(state);
+    qCDebug(lcTable).noquote() << "changing player state on table" << m_tableId << "from"
+                               << playerStateName(m_playerState) << "to" << playerStateName(state);
     m_playerState = state;
     emit playerStateChanged(state);
     updateJoinable();
@@ -319,7 +320,7 @@ void GameModel::flushDelayedRemovals()
 
 void GameModel::setWallState(int live, int dead, int position, int dealt, const tile_vector& dora)
 {
-    qCDebug(lcGame).noquote() << "dora: set dora tiles -" << describe(dora);
+    qCDebug(lcTable).noquote() << "dora: set dora tiles -" << describe(dora);
     m_liveTiles = live;
     m_deadWallTiles = dead;
     m_deadWallPosition = position;
@@ -366,12 +367,164 @@ meld_tuple_vector GameModel::snapshotMelds(const PlayerData& owner, const std::v
     return melds;
 }
 
+// --- the connection's events ---
+
+void GameModel::apply(const TableEvent& event)
+{
+    std::visit([this](const auto& e) { applyEvent(e); }, event);
+}
+
+void GameModel::applyEvent(const table_event::StartHand& e)
+{
+    onStartHand(e.handId, e.seating, e.roundScores, e.newRound, e.tableState, e.wallState);
+}
+
+void GameModel::applyEvent(const table_event::GameData& e)
+{
+    onGameData(e.handId, e.gameState, e.players, e.tableState, e.wallState);
+}
+
+void GameModel::applyEvent(const table_event::PrivateData& e)
+{
+    onPrivatePlayerData(e.data);
+}
+
+void GameModel::applyEvent(const table_event::TileDiscarded& e)
+{
+    onTileDiscarded(e.playerId, e.t, false);
+}
+
+void GameModel::applyEvent(const table_event::RiichiDeclared& e)
+{
+    onScoreUpdate(e.playerId, e.scoreInRound);
+    onTileDiscarded(e.playerId, e.t, true);
+}
+
+void GameModel::applyEvent(const table_event::TileClaimed& e)
+{
+    onTileClaimed(e.claimingPlayer);
+}
+
+void GameModel::applyEvent(const table_event::HiddenTilesFromWall& e)
+{
+    onHiddenTilesFromWall(e.playerId, e.count, e.fromDeadWall);
+}
+
+void GameModel::applyEvent(const table_event::MeldDeclared& e)
+{
+    onMeldDeclared(e.playerId, e.m);
+}
+
+void GameModel::applyEvent(const table_event::TilesFromWall& e)
+{
+    onTilesFromWall(e.tiles, e.fromDeadWall);
+}
+
+void GameModel::applyEvent(const table_event::MeldSuggestion& e)
+{
+    emit meldSuggestion(e.offers, m_lastDiscarderId, m_lastDiscardedTile, e.timeout);
+}
+
+void GameModel::applyEvent(const table_event::ConcealedMeldSuggestion& e)
+{
+    emit concealedMeldSuggestion(e.offers, e.timeout);
+}
+
+void GameModel::applyEvent(const table_event::RobTheKongSuggestion& e)
+{
+    emit robTheKongSuggestion(e.offers, e.timeout);
+}
+
+void GameModel::applyEvent(const table_event::ReplacementMeldSuggestion& e)
+{
+    emit replacementMeldSuggestion(e.offers, e.timeout);
+}
+
+void GameModel::applyEvent(const table_event::PlayerShouldAct& e)
+{
+    onPlayerShouldAct(e.playerId, e.timeout);
+}
+
+void GameModel::applyEvent(const table_event::WaitingFor& e)
+{
+    onWaitingFor(e.condition, e.timeout, e.players);
+}
+
+void GameModel::applyEvent(const table_event::WaitingOver&)
+{
+    onWaitingOver();
+}
+
+void GameModel::applyEvent(const table_event::DeclareBonus& e)
+{
+    onDeclareBonus(e.playerId, e.tiles);
+}
+
+void GameModel::applyEvent(const table_event::HandEnd& e)
+{
+    onHandEnd(e.endHand);
+}
+
+void GameModel::applyEvent(const table_event::AreYouReady& e)
+{
+    onAreYouReady(e.timeout);
+}
+
+void GameModel::applyEvent(const table_event::EndOfRound& e)
+{
+    emit roundEnded(e.scores);
+}
+
+void GameModel::applyEvent(const table_event::TimeoutOccurred&)
+{
+    emit timeoutOccurred();
+}
+
+void GameModel::applyEvent(const table_event::MahjongDeclared& e)
+{
+    // The owner of the table refuses a ruleset the client cannot play; this keeps the claim
+    // from showing a picture of none.
+    const std::optional<Ruleset> ruleset = rulesetFromInt(m_tableInfo.ruleset);
+    if (!ruleset) {
+        warn(QStringLiteral("mahjong: ruleset %1 of table %2 is unknown, dropped")
+                 .arg(m_tableInfo.ruleset)
+                 .arg(m_tableId));
+        return;
+    }
+    emit mahjongClaimed(e.playerId, rulesetInfo(*ruleset).isRiichi() ? 2 : 1);
+}
+
+void GameModel::applyEvent(const table_event::PlayerIsReady& e)
+{
+    onPlayerIsReady(e.playerId);
+}
+
+void GameModel::applyEvent(const table_event::MeldClaimed& e)
+{
+    emit meldClaimed(e.playerId, int(e.m));
+}
+
+void GameModel::applyEvent(const table_event::KanDora& e)
+{
+    onKanDora(e.t);
+}
+
+void GameModel::applyEvent(const table_event::Furiten& e)
+{
+    onFuritenChanged(e.furiten);
+}
+
+void GameModel::applyEvent(const table_event::Active& e)
+{
+    onActiveChanged(e.active);
+}
+
 // --- slots ---
 
 void GameModel::onPlayerJoined(PlayerData player)
 {
     if (m_gameState == HandInPlay) {
-        qCDebug(lcGame) << "won't handle player join when in play";
+        qCDebug(lcTable) << "won't handle player join when in play";
         return;
     }
     addPlayer(player);
@@ -386,7 +539,7 @@ void GameModel::onPlayerLeft(qint32 playerId)
         return;
     }
     if (m_gameState == HandInPlay) {
-        qCDebug(lcGame) << "player" << playerId << "moved to delayed remove";
+        qCDebug(lcTable) << "player" << playerId << "moved to delayed remove";
         m_delayedRemovals.insert(playerId);
         return;
     }
@@ -439,9 +592,9 @@ void GameModel::onStartHand(qint64 handId, Seating seating, round_score_vector r
     } else {
         warn(QStringLiteral("startHand: ruleset %1 of table %2 has no wall").arg(m_tableInfo.ruleset).arg(m_tableId));
     }
-    qCDebug(lcGame).noquote() << "startHand: doras pre setWallState -" << describe(wallState.doraTiles);
+    qCDebug(lcTable).noquote() << "startHand: doras pre setWallState -" << describe(wallState.doraTiles);
     setWallState(live, dead, wallState.deadWallPosition, 0, wallState.doraTiles);
-    qCDebug(lcGame).noquote() << "startHand: doras post setWallState -" << describe(m_doraTiles);
+    qCDebug(lcTable).noquote() << "startHand: doras post setWallState -" << describe(m_doraTiles);
 
     setGameState(HandInPlay);
 
@@ -666,7 +819,7 @@ void GameModel::onPrivatePlayerData(PrivatePlayerData privateData)
 
 void GameModel::onKanDora(tile t)
 {
-    qCDebug(lcGame) << "dora: add kan dora -" << t;
+    qCDebug(lcTable) << "dora: add kan dora -" << t;
     m_doraTiles.push_back(t);
     emit kanDora(t);
 }
@@ -793,7 +946,7 @@ void GameModel::onGameData(qint64 handId, server_game_state::enum_t gameState, s
         if (tableState.lastDiscarderId != -1) {
             const PlayerData* discarder = findPlayer(tableState.lastDiscarderId);
             if (!discarder) {
-                qCDebug(lcGame) << "snapshot: last discarder" << tableState.lastDiscarderId << "is not at the table";
+                qCDebug(lcTable) << "snapshot: last discarder" << tableState.lastDiscarderId << "is not at the table";
             } else if (discarder->discards().empty()) {
                 warn(QStringLiteral("snapshot: last discarder %1 has no discards at table %2")
                          .arg(discarder->id())
