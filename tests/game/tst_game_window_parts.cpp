@@ -1,7 +1,8 @@
-// The own player's input without a game window: the input controller over a table scene, a
-// hand presenter and a model fed by hand, asked through a host that records what it is told.
+// The game window's parts without the window: the input controller and the hand presenter over
+// a table scene and a model fed by hand, asked through a host that records what it is told.
 // A click on a hand tile, a claim panel's choice and a concealed action each end in exactly
-// one request for (table, player, tile).
+// one request for (table, player, tile); the server's answer to a clicked discard leaves the
+// pond as the server has it.
 
 #include "TableRecords.h"
 #include "game/ConcealedActionDialog.h"
@@ -13,6 +14,7 @@
 #include "game/SideBar.h"
 #include "game/TableSeats.h"
 #include "game/TimerView.h"
+#include "scene/DiscardView.h"
 #include "scene/HandView.h"
 #include "scene/TableItems.h"
 #include "support/TestEnv.h"
@@ -113,7 +115,7 @@ meld_offer_vector twoOffers(meld type)
 
 }
 
-class TestGameInput : public QObject {
+class TestGameWindowParts : public QObject {
     Q_OBJECT
 
 private slots:
@@ -122,9 +124,11 @@ private slots:
     void claimChoiceRequests_data();
     void claimChoiceRequests();
     void passAndWatching();
+    void discardAnswer_data();
+    void discardAnswer();
 };
 
-void TestGameInput::tileClickRequests_data()
+void TestGameWindowParts::tileClickRequests_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("request");
@@ -144,7 +148,7 @@ void TestGameInput::tileClickRequests_data()
     QTest::newRow("not the own turn") << "idle" << QString() << false;
 }
 
-void TestGameInput::tileClickRequests()
+void TestGameWindowParts::tileClickRequests()
 {
     QFETCH(QString, before);
     QFETCH(QString, request);
@@ -180,7 +184,7 @@ void TestGameInput::tileClickRequests()
     QVERIFY(!f.items.handView()->isHandActive());
 }
 
-void TestGameInput::claimChoiceRequests_data()
+void TestGameWindowParts::claimChoiceRequests_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("request");
@@ -194,7 +198,7 @@ void TestGameInput::claimChoiceRequests_data()
     QTest::newRow("mahjong") << int(MAHJONG) << QStringLiteral("callMahjong %1 %2").arg(TableId).arg(Own);
 }
 
-void TestGameInput::claimChoiceRequests()
+void TestGameWindowParts::claimChoiceRequests()
 {
     QFETCH(int, type);
     QFETCH(QString, request);
@@ -214,7 +218,7 @@ void TestGameInput::claimChoiceRequests()
     QVERIFY(!f.hand.isOwnDiscardPending());
 }
 
-void TestGameInput::passAndWatching()
+void TestGameWindowParts::passAndWatching()
 {
     {
         InputFixture f;
@@ -236,5 +240,48 @@ void TestGameInput::passAndWatching()
     }
 }
 
-MJ_TEST_MAIN(TestGameInput)
-#include "tst_game_input.moc"
+void TestGameWindowParts::discardAnswer_data()
+{
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("discarded");
+    QTest::addColumn<bool>("riichi");
+    QTest::addColumn<QList<int>>("pond");
+    QTest::addColumn<int>("sideways");
+
+    // The clicked tile already lies in the pond: the answer moves nothing more.
+    QTest::newRow("as clicked") << 5 << 5 << false << QList<int> { 5 } << -1;
+    QTest::newRow("as clicked, riichi") << 5 << 5 << true << QList<int> { 5 } << 0;
+    // The server threw another tile (the time ran out): the clicked one goes back first.
+    QTest::newRow("another tile") << 5 << 9 << false << QList<int> { 9 } << -1;
+    QTest::newRow("another tile, riichi") << 5 << 9 << true << QList<int> { 9 } << 0;
+    QTest::newRow("without a click") << 0 << 9 << false << QList<int> { 9 } << -1;
+}
+
+void TestGameWindowParts::discardAnswer()
+{
+    QFETCH(int, clicked);
+    QFETCH(int, discarded);
+    QFETCH(bool, riichi);
+    QFETCH(QList<int>, pond);
+    QFETCH(int, sideways);
+
+    InputFixture f;
+    if (clicked != 0) {
+        f.hand.activateOwnHand(mjtest::someSeconds());
+        emit f.items.handView()->tileClicked(tile(std::int8_t(clicked)), false);
+        QVERIFY(f.hand.isOwnDiscardPending());
+        QCOMPARE(f.items.discardView(0)->tiles(), mjtest::tiles({ clicked }));
+    }
+
+    f.hand.tileDiscarded(Own, tile(std::int8_t(discarded)), riichi);
+
+    QVERIFY(!f.hand.isOwnDiscardPending());
+    QList<int> shown;
+    for (tile t : f.items.discardView(0)->tiles())
+        shown << t.code;
+    QCOMPARE(shown, pond);
+    QCOMPARE(f.items.discardView(0)->sidewaysIndex(), sideways);
+}
+
+MJ_TEST_MAIN(TestGameWindowParts)
+#include "tst_game_window_parts.moc"
