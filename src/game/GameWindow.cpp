@@ -81,6 +81,7 @@ GameWindow::GameWindow(const TableInfo& info, qint32 ownPlayerId, GameWindowCont
     , m_context(std::move(context))
     , m_ownPlayerId(ownPlayerId)
     , m_tableInfo(info)
+    , m_seats(ownPlayerId)
     // A hidden table does not animate: its steps run as they come, so that it is bounded and
     // current whenever it is shown.
     , m_queue([this] { return readBoolSetting(QStringLiteral("game/animations"), true) && isTableVisible(); },
@@ -114,11 +115,6 @@ GameWindow::GameWindow(const TableInfo& info, qint32 ownPlayerId, GameWindowCont
 
     buildCube();
 
-    m_defaultAction = new QShortcut(QKeySequence(Qt::Key_Space), this);
-    m_defaultAction->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(m_defaultAction, &QShortcut::activated, this, &GameWindow::onDefaultAction);
-    m_defaultAction->setEnabled(false);
-
     resetTable();
     m_sideBar->clear();
     onTableInfo(info);
@@ -128,7 +124,7 @@ GameWindow::~GameWindow()
 {
     // Unrun steps go first; an unrun animation end deletes its animation.
     m_queue.discard();
-    m_seats.fill(-1);
+    m_seats.clear();
 }
 
 void GameWindow::buildScene()
@@ -157,11 +153,7 @@ void GameWindow::buildScene()
     m_rightShadow->setPen(Qt::NoPen);
     scene->addItem(m_rightShadow.get());
 
-    HandView* hand = m_items->handView();
-    hand->setZValue(HandZ);
-    connect(hand, &HandView::tileClicked, this, &GameWindow::onTileClick);
-    connect(hand, &HandView::tileClicked, scene, &GameGraphicsScene::onTileClick);
-    connect(scene, &GameGraphicsScene::clickedOutsideHand, this, &GameWindow::onClickedOutsideHand);
+    m_items->handView()->setZValue(HandZ);
 
     for (auto* marker : { &m_timeoutMarker, &m_furitenMarker }) {
         *marker = std::make_unique<QGraphicsPixmapItem>();
@@ -178,13 +170,6 @@ void GameWindow::buildDialogs()
 {
     m_concealedDialog = new ConcealedActionDialog(m_view);
     m_concealedDialog->hide();
-    connect(m_concealedDialog, &ConcealedActionDialog::riichiSelected, this, &GameWindow::onConcealedRiichiSelected);
-    connect(m_concealedDialog, &ConcealedActionDialog::pongToKongSelected, this,
-        &GameWindow::onConcealedPongToKongSelected);
-    connect(m_concealedDialog, &ConcealedActionDialog::kongSelected, this, &GameWindow::onConcealedKongSelected);
-    connect(m_concealedDialog, &ConcealedActionDialog::replaceFlowerSelected, this,
-        &GameWindow::onConcealedReplaceFlowerSelected);
-    connect(m_concealedDialog, &ConcealedActionDialog::cancelSelected, this, &GameWindow::onConcealedActionCancel);
 
     m_scoreBoard = new ScoreBoard(this);
     m_scoreBoard->hide();
@@ -239,6 +224,24 @@ void GameWindow::buildDialogs()
     m_roundScoreBoard = new RoundScoreBoard(m_context.players, m_context.tableNames, this);
     m_roundScoreBoard->hide();
     connect(m_roundScoreBoard, &RoundScoreBoard::closeClick, this, &GameWindow::onRoundScoreCloseClick);
+
+    // The parts: the hand's presenter draws on the scene and the side bar; the input controller
+    // takes the clicks on the hand (before the scene sees them) and asks through the window.
+    m_hand = std::make_unique<HandPresenter>(
+        HandPresenter::Views { *m_items, *m_view, *m_sideBar, *m_ownTimer, *m_claimTimer }, m_queue, m_seats,
+        static_cast<HandPresenter::Host&>(*this));
+    m_input = std::make_unique<GameInputController>(*this, *m_view, *m_concealedDialog, *m_items, m_queue, m_seats,
+        *m_hand, static_cast<GameInputController::Host&>(*this));
+    connect(m_items->handView(), &HandView::tileClicked, m_items->scene(), &GameGraphicsScene::onTileClick);
+    connect(m_input.get(), &GameInputController::discardTile, this, &TableWindow::discardTile);
+    connect(m_input.get(), &GameInputController::callPass, this, &TableWindow::callPass);
+    connect(m_input.get(), &GameInputController::callChow, this, &TableWindow::callChow);
+    connect(m_input.get(), &GameInputController::callPong, this, &TableWindow::callPong);
+    connect(m_input.get(), &GameInputController::callPongToKong, this, &TableWindow::callPongToKong);
+    connect(m_input.get(), &GameInputController::callKong, this, &TableWindow::callKong);
+    connect(m_input.get(), &GameInputController::callRiichi, this, &TableWindow::callRiichi);
+    connect(m_input.get(), &GameInputController::callBonus, this, &TableWindow::callBonus);
+    connect(m_input.get(), &GameInputController::callMahjong, this, &TableWindow::callMahjong);
 
     // The timers stay above the scene's view and its floating dialog.
     m_ownTimer->raise();
@@ -334,11 +337,6 @@ void GameWindow::playSound(SoundEffect effect)
 
 // --- the queue ---
 
-void GameWindow::enqueue(std::unique_ptr<GameWindowAction> action)
-{
-    m_queue.enqueue(std::move(action));
-}
-
 void GameWindow::enqueueCall(std::function<void()> f)
 {
     m_queue.enqueueCall(std::move(f));
@@ -354,14 +352,27 @@ void GameWindow::flushActions()
     m_queue.flush();
 }
 
-void GameWindow::discardActions()
+// --- what the parts ask of the window ---
+
+void GameWindow::turnTimersCleared()
 {
-    m_queue.discard();
+    if (model())
+        emit clearTimeout(tableId());
 }
 
-void GameWindow::nextAction()
+void GameWindow::reportActivity(bool activity, const TimeSpan& timeout)
 {
-    m_queue.next();
+    emit tableActivity(tableId(), activity, timeout);
+}
+
+MeldAuction* GameWindow::meldAuction() const
+{
+    return m_input->meldAuction();
+}
+
+QShortcut* GameWindow::defaultActionShortcut() const
+{
+    return m_input->defaultActionShortcut();
 }
 
 // --- layout and sizing ---
@@ -459,11 +470,11 @@ void GameWindow::resizeEvent(QResizeEvent* event)
     m_view->resize(std::max(0, W - sideWidth), H);
     m_sideBar->setGeometry(W - sideWidth, 0, sideWidth, H);
     fitScene(QSize(W - sideWidth, H));
-    placeConcealedDialog();
+    m_input->placeConcealedDialog();
     m_scoreBoard->resize(m_scoreBoard->width(), int(H * 0.8));
 
     const QWidget* floating[] = { m_watchingWindow, m_waitingWindow, m_seatedWindow, m_inactiveWindow, m_scoreBoard,
-        m_washoutWindow, m_roundScoreBoard, m_sideBar, m_meldAuction.data(), m_claimTimer, m_leaveQuestion.data() };
+        m_washoutWindow, m_roundScoreBoard, m_sideBar, m_input->meldAuction(), m_claimTimer, m_leaveQuestion.data() };
     for (const QWidget* c : floating) {
         if (!c)
             continue;
@@ -527,7 +538,7 @@ void GameWindow::changeEvent(QEvent* event)
 bool GameWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate)
-        m_lastActivation = QDateTime::currentDateTimeUtc();
+        m_input->windowActivated();
     return QWidget::event(event);
 }
 

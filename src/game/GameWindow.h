@@ -4,28 +4,28 @@
 // right, and the dialogs that float over the table. It draws and paces what the model says;
 // the model stays the source of truth.
 
+#include "game/GameInputController.h"
 #include "game/GameWindowQueue.h"
+#include "game/HandPresenter.h"
 #include "game/MeldAuction.h"
+#include "game/TableSeats.h"
 #include "game/TableWindow.h"
 #include "scene/TableSound.h"
 #include "ui/ModelessMsgBox.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
-#include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 
 class ConcealedActionDialog;
 class GameClock;
-class GraphicsNode;
 class InviteRoster;
+class MeldAuction;
 class Object3DView;
 class PlayerDirectory;
 class PlayerInactiveWindow;
@@ -65,16 +65,21 @@ struct GameWindowContext {
     QSettings* settings = nullptr;
 };
 
-class GameWindow : public TableWindow {
+// The window: it builds the scene and the dialogs, keeps the seats and the table state, and
+// hands the hand's events to its presenter and the own player's gestures to its input
+// controller.
+class GameWindow : public TableWindow, private HandPresenter::Host, private GameInputController::Host {
     Q_OBJECT
     Q_PROPERTY(QString backgroundAspectMode READ backgroundAspectMode WRITE setBackgroundAspectMode DESIGNABLE true)
     Q_PROPERTY(qreal backgroundScale READ backgroundScale WRITE setBackgroundScale DESIGNABLE true)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor DESIGNABLE true)
 
 public:
-    static constexpr int SeatCount = 4;
+    static constexpr int SeatCount = TableSeats::Count;
     // Past this many waiting steps the queue catches up at once.
     static constexpr int MaxQueuedActions = GameWindowQueue::MaxQueued;
+    // The time-out marker stays this long.
+    static constexpr int TimeoutMarkerMs = 2000;
 
     GameWindow(const TableInfo& info, qint32 ownPlayerId, GameWindowContext context, QWidget* parent = nullptr);
     ~GameWindow() override;
@@ -96,9 +101,9 @@ public:
 
     // --- what the controller, the layouts and the tests read ---
     const TableInfo& tableInfo() const { return m_tableInfo; }
-    qint32 tableId() const;
+    qint32 tableId() const override;
     qint32 ownPlayerId() const { return m_ownPlayerId; }
-    GameModel* model() const { return m_model; }
+    GameModel* model() const { return m_seats.model(); }
     TableItems* tableItems() const { return m_items.get(); }
     QGraphicsView* tableView() const { return m_view; }
     SideBar* sideBar() const { return m_sideBar; }
@@ -107,21 +112,23 @@ public:
     void updateCityView(int live);
 
     // The player id at a seat (0 bottom, 1 right, 2 top, 3 left), -1 for a free seat.
-    qint32 seatPlayerId(int seat) const;
+    qint32 seatPlayerId(int seat) const { return m_seats.playerId(seat); }
     // The model's record of the player at a seat; null for a free seat or without a model.
-    const PlayerData* seatPlayer(int seat) const;
+    const PlayerData* seatPlayer(int seat) const { return m_seats.player(seat); }
     // The seat of a player id, -1 when no seat holds it.
-    int seatOf(qint32 playerId) const;
+    int seatOf(qint32 playerId) const { return m_seats.seatOf(playerId); }
+
+    // The parts: the hand's presenter and the own player's input.
+    HandPresenter* hand() const { return m_hand.get(); }
+    GameInputController* input() const { return m_input.get(); }
 
     // The action queue (scene steps paced by the animations).
     GameWindowQueue& queue() { return m_queue; }
     bool isBusy() const { return m_queue.isBusy(); }
-    void enqueue(std::unique_ptr<GameWindowAction> action);
     // A step that calls f; f captures its arguments by value.
     void enqueueCall(std::function<void()> f);
     void enqueueAnimation(std::unique_ptr<GameWindowAnimation> animation);
     void flushActions();
-    void discardActions();
 
     QString backgroundAspectMode() const;
     void setBackgroundAspectMode(const QString& mode);
@@ -142,12 +149,12 @@ public:
     TableInviteDialog* inviteDialog() const { return m_inviteDialog; }
     TimerView* ownTimer() const { return m_ownTimer; }
     TimerView* claimTimer() const { return m_claimTimer; }
-    MeldAuction* meldAuction() const { return m_meldAuction; }
+    MeldAuction* meldAuction() const;
     QGraphicsPixmapItem* timeoutMarker() const { return m_timeoutMarker.get(); }
     QGraphicsPixmapItem* furitenMarker() const { return m_furitenMarker.get(); }
     Object3DView* cube() const { return m_cube.get(); }
     bool isCubeTimerActive() const { return m_cubeTimer.isActive(); }
-    QShortcut* defaultActionShortcut() const { return m_defaultAction; }
+    QShortcut* defaultActionShortcut() const;
     // The open box of a kick, a removal or a failed leave; null when none is open.
     ModelessMsgBox::MsgBox* tableMessageBox() const { return m_tableBox; }
     QMessageBox* leaveQuestion() const { return m_leaveQuestion; }
@@ -187,31 +194,14 @@ public slots:
     void onPlayerStateChanged(GameModel::player_state_t state) override;
     void onWallStateChanged() override;
 
-    // The user's gestures.
+    // The seat windows' buttons.
     void onJoinButtonClick();
     void onLeaveButtonClick();
     void onReactivateButtonClicked();
     void onReadyButtonClick();
-    void onTileClick(tile t, bool wasHighlighted);
-    void onMeldSelected(const meld_offer& offer);
-    void onPassMeldSelected();
-    void onCloseMeldAuction();
-    void onConcealedRiichiSelected();
-    void onConcealedPongToKongSelected();
-    void onConcealedKongSelected();
-    void onConcealedReplaceFlowerSelected();
-    void onConcealedActionCancel();
     void onRoundScoreCloseClick();
     void onInviteButtonClick();
-    void requestPlayersOnline();
-    void onDefaultAction();
-    void onClickedOutsideHand();
 
-    void hideTimeoutItem();
-    void nextAction();
-    void onTileGraphicsChanged();
-    void onGameScaleChanged();
-    void onCubeUpdate();
     void onShowCube();
 
 protected:
@@ -222,6 +212,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // --- HandPresenter::Host and GameInputController::Host ---
+    void playSound(SoundEffect effect) override;
+    void placeMarkers() override;
+    void updateFuritenMarker() override;
+    void hideTimeoutItem() override;
+    void turnTimersCleared() override;
+    void reportActivity(bool activity, const TimeSpan& timeout) override;
+    bool readBoolSetting(const QString& key, bool fallback) const override;
+
     // --- construction and layout ---
     void buildScene();
     void buildDialogs();
@@ -230,18 +229,15 @@ private:
     QSize tableAreaSize() const;
     // Sizes the scene to the table area and places every item and the markers.
     void fitScene(QSize size);
-    void placeMarkers();
     void switchLayout(bool compact);
-    bool readBoolSetting(const QString& key, bool fallback) const;
-    void playSound(SoundEffect effect);
     bool isTableVisible() const;
+    void onTileGraphicsChanged();
+    void onGameScaleChanged();
+    void onCubeUpdate();
 
     // --- table state and seats ---
     void resetTable();
     void rebuildTable();
-    void seatPlayers();
-    // The wind after a wind; -1 for a wind outside 0-3.
-    static int nextWind(int wind);
     void clearSeats();
     void applyReadyButton();
     void updateInactiveWindow();
@@ -253,26 +249,25 @@ private:
     void showTableBox(ModelessMsgBox::MsgBox* box);
     void addSystemLine(const QString& html);
     void addJoinedLine(const QString& name);
-
-    // Defined with the hand events and the input: the table state calls them.
-    void clearTurnTimers();
-    void deactivateTurnIndicators();
-    void updateFuritenMarker();
-    void placeConcealedDialog();
-    // Forgets the hand's pacing flags (own discard pending, pending concealed action).
-    void resetHandState();
-    // Releases the claim panel for deletion, if there is one.
-    void releaseMeldAuction();
+    void setLeaveButtonsEnabled(bool enabled);
+    void handStartTidy();
+    QString mahjongMessage(const EndHand& endHand) const;
+    bool showsScoreBoard(const EndHand& endHand) const;
+    QTimer* timeoutTimer();
 
     // --- members ---
     GameWindowContext m_context;
+    qint32 m_ownPlayerId;
+    TableInfo m_tableInfo;
+    // The model and who sits where; the parts read both.
+    TableSeats m_seats;
+    GameWindowQueue m_queue;
+
     QGraphicsView* m_view = nullptr;
     std::unique_ptr<TableItems> m_items;
     std::unique_ptr<QGraphicsRectItem> m_topShadow;
     std::unique_ptr<QGraphicsRectItem> m_rightShadow;
-    QPointer<GameModel> m_model;
 
-    QPointer<MeldAuction> m_meldAuction;
     ConcealedActionDialog* m_concealedDialog = nullptr;
     ScoreBoard* m_scoreBoard = nullptr;
     WaitingForPlayersWindow* m_waitingWindow = nullptr;
@@ -289,9 +284,10 @@ private:
     TableInviteFlow* m_inviteFlow = nullptr;
     RoundScoreBoard* m_roundScoreBoard = nullptr;
 
-    // Player ids by seat, -1 for a free seat; the records are looked up in the model at use,
-    // so a player who left or a reset model never leaves a stale record behind.
-    std::array<qint32, SeatCount> m_seats { -1, -1, -1, -1 };
+    // The parts; the presenter outlives the input controller, which calls it.
+    std::unique_ptr<HandPresenter> m_hand;
+    std::unique_ptr<GameInputController> m_input;
+
     // Players who sat down before their names were known: their line waits for the name.
     std::set<qint32> m_unnamedJoins;
 
@@ -299,86 +295,17 @@ private:
     qreal m_backgroundScale = 1.0;
     QColor m_backgroundColor = Qt::white;
 
-    qint32 m_ownPlayerId;
-    TableInfo m_tableInfo;
     bool m_lastTournamentRound = false;
-    bool m_discardSeen = false;
-    bool m_wallReady = false;
 
     std::unique_ptr<QGraphicsPixmapItem> m_timeoutMarker;
     std::unique_ptr<QGraphicsPixmapItem> m_furitenMarker;
-    GameWindowQueue m_queue;
+    QTimer* m_timeoutTimer = nullptr;
 
     std::unique_ptr<Object3DView> m_cube;
     QTimer m_cubeTimer;
     QAction* m_cubeAction = nullptr;
     bool m_inviteListStale = true;
     int m_playersOnlineRequest = -1;
-    QShortcut* m_defaultAction = nullptr;
-    QDateTime m_lastActivation;
-
-    // Hand events and input
-    // (the members and helpers of the hand events and the player input live here)
-public:
-    // The time-out marker stays this long.
-    static constexpr int TimeoutMarkerMs = 2000;
-    // A table click within this time of the window's activation does not discard.
-    static constexpr qint64 ActivationGuardMs = 250;
-    // The pending concealed action (0 none, 4 pong to kong, 8 kong, 64 bonus, 128 riichi).
-    int pendingConcealedAction() const { return m_pendingConcealedAction; }
-    bool isOwnDiscardPending() const { return m_ownDiscardPending; }
-
-private:
-    // The seat of an event's player; -1 with a warning when no seat holds him, and the
-    // event's scene steps are skipped.
-    int eventSeat(qint32 playerId, const char* event) const;
-    // The own player holds seat 0 at a table with a model.
-    bool isOwnSeatTaken() const;
-    void queueTileMove(
-        class TileAnimationSource* source, class TileAnimationTarget* target, int duration, const tile_vector& tiles);
-    void queueHiddenTileMove(TileAnimationSource* source, TileAnimationTarget* target, int duration, int count);
-    TileAnimationSource* wallSource(bool fromDeadWall) const;
-    void showOwnHand();
-    void setOwnHand(const tile_vector& tiles, const tile_vector& drawn);
-    void queueHiddenHandCount(qint32 playerId);
-    void refreshAllHands();
-    void queueWallSetUp();
-    void setActivePlayer(qint32 playerId);
-    void hideClaimImages();
-    void showClaimImage(qint32 playerId, int type, int kind);
-    // The seat's hand as the model holds it once the deal animation has landed.
-    void showDealtHand(qint32 playerId);
-    // False when the wall event needs no animation (the deal, or the first draw of the hand).
-    bool wallEventStart(qint32 playerId, int count, bool own);
-    QString mahjongMessage(const EndHand& endHand) const;
-    bool showsScoreBoard(const EndHand& endHand) const;
-    QTimer* timeoutTimer();
-
-    // Queued steps.
-    void highlightLastDiscard(int seat);
-    void hideClaimTimer();
-    void handStartTidy();
-    void addDeclaredMeld(int seat, const meld_tuple& m);
-    void showClaimTimer(qint32 playerId, const TimeSpan& ts);
-    void addBonusTiles(int seat, const tile_vector& tiles);
-
-    // Input.
-    void createMeldAuction();
-    static bool hasConcealedButton(const meld_offer_vector& offers);
-    void showConcealedOptions();
-    void startOwnCountdown(const TimeSpan& timeout);
-    void discardSelected(tile t, bool highlighted);
-    bool autoDiscardDrawnTile();
-    void chooseConcealedAction(int type);
-    void concealedChoice(int type);
-    void setLeaveButtonsEnabled(bool enabled);
-
-    meld_offer_vector m_concealedOptions;
-    int m_pendingConcealedAction = 0;
-    bool m_ownDiscardPending = false;
-    tile m_pendingDiscardTile {};
-    QTimer* m_timeoutTimer = nullptr;
-    // End of hand events and input
 };
 
 // Makes real game windows for the controller, all sharing one context.

@@ -2,6 +2,7 @@
 
 #include "game/ConcealedActionDialog.h"
 #include "game/GameLog.h"
+#include "game/MeldAuction.h"
 #include "game/PlayerDirectory.h"
 #include "game/PlayerInactiveWindow.h"
 #include "game/PlayerWidget.h"
@@ -12,6 +13,7 @@
 #include "game/TableChatRoom.h"
 #include "game/TableInviteDialog.h"
 #include "game/TableInviteFlow.h"
+#include "game/TableNames.h"
 #include "game/TimerView.h"
 #include "game/WaitingForPlayersWindow.h"
 #include "game/WashoutWindow.h"
@@ -30,8 +32,14 @@
 #include "ui/ModelessMsgBox.h"
 #include "ui/UPushButton.h"
 
+#include "server/RulesetInfo.h"
+
+#include <QApplication>
+#include <QGraphicsPixmapItem>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 
 // The table as a whole: its model, its seats, its state and the windows that float over it.
 
@@ -48,6 +56,16 @@ constexpr int TableRemoved = 5;
 constexpr int TournamentTable = 1;
 constexpr int SingleHandTable = 0;
 
+constexpr int AlertMs = 3000;
+// The claim mark of a mahjong declaration.
+constexpr int MahjongClaim = 16;
+
+bool inPlay(const GameModel* model)
+{
+    const int state = model->playerState();
+    return state >= GameModel::SEAT_OFFERED && state <= GameModel::SCORING;
+}
+
 void centre(QWidget* widget, const QWidget* over)
 {
     widget->move((over->width() - widget->width()) / 2, (over->height() - widget->height()) / 2);
@@ -57,9 +75,9 @@ void centre(QWidget* widget, const QWidget* over)
 
 void GameWindow::setModel(GameModel* model)
 {
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
+    if (m_seats.model())
+        disconnect(m_seats.model(), nullptr, this, nullptr);
+    m_seats.setModel(model);
     if (!model) {
         resetTable();
         m_sideBar->clear();
@@ -91,17 +109,16 @@ void GameWindow::reset()
 
 void GameWindow::clearSeats()
 {
-    m_seats.fill(-1);
+    m_seats.clear();
     for (int seat = 0; seat < SeatCount; ++seat)
         m_items->setPlayer(seat, std::nullopt);
 }
 
 void GameWindow::resetTable()
 {
-    discardActions();
-    resetHandState();
-    m_discardSeen = false;
-    m_wallReady = false;
+    m_queue.discard();
+    m_hand->resetHand();
+    m_input->resetHand();
 
     for (int seat = 0; seat < SeatCount; ++seat) {
         m_items->discardView(seat)->clear();
@@ -110,10 +127,10 @@ void GameWindow::resetTable()
         m_items->windView(seat)->hide();
         m_items->riichiStickView(seat)->setCount(0);
     }
-    clearTurnTimers();
+    m_hand->clearTurnTimers();
     m_sideBar->clearActivePlayer();
     for (int seat = 0; seat < SeatCount; ++seat) {
-        if (m_seats[std::size_t(seat)] != -1)
+        if (m_seats.playerId(seat) != -1)
             m_items->windView(seat)->setActive(false);
     }
     m_sideBar->hideClaims();
@@ -133,8 +150,7 @@ void GameWindow::resetTable()
     m_scoreBoard->hide();
     m_washoutWindow->hide();
     m_roundScoreBoard->hide();
-    releaseMeldAuction();
-    m_concealedDialog->hide();
+    m_input->withdrawOffers();
     m_seatedWindow->hide();
     m_waitingWindow->hide();
     m_inviteFlow->tableCleared();
@@ -146,48 +162,19 @@ void GameWindow::resetTable()
     updateInactiveWindow();
 }
 
-int GameWindow::nextWind(int wind)
-{
-    if (wind < 0 || wind > 3)
-        return -1;
-    return (wind + 1) % 4;
-}
-
-void GameWindow::seatPlayers()
-{
-    m_seats.fill(-1);
-    if (!m_model)
-        return;
-    const PlayerData* bottom = m_model->isOwnPlayerSeated() ? m_model->ownPlayer() : m_model->playerByWind(0);
-    int wind = 0;
-    if (bottom) {
-        m_seats[0] = bottom->id();
-        wind = bottom->wind();
-    }
-    for (int seat = 1; seat < SeatCount; ++seat) {
-        wind = nextWind(wind);
-        if (wind == -1) {
-            qCWarning(lcGame) << "invalid wind at seat" << seat;
-            break;
-        }
-        if (const PlayerData* player = m_model->playerByWind(wind))
-            m_seats[std::size_t(seat)] = player->id();
-    }
-}
-
 void GameWindow::rebuildTable()
 {
     flushActions();
-    if (!m_model)
+    if (!model())
         return;
     HandView* hand = m_items->handView();
-    const bool seated = m_model->isOwnPlayerSeated();
-    seatPlayers();
+    const bool seated = model()->isOwnPlayerSeated();
+    m_seats.seatPlayers();
     if (seated) {
         qCDebug(lcGame) << "WE ARE SEATED";
         m_items->hiddenHandView(0)->hide();
         hand->show();
-        if (const PlayerData* own = m_model->ownPlayer()) {
+        if (const PlayerData* own = model()->ownPlayer()) {
             hand->setTiles(own->tiles());
             for (tile t : own->drawnTiles())
                 hand->highlightTile(t);
@@ -204,8 +191,8 @@ void GameWindow::rebuildTable()
 
     PrevalentWindView* prevalent = m_items->prevalentWindView();
     prevalent->setVisible(m_tableInfo.gameType != SingleHandTable);
-    prevalent->setWind(m_model->prevalentWind());
-    m_sideBar->setWindRound(m_model->prevalentWind() + 1);
+    prevalent->setWind(model()->prevalentWind());
+    m_sideBar->setWindRound(model()->prevalentWind() + 1);
 
     for (int seat = 0; seat < SeatCount; ++seat) {
         DeclaredView* melds = m_items->declaredView(seat);
@@ -238,15 +225,15 @@ void GameWindow::rebuildTable()
     }
 
     m_sideBar->updateSticks();
-    m_items->setWallState(m_model->liveTiles(), m_model->deadWallTiles(), m_model->deadWallPosition(),
-        m_model->deadWallTilesDealt(), m_model->doraTiles());
+    m_items->setWallState(model()->liveTiles(), model()->deadWallTiles(), model()->deadWallPosition(),
+        model()->deadWallTilesDealt(), model()->doraTiles());
     updateCityView(-1);
-    m_wallReady = true;
-    m_discardSeen = false;
+    bool discardSeen = false;
     for (int seat = 0; seat < SeatCount; ++seat) {
         if (const PlayerData* player = seatPlayer(seat); player && !player->discards().empty())
-            m_discardSeen = true;
+            discardSeen = true;
     }
+    m_hand->tableRebuilt(discardSeen);
     if (GameTableLayout* layout = m_items->layout())
         layout->placeItems();
     updateFuritenMarker();
@@ -255,10 +242,10 @@ void GameWindow::rebuildTable()
 
 void GameWindow::applyReadyButton()
 {
-    if (!m_model)
+    if (!model())
         return;
     m_scoreBoard->setReadyButtonShown(
-        m_model->isOwnPlayerSeated() && !m_model->isHandInPlay() && m_tableInfo.gameType != TournamentTable);
+        model()->isOwnPlayerSeated() && !model()->isHandInPlay() && m_tableInfo.gameType != TournamentTable);
 }
 
 void GameWindow::onTableInfo(const TableInfo& info)
@@ -286,14 +273,14 @@ void GameWindow::onTournamentInfo(const TournamentInfo& info)
 
 void GameWindow::onGameStateChanged()
 {
-    if (!m_model)
+    if (!model())
         return;
     applyReadyButton();
-    const int state = m_model->gameState();
+    const int state = model()->gameState();
     m_sideBar->setScoresVisible(state != NothingKnown && state != WaitingForFirstHand);
     if (state == HandEnded || state == TournamentRoundEnded || state == TableRemoved) {
-        deactivateTurnIndicators();
-        clearTurnTimers();
+        m_hand->deactivateTurnIndicators();
+        m_hand->clearTurnTimers();
         flushActions();
     }
     if (state == TableRemoved) {
@@ -308,7 +295,7 @@ void GameWindow::onGameStateChanged()
         m_sideBar->clearReady();
         m_sideBar->setWindsVisible(true);
     }
-    m_sideBar->setHandId(m_model->handId());
+    m_sideBar->setHandId(model()->handId());
     updateWatchingWindow();
     updateLeaveButton();
     updateWaitingWindow();
@@ -371,15 +358,15 @@ void GameWindow::showKickBox(int reason)
 
 void GameWindow::onPlayerStateChanged(GameModel::player_state_t state)
 {
-    if (!m_model)
+    if (!model())
         return;
     if (state == GameModel::WATCHING || state == GameModel::SEAT_OFFERED)
         m_sideBar->setChatActive(true);
     if (state == GameModel::KICKED) {
-        showKickBox(int(m_model->kickReason()));
+        showKickBox(int(model()->kickReason()));
         m_sideBar->setChatActive(false);
     }
-    m_washoutWindow->setWatching(!m_model->isOwnPlayerSeated());
+    m_washoutWindow->setWatching(!model()->isOwnPlayerSeated());
     updateWatchingWindow();
     updateLeaveButton();
     updateWaitingWindow();
@@ -393,9 +380,9 @@ void GameWindow::addSystemLine(const QString& html)
 
 void GameWindow::onPlayerSeated(qint32 playerId, qint32, bool fromGameData)
 {
-    if (!m_model)
+    if (!model())
         return;
-    const PlayerData* player = m_model->findPlayer(playerId);
+    const PlayerData* player = model()->findPlayer(playerId);
     if (player)
         m_sideBar->setPlayerData(*player);
     m_inviteFlow->playerSeated(playerId);
@@ -425,15 +412,12 @@ void GameWindow::onPlayerUnseated(qint32 playerId)
     m_sideBar->removePlayer(playerId);
     m_inviteFlow->playerUnseated(playerId);
     // The seat is free from now on; the scene keeps what it shows until the next rebuild.
-    for (qint32& seat : m_seats) {
-        if (seat == playerId)
-            seat = -1;
-    }
+    m_seats.unseat(playerId);
     if (playerId == m_ownPlayerId) {
         addSystemLine(tr("You've been unseated from this table."));
         emit tableActivity(tableId(), true, TimeSpan());
     } else {
-        const PlayerData* player = m_model ? m_model->findPlayer(playerId) : nullptr;
+        const PlayerData* player = model() ? model()->findPlayer(playerId) : nullptr;
         const QString known = m_context.players ? m_context.players->screenname(playerId, false) : QString();
         const QString name = !known.isEmpty() ? known : player ? player->name() : QString::number(playerId);
         addSystemLine(tr("%1 left the table").arg(name.toHtmlEscaped()));
@@ -465,8 +449,8 @@ void GameWindow::onAreYouReady(const TimeSpan& timeout, bool seated)
 
 void GameWindow::updateInactiveWindow()
 {
-    if (m_model && m_model->isOwnPlayerSeated()) {
-        const PlayerData* own = m_model->ownPlayer();
+    if (model() && model()->isOwnPlayerSeated()) {
+        const PlayerData* own = model()->ownPlayer();
         if (own && !own->isActive()) {
             centre(m_inactiveWindow, this);
             m_inactiveWindow->show();
@@ -501,9 +485,9 @@ void GameWindow::onLeaveFailed(const QString& reason)
 
 void GameWindow::updateWaitingWindow()
 {
-    if (m_model && m_model->playerState() == GameModel::WAITING && m_model->seatsRemaining() > 0
-        && m_tableInfo.gameType != TournamentTable && !m_model->isHandInPlay() && !m_model->isGameInProgress()) {
-        m_waitingWindow->onSeatsRemaining(m_model->seatsRemaining());
+    if (model() && model()->playerState() == GameModel::WAITING && model()->seatsRemaining() > 0
+        && m_tableInfo.gameType != TournamentTable && !model()->isHandInPlay() && !model()->isGameInProgress()) {
+        m_waitingWindow->onSeatsRemaining(model()->seatsRemaining());
         m_waitingWindow->showAndRaise(true);
     } else {
         m_waitingWindow->hide();
@@ -512,19 +496,19 @@ void GameWindow::updateWaitingWindow()
 
 bool GameWindow::canJoin() const
 {
-    if (!m_model)
+    if (!model())
         return false;
-    const int state = m_model->gameState();
-    return m_model->playerState() == GameModel::WATCHING && m_tableInfo.gameType != TournamentTable
-        && state != NothingKnown && state != TableRemoved && !m_model->isGameInProgress();
+    const int state = model()->gameState();
+    return model()->playerState() == GameModel::WATCHING && m_tableInfo.gameType != TournamentTable
+        && state != NothingKnown && state != TableRemoved && !model()->isGameInProgress();
 }
 
 void GameWindow::updateWatchingWindow()
 {
     if (canJoin()) {
         m_seatedWindow->hide();
-        m_watchingWindow->setWatchingOnly(m_model->isWatchingFromLobby());
-        m_watchingWindow->onJoinableChanged(m_model->isJoinable());
+        m_watchingWindow->setWatchingOnly(model()->isWatchingFromLobby());
+        m_watchingWindow->onJoinableChanged(model()->isJoinable());
         m_watchingWindow->showAndRaise(true);
     } else {
         m_watchingWindow->hide();
@@ -534,10 +518,10 @@ void GameWindow::updateWatchingWindow()
 void GameWindow::updateLeaveButton()
 {
     bool shown = false;
-    if (m_model) {
-        const int state = m_model->gameState();
-        const auto own = m_model->playerState();
-        shown = (m_model->isHandInPlay() && own == GameModel::PLAYING)
+    if (model()) {
+        const int state = model()->gameState();
+        const auto own = model()->playerState();
+        shown = (model()->isHandInPlay() && own == GameModel::PLAYING)
             || (state == HandEnded && own == GameModel::WAITING)
             || (own == GameModel::WATCHING && state != NothingKnown && state != TableRemoved && !canJoin());
     }
@@ -550,13 +534,12 @@ void GameWindow::showRoundEnd(const MonetaryRoundScores& scores)
 {
     m_items->handView()->setActive(false);
     addSystemLine(tr("Table round ended"));
-    releaseMeldAuction();
-    m_concealedDialog->hide();
+    m_input->withdrawOffers();
     const bool anyAmount
         = std::any_of(scores.begin(), scores.end(), [](const MonetaryRoundScore& s) { return s.roundBalance != 0; });
     if (!anyAmount)
         return;
-    m_roundScoreBoard->setTableInfo(m_model ? m_model->tableInfo() : m_tableInfo);
+    m_roundScoreBoard->setTableInfo(model() ? model()->tableInfo() : m_tableInfo);
     m_roundScoreBoard->setMonetaryRoundScores(scores);
     m_lastTournamentRound = false;
     centre(m_roundScoreBoard, this);
@@ -569,11 +552,10 @@ void GameWindow::onEndOfTournamentRound(bool lastRound, const TournamentRoundSco
 {
     m_items->handView()->setActive(false);
     addSystemLine(tr("Tournament round ended"));
-    releaseMeldAuction();
-    m_concealedDialog->hide();
+    m_input->withdrawOffers();
     m_inactiveWindow->hide();
-    if (m_model)
-        m_roundScoreBoard->setTournamentInfo(m_model->tournamentInfo());
+    if (model())
+        m_roundScoreBoard->setTournamentInfo(model()->tournamentInfo());
     m_roundScoreBoard->setRoundScores(scores);
     m_lastTournamentRound = lastRound;
     centre(m_roundScoreBoard, this);
@@ -600,7 +582,7 @@ void GameWindow::onTournamentRoundEnded()
 
 void GameWindow::setPlayerPicture(qint32 playerId, const QPixmap& picture)
 {
-    if (!m_model || !m_model->isSeated(playerId))
+    if (!model() || !model()->isSeated(playerId))
         return;
     m_sideBar->setPlayerPicture(playerId, picture);
     if (playerId == m_ownPlayerId && !picture.isNull()) {
@@ -610,24 +592,405 @@ void GameWindow::setPlayerPicture(qint32 playerId, const QPixmap& picture)
     }
 }
 
-qint32 GameWindow::seatPlayerId(int seat) const
-{
-    return seat >= 0 && seat < SeatCount ? m_seats[std::size_t(seat)] : -1;
-}
+// --- the hand: the presenter moves the tiles, the window keeps its own widgets ---------------
 
-const PlayerData* GameWindow::seatPlayer(int seat) const
+void GameWindow::onStartHand(bool newRound)
 {
-    const qint32 id = seatPlayerId(seat);
-    return id != -1 && m_model ? m_model->findPlayer(id) : nullptr;
-}
+    m_input->startHand();
 
-int GameWindow::seatOf(qint32 playerId) const
-{
-    if (playerId == -1)
-        return -1;
     for (int seat = 0; seat < SeatCount; ++seat) {
-        if (m_seats[std::size_t(seat)] == playerId)
-            return seat;
+        if (const PlayerData* p = seatPlayer(seat))
+            m_sideBar->setPlayerData(*p);
     }
-    return -1;
+
+    m_inviteDialog->hide();
+    m_inviteListStale = true;
+    m_inviteFlow->handStarted();
+
+    m_sideBar->clearReady();
+    m_hand->deactivateTurnIndicators();
+
+    updateFuritenMarker();
+    updateInactiveWindow();
+
+    m_sideBar->setWindsVisible(true);
+    if (model())
+        m_sideBar->setWindRound(model()->prevalentWind() + 1);
+    m_washoutWindow->hideNextHandTime();
+
+    m_hand->startHand(newRound);
+
+    if (model() && model()->isOwnPlayerSeated())
+        QApplication::alert(this, AlertMs);
+
+    enqueueCall([this] { handStartTidy(); });
+    if (model())
+        emit tableActivity(tableId(), true, TimeSpan());
+}
+
+void GameWindow::onHiddenTilesFromWall(qint32 playerId, qint32 count, bool fromDeadWall)
+{
+    m_hand->hiddenTilesFromWall(playerId, count, fromDeadWall);
+}
+
+void GameWindow::onTilesFromWall(qint32 playerId, const tile_vector& tiles, bool fromDeadWall)
+{
+    if (m_hand->tilesFromWall(playerId, tiles, fromDeadWall))
+        m_input->setDefaultActionEnabled(true);
+}
+
+void GameWindow::onWallStateChanged()
+{
+    m_hand->wallStateChanged();
+}
+
+void GameWindow::onKanDora(tile t)
+{
+    m_hand->kanDora(t);
+}
+
+void GameWindow::onPrivatePlayerData(const PrivatePlayerData& data)
+{
+    m_items->handView()->setTiles(data.tiles);
+    updateFuritenMarker();
+    updateInactiveWindow();
+    m_sideBar->setChatActive(true);
+}
+
+void GameWindow::onPlayerShouldAct(qint32 playerId, const TimeSpan& timeout)
+{
+    m_hand->deactivateTurnIndicators();
+    m_hand->clearTurnTimers();
+    if (playerId == -1)
+        return;
+    m_hand->setActivePlayer(playerId);
+    m_sideBar->setPlayerTimeSpan(playerId, timeout);
+    if (playerId != m_ownPlayerId) {
+        m_input->setDefaultActionEnabled(false);
+        m_hand->deactivateOwnHand();
+        return;
+    }
+    m_hand->activateOwnHand(timeout);
+    if (model())
+        emit tableActivity(tableId(), true, timeout);
+}
+
+void GameWindow::onWaitingFor(
+    WaitCondition::enum_t condition, const TimeSpan& timeout, const std::vector<qint32>& players)
+{
+    m_hand->waitingFor(condition, timeout, players);
+}
+
+void GameWindow::onWaitingOver()
+{
+    m_hand->waitingOver();
+}
+
+void GameWindow::onTileDiscarded(qint32 playerId, tile t, bool riichiDiscard)
+{
+    m_hand->tileDiscarded(playerId, t, riichiDiscard);
+}
+
+void GameWindow::onTileClaimed(qint32 discardPlayer, qint32 claimingPlayer)
+{
+    m_hand->tileClaimed(discardPlayer, claimingPlayer);
+}
+
+void GameWindow::onMeldDeclared(qint32 playerId, const meld_tuple& m)
+{
+    m_hand->meldDeclared(playerId, m);
+}
+
+void GameWindow::onBonusDeclared(qint32 playerId, const tile_vector& tiles)
+{
+    m_hand->bonusDeclared(playerId, tiles);
+}
+
+void GameWindow::onFuritenChanged(bool)
+{
+    updateFuritenMarker();
+}
+
+void GameWindow::showMahjongClaim(qint32 playerId, int style)
+{
+    m_hand->showMahjongClaim(playerId, style);
+}
+
+void GameWindow::showMeldClaim(qint32 playerId, int kind)
+{
+    m_hand->showMeldClaim(playerId, kind);
+}
+
+// --- offers to the own player: the input controller shows them and takes the answer ---------
+
+void GameWindow::showMeldSuggestion(const meld_offer_vector& offers, qint32, tile discard, const TimeSpan& timeout)
+{
+    m_input->showMeldSuggestion(offers, discard, timeout);
+}
+
+void GameWindow::showConcealedMeldSuggestion(const meld_offer_vector& offers, const TimeSpan&)
+{
+    m_input->showConcealedMeldSuggestion(offers);
+}
+
+void GameWindow::showRobTheKongSuggestion(const meld_offer_vector& offers, const TimeSpan& timeout)
+{
+    m_input->showRobTheKongSuggestion(offers, timeout);
+}
+
+void GameWindow::showReplacementMeldSuggestion(const meld_offer_vector& offers, const TimeSpan& timeout)
+{
+    m_input->showReplacementMeldSuggestion(offers, timeout);
+}
+
+// --- the time-out, the furiten marker and the hand's end -------------------------------------
+
+void GameWindow::updateFuritenMarker()
+{
+    if (!model())
+        return;
+    const PlayerData* own = model()->ownPlayer();
+    if (!own) {
+        m_furitenMarker->setVisible(false);
+        return;
+    }
+    placeMarkers();
+    m_furitenMarker->setVisible(own->isFuriten() && !m_timeoutMarker->isVisible());
+}
+
+void GameWindow::handStartTidy()
+{
+    if (readBoolSetting(QStringLiteral("game/autoPopdownScoreDialog"), false)) {
+        m_scoreBoard->hide();
+        m_washoutWindow->hide();
+        m_roundScoreBoard->hide();
+    }
+    addSystemLine(tr("Hand started"));
+}
+
+void GameWindow::showTimeout()
+{
+    m_hand->deactivateTurnIndicators();
+    placeMarkers();
+    m_timeoutMarker->setVisible(true);
+    timeoutTimer()->start(TimeoutMarkerMs);
+    m_input->withdrawOffers();
+    m_items->handView()->setActive(false);
+    updateFuritenMarker();
+}
+
+QTimer* GameWindow::timeoutTimer()
+{
+    if (!m_timeoutTimer) {
+        m_timeoutTimer = new QTimer(this);
+        m_timeoutTimer->setSingleShot(true);
+        connect(m_timeoutTimer, &QTimer::timeout, this, &GameWindow::hideTimeoutItem);
+    }
+    return m_timeoutTimer;
+}
+
+void GameWindow::hideTimeoutItem()
+{
+    if (m_timeoutTimer)
+        m_timeoutTimer->stop();
+    m_timeoutMarker->setVisible(false);
+    updateFuritenMarker();
+}
+
+QString GameWindow::mahjongMessage(const EndHand& endHand) const
+{
+    if (endHand.endType < 1 || endHand.endType > 3)
+        return tr("Hand ended in washout!");
+    QStringList names;
+    for (const auto& [id, score] : endHand.scores) {
+        if (score.scoreType != 2)
+            continue;
+        const PlayerData* p = model() ? model()->findPlayer(id) : nullptr;
+        // Names are the players' own texts: never markup in a chat line.
+        names << (p ? p->name() : score.name).toHtmlEscaped();
+    }
+    switch (names.size()) {
+    case 0:
+        qCWarning(lcGame) << "Hand ended in mahjong, but no player declared mahjong!";
+        return {};
+    case 1:
+        return tr("%1 declared mahjong!").arg(names[0]);
+    case 2:
+        return tr("%1 and %2 declared mahjong!").arg(names[0], names[1]);
+    case 3:
+        return tr("%1, %2 and %3 declared mahjong!").arg(names[0], names[1], names[2]);
+    default:
+        qCWarning(lcGame) << "more than 3 mahjong declarers!";
+        return {};
+    }
+}
+
+bool GameWindow::showsScoreBoard(const EndHand& endHand) const
+{
+    const bool won = endHand.endType >= 1 && endHand.endType <= 3;
+    if (m_tableInfo.gameType == 0)
+        return won;
+    if (won)
+        return true;
+    bool riichi = false;
+    if (const auto ruleset = rulesetFromInt(m_tableInfo.ruleset))
+        riichi = rulesetInfo(*ruleset).isRiichi();
+    for (const auto& [id, score] : endHand.scores) {
+        if (score.settlement > 0 || score.payment > 0)
+            return true;
+        if (riichi && score.scoreType == 1)
+            return true;
+    }
+    return false;
+}
+
+void GameWindow::onHandEnd(const EndHand& endHand)
+{
+    if (!model()) {
+        qCWarning(lcGame) << "m_table not set";
+        return;
+    }
+    addSystemLine(mahjongMessage(endHand));
+    const bool won = endHand.endType >= 1 && endHand.endType <= 3;
+    playSound(won ? SoundEffect::Mahjong : SoundEffect::Washout);
+    if (endHand.gameOver)
+        m_sideBar->setWindRound(-1);
+
+    if (showsScoreBoard(endHand)) {
+        m_washoutWindow->hide();
+        m_hand->hideClaimImages();
+        for (const auto& [id, score] : endHand.scores) {
+            if (score.scoreType == 2)
+                m_hand->showClaimImage(id, MahjongClaim, endHand.endType);
+            m_sideBar->setPlayerScore(id, score.currentScore);
+        }
+        m_scoreBoard->showSettlement(endHand, m_ownPlayerId, m_tableInfo);
+        m_scoreBoard->clearAvatars();
+        if (m_context.players) {
+            for (const auto& [id, score] : endHand.scores)
+                m_scoreBoard->setAvatar(id, m_context.players->picture(id, false));
+        }
+        m_scoreBoard->clearNextRoundTimer();
+        m_scoreBoard->showAndRaise(true);
+    } else {
+        m_scoreBoard->hide();
+        m_washoutWindow->hideNextHandTime();
+        m_washoutWindow->setReason(endHand.endType);
+        m_washoutWindow->setGameOver(endHand.gameOver);
+        m_washoutWindow->showAndRaise(true);
+    }
+    emit tableActivity(tableId(), true, TimeSpan());
+}
+
+// --- seat buttons --------------------------------------------------------------------------
+
+void GameWindow::onJoinButtonClick()
+{
+    if (!model()) {
+        qCWarning(lcGame) << "m_table not set";
+        return;
+    }
+    if (inPlay(model())) {
+        qCWarning(lcGame) << "Player attempted join an already joined table";
+        return;
+    }
+    m_watchingWindow->hide();
+    emit join(tableId());
+}
+
+void GameWindow::onReadyButtonClick()
+{
+    if (!model() || !inPlay(model()))
+        return;
+    m_inactiveWindow->hide();
+    m_seatedWindow->hide();
+    m_scoreBoard->setReadyButtonShown(false);
+    if (m_sideBar->hasPlayer(m_ownPlayerId))
+        m_sideBar->setPlayerReady(m_ownPlayerId);
+    m_scoreBoard->hide();
+    emit ready(tableId());
+}
+
+void GameWindow::onReactivateButtonClicked()
+{
+    if (!model()) {
+        qCWarning(lcGame) << "m_table not set";
+        return;
+    }
+    emit reactivate(tableId());
+}
+
+void GameWindow::setLeaveButtonsEnabled(bool enabled)
+{
+    m_sideBar->setLeaveButtonEnabled(enabled);
+    m_waitingWindow->setLeaveButtonEnabled(enabled);
+}
+
+void GameWindow::onLeaveButtonClick()
+{
+    if (!model()) {
+        qCWarning(lcGame) << "m_table not set";
+        return;
+    }
+    m_seatedWindow->hide();
+    setLeaveButtonsEnabled(false);
+    if (!inPlay(model()) || !model()->isHandInPlay()) {
+        emit leave(tableId());
+        return;
+    }
+    if (m_leaveQuestion)
+        return;
+    const QString name
+        = m_context.tableNames ? m_context.tableNames->tableName(model()->tableInfo()) : model()->tableInfo().name;
+    auto* box = new QMessageBox(QMessageBox::Question, tr("Leave Table"),
+        tr("Are you sure you want to leave table %1?").arg(name), QMessageBox::Yes | QMessageBox::No, this);
+    // The name is the server's text: shown as it stands, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setDefaultButton(QMessageBox::Yes);
+    box->setWindowModality(Qt::NonModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box](int result) {
+        if (model() && result == QMessageBox::Yes)
+            emit leave(tableId());
+        if (m_leaveQuestion == box)
+            m_leaveQuestion = nullptr;
+        setLeaveButtonsEnabled(true);
+    });
+    m_leaveQuestion = box;
+    box->show();
+}
+
+void GameWindow::onRoundScoreCloseClick()
+{
+    const bool tournament = m_roundScoreBoard->isTournamentBoard();
+    m_roundScoreBoard->hide();
+    if (model() && tournament)
+        emit tournamentScoreDialogClosed(model()->tableInfo().tournamentId, tableId(), m_lastTournamentRound);
+}
+
+// --- inviting ------------------------------------------------------------------------------
+
+void GameWindow::onInviteButtonClick()
+{
+    if (!model()) {
+        qCWarning(lcGame) << "m_table not set";
+        return;
+    }
+    // The flow asks the server through the window's own request.
+    connect(m_inviteFlow, &TableInviteFlow::queryPlayersOnline, this, &TableWindow::queryPlayersOnline,
+        Qt::UniqueConnection);
+    m_inviteFlow->setTableId(tableId());
+    m_inviteListStale = false;
+    m_inviteFlow->open();
+}
+
+void GameWindow::setPlayersOnlineRequest(int requestId)
+{
+    m_playersOnlineRequest = requestId;
+    m_inviteFlow->setPlayersOnlineRequest(requestId);
+}
+
+void GameWindow::onPlayersOnline(int requestId, const std::vector<qint32>& playerIds)
+{
+    m_inviteFlow->onPlayersOnline(requestId, playerIds);
 }

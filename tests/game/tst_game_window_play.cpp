@@ -1091,7 +1091,7 @@ void TestGameWindowPlay::riichiAutoDiscardNeedsOneDrawnTile()
     COMPARE_REQUESTS(f);
     // The panel's Close in riichi does the same.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("riichi: no single drawn tile")));
-    w->onCloseMeldAuction();
+    w->input()->onCloseMeldAuction();
     COMPARE_REQUESTS(f);
 }
 
@@ -1227,16 +1227,16 @@ void TestGameWindowPlay::replacementPanel()
     QVERIFY(w->meldAuction());
     QVERIFY(w->meldAuction()->isVisible());
     QCOMPARE(w->meldAuction()->mode(), int(MeldAuction::ReplaceTiles));
-    QCOMPARE(w->pendingConcealedAction(), int(BONUS));
+    QCOMPARE(w->input()->pendingConcealedAction(), int(BONUS));
     QCOMPARE(sorted(w->tableItems()->handView()->selectableTiles()), tiles({ 34, 38 }));
     COMPARE_REQUESTS(f);
     QVERIFY(clickHandTile(*w, tile(38)));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_bonus(tableId, me, tile(38)); });
-    QCOMPARE(w->pendingConcealedAction(), 0);
+    QCOMPARE(w->input()->pendingConcealedAction(), 0);
     // The bonus tile does not fly to the discards.
     QVERIFY(f.settle());
     QCOMPARE(w->tableItems()->discardView(0)->count(), 0);
-    QVERIFY(!w->isOwnDiscardPending());
+    QVERIFY(!w->hand()->isOwnDiscardPending());
 }
 
 // Join from the watching window, reactivate from the inactive window.
