@@ -200,6 +200,8 @@ private slots:
     void loginRefusals();
     void screenNameReconnects_data();
     void screenNameReconnects();
+    void reconnectAsAnotherPlayer_data();
+    void reconnectAsAnotherPlayer();
     void joinOpensTheTablePage();
     void joinRefusals_data();
     void joinRefusals();
@@ -436,6 +438,67 @@ void TestMainWindowSession::screenNameReconnects()
     QTRY_VERIFY(s.cursorBalanced());
     QTest::qWait(1200);
     QCOMPARE(demo.server().connectionCount(), 2);
+}
+
+void TestMainWindowSession::reconnectAsAnotherPlayer_data()
+{
+    QTest::addColumn<qint32>("secondId");
+    QTest::addColumn<QList<qint32>>("idChanges");
+    QTest::addRow("same player, new name") << 77 << QList<qint32> { 77 };
+    QTest::addRow("another player") << 78 << QList<qint32> { 77, 78 };
+}
+
+// The session writes the own id and name; every part reads them from it, so after the second
+// login none is left with the first.
+void TestMainWindowSession::reconnectAsAnotherPlayer()
+{
+    QFETCH(qint32, secondId);
+    QFETCH(QList<qint32>, idChanges);
+    WindowSession s;
+    DemoServer& demo = s.demo;
+    int logins = 0;
+    demo.server().setResponder([&](const message_t& m) {
+        if (m.front() == styx::login_packet::class_id) {
+            const bool first = ++logins == 1;
+            const styx::login_response_packet answer { first ? "player-77" : "Alice", first ? 77 : secondId,
+                styx::session::loginOk, 1, "", {} };
+            return Frames { styx::encode(answer) };
+        }
+        return demo.answer(m);
+    });
+    MainWindowSeams seams;
+    seams.screenSize = QSize(1280, 1024);
+    s.window = std::make_unique<MainWindow>(QStringLiteral("127.0.0.1"), demo.port(), QStringLiteral("alice"),
+        QStringLiteral("pw"), false, QString(), QMap<int, QString> {}, nullptr, seams);
+    QSignalSpy idSpy(&s.window->session(), &Session::playerIdChanged);
+    s.window->onStartupFinished(true);
+
+    SetScreennameDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = s.window->findChild<SetScreennameDialog*>()) != nullptr);
+    QCOMPARE(s.window->session().playerId(), 77);
+    QCOMPARE(s.window->gameController()->playerId(), 77);
+    emit dialog->setScreenname(QStringLiteral("Alice"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.window->form().mainTabs->count(), 6, 15000);
+    QCOMPARE(logins, 2);
+
+    QList<qint32> changes;
+    for (const QList<QVariant>& args : idSpy)
+        changes << args.at(0).toInt();
+    QCOMPARE(changes, idChanges);
+    QCOMPARE(s.window->session().playerId(), secondId);
+    QCOMPARE(s.window->session().playerName(), QStringLiteral("Alice"));
+    QCOMPARE(s.window->gameController()->playerId(), secondId);
+    QCOMPARE(s.window->gameController()->playerName(), QStringLiteral("Alice"));
+    QCOMPARE(s.window->playerDb()->ownPlayerId(), secondId);
+    QCOMPARE(s.window->connectionManager().ownPlayerId(), secondId);
+    QCOMPARE(s.window->form().loggedInAsLabel->text(), QStringLiteral("Alice"));
+    // A table opened now is the new player's.
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(1001));
+    s.window->tablePages().joinTable(1001);
+    QTRY_VERIFY(s.window->gameController()->model(1001) != nullptr);
+    QCOMPARE(s.window->gameController()->model(1001)->ownPlayerId(), secondId);
+    QCOMPARE(s.window->gameController()->model(1001)->ownName(), QStringLiteral("Alice"));
 }
 
 void TestMainWindowSession::joinOpensTheTablePage()
