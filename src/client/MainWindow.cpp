@@ -17,6 +17,9 @@
 #include "client/MainWindowChat.h"
 #include "client/MiscDialogsPreview.h"
 #include "client/PreferencesWindow.h"
+#include "client/Session.h"
+#include "client/TableInvitations.h"
+#include "client/TablePages.h"
 #include "game/GameController.h"
 #include "game/GameWindow.h"
 #include "game/TableWindow.h"
@@ -61,8 +64,6 @@ const char lobbyTabKey[] = "game/lobbyTab";
 const char windowSizeKey[] = "game/windowSize";
 const char windowFullscreenKey[] = "game/windowFullscreen";
 const QSize minimumScreen(1024, 768);
-// The build's edition: with 1, invitations count only for Hong Kong tables.
-constexpr int buildEdition = 0;
 
 enum Tab { WelcomeTab = 0, LobbyTab, TournamentsTab, SettingsTab, FriendsTab, HowtoTab, TabCount };
 
@@ -81,11 +82,6 @@ const char* const reportedKeys[] = { "game/windowSize", "game/windowFullscreen",
 QString sizeText(QSize size)
 {
     return QStringLiteral("@Size(%1 %2)").arg(size.width()).arg(size.height());
-}
-
-QDateTime now()
-{
-    return mj::Clock::instance().currentDateTimeUtc();
 }
 
 QDateTime serverTimeNow()
@@ -112,13 +108,13 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     , m_miscDialogsAction(this)
     , m_host(host)
     , m_port(port)
-    , m_userName(userName)
-    , m_password(password)
     , m_webHost(webHost)
     , m_pageUrls(pageUrls)
 {
     m_playerDb = new PlayerDb(&m_connection, m_chat->accountLink(), this);
     m_localizationDb = new LocalizationDb(&m_connection, translations, this);
+    m_session = new Session(m_connection, m_playerDb, m_waitCursor, this, userName, password,
+        { m_seams.reconnectDelayMs, m_seams.logoutCloseTimeoutMs });
 
     m_ui->setupUi(this);
     setCentralWidget(m_ui->centralWidget);
@@ -145,6 +141,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
         tableWindows = m_gameWindows.get();
     }
     m_gameController = new GameController(&m_connection, m_playerDb, m_tournamentLobby, tableWindows, this);
+    m_gameController->setOwnPlayer(m_session->playerIdReader(), m_session->playerNameReader());
     m_gameController->setCompactTableLayout(QSettings().value(QStringLiteral("game/compactView"), true).toBool());
     m_lobbyController = new LobbyController(&m_connection, m_ui->centralWidget);
     setUpChat();
@@ -152,42 +149,46 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     setWindowTitle(mainWindowTitle());
 
     ConnectionManager* cm = &m_connection;
-    connect(cm, &ConnectionManager::exceptionCaught, this, &MainWindow::onExceptionCaught);
-    connect(cm, &ConnectionManager::connected, this, &MainWindow::onConnected);
-    connect(cm, &ConnectionManager::disconnected, this, &MainWindow::onDisconnected);
-    connect(cm, &ConnectionManager::connectionAbandoned, this, &MainWindow::onConnectionAbandoned);
+    connect(m_session, &Session::playerNameChanged, this, &MainWindow::showPlayerName);
+    connect(m_session, &Session::loggedIn, this, &MainWindow::onLoggedIn);
+    connect(m_session, &Session::screennameAsked, m_ui->loginWindow, &LoginWindow::hide);
     connect(cm, &ConnectionManager::forcedLogout, this, &MainWindow::onForcedLogout);
     connect(cm, &ConnectionManager::systemMessage, this, &MainWindow::onSystemMessage);
     connect(cm, &ConnectionManager::versionCheckComplete, this, &MainWindow::onVersionCheckComplete);
-    connect(cm, &ConnectionManager::joinFailed, this, &MainWindow::onJoinFailed);
-    connect(cm, &ConnectionManager::watchFailed, this, &MainWindow::onWatchTableFailed);
-    connect(cm, &ConnectionManager::alreadySeated, this, &MainWindow::onAlreadySeated);
-    connect(cm, &ConnectionManager::notifyInvited, this,
-        [this](qint32 tableId, qint32 playerId, int) { onInvited(tableId, playerId); });
-    connect(cm, &ConnectionManager::unwatchFailed, this, &MainWindow::onUnwatchTableFailed);
-    connect(cm, &ConnectionManager::gameData, this, &MainWindow::onGameData);
+    TablePages::Parts pageParts;
+    pageParts.connection = cm;
+    pageParts.games = m_gameController;
+    pageParts.lobby = m_lobbyController;
+    pageParts.tableNames = m_localizationDb;
+    pageParts.tournaments = m_tournamentLobby;
+    pageParts.selector = m_ui->tableSelector;
+    pageParts.stack = m_ui->loggedInStack;
+    pageParts.urls = m_urlHandler;
+    pageParts.waitCursor = &m_waitCursor;
+    pageParts.window = this;
+    m_tablePages = new TablePages(pageParts, this);
+    connect(m_tablePages, &TablePages::lobbyWanted, this, &MainWindow::displayLobby);
+    connect(m_tablePages, &TablePages::showingTable, this, &MainWindow::stopLobbyMusic);
+    connect(m_tablePages, &TablePages::tableWatched, this, &MainWindow::tableWatched);
+    connect(m_tablePages, &TablePages::userMenuRequested, this, &MainWindow::onUserMenuRequested);
+    TableInvitations::Parts invitationParts;
+    invitationParts.connection = cm;
+    invitationParts.players = m_playerDb;
+    invitationParts.lobby = m_lobbyController;
+    invitationParts.pages = m_tablePages;
+    invitationParts.session = m_session;
+    invitationParts.window = this;
+    m_invitations = new TableInvitations(invitationParts, this);
     connect(m_playerDb, &PlayerDb::changePictureOk, this, &MainWindow::onChangePictureOk);
     connect(m_playerDb, &PlayerDb::changePictureFailed, this, &MainWindow::onChangePictureFailed);
-    connect(m_playerDb, &PlayerDb::playerNameUpdate, this, &MainWindow::onPlayerNameUpdate);
-    connect(m_playerDb, &PlayerDb::setScreennameOk, this, &MainWindow::onSetScreennameOk);
-    connect(m_playerDb, &PlayerDb::setScreennameFailed, this, &MainWindow::onSetScreennameFailed);
     connect(m_playerDb, &PlayerDb::playerPictureUpdate, this, &MainWindow::onPlayerPictureUpdate);
-    connect(cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), this, &MainWindow::onTableInfoUpdate);
-    connect(m_gameController, &GameController::tableViewCreated, this, &MainWindow::onTableViewCreated);
-    connect(m_gameController, &GameController::tableViewDestroyed, this, &MainWindow::onTableViewDestroyed);
-    connect(m_gameController, &GameController::tableViewAboutToBeDestroyed, this,
-        &MainWindow::onTableViewAboutToBeDestroyed);
-    connect(m_gameController, &GameController::regularTableJoined, this, &MainWindow::onRegularTableJoined);
-    connect(m_gameController, &GameController::tableWatched, this, &MainWindow::onTableWatched);
-    connect(m_gameController, &GameController::tournamentTableJoined, this, &MainWindow::onTournamentTableJoined);
-    connect(m_gameController, &GameController::invitePlayers, this, &MainWindow::onInvitePlayers);
-    connect(m_gameController, &GameController::tableUnavailableError, this, &MainWindow::onTableUnavailableError);
+    connect(m_gameController, &GameController::invitePlayers, m_invitations, &TableInvitations::onInvitePlayers);
     connect(m_gameController, &GameController::depositFunds, this, &MainWindow::onDeposit);
     connect(m_gameController, &GameController::tournamentScoreDialogClosed, this,
         &MainWindow::onTournamentScoreDialogClosed);
 
     LoginWindow* loginWindow = m_ui->loginWindow;
-    connect(loginWindow, &LoginWindow::login, this, &MainWindow::login);
+    connect(loginWindow, &LoginWindow::login, m_session, &Session::login);
     connect(loginWindow, &LoginWindow::createUser, this, &MainWindow::onCreateUser);
     connect(loginWindow, &LoginWindow::resetPassword, this, &MainWindow::onResetPassword);
     connect(cm, &ConnectionManager::loginFailed, loginWindow, &LoginWindow::onLoginFailed);
@@ -203,10 +204,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     connect(m_playerDb, &PlayerDb::registerUserOk, createUserWindow, &CreateUserWindow::onRegisterSucceeded);
     connect(m_playerDb, &PlayerDb::registerUserFailed, createUserWindow, &CreateUserWindow::onRegisterFailed);
     connect(createUserWindow, &CreateUserWindow::doLogin, cm, &ConnectionManager::login);
-    connect(cm, &ConnectionManager::loginSuccess, this, &MainWindow::loginSuccessful);
     connect(cm, &ConnectionManager::clientConfig, this, &MainWindow::onClientConfig);
-    connect(cm, &ConnectionManager::notifySeated, this, &MainWindow::previouslySeated);
-    connect(cm, &ConnectionManager::notifyWatching, this, &MainWindow::previouslyWatching);
     connect(cm, &ConnectionManager::currentAccountBalance, this, &MainWindow::onCurrentAccountBalance);
     connect(cm, &ConnectionManager::playerMessage, this, &MainWindow::onPlayerMessage);
     connect(cm, &ConnectionManager::lobbySummary, m_ui->lobbySummary, &LobbySummary::onLobbySummary);
@@ -221,7 +219,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     addAction(&m_reloadStyleSheetAction);
     addAction(&m_miscDialogsAction);
 
-    showLoginForm(m_userName, m_password);
+    showLoginForm(m_session->userName(), m_session->password());
 
     m_ui->placeAdSidePage(createWebPage(QStringLiteral("adSidePage")));
     m_pages->setTitle(m_ui->adSidePage, QPixmap(), true);
@@ -240,14 +238,6 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
         request.text = text;
         request.buttons = QMessageBox::Retry | QMessageBox::Abort;
         return mj::execMessageBox(request) == QMessageBox::Retry;
-    });
-    m_logoutCloseTimer.setSingleShot(true);
-    connect(&m_logoutCloseTimer, &QTimer::timeout, this, [this] {
-        if (m_reconnectState != 1)
-            return;
-        qCWarning(lcClient) << "the server kept the connection after the logout; closing it";
-        // The close is reported like the server's own and continues the reconnection.
-        m_connection.connection().abort();
     });
 }
 
@@ -269,6 +259,9 @@ MainWindow::~MainWindow()
         if (child->isWidgetType())
             delete child;
     }
+    delete m_invitations;
+    delete m_tablePages;
+    delete m_session;
     delete m_comingEventsModel;
     delete m_urlHandler;
     delete m_localizationDb;
@@ -280,7 +273,7 @@ QWidget* MainWindow::createWebPage(const QString& objectName)
 {
     WebPageCalls calls;
     calls.displayTab = [this](const QString& tab) { onDisplayTab(tab); };
-    calls.joinTable = [this](const QString& path) { onQuickJoinTable(path); };
+    calls.joinTable = [this](const QString& path) { m_tablePages->onQuickJoinTable(path); };
     calls.launchBrowser = [this](const QString& url) { m_urlHandler->openUrl(url); };
     calls.displayTournament = [this](qint32 id) { onDisplayTournament(id); };
     return m_pages->createPage(this, objectName, m_host, std::move(calls));
@@ -327,55 +320,23 @@ void MainWindow::showLoginForm(const QString& user, const QString& password)
     m_ui->centralWidget->setCurrentWidget(m_ui->loginWidget);
 }
 
-void MainWindow::onConnected()
-{
-    qCDebug(lcClient) << "connected to host";
-    if (m_reconnectState == 2) {
-        m_reconnectState = 3;
-        m_waitCursor.push();
-        m_connection.login(m_userName, m_password);
-        return;
-    }
-    if (auto* app = qobject_cast<MahjongApplication*>(QCoreApplication::instance()))
-        app->setConnectionManager(&m_connection);
-}
-
 void MainWindow::onVersionCheckComplete()
 {
     qCDebug(lcClient) << "version check complete";
     m_ui->loginWindow->setVersionChecked(true);
     // Both given on the command line: log in at once, before anything else is asked.
-    if (m_reconnectState == 0 && !m_userName.isEmpty() && !m_password.isEmpty() && !m_connection.isLoggedIn())
-        login(m_userName, m_password);
+    m_session->loginWithStartValues();
     m_urlHandler->openWebPage(WebPageRequest::ADVERTISEMENT_LOBBY_SIDE);
 }
 
-void MainWindow::login(const QString& userName, const QString& password)
+void MainWindow::showPlayerName(const QString& name)
 {
-    m_userName = userName;
-    m_password = password;
-    QSettings().setValue(QString::fromLatin1(userNameKey), userName);
-    if (!m_connection.usesSsl())
-        qCWarning(lcClient) << "logging in without TLS: the password crosses the network in clear";
-    m_waitCursor.push();
-    m_connection.login(userName, password);
+    m_ui->loggedInAsLabel->setTextFormat(Qt::PlainText);
+    m_ui->loggedInAsLabel->setText(name);
 }
 
-void MainWindow::loginSuccessful(qint32 pid, const QString& name, const QString& credentials, bool fullyRegistered)
+void MainWindow::onLoggedIn(const QString& credentials)
 {
-    m_fullyRegistered = fullyRegistered;
-    qCInfo(lcClient) << "logged in, pid:" << pid << " fully registered:" << fullyRegistered;
-    m_playerId = pid;
-    m_gameController->setPlayerId(pid);
-    m_tournamentsController->setPlayerId(pid);
-    m_playerDb->setPlayer(pid, name);
-    if (name.startsWith(QStringLiteral("player-"), Qt::CaseInsensitive)) {
-        showScreennameDialog(QString());
-        m_waitCursor.pop();
-        m_ui->loginWindow->hide();
-        return;
-    }
-    setPlayerName(name);
     m_urlHandler->setLoggedIn();
     m_urlHandler->requestAccountPages();
     m_connection.log_client_uuid(machineIdentifier());
@@ -412,7 +373,7 @@ void MainWindow::loginSuccessful(qint32 pid, const QString& name, const QString&
     }
     if (m_ui->createUserWindow->justRegistered())
         m_urlHandler->openWebPage(WebPageRequest::POST_REGISTRATION);
-    if (!m_fullyRegistered)
+    if (!m_session->isFullyRegistered())
         offerCompleteRegistration(0);
 }
 
@@ -428,39 +389,11 @@ void MainWindow::onClientConfig(const ClientConfig& config)
     start.port = ClientConfig::portFromAddress(config.xmppServer, 5222);
     start.searchService = config.hasSearchService() ? config.searchService() : QStringLiteral("search.") + start.host;
     start.user = m_playerDb->playerIdText();
-    start.password = m_xmppCredentials.isEmpty() ? m_password : m_xmppCredentials;
+    start.password = m_xmppCredentials.isEmpty() ? m_session->password() : m_xmppCredentials;
     start.tlsPolicy = m_connection.usesSsl() ? 0 : 1;
     start.conferenceService = config.conferenceService();
     start.lobbyRoom = config.lobbyRoomName();
     startChat(start);
-}
-
-void MainWindow::onDisconnected()
-{
-    qCDebug(lcClient) << "disconnected";
-    if (m_reconnectState == 1) {
-        m_logoutCloseTimer.stop();
-        m_reconnectState = 2;
-        QTimer::singleShot(m_seams.reconnectDelayMs, this, &MainWindow::reconnectAfterScreenNameChange);
-        return;
-    }
-    endSession(tr("Error"), tr("The server closed the connection"));
-}
-
-void MainWindow::endSession(const QString& title, const QString& text)
-{
-    // One end, one box: the box's own event loop may still run timers that find the
-    // connection gone.
-    if (m_sessionEnded)
-        return;
-    m_sessionEnded = true;
-    mj::criticalBox(this, title, text);
-    mj::exitEventLoop(1);
-}
-
-void MainWindow::onExceptionCaught(const std::string& what)
-{
-    endSession(tr("Error"), QString::fromStdString(what));
 }
 
 void MainWindow::onForcedLogout()
@@ -473,73 +406,7 @@ void MainWindow::onForcedLogout()
     m_pages->hideBrowser(this);
     m_ui->centralWidget->hide();
     m_connection.setDisconnectReported(true);
-    endSession(tr("Forced logout"), tr("You were forcefully logged out!"));
-}
-
-void MainWindow::onConnectionAbandoned()
-{
-    // The retry question was the report.
-    if (m_sessionEnded)
-        return;
-    m_sessionEnded = true;
-    mj::exitEventLoop(1);
-}
-
-void MainWindow::reconnectAfterScreenNameChange()
-{
-    m_connection.connectToServer();
-}
-
-void MainWindow::showScreennameDialog(const QString& reason)
-{
-    deleteScreennameDialog();
-    auto* dialog = new SetScreennameDialog(this);
-    connect(dialog, &SetScreennameDialog::setScreenname, this, &MainWindow::onSetScreenname);
-    if (!reason.isEmpty())
-        dialog->setErrorMessage(reason);
-    dialog->show();
-    dialog->move(geometry().center() - dialog->rect().center());
-}
-
-void MainWindow::deleteScreennameDialog()
-{
-    const auto dialogs = findChildren<SetScreennameDialog*>(Qt::FindDirectChildrenOnly);
-    for (SetScreennameDialog* dialog : dialogs) {
-        dialog->hide();
-        dialog->deleteLater();
-    }
-}
-
-void MainWindow::onSetScreenname(const QString& name)
-{
-    m_playerDb->setScreenname(name);
-}
-
-void MainWindow::onSetScreennameFailed(const QString& reason, bool needsScreenname)
-{
-    if (needsScreenname) {
-        showScreennameDialog(reason);
-        return;
-    }
-    deleteScreennameDialog();
-    // The reason is the server's text.
-    auto* box = ModelessMsgBox::warning(this, tr("Failed"), reason);
-    box->textLabel()->setTextFormat(Qt::PlainText);
-    // The session has no name and no form: start it again, so that the next login asks anew.
-    logoutAndReconnect();
-}
-
-void MainWindow::onSetScreennameOk()
-{
-    deleteScreennameDialog();
-    logoutAndReconnect();
-}
-
-void MainWindow::logoutAndReconnect()
-{
-    m_reconnectState = 1;
-    m_connection.logout();
-    m_logoutCloseTimer.start(m_seams.logoutCloseTimeoutMs);
+    m_session->end(tr("Forced logout"), tr("You were forcefully logged out!"));
 }
 
 void MainWindow::onCreateUser()
@@ -623,7 +490,7 @@ void MainWindow::displayLobby()
         updatePoweredByText();
         m_ui->tableSelector->setLocalizationDb(m_localizationDb);
         connect(tabs, &UTabWidget::currentChanged, this, &MainWindow::onCurrentTabChanged);
-        connect(&m_connection, &ConnectionManager::waitingList, this, &MainWindow::onWaitingList);
+        connect(&m_connection, &ConnectionManager::waitingList, m_tablePages, &TablePages::onWaitingList);
 
         m_welcomePage = createWebPage(QStringLiteral("welcomePage"));
         tabs->addTab(m_welcomePage, QString());
@@ -637,15 +504,16 @@ void MainWindow::displayLobby()
         tables->setLocalizationDb(m_localizationDb);
         m_localizationDb->setTableModel(tables);
         m_gameController->setTableModel(tables);
-        connect(m_lobbyWindow, &LobbyWindow::tableActivated, this, [this](qint32 id) { joinTable(id); });
+        connect(m_lobbyWindow, &LobbyWindow::tableActivated, m_tablePages,
+            [this](qint32 id) { m_tablePages->joinTable(id); });
         TablePreview* preview = m_ui->tablePreview;
         connect(m_lobbyWindow, &LobbyWindow::tableSelected, preview, &TablePreview::onPreviewTable);
         connect(preview, &TablePreview::userMenuRequested, this, &MainWindow::onUserMenuRequested);
         preview->setTableModel(tables);
         preview->setConnectionManager(&m_connection);
         preview->setPlayerDb(m_playerDb);
-        connect(preview, &TablePreview::joinTable, this, [this](qint32 id) { joinTable(id); });
-        connect(preview, &TablePreview::watchTable, this, &MainWindow::watchTable);
+        connect(preview, &TablePreview::joinTable, m_tablePages, [this](qint32 id) { m_tablePages->joinTable(id); });
+        connect(preview, &TablePreview::watchTable, m_tablePages, &TablePages::watchTable);
         tabs->addTab(m_lobbyWindow, QString());
 
         tabs->addTab(displayTournaments(tables), QString());
@@ -671,7 +539,7 @@ void MainWindow::displayLobby()
         tabs->tabBar()->updateGeometry();
 
         TableSelector* selector = m_ui->tableSelector;
-        connect(selector, &TableSelector::tableClicked, this, &MainWindow::onTableClicked);
+        connect(selector, &TableSelector::tableClicked, m_tablePages, &TablePages::onTableClicked);
         connect(m_gameController, &GameController::tableActivity, selector, &TableSelector::onTableActivity);
         connect(m_gameController, &GameController::tableActiveChanged, selector, &TableSelector::onTableActiveChanged);
         connect(m_ui->toggleFullscreenButton, &QPushButton::clicked, this, &MainWindow::toggleWindowed);
@@ -878,286 +746,6 @@ void MainWindow::changeEvent(QEvent* event)
 
 // --- joining and watching ---
 
-void MainWindow::joinTable(qint32 tableId, bool previouslySeated)
-{
-    if (tableId < 1)
-        return;
-    if (!m_gameController->canJoinTable(tableId)) {
-        qCWarning(lcClient) << "won't join table without subscription";
-        onTableUnavailableError(tableId, UsageReason::Join);
-        return;
-    }
-    if (m_gameController->hasTable(tableId)) {
-        showTable(tableId);
-        return;
-    }
-    m_waitCursor.push();
-    if (!previouslySeated && m_lobbyController->tableModel()->isTableFull(tableId)) {
-        qCInfo(lcClient) << "watching table" << tableId;
-        m_connection.watch_table(tableId);
-    } else {
-        qCInfo(lcClient) << "joining table" << tableId;
-        m_connection.join_table(tableId, -1);
-    }
-}
-
-void MainWindow::watchTable(qint32 tableId)
-{
-    if (tableId < 1)
-        return;
-    if (!m_gameController->canJoinTable(tableId)) {
-        qCWarning(lcClient) << "won't watch table without subscription";
-        onTableUnavailableError(tableId, UsageReason::Watch);
-        return;
-    }
-    if (m_gameController->hasTable(tableId)) {
-        showTable(tableId);
-        return;
-    }
-    m_waitCursor.push();
-    qCInfo(lcClient) << "watching table" << tableId;
-    m_connection.watch_table(tableId);
-}
-
-void MainWindow::showTable(qint32 tableId)
-{
-    stopLobbyMusic();
-    TableWindow* window = m_gameController->tableView(tableId);
-    m_ui->tableSelector->setCurrentTable(tableId);
-    if (window)
-        m_ui->loggedInStack->setCurrentWidget(window);
-}
-
-void MainWindow::onTableClicked(int tableId)
-{
-    if (tableId == -1)
-        displayLobby();
-    else
-        showTable(tableId);
-}
-
-void MainWindow::onQuickJoinTable(const QString& tablePath)
-{
-    m_connection.filter_join(tablePath);
-    m_waitCursor.push();
-}
-
-void MainWindow::onWaitingList(int seq)
-{
-    m_connection.cancel_filter_join(seq);
-    m_waitCursor.pop();
-    ModelessMsgBox::warning(this, tr("Join game failed!"),
-        tr("Failed to join game.\nPlease try again in a little while.\nIf problem persists please contact support"));
-}
-
-void MainWindow::onGameData()
-{
-    m_waitCursor.pop();
-}
-
-void MainWindow::onTableViewCreated(qint32 tableId, TableWindow* window)
-{
-    qCDebug(lcClient) << "creating game page" << tableId;
-    m_ui->loggedInStack->addWidget(window);
-    const TableLobby* tables = m_lobbyController->tableModel();
-    if (tables->hasTable(tableId) && !m_ui->tableSelector->hasTable(tableId))
-        m_ui->tableSelector->addTable(tables->tableInfo(tableId));
-    // The same player menu as in the lobby; the rules links go where the lobby's links go.
-    connect(window, &TableWindow::userMenuRequested, this, &MainWindow::onUserMenuRequested);
-    connect(window, &TableWindow::linkActivated, m_urlHandler, &UrlHandler::openUrl);
-}
-
-void MainWindow::onRegularTableJoined(qint32 tableId)
-{
-    if (m_ui->tableSelector->currentTable() != tableId)
-        showTable(tableId);
-}
-
-void MainWindow::onTableWatched(qint32 tableId, bool fromLobby)
-{
-    if (m_ui->tableSelector->currentTable() == tableId)
-        return;
-    if (fromLobby)
-        showTable(tableId);
-    emit tableWatched(tableId);
-}
-
-QString MainWindow::tableNameOrId(qint32 tableId) const
-{
-    const QString name = m_localizationDb->tableNameForId(tableId);
-    return name.isEmpty() ? QString::number(tableId) : name;
-}
-
-void MainWindow::onTableInfoUpdate(const TableInfo& ti)
-{
-    m_waitCursor.pop();
-    const qint32 tableId = ti.id;
-    if (m_previouslySeatedTables.erase(tableId) != 0 && ti.gameType != 1) {
-        auto* box = ModelessMsgBox::question(this, tr("Rejoin Table"),
-            tr("Do you want to rejoin table %1?").arg(tableNameOrId(tableId)),
-            QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
-        box->textLabel()->setTextFormat(Qt::PlainText);
-        ModelessMsgBox::setFinishedHandler(box, [this, tableId](int result) {
-            if (result == QDialogButtonBox::Yes)
-                joinTable(tableId, true);
-        });
-    }
-    if (m_previouslyWatchedTables.erase(tableId) != 0) {
-        auto* box = ModelessMsgBox::question(this, tr("Watch Table"),
-            tr("Do you want to continue watching table %1?").arg(tableNameOrId(tableId)),
-            QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
-        box->textLabel()->setTextFormat(Qt::PlainText);
-        ModelessMsgBox::setFinishedHandler(box, [this, tableId](int result) {
-            if (result == QDialogButtonBox::Yes)
-                watchTable(tableId);
-        });
-    }
-}
-
-QString MainWindow::joinFailedText(int reason)
-{
-    switch (reason) {
-    case 0:
-        return tr("Not allowed to join table");
-    case 1:
-        return tr("Join Error");
-    case 2:
-        return tr("Table Full");
-    case 3:
-        return tr("Table In Play");
-    case 4:
-        return tr("You don't have enough money on your account to join the table.\nDo you want to make a deposit now?");
-    case 5:
-        return tr("A player with the same IP address as you has already joined the table.\nPlease contact the support "
-                  "to remedy the situation.");
-    case 6:
-        return tr("You are not allowed to play on money tables.");
-    case 7:
-        return tr("You are not fully registered and therefore not allowed to play for money.\nDo you want to complete "
-                  "your registration now?");
-    case 8:
-        return tr("You are not allowed to play, server will be unavailable due to maintenance.");
-    case 9:
-        return tr("You are not allowed to play, the table will soon be removed.");
-    default:
-        return QString();
-    }
-}
-
-void MainWindow::onJoinFailed(qint32 tableId, join_failed_reason::enum_t reason)
-{
-    m_waitCursor.pop();
-    const int code = int(reason);
-    if (code == 4 || code == 7) {
-        auto* box = ModelessMsgBox::question(this, tr("Join Failed"), joinFailedText(code),
-            QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
-        ModelessMsgBox::setFinishedHandler(box, [this](int result) {
-            if (result == QDialogButtonBox::Yes)
-                m_urlHandler->openWebPage(WebPageRequest::ACCOUNT, QStringLiteral("TTM"));
-        });
-        return;
-    }
-    QString text = joinFailedText(code);
-    if (text.isEmpty()) {
-        qCWarning(lcClient) << "join of table" << tableId << "refused for unknown reason" << code;
-        text = joinFailedText(1);
-    }
-    ModelessMsgBox::critical(this, tr("Join Failed"), text);
-}
-
-void MainWindow::onTableUnavailableError(qint32, UsageReason reason)
-{
-    ModelessMsgBox::critical(this, reason == UsageReason::Join ? tr("Join not allowed") : tr("Watch not allowed"),
-        tr("Table not accessible."));
-}
-
-void MainWindow::onWatchTableFailed(qint32, const QString& reason)
-{
-    m_waitCursor.pop();
-    auto* box = ModelessMsgBox::critical(this, tr("Watch Failed"), reason);
-    box->textLabel()->setTextFormat(Qt::PlainText);
-}
-
-void MainWindow::onUnwatchTableFailed(qint32 tableId)
-{
-    qCWarning(lcClient) << "unwatch table" << tableId << "failed";
-    if (m_ui->tableSelector->currentTable() == tableId)
-        displayLobby();
-}
-
-void MainWindow::onAlreadySeated(qint32 tableId)
-{
-    m_waitCursor.pop();
-    auto* box = ModelessMsgBox::question(this, tr("Rejoin Table"),
-        tr("You are already seated at table %L1.\nDo you want to rejoin?").arg(tableId),
-        QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
-    ModelessMsgBox::setFinishedHandler(box, [this, tableId](int result) {
-        if (result != QDialogButtonBox::Yes)
-            return;
-        const TableLobby* tables = m_lobbyController->tableModel();
-        // The table may have left the lobby while the question was open.
-        if (!tables->hasTable(tableId)) {
-            onTableUnavailableError(tableId, UsageReason::Join);
-            return;
-        }
-        const TableInfo& info = tables->tableInfo(tableId);
-        if (info.gameType == 1)
-            m_gameController->onTournamentSeated(info.tournamentId, tableId, 2);
-        else
-            joinTable(tableId, true);
-    });
-}
-
-void MainWindow::previouslySeated(qint32 tableId, qint32, qint32 tournamentId)
-{
-    if (tournamentId == -1)
-        m_previouslySeatedTables.insert(tableId);
-    else
-        m_gameController->onTournamentSeated(tournamentId, tableId, 1);
-}
-
-void MainWindow::previouslyWatching(qint32 tableId)
-{
-    m_previouslyWatchedTables.insert(tableId);
-}
-
-void MainWindow::onTournamentTableJoined(qint32 tournamentId, qint32 tableId, int reason)
-{
-    if (m_ui->tableSelector->currentTable() == tableId)
-        return;
-    if (reason != 0 && reason != 1) {
-        showTable(tableId);
-        return;
-    }
-    const QString name = m_tournamentLobby->hasTournament(tournamentId)
-        ? m_tournamentLobby->tournamentInfo(tournamentId).name
-        : QString::number(tournamentId);
-    const QString title
-        = reason == 0 ? tr("New tournament round - %1").arg(name) : tr("Continuing tournament round - %1").arg(name);
-    const QString text = reason == 0 ? tr("You have been assigned to tournament table %1. Show now?").arg(tableId)
-                                     : tr("You are assigned to tournament table %1. Show now?").arg(tableId);
-    auto* box = ModelessMsgBox::question(
-        this, title, text, QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
-    ModelessMsgBox::setFinishedHandler(box, [this, tableId](int result) {
-        if (result == QDialogButtonBox::Yes && m_gameController->hasTable(tableId))
-            showTable(tableId);
-    });
-}
-
-void MainWindow::onTableViewAboutToBeDestroyed(qint32 tableId)
-{
-    qCDebug(lcClient) << "table view" << tableId << "about to be destroyed";
-    if (m_ui->tableSelector->currentTable() == tableId)
-        displayLobby();
-}
-
-void MainWindow::onTableViewDestroyed(qint32 tableId)
-{
-    qCDebug(lcClient) << "table view" << tableId << "destroyed, destroying game page";
-    if (m_ui->tableSelector->hasTable(tableId))
-        m_ui->tableSelector->removeTable(tableId);
-}
-
 // --- notices, invitations, menus and web pages ---
 
 void MainWindow::onSystemMessage(qint32, qint32, const QString& message)
@@ -1178,74 +766,6 @@ void MainWindow::onPlayerTournamentAborted(qint32 tournamentId)
         tr("A server error occurred during tournament %1 and the tournament was aborted.\nCheck tournament rules for "
            "details regarding the distribution of the prize pool.")
             .arg(tournamentId));
-}
-
-bool MainWindow::isBusyAtActiveTable() const
-{
-    const int current = m_ui->tableSelector->currentTable();
-    if (current == -1)
-        return false;
-    const GameModel* model = m_gameController->model(current);
-    if (!model) {
-        qCWarning(lcClient) << "active table " << current << " not found in game controller";
-        return false;
-    }
-    if (model->tableInfo().address.startsWith(QStringLiteral("101/Practice")))
-        return false;
-    if (model->isGameInProgress())
-        return true;
-    return model->playerState() != GameModel::WAITING;
-}
-
-bool MainWindow::shouldShowInvitation(qint32 tableId, qint32 playerId)
-{
-    if (!QSettings().value(QStringLiteral("game/showtableinvites"), true).toBool())
-        return false;
-    const TableModel* tables = m_lobbyController->tableModel();
-    if (!tables->hasTable(tableId))
-        return false;
-    if (buildEdition == 1 && tables->tableInfo(tableId).ruleset != 5)
-        return false;
-    if (isBusyAtActiveTable())
-        return false;
-    const QDateTime last = m_lastInvitationShown.value(playerId);
-    const qint64 limit = qint64(m_invitationIntervalMinutes) * 60;
-    if (last.isValid()) {
-        const qint64 seconds = last.secsTo(now());
-        if (seconds <= limit) {
-            qCInfo(lcClient) << "Too short since last table invite:" << seconds << "<" << limit;
-            return false;
-        }
-    }
-    return true;
-}
-
-void MainWindow::onInvited(qint32 tableId, qint32 playerId)
-{
-    if (shouldShowInvitation(tableId, playerId))
-        showTableInvitation(tableId, playerId);
-    else
-        qCInfo(lcClient) << "won't show invite from player " << playerId;
-}
-
-void MainWindow::showTableInvitation(qint32 tableId, qint32 playerId)
-{
-    m_lastInvitationShown.insert(playerId, now());
-    auto* dialog = new TableInvitationDialog(m_playerDb, m_lobbyController->tableModel()->tableInfo(tableId), playerId,
-        m_gameController->playerName(), this);
-    connect(dialog, &TableInvitationDialog::accepted, this, &MainWindow::onTableInvitationAccepted);
-    connect(dialog, &TableInvitationDialog::watch, this, &MainWindow::watchTable);
-    dialog->showAndRaise(true);
-}
-
-void MainWindow::onTableInvitationAccepted(qint32 tableId)
-{
-    joinTable(tableId, false);
-}
-
-void MainWindow::onInvitePlayers(qint32 tableId, const std::vector<qint32>& invitees)
-{
-    m_connection.invite_players(tableId, invitees);
 }
 
 void MainWindow::onUserMenuRequested(const QString& playerName, QPoint pos)
@@ -1280,7 +800,7 @@ void MainWindow::onUserMenuRequested(const QString& playerName, QPoint pos)
 void MainWindow::showUserMenu(qint32 playerId, QPoint pos)
 {
     m_userMenu.clear();
-    if (playerId == m_playerId)
+    if (playerId == m_session->playerId())
         m_userMenu.addAction(tr("This is you"))->setEnabled(false);
     else
         addFriendEntries(playerId);
@@ -1353,8 +873,8 @@ void MainWindow::offerCompleteRegistration(int context)
         title = tr("Join Failed");
     else if (context == 2)
         title = tr("Tournament registration");
-    auto* box = ModelessMsgBox::question(
-        this, title, joinFailedText(7), QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
+    auto* box = ModelessMsgBox::question(this, title, TablePages::joinFailedText(7),
+        QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes);
     ModelessMsgBox::setFinishedHandler(box, [this](int result) {
         if (result == QDialogButtonBox::Yes)
             m_urlHandler->openWebPage(WebPageRequest::ACCOUNT, QStringLiteral("TTM"));
@@ -1412,22 +932,9 @@ void MainWindow::onLaunchBrowser(const QUrl& url, bool defaultExternalTarget)
     QDesktopServices::openUrl(url);
 }
 
-void MainWindow::setPlayerName(const QString& name)
-{
-    m_gameController->setPlayerName(name);
-    m_ui->loggedInAsLabel->setTextFormat(Qt::PlainText);
-    m_ui->loggedInAsLabel->setText(name);
-}
-
-void MainWindow::onPlayerNameUpdate(qint32 pid, const QString& name)
-{
-    if (pid == m_playerId)
-        setPlayerName(name);
-}
-
 void MainWindow::onPlayerPictureUpdate(qint32 pid)
 {
-    if (pid != m_playerId)
+    if (pid != m_session->playerId())
         return;
     // The first update comes with the login, before any picture is known.
     if (!m_ownPictureSeen) {

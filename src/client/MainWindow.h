@@ -1,13 +1,12 @@
 #pragma once
 
-// The client's main window and hub: it owns the game-server connection, builds the lobby,
-// the table controller and the services, runs the session from the login form to quit, and
-// keeps the tabs, the table pages and the table selector in step.
+// The client's main window, the shell: it owns the game-server connection, builds the lobby,
+// the table controller, the services, the session, the table pages and the invitations, wires
+// them, and keeps the top bar, the tabs, the account menu and the pages shown in the window.
 
 #include "client/MainView.h"
 #include "client/MainWindowSeams.h"
 #include "client/WaitCursorGuard.h"
-#include "game/UsageReason.h"
 #include "server/ConnectionManager.h"
 #include "server/LobbyValues.h"
 #include "server/ServerTypes.h"
@@ -26,7 +25,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
 class ComingEventsModel;
@@ -42,7 +40,10 @@ class LobbyWindow;
 class LocalizationDb;
 class PlayerDb;
 class SetScreennameDialog;
+class Session;
+class TableInvitations;
 class TableModel;
+class TablePages;
 class TableWindow;
 class TableWindowFactory;
 class TournamentsController;
@@ -85,9 +86,6 @@ public:
 
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }
-    // What the window was started with (the user name and password follow the login form).
-    QString user() const { return m_userName; }
-    QString password() const { return m_password; }
     bool usesSsl() const { return m_connection.usesSsl(); }
     QString httpHost() const { return m_webHost; }
     QMap<int, QString> pageUrls() const { return m_pageUrls; }
@@ -102,11 +100,13 @@ public:
     UrlHandler* urlHandler() const { return m_urlHandler; }
     LobbyWindow* lobbyWindow() const { return m_lobbyWindow; }
     const WaitCursorGuard& waitCursor() const { return m_waitCursor; }
-    int reconnectState() const { return m_reconnectState; }
+    // The login and the player (the user name and password follow the login form).
+    Session& session() const { return *m_session; }
+    TablePages& tablePages() const { return *m_tablePages; }
+    TableInvitations& invitations() const { return *m_invitations; }
     qint64 accountBalance() const { return m_accountBalance; }
     bool isFullscreenMode() const { return m_fullscreen; }
     bool isLobbyMusicPlaying() const { return m_lobbyMusicPlaying; }
-    bool isBusyAtActiveTable() const;
     // Chat (MainWindowChat.cpp): the lobby room pane once the lobby was shown; the friends
     // tab and the roster only with an XMPP client.
     ConferenceWidget* lobbyChat() const;
@@ -125,8 +125,6 @@ public:
     static qint32 tableIdFromPath(const QString& path);
     // The first tournament start after now; invalid when none.
     static QDateTime firstTournamentStart(const ComingEvents& events, const QDateTime& now);
-    // The text of a join refusal; empty for a reason without one.
-    static QString joinFailedText(int reason);
 
     void offerCompleteRegistration(int context);
 
@@ -135,21 +133,12 @@ signals:
     void tableWatched(qint32 tableId);
 
 public slots:
-    // Session.
+    // Start, login page and quit; the session itself is Session's.
     void onStartupFinished(bool success);
-    void onConnected();
     void onVersionCheckComplete();
-    void login(const QString& userName, const QString& password);
-    void loginSuccessful(qint32 pid, const QString& name, const QString& credentials, bool fullyRegistered);
+    void onLoggedIn(const QString& credentials);
     void onClientConfig(const ClientConfig& config);
-    void onDisconnected();
-    void onExceptionCaught(const std::string& what);
     void onForcedLogout();
-    void onConnectionAbandoned();
-    void reconnectAfterScreenNameChange();
-    void onSetScreenname(const QString& name);
-    void onSetScreennameOk();
-    void onSetScreennameFailed(const QString& reason, bool needsScreenname);
     void onCreateUser();
     void onCreateUserCancel();
     void onCreateUserTerms();
@@ -171,29 +160,7 @@ public slots:
     // The developer preview (Ctrl+Alt+D).
     void onDisplayMiscDialogs();
 
-    // Joining and watching.
-    void joinTable(qint32 tableId, bool previouslySeated = false);
-    void watchTable(qint32 tableId);
-    void onQuickJoinTable(const QString& tablePath);
-    void onJoinFailed(qint32 tableId, join_failed_reason::enum_t reason);
-    void onWatchTableFailed(qint32 tableId, const QString& reason);
-    void onUnwatchTableFailed(qint32 tableId);
-    void onAlreadySeated(qint32 tableId);
-    void onTableUnavailableError(qint32 tableId, UsageReason reason);
-    void onWaitingList(int seq);
-    void previouslySeated(qint32 tableId, qint32 seat, qint32 tournamentId);
-    void previouslyWatching(qint32 tableId);
-    void onTableInfoUpdate(const TableInfo& ti);
-    void onTableViewCreated(qint32 tableId, TableWindow* window);
-    void onTableViewDestroyed(qint32 tableId);
-    void onTableViewAboutToBeDestroyed(qint32 tableId);
-    void onRegularTableJoined(qint32 tableId);
-    void onTableWatched(qint32 tableId, bool fromLobby);
-    void onTournamentTableJoined(qint32 tournamentId, qint32 tableId, int reason);
-    void onTableClicked(int tableId);
-    void onGameData();
-
-    // Notices, invitations, menus and web pages.
+    // Notices, menus and web pages.
     void onSystemMessage(qint32 type, qint32 level, const QString& message);
     void onPlayerMessage(const QString& message);
     void onPlayerTournamentAborted(qint32 tournamentId);
@@ -201,9 +168,6 @@ public slots:
     void onPlayerDiscardedFromTournament(qint32 tournamentId, MttDiscardedReason::enum_t reason);
     void onTournamentAdded(const TournamentInfo& info);
     void onTournamentScoreDialogClosed(qint32 tournamentId, qint32 tableId, bool lastRound);
-    void onInvited(qint32 tableId, qint32 playerId);
-    void onInvitePlayers(qint32 tableId, const std::vector<qint32>& invitees);
-    void onTableInvitationAccepted(qint32 tableId);
     void onUserMenuRequested(const QString& playerName, QPoint pos);
     void onAccountMenuAction();
     void onAccountPagesAvailable(const QList<QPair<QString, QString>>& pages);
@@ -215,8 +179,7 @@ public slots:
     void onDeposit();
     void onResetPassword();
     void onExternSupport();
-    void setPlayerName(const QString& name);
-    void onPlayerNameUpdate(qint32 pid, const QString& name);
+    void showPlayerName(const QString& name);
     void onPlayerPictureUpdate(qint32 pid);
     void onChangePictureOk() { }
     void onChangePictureFailed();
@@ -236,10 +199,6 @@ protected:
 
 private:
     void showLoginForm(const QString& user, const QString& password);
-    void showScreennameDialog(const QString& reason);
-    void deleteScreennameDialog();
-    void logoutAndReconnect();
-    void endSession(const QString& title, const QString& text);
     void restoreWindowMode();
     void saveWindowMode();
     void updateToggleWindowedText();
@@ -247,11 +206,7 @@ private:
     void retranslateTabs();
     void updateNextTournamentLabel();
     void updateAccountBalanceLabels();
-    void showTable(qint32 tableId);
-    bool shouldShowInvitation(qint32 tableId, qint32 playerId);
-    void showTableInvitation(qint32 tableId, qint32 playerId);
     void showUserMenu(qint32 playerId, QPoint pos);
-    QString tableNameOrId(qint32 tableId) const;
     QSize screenSize() const;
     QWidget* createWebPage(const QString& objectName);
     // Tournaments (MainWindowTournaments.cpp): the controller before the game controller
@@ -283,8 +238,6 @@ private:
 
     PlayerDb* m_playerDb = nullptr;
     TranslationsManager* m_translations;
-    std::set<qint32> m_previouslySeatedTables;
-    std::set<qint32> m_previouslyWatchedTables;
     QString m_xmppCredentials;
     ClientConfig m_clientConfig;
     bool m_xmppStarted = false;
@@ -292,13 +245,8 @@ private:
     QAction m_reloadStyleSheetAction;
     QAction m_miscDialogsAction;
     QTimer m_clockTimer;
-    QTimer m_logoutCloseTimer;
     QString m_host;
     quint16 m_port;
-    QString m_userName;
-    QString m_password;
-    bool m_fullyRegistered = false;
-    int m_reconnectState = 0;
     QString m_webHost;
     QMap<int, QString> m_pageUrls;
     QMenu m_userMenu;
@@ -317,17 +265,16 @@ private:
     qint64 m_accountBalance = 0;
     qint64 m_reservedBalance = 0;
     qint64 m_balanceCounter = -1;
-    QMap<qint32, QDateTime> m_lastInvitationShown;
-    int m_invitationIntervalMinutes = 10;
     QDateTime m_nextTournamentStart;
     ComingEventsModel* m_comingEventsModel = nullptr;
     ComingEventsView* m_comingEventsView = nullptr;
     WaitCursorGuard m_waitCursor;
     bool m_ownPictureSeen = false;
     bool m_lobbyMusicPlaying = false;
-    bool m_sessionEnded = false;
     bool m_windowModeRestored = false;
-    qint32 m_playerId = -1;
+    Session* m_session = nullptr;
+    TablePages* m_tablePages = nullptr;
+    TableInvitations* m_invitations = nullptr;
 
     // Chat (MainWindowChat.cpp); null without an XMPP client.
     std::unique_ptr<MainWindowChatParts> m_chatParts;

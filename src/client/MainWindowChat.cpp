@@ -3,6 +3,7 @@
 // window's chat side. Without a client the panes say the chat is unavailable.
 
 #include "client/MainWindowChat.h"
+#include "client/TablePages.h"
 
 #include "account/PlayerDb.h"
 #include "base/Utils.h"
@@ -126,8 +127,8 @@ QWidget* MainWindow::createFriendsPage()
         m_chat->xmppClient(), m_chatParts->roster.get(), m_playerDb, m_localizationDb, m_ui->lobbyWidget);
     friends->setObjectName(QStringLiteral("friendsWindow"));
     friends->setTableModel(m_lobbyController->tableModel());
-    connect(friends, &FriendsWindow::joinTable, this, [this](qint32 id) { joinTable(id); });
-    connect(friends, &FriendsWindow::watchTable, this, &MainWindow::watchTable);
+    connect(friends, &FriendsWindow::joinTable, m_tablePages, [this](qint32 id) { m_tablePages->joinTable(id); });
+    connect(friends, &FriendsWindow::watchTable, m_tablePages, &TablePages::watchTable);
     m_chatParts->friendsWindow = friends;
     return friends;
 }
@@ -278,5 +279,5 @@ void MainWindow::onWatchTableAction()
         qCWarning(lcClient) << "invalid table id data in watch table action";
         return;
     }
-    watchTable(tableId);
+    m_tablePages->watchTable(tableId);
 }

@@ -4,6 +4,7 @@
 #include "client/MainWindowTournaments.h"
 #include "client/ClientLog.h"
 #include "client/MainWindow.h"
+#include "client/TablePages.h"
 #include "game/GameController.h"
 #include "tournaments/ComingTournamentsWidget.h"
 #include "tournaments/TournamentPreview.h"
@@ -51,7 +52,7 @@ void MainWindowTournamentsHost::offerCompleteRegistration(int form)
 
 void MainWindowTournamentsHost::watchTable(qint32 tableId)
 {
-    m_window->watchTable(tableId);
+    m_window->tablePages().watchTable(tableId);
 }
 
 void MainWindowTournamentsHost::onUserMenuRequested(const QString& playerName, const QPoint& globalPos)

@@ -205,7 +205,7 @@ bool GameController::createModel(qint32 tableId)
         return false;
     m_tableModel->subscribe(info.address);
     TableEntry& entry = m_tables[tableId];
-    entry.model = std::make_unique<GameModel>(tableId, info, m_ownPlayerId, m_ownName, nullptr);
+    entry.model = std::make_unique<GameModel>(tableId, info, playerId(), playerName(), nullptr);
     emit gameModelCreated(entry.model.get());
     return true;
 }
@@ -214,7 +214,7 @@ void GameController::createTableView(qint32 tableId)
 {
     TableEntry& entry = m_tables.at(tableId);
     GameModel* model = entry.model.get();
-    TableWindow* window = m_windows->createWindow(model->tableInfo(), m_ownPlayerId, m_parentWidget);
+    TableWindow* window = m_windows->createWindow(model->tableInfo(), playerId(), m_parentWidget);
     entry.window = window;
     window->setCompactLayout(m_compactLayout);
 
@@ -545,7 +545,7 @@ void GameController::tournamentPickedUp(qint32, qint32 tableId, bool keepWatchin
         return;
     }
     it->second.keepWatching = keepWatching;
-    it->second.model->onPlayerLeft(m_ownPlayerId);
+    it->second.model->onPlayerLeft(playerId());
 }
 
 void GameController::endOfTournamentRound(qint32, qint32 tableId, bool lastRound, const TournamentRoundScores& scores)
@@ -625,7 +625,7 @@ void GameController::onJoin(qint32 tableId)
 
 void GameController::onReady(qint32 tableId)
 {
-    m_connection->ready(tableId, m_ownPlayerId);
+    m_connection->ready(tableId, playerId());
 }
 
 void GameController::onPlayerAdded(qint32 tableId, qint32 playerId)

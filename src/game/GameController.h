@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,10 +47,15 @@ public:
     // Closes what is still open, without signals.
     ~GameController() override;
 
-    void setPlayerId(qint32 playerId) { m_ownPlayerId = playerId; }
-    qint32 playerId() const { return m_ownPlayerId; }
-    void setPlayerName(const QString& name) { m_ownName = name; }
-    const QString& playerName() const { return m_ownName; }
+    // Who the client plays as, read from its one writer (the session) at each use: 0 and no
+    // name until readers are given.
+    void setOwnPlayer(std::function<qint32()> id, std::function<QString()> name)
+    {
+        m_ownPlayerId = std::move(id);
+        m_ownName = std::move(name);
+    }
+    qint32 playerId() const { return m_ownPlayerId ? m_ownPlayerId() : 0; }
+    QString playerName() const { return m_ownName ? m_ownName() : QString(); }
     // The lobby's table store; until it is set no table is available.
     void setTableModel(TableLobby* tables) { m_tableModel = tables; }
     bool isCompactLayout() const { return m_compactLayout; }
@@ -163,8 +169,8 @@ private:
     void joinTournamentTable(qint32 tableId, TournamentSeat& seat);
 
     std::map<qint32, TableEntry> m_tables;
-    qint32 m_ownPlayerId = 0;
-    QString m_ownName;
+    std::function<qint32()> m_ownPlayerId;
+    std::function<QString()> m_ownName;
     bool m_compactLayout = false;
     ConnectionManager* m_connection;
     PlayerPictures* m_pictures;

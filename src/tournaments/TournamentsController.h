@@ -42,8 +42,6 @@ public:
     // A new window on the lobby model; the caller owns it.
     TournamentsLobbyWindow* createLobbyWindow() const;
     void setTableModel(TableModel* tableModel);
-    void setPlayerId(qint32 playerId) { m_playerId = playerId; }
-    qint32 playerId() const { return m_playerId; }
     // Nothing for a tournament the lobby does not (or no longer) hold.
     std::optional<TournamentInfo> tournamentInfo(qint32 tournamentId) const;
 
@@ -82,6 +80,5 @@ private:
     TournamentsHost* m_host; // not owned
     TournamentsLobbyModel* m_lobbyModel; // child
     QPointer<TableModel> m_tableModel;
-    qint32 m_playerId = -1;
     InfoPageFactory m_pages;
 };

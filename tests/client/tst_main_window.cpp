@@ -4,6 +4,8 @@
 #include "app/Identity.h"
 #include "client/MainView.h"
 #include "client/MainWindow.h"
+#include "client/Session.h"
+#include "client/TablePages.h"
 #include "game/MeldAuction.h"
 #include "game/RoundScoreBoard.h"
 #include "game/ScoreBoard.h"
@@ -314,14 +316,14 @@ void TestMainWindow::joinFailedTexts()
 {
     QFETCH(int, reason);
     QFETCH(QString, text);
-    QCOMPARE(MainWindow::joinFailedText(reason), text);
+    QCOMPARE(TablePages::joinFailedText(reason), text);
 }
 
 void TestMainWindow::unknownJoinReasonSaysJoinError()
 {
     auto window = makeWindow();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("refused for unknown reason 12"));
-    window->onJoinFailed(1001, join_failed_reason::enum_t(12));
+    window->tablePages().onJoinFailed(1001, join_failed_reason::enum_t(12));
     const auto boxes = window->findChildren<ModelessMsgBox::MsgBox*>();
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0]->windowTitle(), QStringLiteral("Join Failed"));
@@ -456,8 +458,8 @@ void TestMainWindow::serverTextsArePlain()
 {
     auto window = makeWindow();
     window->onSystemMessage(1, 1, QStringLiteral("<img src=x>down at 5"));
-    window->onWatchTableFailed(3, QStringLiteral("<b>no</b>"));
-    window->setPlayerName(QStringLiteral("<i>eve</i>"));
+    window->tablePages().onWatchTableFailed(3, QStringLiteral("<b>no</b>"));
+    window->session().setPlayerName(QStringLiteral("<i>eve</i>"));
     for (auto* box : window->findChildren<ModelessMsgBox::MsgBox*>())
         QCOMPARE(box->textLabel()->textFormat(), Qt::PlainText);
     QCOMPARE(window->findChildren<ModelessMsgBox::MsgBox*>().size(), 2);

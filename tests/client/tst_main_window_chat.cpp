@@ -66,8 +66,8 @@ const std::vector<Account>& accounts()
 
 // A demo server whose client configuration points at the given XMPP port, and a window
 // with a real chat side logging in to it.
-struct Session : mjtest::MainWindowSession<XmppChat> {
-    Session(const mjtest::TestCa& ca, quint16 xmppPort)
+struct WindowSession : mjtest::MainWindowSession<XmppChat> {
+    WindowSession(const mjtest::TestCa& ca, quint16 xmppPort)
         : MainWindowSession(options())
     {
         // As the program does: the chat side is made first, and the test authority joins
@@ -122,7 +122,7 @@ struct Session : mjtest::MainWindowSession<XmppChat> {
     // The XMPP server knows the accounts by this password.
     bool logIn() { return MainWindowSession::logIn(password); }
 
-    ~Session() { QSslConfiguration::setDefaultConfiguration(defaultsBefore); }
+    ~WindowSession() { QSslConfiguration::setDefaultConfiguration(defaultsBefore); }
 
     const QSslConfiguration defaultsBefore = QSslConfiguration::defaultConfiguration();
     int configsAsked = 0;
@@ -192,7 +192,7 @@ void TestMainWindowChat::lobbyChatAndFriendsThroughProsody()
         dir.path(), m_ca, { { QStringLiteral("1000"), password }, { QStringLiteral("1001"), password } });
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 
-    Session s(m_ca, server.port());
+    WindowSession s(m_ca, server.port());
     QVERIFY(s.started);
     XMPPClient* client = s.chat.xmppClient();
     QSignalSpy connected(client, &XMPPClient::connected);
@@ -311,7 +311,7 @@ void TestMainWindowChat::unreachableServerSaysUnavailable()
     QVERIFY(probe.listen(QHostAddress::LocalHost));
     const quint16 deadPort = probe.serverPort();
     probe.close();
-    Session s(m_ca, deadPort);
+    WindowSession s(m_ca, deadPort);
     QVERIFY(s.started);
     QVERIFY(s.logIn());
     QTRY_COMPARE(s.chat.startCount(), 1);

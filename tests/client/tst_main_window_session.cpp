@@ -8,6 +8,9 @@
 #include "base/Clock.h"
 #include "client/LobbyMusic.h"
 #include "client/MainWindow.h"
+#include "client/Session.h"
+#include "client/TableInvitations.h"
+#include "client/TablePages.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/SessionScript.h"
@@ -86,10 +89,10 @@ void answer(ModelessMsgBox::MsgBox* box, QDialogButtonBox::StandardButton button
 }
 
 // A demo server and a window logged in to it as "alice".
-struct Session {
+struct WindowSession {
     // chatCredentials: the credentials text of the login answer (none: the XMPP password is the
     // login password).
-    explicit Session(bool tls = false, QString user = QStringLiteral("alice"), std::string chatCredentials = {})
+    explicit WindowSession(bool tls = false, QString user = QStringLiteral("alice"), std::string chatCredentials = {})
         : demo(DemoServerOptions(std::move(chatCredentials)))
     {
         if (tls) {
@@ -197,6 +200,8 @@ private slots:
     void loginRefusals();
     void screenNameReconnects_data();
     void screenNameReconnects();
+    void reconnectAsAnotherPlayer_data();
+    void reconnectAsAnotherPlayer();
     void joinOpensTheTablePage();
     void joinRefusals_data();
     void joinRefusals();
@@ -233,7 +238,7 @@ void TestMainWindowSession::loginBringsTheLobby()
 {
     QFETCH(bool, tls);
     QFETCH(QString, credentials);
-    Session s(tls, QStringLiteral("alice"), credentials.toStdString());
+    WindowSession s(tls, QStringLiteral("alice"), credentials.toStdString());
     QCOMPARE(s.pkiError, QString());
     QVERIFY(s.started);
     DemoServer& demo = s.demo;
@@ -330,7 +335,7 @@ void TestMainWindowSession::loginRefusals()
     QFETCH(int, code);
     QFETCH(QString, text);
     const bool boxShown = !text.isEmpty();
-    Session s;
+    WindowSession s;
     DemoServer& demo = s.demo;
     demo.server().setResponder([&demo, code](const message_t& m) {
         if (m.front() == styx::login_packet::class_id)
@@ -375,7 +380,7 @@ void TestMainWindowSession::screenNameReconnects()
     QFETCH(QString, firstName);
     QFETCH(bool, serverCloses);
     QFETCH(bool, refused);
-    Session s;
+    WindowSession s;
     DemoServer& demo = s.demo;
     int logins = 0;
     std::vector<styx::login_packet> loginPackets;
@@ -411,7 +416,7 @@ void TestMainWindowSession::screenNameReconnects()
     QCOMPARE(demo.server().sent<styx::client_config_request>().size(), std::size_t(0));
     if (refused) {
         // No new name needed, yet none set: the box, then the session starts again.
-        s.window->onSetScreennameFailed(QStringLiteral("Try <b>later</b>"), false);
+        s.window->session().onSetScreennameFailed(QStringLiteral("Try <b>later</b>"), false);
         QCOMPARE(openBoxes(*s.window).size(), 1);
         QCOMPARE(titleOf(openBoxes(*s.window).front()), QStringLiteral("Failed"));
         // The server's reason shows as it was sent, markup and all.
@@ -423,7 +428,7 @@ void TestMainWindowSession::screenNameReconnects()
     QTRY_COMPARE_WITH_TIMEOUT(s.window->form().mainTabs->count(), 6, 15000);
     QCOMPARE(demo.server().connectionCount(), 2);
     QCOMPARE(logins, 2);
-    QCOMPARE(s.window->reconnectState(), 3);
+    QCOMPARE(s.window->session().reconnectState(), 3);
     if (serverCloses)
         QVERIFY2(reconnectAfter >= 950 && reconnectAfter < 3000, qPrintable(QString::number(reconnectAfter)));
     // The second login with the stored name and password.
@@ -435,13 +440,74 @@ void TestMainWindowSession::screenNameReconnects()
     QCOMPARE(demo.server().connectionCount(), 2);
 }
 
+void TestMainWindowSession::reconnectAsAnotherPlayer_data()
+{
+    QTest::addColumn<qint32>("secondId");
+    QTest::addColumn<QList<qint32>>("idChanges");
+    QTest::addRow("same player, new name") << 77 << QList<qint32> { 77 };
+    QTest::addRow("another player") << 78 << QList<qint32> { 77, 78 };
+}
+
+// The session writes the own id and name; every part reads them from it, so after the second
+// login none is left with the first.
+void TestMainWindowSession::reconnectAsAnotherPlayer()
+{
+    QFETCH(qint32, secondId);
+    QFETCH(QList<qint32>, idChanges);
+    WindowSession s;
+    DemoServer& demo = s.demo;
+    int logins = 0;
+    demo.server().setResponder([&](const message_t& m) {
+        if (m.front() == styx::login_packet::class_id) {
+            const bool first = ++logins == 1;
+            const styx::login_response_packet answer { first ? "player-77" : "Alice", first ? 77 : secondId,
+                styx::session::loginOk, 1, "", {} };
+            return Frames { styx::encode(answer) };
+        }
+        return demo.answer(m);
+    });
+    MainWindowSeams seams;
+    seams.screenSize = QSize(1280, 1024);
+    s.window = std::make_unique<MainWindow>(QStringLiteral("127.0.0.1"), demo.port(), QStringLiteral("alice"),
+        QStringLiteral("pw"), false, QString(), QMap<int, QString> {}, nullptr, seams);
+    QSignalSpy idSpy(&s.window->session(), &Session::playerIdChanged);
+    s.window->onStartupFinished(true);
+
+    SetScreennameDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = s.window->findChild<SetScreennameDialog*>()) != nullptr);
+    QCOMPARE(s.window->session().playerId(), 77);
+    QCOMPARE(s.window->gameController()->playerId(), 77);
+    emit dialog->setScreenname(QStringLiteral("Alice"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.window->form().mainTabs->count(), 6, 15000);
+    QCOMPARE(logins, 2);
+
+    QList<qint32> changes;
+    for (const QList<QVariant>& args : idSpy)
+        changes << args.at(0).toInt();
+    QCOMPARE(changes, idChanges);
+    QCOMPARE(s.window->session().playerId(), secondId);
+    QCOMPARE(s.window->session().playerName(), QStringLiteral("Alice"));
+    QCOMPARE(s.window->gameController()->playerId(), secondId);
+    QCOMPARE(s.window->gameController()->playerName(), QStringLiteral("Alice"));
+    QCOMPARE(s.window->playerDb()->ownPlayerId(), secondId);
+    QCOMPARE(s.window->connectionManager().ownPlayerId(), secondId);
+    QCOMPARE(s.window->form().loggedInAsLabel->text(), QStringLiteral("Alice"));
+    // A table opened now is the new player's.
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(1001));
+    s.window->tablePages().joinTable(1001);
+    QTRY_VERIFY(s.window->gameController()->model(1001) != nullptr);
+    QCOMPARE(s.window->gameController()->model(1001)->ownPlayerId(), secondId);
+    QCOMPARE(s.window->gameController()->model(1001)->ownName(), QStringLiteral("Alice"));
+}
+
 void TestMainWindowSession::joinOpensTheTablePage()
 {
-    Session s;
+    WindowSession s;
     QVERIFY(s.logIn());
     TableModel* tables = s.window->lobbyController()->tableModel();
     QTRY_VERIFY(tables->hasTable(1001));
-    s.window->joinTable(1001);
+    s.window->tablePages().joinTable(1001);
     QCOMPARE(s.window->waitCursor().depth(), 1);
     QTRY_VERIFY(s.window->gameController()->hasTable(1001));
     QTRY_VERIFY(s.window->form().tableSelector->hasTable(1001));
@@ -451,9 +517,9 @@ void TestMainWindowSession::joinOpensTheTablePage()
     QTRY_VERIFY(s.cursorBalanced());
     QCOMPARE(s.music.last(), false);
     // Asked again, it only switches: no request, no cursor.
-    s.window->onTableClicked(-1);
+    s.window->tablePages().onTableClicked(-1);
     QCOMPARE(s.window->form().loggedInStack->currentWidget(), s.window->form().lobbyWidget);
-    s.window->joinTable(1001);
+    s.window->tablePages().joinTable(1001);
     QCOMPARE(s.window->waitCursor().depth(), 0);
     QCOMPARE(s.window->form().tableSelector->currentTable(), 1001);
     QTest::qWait(100);
@@ -461,7 +527,7 @@ void TestMainWindowSession::joinOpensTheTablePage()
     // A full table from the lobby is watched.
     QTRY_VERIFY(tables->hasTable(1003));
     QVERIFY(tables->isTableFull(1003));
-    s.window->joinTable(1003);
+    s.window->tablePages().joinTable(1003);
     QTRY_COMPARE(s.demo.server().sent<styx::watch_packet>().size(), std::size_t(1));
     QCOMPARE(s.demo.server().sent<styx::join_packet>().size(), std::size_t(1));
     QTRY_VERIFY(s.cursorBalanced());
@@ -495,7 +561,7 @@ void TestMainWindowSession::joinRefusals()
     QFETCH(QString, title);
     QFETCH(QString, text);
     QFETCH(bool, question);
-    Session s;
+    WindowSession s;
     DemoServer& demo = s.demo;
     demo.server().setResponder([&demo, code](const message_t& m) {
         if (m.front() == styx::join_packet::class_id) {
@@ -507,7 +573,7 @@ void TestMainWindowSession::joinRefusals()
     QVERIFY(s.logIn());
     QTRY_VERIFY(s.window->lobbyController()->tableModel()->hasTable(1001));
     QTRY_VERIFY(openBoxes(*s.window).isEmpty());
-    s.window->joinTable(1001);
+    s.window->tablePages().joinTable(1001);
     QTRY_COMPARE(openBoxes(*s.window).size(), 1);
     ModelessMsgBox::MsgBox* box = openBoxes(*s.window).front();
     QCOMPARE(titleOf(box), title);
@@ -528,7 +594,7 @@ void TestMainWindowSession::joinRefusals()
 // it off again at once and says so.
 void TestMainWindowSession::quickJoinLeavesTheWaitingList()
 {
-    Session s;
+    WindowSession s;
     QVERIFY(s.logIn());
     QTRY_VERIFY(s.cursorBalanced());
     QTRY_VERIFY(openBoxes(*s.window).isEmpty());
@@ -536,7 +602,7 @@ void TestMainWindowSession::quickJoinLeavesTheWaitingList()
     int depthAfterWaitingList = -1;
     connect(&s.window->connectionManager(), &ConnectionManager::waitingList, this,
         [&] { depthAfterWaitingList = s.window->waitCursor().depth(); });
-    s.window->onQuickJoinTable(QStringLiteral("101/Practice/Classic"));
+    s.window->tablePages().onQuickJoinTable(QStringLiteral("101/Practice/Classic"));
     QCOMPARE(s.window->waitCursor().depth(), 1);
     QTRY_COMPARE(s.demo.server().sent<styx::filtered_join_packet>().size(), std::size_t(1));
     const styx::filtered_join_packet join = s.demo.server().sent<styx::filtered_join_packet>().front();
@@ -574,7 +640,7 @@ void TestMainWindowSession::watchAnswers()
 {
     QFETCH(int, status);
     QFETCH(QString, title);
-    Session s;
+    WindowSession s;
     DemoServer& demo = s.demo;
     demo.server().setResponder([&demo, status](const message_t& m) {
         if (m.front() == styx::watch_packet::class_id && status != 0) {
@@ -587,7 +653,7 @@ void TestMainWindowSession::watchAnswers()
     QTRY_VERIFY(s.window->lobbyController()->tableModel()->hasTable(1003));
     QTRY_VERIFY(openBoxes(*s.window).isEmpty());
     QSignalSpy watched(s.window.get(), &MainWindow::tableWatched);
-    s.window->watchTable(1003);
+    s.window->tablePages().watchTable(1003);
     QCOMPARE(s.window->waitCursor().depth(), 1);
     if (status == 0) {
         QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1003);
@@ -610,7 +676,7 @@ void TestMainWindowSession::watchAnswers()
 
 void TestMainWindowSession::rejoinQuestionsAtFirstSnapshot()
 {
-    Session s;
+    WindowSession s;
     DemoServer& demo = s.demo;
     bool sentNotices = false;
     demo.server().setResponder([&](const message_t& m) {
@@ -644,7 +710,7 @@ void TestMainWindowSession::invitations()
     mj::Clock::install(&clock);
     auto restore = qScopeGuard([] { mj::Clock::install(nullptr); });
     TableInvitationDialog::setAttentionHandler([](QWidget*, int) {});
-    Session s;
+    WindowSession s;
     QVERIFY(s.logIn());
     QTRY_VERIFY(s.window->lobbyController()->tableModel()->hasTable(1001));
     auto dialogs = [&] { return s.window->findChildren<TableInvitationDialog*>().size(); };
@@ -652,22 +718,22 @@ void TestMainWindowSession::invitations()
     QTRY_COMPARE(dialogs(), 1);
     // The same inviter 600 s later: dropped; 601 s: shown. Another inviter is counted apart.
     clock.advance(600 * 1000);
-    s.window->onInvited(1001, 501);
+    s.window->invitations().onInvited(1001, 501);
     QCOMPARE(dialogs(), 1);
-    s.window->onInvited(1001, 502);
+    s.window->invitations().onInvited(1001, 502);
     QCOMPARE(dialogs(), 2);
     clock.advance(1000);
-    s.window->onInvited(1001, 501);
+    s.window->invitations().onInvited(1001, 501);
     QCOMPARE(dialogs(), 3);
     // An unknown table, and the setting off.
-    s.window->onInvited(9999, 503);
+    s.window->invitations().onInvited(9999, 503);
     QCOMPARE(dialogs(), 3);
     QSettings().setValue("game/showtableinvites", false);
-    s.window->onInvited(1001, 504);
+    s.window->invitations().onInvited(1001, 504);
     QCOMPARE(dialogs(), 3);
     QSettings().setValue("game/showtableinvites", true);
     // At the lobby the player is never busy.
-    QVERIFY(!s.window->isBusyAtActiveTable());
+    QVERIFY(!s.window->tablePages().isBusyAtActiveTable());
     // Watching a hand in play at the shown table: busy at a regular table, so nobody's
     // invitation shows; a practice table never makes him busy; back at the lobby, it
     // shows again.
@@ -675,7 +741,7 @@ void TestMainWindowSession::invitations()
     const auto watchInPlay = [&](qint32 tableId) {
         if (!QTest::qWaitFor([&] { return tables->hasTable(tableId) && tables->isTableFull(tableId); }, 10000))
             return false;
-        s.window->joinTable(tableId);
+        s.window->tablePages().joinTable(tableId);
         return QTest::qWaitFor(
             [&] {
                 const GameModel* model = s.window->gameController()->model(tableId);
@@ -684,23 +750,23 @@ void TestMainWindowSession::invitations()
             15000);
     };
     QVERIFY(watchInPlay(1003));
-    QVERIFY(!s.window->isBusyAtActiveTable());
+    QVERIFY(!s.window->tablePages().isBusyAtActiveTable());
     clock.advance(3600 * 1000);
-    s.window->onInvited(1001, 505);
+    s.window->invitations().onInvited(1001, 505);
     QCOMPARE(dialogs(), 4);
     QVERIFY(watchInPlay(2005));
-    QVERIFY(s.window->isBusyAtActiveTable());
-    s.window->onInvited(1001, 506);
+    QVERIFY(s.window->tablePages().isBusyAtActiveTable());
+    s.window->invitations().onInvited(1001, 506);
     QCOMPARE(dialogs(), 4);
-    s.window->onTableClicked(-1);
-    QVERIFY(!s.window->isBusyAtActiveTable());
-    s.window->onInvited(1001, 506);
+    s.window->tablePages().onTableClicked(-1);
+    QVERIFY(!s.window->tablePages().isBusyAtActiveTable());
+    s.window->invitations().onInvited(1001, 506);
     QCOMPARE(dialogs(), 5);
 }
 
 void TestMainWindowSession::languageChangeAsksForPagesAgain()
 {
-    Session s;
+    WindowSession s;
     QVERIFY(s.logIn());
     const auto pages = [&] { return s.demo.server().sent<styx::web_page_request>(); };
     const auto accountPages = [&] { return s.demo.server().sent<styx::sub_pages_request>(); };
@@ -747,7 +813,7 @@ void TestMainWindowSession::sessionEnds()
     QFETCH(QString, text);
     mjtest::BoxRecorder boxes;
     mjtest::ExitRecorder exits;
-    Session s;
+    WindowSession s;
     QVERIFY(s.logIn());
     if (how == 0)
         s.demo.server().closeClient();
@@ -770,7 +836,7 @@ void TestMainWindowSession::sessionEnds()
 
 void TestMainWindowSession::quitReportBeforeQuitPacket()
 {
-    Session s;
+    WindowSession s;
     QVERIFY(s.logIn());
     QSettings().setValue("game/sound", false);
     s.window->on_quitButton_clicked();
@@ -809,7 +875,7 @@ void TestMainWindowSession::quitReportBeforeQuitPacket()
 void TestMainWindowSession::quitYesEndsTheProgram()
 {
     mjtest::BoxRecorder boxes;
-    Session s;
+    WindowSession s;
     QVERIFY(s.logIn());
     s.window->on_quitButton_clicked();
     QCOMPARE(openBoxes(*s.window).size(), 1);
@@ -824,7 +890,7 @@ void TestMainWindowSession::quitYesEndsTheProgram()
 
 void TestMainWindowSession::registrationSendsTrimmedEmail()
 {
-    Session s;
+    WindowSession s;
     s.window->onStartupFinished(true);
     QTRY_VERIFY(s.window->form().loginWindow->isVersionChecked());
     s.window->onCreateUserInfo("bob", "pw", "  bob@example.com \t");
@@ -1057,7 +1123,7 @@ void TestMainWindowSession::screenshots()
     QSettings().setValue("game/windowFullscreen", false);
     QSettings().setValue("game/windowSize", QSize(1280, 800));
     QSettings().setValue("game/lobbyTab", 1);
-    Session s;
+    WindowSession s;
     QVERIFY(s.logIn());
     TableModel* tables = s.window->lobbyController()->tableModel();
     QTRY_VERIFY(tables->hasTable(1001));
@@ -1065,7 +1131,7 @@ void TestMainWindowSession::screenshots()
     emit s.window->lobbyWindow()->tableSelected(1001);
     QTest::qWait(300);
     QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("main-window-lobby")).isEmpty());
-    s.window->joinTable(1001);
+    s.window->tablePages().joinTable(1001);
     QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1001);
     QTest::qWait(300);
     QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("main-window-table")).isEmpty());

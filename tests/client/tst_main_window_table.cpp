@@ -4,6 +4,7 @@
 // single-hand table, played through the window to its final score board and beyond.
 #include "app/Identity.h"
 #include "client/MainWindow.h"
+#include "client/TablePages.h"
 #include "game/ConcealedActionDialog.h"
 #include "game/GameController.h"
 #include "game/GameWindow.h"
@@ -171,7 +172,7 @@ void TestMainWindowTable::playerMenuAndRulesLink()
     s.chat.link.connectSession();
     TableModel* tables = s.window->lobbyController()->tableModel();
     QTRY_VERIFY(tables->hasTable(1001));
-    s.window->joinTable(1001);
+    s.window->tablePages().joinTable(1001);
     QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1001);
     auto* table = qobject_cast<GameWindow*>(s.window->gameController()->existingTableView(1001));
     QVERIFY(table);
@@ -237,7 +238,7 @@ void TestMainWindowTable::gameEndOffersPlayAndLeave()
     TableModel* tables = s.window->lobbyController()->tableModel();
     QTRY_VERIFY(tables->hasTable(tableId));
     QCOMPARE(tables->tableInfo(tableId).capacity.seated, 1);
-    s.window->joinTable(tableId);
+    s.window->tablePages().joinTable(tableId);
     QTRY_COMPARE(s.window->form().tableSelector->currentTable(), tableId);
     auto* table = qobject_cast<GameWindow*>(s.window->gameController()->existingTableView(tableId));
     QVERIFY(table);

@@ -32,7 +32,7 @@ using Frames = std::vector<message_t>;
 
 namespace {
 
-using Session = mjtest::MainWindowSession<mjtest::FakeLinkChat>;
+using WindowSession = mjtest::MainWindowSession<mjtest::FakeLinkChat>;
 
 // The inner record of a service envelope, or empty.
 message_t serviceInner(const message_t& m)
@@ -112,7 +112,7 @@ void TestMainWindowTopBar::initTestCase()
 
 void TestMainWindowTopBar::accountMenuAndButtons()
 {
-    Session s(mjtest::DemoServerSession::quietOptions());
+    WindowSession s(mjtest::DemoServerSession::quietOptions());
     DemoServer& demo = s.demo;
     // The account sub-pages the server offers; the account page itself waits for the test.
     std::optional<styx::service_envelope> heldAccountPage;
@@ -221,7 +221,7 @@ void TestMainWindowTopBar::internalPages()
     QFETCH(QString, welcomeShown);
     QFETCH(QString, howtoShown);
     QFETCH(QString, advertShown);
-    Session s(mjtest::DemoServerSession::quietOptions());
+    WindowSession s(mjtest::DemoServerSession::quietOptions());
     DemoServer& demo = s.demo;
     const std::map<int, std::string> addresses { { WebPageRequest::INTERNAL_WELCOME, welcome.toStdString() },
         { WebPageRequest::INTERNAL_HOWTO, howto.toStdString() },
@@ -251,7 +251,7 @@ void TestMainWindowTopBar::internalPages()
 
 void TestMainWindowTopBar::ownAvatarAfterTheFirstUpdate()
 {
-    Session s(mjtest::DemoServerSession::quietOptions());
+    WindowSession s(mjtest::DemoServerSession::quietOptions());
     s.start();
     QVERIFY(s.started);
     // The chat session comes after the login, as it does in the program.
@@ -283,7 +283,7 @@ void TestMainWindowTopBar::clockAndNextTournament()
     mj::Clock::install(&clock);
     const auto restore = qScopeGuard([] { mj::Clock::install(nullptr); });
     const qint64 serverNow = utc(12, 0).toMSecsSinceEpoch();
-    Session s(mjtest::DemoServerSession::quietOptions());
+    WindowSession s(mjtest::DemoServerSession::quietOptions());
     fakeserver::DemoTournaments& tournaments = s.demo.tournaments();
     s.demo.setClock([serverNow] { return serverNow; });
     // The player's tournaments: one that began an hour ago, and two that start in two and a

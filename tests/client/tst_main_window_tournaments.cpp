@@ -5,6 +5,7 @@
 #include "client/LobbyMusic.h"
 #include "client/MainWindow.h"
 #include "client/MainWindowTournaments.h"
+#include "client/TablePages.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/DemoTournaments.h"
 #include "fakeserver/LargeLobby.h"
@@ -52,9 +53,9 @@ namespace status = fakeserver::tournament;
 namespace {
 
 // A demo server on the test's clock and a window logged in to it as "alice".
-struct Session : mjtest::MainWindowSession<NoChat> {
+struct WindowSession : mjtest::MainWindowSession<NoChat> {
     // The tournaments change only when the test says so.
-    Session()
+    WindowSession()
         : MainWindowSession(mjtest::DemoServerSession::quietOptions())
     {
         demo.setClock([this] { return nowMs; });
@@ -128,7 +129,7 @@ UPushButton* button(QWidget* parent, const char* name)
 }
 
 // The upcoming box's register/unregister button of a tournament; null when it has no row.
-UPushButton* comingButton(const Session& s, qint32 id)
+UPushButton* comingButton(const WindowSession& s, qint32 id)
 {
     ComingTournamentsWidget* coming = s.window->form().comingTournaments;
     for (UPushButton* b : coming->findChildren<UPushButton*>(QStringLiteral("joinLeaveButton"))) {
@@ -156,7 +157,7 @@ private slots:
 
 void TestMainWindowTournaments::tabListsTheDemoTournaments()
 {
-    Session s;
+    WindowSession s;
     QVERIFY(s.started);
     QVERIFY(s.logIn());
 
@@ -204,7 +205,7 @@ void TestMainWindowTournaments::tabListsTheDemoTournaments()
 
 void TestMainWindowTournaments::registeringFromThePreview()
 {
-    Session s;
+    WindowSession s;
     QVERIFY(s.started);
     QVERIFY(s.logIn());
     const qint32 id = s.upcomingOpenTournament();
@@ -243,7 +244,7 @@ void TestMainWindowTournaments::registeringFromThePreview()
 
 void TestMainWindowTournaments::detailDialogUnderTheLobby()
 {
-    Session s;
+    WindowSession s;
     QVERIFY(s.started);
     QVERIFY(s.logIn());
     const qint32 done = s.withStatus(status::Done);
@@ -277,7 +278,7 @@ void TestMainWindowTournaments::abortedTournamentShowsTheBox_data()
 void TestMainWindowTournaments::abortedTournamentShowsTheBox()
 {
     QFETCH(bool, registered);
-    Session s;
+    WindowSession s;
     QVERIFY(s.started);
     const qint32 id = s.withStatus(status::Playing);
     QVERIFY(id > 0);
@@ -325,7 +326,7 @@ void TestMainWindowTournaments::discardNotices()
     QFETCH(int, reason);
     QFETCH(bool, beforeTheTournament);
     QFETCH(QString, text);
-    Session s;
+    WindowSession s;
     QVERIFY(s.started);
     QVERIFY(s.logIn());
     qint32 id = s.openTournament();
@@ -389,7 +390,7 @@ void TestMainWindowTournaments::tournamentRoundQuestions()
     QFETCH(QString, title);
     QFETCH(QString, text);
     QFETCH(bool, shown);
-    Session s;
+    WindowSession s;
     QVERIFY(s.started);
     // A table of a tournament in play; its seats are the bots', so the join is answered here.
     std::optional<fakeserver::DemoTable> table;
@@ -420,7 +421,7 @@ void TestMainWindowTournaments::tournamentRoundQuestions()
         TableModel* tables = s.window->lobbyController()->tableModel();
         tables->subscribe(GameController::tournamentLobbyPath(tournamentId));
         QTRY_VERIFY(tables->hasTable(tableId));
-        s.window->watchTable(tableId);
+        s.window->tablePages().watchTable(tableId);
     }
     if (how == 2) {
         QTRY_COMPARE(s.openBoxes().size(), 1);

@@ -3,6 +3,7 @@
 #include "app/NewVersionDialog.h"
 #include "app/SystemInfo.h"
 #include "client/MainWindow.h"
+#include "client/Session.h"
 #include "client/Startup.h"
 #include "support/FakeServices.h"
 #include "support/TestCa.h"
@@ -204,8 +205,8 @@ void TestStartup::joinCreatesMainWindowOnce()
     QVERIFY(!startup.splash());
     QVERIFY(!startup.versionChecker());
     QCOMPARE(window->windowTitle(), mainWindowTitle());
-    QCOMPARE(window->user(), QStringLiteral("alice"));
-    QCOMPARE(window->password(), QStringLiteral("secret"));
+    QCOMPARE(window->session().userName(), QStringLiteral("alice"));
+    QCOMPARE(window->session().password(), QStringLiteral("secret"));
     QCOMPARE(window->usesSsl(), false);
     QCOMPARE(window->httpHost(), QStringLiteral("127.0.0.1:1"));
     QCOMPARE(window->pageUrls(), (QMap<int, QString> { { 3, "https://pages.example/welcome" } }));
