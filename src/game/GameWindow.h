@@ -31,7 +31,6 @@ class PlayerDirectory;
 class PlayerInactiveWindow;
 class QAction;
 class QGraphicsPixmapItem;
-class QGraphicsRectItem;
 class QGraphicsView;
 class QSettings;
 class QShortcut;
@@ -43,6 +42,7 @@ class TableChatRoom;
 class TableInviteDialog;
 class TableInviteFlow;
 class TableItems;
+class TableScene;
 class TableNames;
 class TimerView;
 class WaitingForPlayersWindow;
@@ -104,7 +104,7 @@ public:
     qint32 tableId() const override;
     qint32 ownPlayerId() const { return m_ownPlayerId; }
     GameModel* model() const { return m_seats.model(); }
-    TableItems* tableItems() const { return m_items.get(); }
+    TableItems* tableItems() const { return m_items; }
     QGraphicsView* tableView() const { return m_view; }
     SideBar* sideBar() const { return m_sideBar; }
     bool isCompactLayout() const;
@@ -150,10 +150,10 @@ public:
     TimerView* ownTimer() const { return m_ownTimer; }
     TimerView* claimTimer() const { return m_claimTimer; }
     MeldAuction* meldAuction() const;
-    QGraphicsPixmapItem* timeoutMarker() const { return m_timeoutMarker.get(); }
-    QGraphicsPixmapItem* furitenMarker() const { return m_furitenMarker.get(); }
-    Object3DView* cube() const { return m_cube.get(); }
-    bool isCubeTimerActive() const { return m_cubeTimer.isActive(); }
+    QGraphicsPixmapItem* timeoutMarker() const;
+    QGraphicsPixmapItem* furitenMarker() const;
+    Object3DView* cube() const;
+    bool isCubeTimerActive() const;
     QShortcut* defaultActionShortcut() const;
     // The open box of a kick, a removal or a failed leave; null when none is open.
     ModelessMsgBox::MsgBox* tableMessageBox() const { return m_tableBox; }
@@ -224,7 +224,7 @@ private:
     // --- construction and layout ---
     void buildScene();
     void buildDialogs();
-    void buildCube();
+    void buildCubeAction();
     int sideBarWidth() const;
     QSize tableAreaSize() const;
     // Sizes the scene to the table area and places every item and the markers.
@@ -233,7 +233,6 @@ private:
     bool isTableVisible() const;
     void onTileGraphicsChanged();
     void onGameScaleChanged();
-    void onCubeUpdate();
 
     // --- table state and seats ---
     void resetTable();
@@ -264,9 +263,9 @@ private:
     GameWindowQueue m_queue;
 
     QGraphicsView* m_view = nullptr;
-    std::unique_ptr<TableItems> m_items;
-    std::unique_ptr<QGraphicsRectItem> m_topShadow;
-    std::unique_ptr<QGraphicsRectItem> m_rightShadow;
+    std::unique_ptr<TableScene> m_scene;
+    // The scene's items, owned by m_scene.
+    TableItems* m_items = nullptr;
 
     ConcealedActionDialog* m_concealedDialog = nullptr;
     ScoreBoard* m_scoreBoard = nullptr;
@@ -297,12 +296,7 @@ private:
 
     bool m_lastTournamentRound = false;
 
-    std::unique_ptr<QGraphicsPixmapItem> m_timeoutMarker;
-    std::unique_ptr<QGraphicsPixmapItem> m_furitenMarker;
     QTimer* m_timeoutTimer = nullptr;
-
-    std::unique_ptr<Object3DView> m_cube;
-    QTimer m_cubeTimer;
     QAction* m_cubeAction = nullptr;
     bool m_inviteListStale = true;
     int m_playersOnlineRequest = -1;

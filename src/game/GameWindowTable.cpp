@@ -14,6 +14,7 @@
 #include "game/TableInviteDialog.h"
 #include "game/TableInviteFlow.h"
 #include "game/TableNames.h"
+#include "game/TableScene.h"
 #include "game/TimerView.h"
 #include "game/WaitingForPlayersWindow.h"
 #include "game/WashoutWindow.h"
@@ -586,9 +587,7 @@ void GameWindow::setPlayerPicture(qint32 playerId, const QPixmap& picture)
         return;
     m_sideBar->setPlayerPicture(playerId, picture);
     if (playerId == m_ownPlayerId && !picture.isNull()) {
-        QBrush brush(picture);
-        brush.setTransform(QTransform::fromScale(1.0 / picture.width(), 1.0 / picture.height()));
-        m_cube->setBrush(brush);
+        m_scene->setCubePicture(picture);
     }
 }
 
@@ -751,11 +750,11 @@ void GameWindow::updateFuritenMarker()
         return;
     const PlayerData* own = model()->ownPlayer();
     if (!own) {
-        m_furitenMarker->setVisible(false);
+        m_scene->furitenMarker()->setVisible(false);
         return;
     }
     placeMarkers();
-    m_furitenMarker->setVisible(own->isFuriten() && !m_timeoutMarker->isVisible());
+    m_scene->furitenMarker()->setVisible(own->isFuriten() && !m_scene->timeoutMarker()->isVisible());
 }
 
 void GameWindow::handStartTidy()
@@ -772,7 +771,7 @@ void GameWindow::showTimeout()
 {
     m_hand->deactivateTurnIndicators();
     placeMarkers();
-    m_timeoutMarker->setVisible(true);
+    m_scene->timeoutMarker()->setVisible(true);
     timeoutTimer()->start(TimeoutMarkerMs);
     m_input->withdrawOffers();
     m_items->handView()->setActive(false);
@@ -793,7 +792,7 @@ void GameWindow::hideTimeoutItem()
 {
     if (m_timeoutTimer)
         m_timeoutTimer->stop();
-    m_timeoutMarker->setVisible(false);
+    m_scene->timeoutMarker()->setVisible(false);
     updateFuritenMarker();
 }
 
