@@ -3,7 +3,7 @@
 #include "client/ClientLog.h"
 #include "client/WaitCursorGuard.h"
 #include "game/GameController.h"
-#include "game/GameModel.h"
+#include "table/GameModel.h"
 #include "game/TableWindow.h"
 #include "game/TournamentLobby.h"
 #include "lobby/LobbyController.h"

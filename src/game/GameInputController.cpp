@@ -2,7 +2,7 @@
 
 #include "game/ConcealedActionDialog.h"
 #include "game/GameLog.h"
-#include "game/GameModel.h"
+#include "table/GameModel.h"
 #include "game/GameWindowQueue.h"
 #include "game/HandPresenter.h"
 #include "game/MeldAuction.h"

@@ -4,7 +4,7 @@
 // 2 top, 3 left), -1 for a free seat, beside the table's model. The records are looked up in
 // the model at use, so a player who left or a reset model never leaves a stale record behind.
 
-#include "game/GameModel.h"
+#include "table/GameModel.h"
 
 #include <QPointer>
 

@@ -7,7 +7,7 @@
 #include "TableRecords.h"
 #include "game/ConcealedActionDialog.h"
 #include "game/GameInputController.h"
-#include "game/GameModel.h"
+#include "table/GameModel.h"
 #include "game/GameWindowQueue.h"
 #include "game/HandPresenter.h"
 #include "game/MeldAuction.h"
