@@ -2,7 +2,6 @@
 
 #include "account/PlayerDb.h"
 #include "account/SetScreennameDialog.h"
-#include "app/ClientSettings.h"
 #include "base/ProcessControl.h"
 #include "client/ClientLog.h"
 #include "client/MahjongApplication.h"

@@ -17,7 +17,10 @@ namespace {
 constexpr qint32 ownId = 77;
 
 struct Session {
-    Session() { controller.setPlayerId(ownId); }
+    Session()
+    {
+        controller.setOwnPlayer([] { return ownId; }, {});
+    }
 
     // A table window's model as the controller announces it.
     std::unique_ptr<GameModel> open(qint32 tableId, const QString& lobbyPath)

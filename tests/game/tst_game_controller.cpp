@@ -116,8 +116,7 @@ struct Fixture {
             c->onMessage(mjtest::received(
                 mjtest::payloadOf(styx::encode(styx::login_response_packet { "Me", me, 0, 1, "", {} }))));
         gc = std::make_unique<GameController>(&cm, &pictures, &tournaments, &windows, &mainWindow);
-        gc->setPlayerId(me);
-        gc->setPlayerName(QStringLiteral("Me"));
+        gc->setOwnPlayer([id = me] { return id; }, [] { return QStringLiteral("Me"); });
         gc->setTableModel(&lobby);
         return QTest::qWaitFor([&] { return cm.isLoggedIn() && reference.isLoggedIn(); }, 5000) && settle().isEmpty();
     }

@@ -253,8 +253,7 @@ struct Fixture {
             c->onMessage(mjtest::received(
                 mjtest::payloadOf(styx::encode(styx::login_response_packet { "Me", me, 0, 1, "", {} }))));
         gc = std::make_unique<GameController>(&cm, &pictures, &tournaments, windows.get(), &mainWindow);
-        gc->setPlayerId(me);
-        gc->setPlayerName(QStringLiteral("Me"));
+        gc->setOwnPlayer([id = me] { return id; }, [] { return QStringLiteral("Me"); });
         gc->setTableModel(&lobby);
         lobby.tables[tableId] = tableRecord(ruleset, gameType);
         return QTest::qWaitFor([&] { return cm.isLoggedIn() && reference.isLoggedIn(); }, 5000)
