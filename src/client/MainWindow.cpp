@@ -172,7 +172,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     connect(m_playerDb, &PlayerDb::setScreennameOk, this, &MainWindow::onSetScreennameOk);
     connect(m_playerDb, &PlayerDb::setScreennameFailed, this, &MainWindow::onSetScreennameFailed);
     connect(m_playerDb, &PlayerDb::playerPictureUpdate, this, &MainWindow::onPlayerPictureUpdate);
-    connect(cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), this, &MainWindow::onTableInfoUpdate);
+    connect(cm, &ConnectionManager::tableInfoUpdate, this, &MainWindow::onTableInfoUpdate);
     connect(m_gameController, &GameController::tableViewCreated, this, &MainWindow::onTableViewCreated);
     connect(m_gameController, &GameController::tableViewDestroyed, this, &MainWindow::onTableViewDestroyed);
     connect(m_gameController, &GameController::tableViewAboutToBeDestroyed, this,

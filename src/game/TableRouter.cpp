@@ -4,6 +4,7 @@
 #include "game/GameModel.h"
 #include "game/TableWindow.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/RulesetInfo.h"
 
 #include <exception>
@@ -44,9 +45,8 @@ TableRouter::TableRouter(ConnectionManager& connection, Lookup tables, QObject* 
     connect(cm, &ConnectionManager::furitenChanged, this, &TableRouter::onFuritenChanged);
     connect(cm, &ConnectionManager::activeChanged, this, &TableRouter::onActiveChanged);
     connect(cm, &ConnectionManager::someoneDeclaredMeld, this, &TableRouter::onSomeoneDeclaredMeld);
-    connect(cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), this, &TableRouter::onTableInfo);
-    connect(cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate), this,
-        &TableRouter::onTableInfoUpdate);
+    connect(cm, &ConnectionManager::tableInfoUpdate, this, &TableRouter::onTableInfo);
+    connect(&cm->lobby(), &LobbyService::tableUpdated, this, &TableRouter::onTableInfoUpdate);
 }
 
 TableRouter::~TableRouter() = default;
@@ -322,5 +322,5 @@ void TableRouter::onTableInfoUpdate(qint32 tableId, int seated, const TableInfoU
         return;
     }
     if (checkRuleset(updated, tableId))
-        table.model->onTableInfo(seated, updates);
+        table.model->onTableInfoUpdate(seated, updates);
 }

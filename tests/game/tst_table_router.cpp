@@ -8,6 +8,7 @@
 #include "game/TableRouter.h"
 #include "game/TableWindow.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "support/FakeGameServices.h"
 #include "support/TestEnv.h"
 
@@ -287,7 +288,7 @@ void TestTableRouter::tableEventsReachTheTable_data()
     QTest::addRow("table record") << CmEmit([](ConnectionManager& c) { emit c.tableInfoUpdate(tableRecord()); })
                                   << "onTableInfo(7)";
     QTest::addRow("table record update") << CmEmit([](ConnectionManager& c) {
-        emit c.tableInfoUpdate(tableId, 3, TableInfoUpdates {});
+        emit c.lobby().tableUpdated(tableId, 3, TableInfoUpdates {});
     }) << "onTableInfo(7)";
 }
 
