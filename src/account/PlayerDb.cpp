@@ -3,6 +3,7 @@
 #include "account/AccountLog.h"
 #include "account/XmppAccountLink.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 
 #include <QScopedValueRollback>
 
@@ -38,18 +39,18 @@ PlayerDb::PlayerDb(ConnectionManager* cm, XmppAccountLink* xmpp, QObject* parent
     , m_cm(cm)
     , m_xmpp(xmpp)
 {
-    connect(cm, &ConnectionManager::registerUserOk, this, &PlayerDb::registerUserOk);
-    connect(cm, &ConnectionManager::registerUserFailed, this, &PlayerDb::registerUserFailed);
-    connect(cm, &ConnectionManager::setScreennameOk, this, &PlayerDb::onSetScreennameOk);
-    connect(cm, &ConnectionManager::setScreennameFailed, this, [this](const QString& reason, bool needsScreenname) {
+    ServerServices* services = &cm->services();
+    connect(services, &ServerServices::registerUserOk, this, &PlayerDb::registerUserOk);
+    connect(services, &ServerServices::registerUserFailed, this, &PlayerDb::registerUserFailed);
+    connect(services, &ServerServices::setScreennameOk, this, &PlayerDb::onSetScreennameOk);
+    connect(services, &ServerServices::setScreennameFailed, this, [this](const QString& reason, bool needsScreenname) {
         m_requestedName.clear();
         emit setScreennameFailed(reason, needsScreenname);
     });
-    connect(cm, &ConnectionManager::changePasswordOk, this, &PlayerDb::changePasswordOk);
-    connect(cm, &ConnectionManager::changePasswordFailed, this, &PlayerDb::changePasswordFailed);
+    connect(services, &ServerServices::changePasswordOk, this, &PlayerDb::changePasswordOk);
+    connect(services, &ServerServices::changePasswordFailed, this, &PlayerDb::changePasswordFailed);
     connect(cm, &ConnectionManager::playerNameUpdate, this, &PlayerDb::onPlayerNameUpdate);
-    connect(cm, &ConnectionManager::queryScreennameOk, this, &PlayerDb::onQueryScreennameOk);
-    connect(cm, &ConnectionManager::queryScreennameFailed, this, &PlayerDb::onQueryScreennameFailed);
+    connect(services, &ServerServices::queryScreennameOk, this, &PlayerDb::onQueryScreennameOk);
 
     if (xmpp) {
         connect(xmpp, &XmppAccountLink::connected, this, &PlayerDb::onXMPPConnected);
@@ -135,17 +136,32 @@ void PlayerDb::queryUserByScreenname(const QString& screenname, QueryUserCallbac
         }
         return;
     }
-    const qint32 requestId = m_cm->query_user_by_screenname(screenname);
+    ServiceReply* reply = m_cm->services().queryUserByScreenname(screenname);
     if (callback)
         callback->screenname = screenname;
-    if (requestId == -1) {
+    if (reply->requestId() == -1) {
         // Nothing was sent, so no answer will come.
         qCWarning(lcAccount) << "user query not sent:" << screenname;
         if (callback)
             answerCallback(callback, [](QueryUserCallback& c) { c.failed(tr("The request could not be sent.")); });
         return;
     }
-    m_pending[requestId] = PendingQuery { screenname, callback };
+    // The answer comes to this lookup alone; a callback destroyed meanwhile is forgotten.
+    const QPointer<QueryUserCallback> waiting(callback);
+    connect(reply, &ServiceReply::finished, this, [this, screenname, waiting](const QVariant& value) {
+        const auto answer = value.value<ScreennameAnswer>();
+        const UserInfo user { answer.playerId, answer.screenname, (answer.userFlags & 1) != 0 };
+        m_users[answer.screenname] = user;
+        // A lookup by id asked for "player-<id>": that name answers from the cache from now on.
+        if (screenname != answer.screenname)
+            m_users[screenname] = user;
+        if (waiting)
+            answerCallback(waiting.data(), [&user](QueryUserCallback& c) { c.found(user); });
+    });
+    connect(reply, &ServiceReply::failed, this, [waiting](const QString& reason) {
+        if (waiting)
+            answerCallback(waiting.data(), [&reason](QueryUserCallback& c) { c.failed(reason); });
+    });
 }
 
 void PlayerDb::queryUserById(qint32 pid, QueryUserCallback* callback)
@@ -161,13 +177,13 @@ void PlayerDb::queryUserByJid(const QString& jid, QueryUserCallback* callback)
 void PlayerDb::registerUser(
     const QString& username, const QString& password, const QString& email, const QString& affiliateCode)
 {
-    m_cm->register_user(username, password, email, affiliateCode);
+    m_cm->services().register_user(username, password, email, affiliateCode);
 }
 
 void PlayerDb::setScreenname(const QString& name)
 {
     m_requestedName = name;
-    m_cm->set_screenname(name);
+    m_cm->services().set_screenname(name);
 }
 
 void PlayerDb::setPlayer(qint32 pid, const QString& name)
@@ -280,36 +296,18 @@ void PlayerDb::onPresence(const QString& jid, bool hasPhotoHash, const QByteArra
         requestVCard(pid);
 }
 
+// Every answer fills the cache, whoever asked; the asker itself hears through its reply.
 void PlayerDb::onQueryScreennameOk(qint32 requestId, const QString& screenname, qint32 pid, qint32 userFlags)
 {
-    const UserInfo user { pid, screenname, (userFlags & 1) != 0 };
-    m_users[screenname] = user;
-    const auto it = m_pending.find(requestId);
-    if (it == m_pending.end())
-        return;
-    const PendingQuery query = it->second;
-    m_pending.erase(it);
-    // A lookup by id asked for "player-<id>": that name answers from the cache from now on.
-    if (query.screenname != screenname)
-        m_users[query.screenname] = user;
-    if (query.callback)
-        answerCallback(query.callback.data(), [&user](QueryUserCallback& c) { c.found(user); });
+    Q_UNUSED(requestId);
+    m_users[screenname] = UserInfo { pid, screenname, (userFlags & 1) != 0 };
 }
 
+// A refusal is not cached, and its asker hears through its reply: nothing to do here.
 void PlayerDb::onQueryScreennameFailed(qint32 requestId, const QString& reason)
 {
-    if (QueryUserCallback* callback = takeCallback(requestId))
-        answerCallback(callback, [&reason](QueryUserCallback& c) { c.failed(reason); });
-}
-
-QueryUserCallback* PlayerDb::takeCallback(qint32 requestId)
-{
-    const auto it = m_pending.find(requestId);
-    if (it == m_pending.end())
-        return nullptr;
-    QueryUserCallback* callback = it->second.callback.data();
-    m_pending.erase(it);
-    return callback;
+    Q_UNUSED(requestId);
+    Q_UNUSED(reason);
 }
 
 void PlayerDb::requestVCard(qint32 pid)

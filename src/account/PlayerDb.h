@@ -125,13 +125,7 @@ private:
         QByteArray hash;
         QPixmap picture;
     };
-    // A lookup sent to the server: the name asked for, and who waits (null once destroyed).
-    struct PendingQuery {
-        QString screenname;
-        QPointer<QueryUserCallback> callback;
-    };
 
-    QueryUserCallback* takeCallback(qint32 requestId);
     void requestVCard(qint32 pid);
     bool sessionUp() const;
 
@@ -144,7 +138,6 @@ private:
     // Set while the own new name goes into the connection's name cache, so it is announced once.
     bool m_quietNameRelay = false;
     std::map<qint32, PictureEntry> m_pictures;
-    std::map<qint32, PendingQuery> m_pending;
     std::map<QString, UserInfo> m_users;
     // One vCard request per player at a time; cleared by the answer, the error or the end
     // of the session.

@@ -3,6 +3,7 @@
 #include "account/AccountLog.h"
 #include "base/Clock.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 
 #include <exception>
 #include <limits>
@@ -71,13 +72,22 @@ void ServerTime::setConnectionManager(ConnectionManager* manager)
         setQuerySender({});
         return;
     }
-    connect(manager, &ConnectionManager::timeFromServer, this, &ServerTime::onTimeFromServer);
     // A manager that goes away while a query is scheduled must not be asked again.
     connect(manager, &QObject::destroyed, this, [this] {
         m_connectionManager = nullptr;
         setConnectionManager(nullptr);
     });
-    setQuerySender([manager] { return manager->query_current_time(); });
+    // Each answer comes back to this clock through its own reply.
+    setQuerySender([this, manager] {
+        ServiceReply* reply = manager->services().queryCurrentTime();
+        const qint32 requestId = reply->requestId();
+        // An answer from a manager since replaced no longer counts.
+        connect(reply, &ServiceReply::finished, this, [this, manager, requestId](const QVariant& time) {
+            if (m_connectionManager == manager)
+                onTimeFromServer(requestId, time.toDateTime());
+        });
+        return requestId;
+    });
 }
 
 QDateTime ServerTime::currentDateTime() const

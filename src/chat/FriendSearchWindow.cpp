@@ -122,8 +122,7 @@ void FriendSearchWindow::buildForm()
     buttonRow->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     outer->addLayout(buttonRow);
 
-    // The search button reaches on_searchButton_clicked by its name.
-    QMetaObject::connectSlotsByName(this);
+    connect(m_searchButton, &QPushButton::clicked, this, &FriendSearchWindow::on_searchButton_clicked);
 }
 
 void FriendSearchWindow::retranslate()

@@ -30,7 +30,7 @@ TablePages::TablePages(const Parts& parts, QObject* parent)
     connect(cm, &ConnectionManager::alreadySeated, this, &TablePages::onAlreadySeated);
     connect(cm, &ConnectionManager::unwatchFailed, this, &TablePages::onUnwatchTableFailed);
     connect(cm, &ConnectionManager::gameData, this, &TablePages::onGameData);
-    connect(cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), this, &TablePages::onTableInfoUpdate);
+    connect(cm, &ConnectionManager::tableInfoUpdate, this, &TablePages::onTableInfoUpdate);
     connect(cm, &ConnectionManager::notifySeated, this, &TablePages::previouslySeated);
     connect(cm, &ConnectionManager::notifyWatching, this, &TablePages::previouslyWatching);
     GameController* games = m_parts.games;

@@ -8,6 +8,7 @@
 #include "server/ConnectionManager.h"
 #include "table/GameModel.h"
 #include "table/TableRouter.h"
+#include "server/ConnectionServices.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -50,7 +51,7 @@ GameController::GameController(ConnectionManager* connection, PlayerPictures* pi
     connect(cm, &ConnectionManager::tournamentSeated, this,
         [this](qint32 tournamentId, qint32 tableId) { onTournamentSeated(tournamentId, tableId, 0); });
     // Before the router's: a tournament seat joins before the open table takes the record.
-    connect(cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), this, &GameController::onTableInfo);
+    connect(cm, &ConnectionManager::tableInfoUpdate, this, &GameController::onTableInfo);
     connect(cm, &ConnectionManager::endOfTournamentRound, this, &GameController::endOfTournamentRound);
     connect(cm, &ConnectionManager::tournamentRankings, this, &GameController::tournamentRankings);
     connect(cm, &ConnectionManager::tournamentPickedUp, this, &GameController::tournamentPickedUp);
@@ -244,7 +245,6 @@ void GameController::createTableView(qint32 tableId)
     connect(window, &TableWindow::callRiichi, cm, &ConnectionManager::call_riichi);
     connect(window, &TableWindow::callBonus, cm, &ConnectionManager::call_bonus);
     connect(window, &TableWindow::callMahjong, cm, &ConnectionManager::call_mahjong);
-    connect(cm, &ConnectionManager::playersOnline, window, &TableWindow::onPlayersOnline);
 
     connectModelToWindow(*model, *window);
     connect(model, &GameModel::tournamentRoundEnded, this, &GameController::onTournamentRoundEnded);
@@ -660,7 +660,14 @@ void GameController::onQueryPlayersOnline(qint32 tableId, int maxPlayers, const 
     TableEntry* entry = openEntry(tableId, "players online query");
     if (!entry)
         return;
-    const int requestId = m_connection->query_players_online(maxPlayers, exclude);
-    if (entry->window)
-        entry->window->setPlayersOnlineRequest(requestId);
+    // The answer goes to this table's window alone.
+    ServiceReply* reply = m_connection->services().queryPlayersOnline(maxPlayers, exclude);
+    TableWindow* window = entry->window;
+    if (!window)
+        return;
+    const qint32 requestId = reply->requestId();
+    window->setPlayersOnlineRequest(requestId);
+    connect(reply, &ServiceReply::finished, window, [window, requestId](const QVariant& players) {
+        window->onPlayersOnline(requestId, players.value<std::vector<qint32>>());
+    });
 }

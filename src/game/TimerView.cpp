@@ -33,7 +33,7 @@ TimerView::TimerView(QWidget* parent, Qt::WindowFlags flags, DisplayType display
     , m_pieType(pieType)
     , m_clock(&GameClock::server())
 {
-    connect(m_timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(m_timer, &QTimer::timeout, this, [this] { update(); });
 }
 
 TimerView::~TimerView() = default;

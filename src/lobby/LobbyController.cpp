@@ -3,6 +3,7 @@
 #include "lobby/LobbyWindow.h"
 #include "lobby/TableModel.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 
 LobbyController::LobbyController(ConnectionManager* connection, QObject* parent)
     : QObject(parent)
@@ -11,12 +12,10 @@ LobbyController::LobbyController(ConnectionManager* connection, QObject* parent)
 {
     if (!connection)
         return;
-    connect(connection, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), m_tableModel,
-        &TableModel::addOrUpdateTable);
-    connect(connection, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate),
-        m_tableModel, &TableModel::updateTableInfo);
+    connect(connection, &ConnectionManager::tableInfoUpdate, m_tableModel, &TableModel::addOrUpdateTable);
+    connect(&connection->lobby(), &LobbyService::tableUpdated, m_tableModel, &TableModel::updateTableInfo);
     connect(connection, &ConnectionManager::tableRemoved, m_tableModel, &TableModel::onTableRemoved);
-    connect(connection, &ConnectionManager::lobbyStructure, m_tableModel, &TableModel::onLobbyStructure);
+    connect(&connection->lobby(), &LobbyService::lobbyStructure, m_tableModel, &TableModel::onLobbyStructure);
 }
 
 LobbyController::~LobbyController() = default;

@@ -5,6 +5,7 @@
 #include "lobby/TableModel.h"
 #include "lobby/TablePreviewPlayersWidget.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "ui/ULabel.h"
 
 #include <QCoreApplication>
@@ -253,15 +254,17 @@ void TablePreview::setConnectionManager(ConnectionManager* cm)
 {
     if (cm == m_cm)
         return;
-    if (m_cm)
+    if (m_cm) {
         disconnect(m_cm, nullptr, this, nullptr);
+        disconnect(&m_cm->lobby(), nullptr, this, nullptr);
+    }
     m_cm = cm;
     if (!cm)
         return;
     connect(cm, &ConnectionManager::tableRemoved, this, &TablePreview::onTableRemoved);
     connect(cm, &ConnectionManager::tableSeated, this, &TablePreview::onTableSeated);
-    connect(cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), this, &TablePreview::onTableInfo);
-    connect(cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate), this,
+    connect(cm, &ConnectionManager::tableInfoUpdate, this, &TablePreview::onTableInfo);
+    connect(&cm->lobby(), &LobbyService::tableUpdated, this,
         [this](qint32 tableId, int, const TableInfoUpdates&) { onSeatedUpdate(tableId); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "server/ConnectionManager.h"
 #include "server/ConnectionManagerPrivate.h"
+#include "server/ConnectionServices.h"
 
 #include "server/RequestRegistry.h"
 #include "server/ServerLog.h"
@@ -21,10 +22,14 @@ ConnectionManager::ConnectionManager(bool useSsl, QObject* parent)
     : QObject(parent)
     , d(std::make_unique<Private>(*this))
     , m_connection(new Connection(this))
+    , m_lobby(new LobbyService(*this))
+    , m_tournaments(new TournamentService(*this))
+    , m_services(new ServerServices(*this))
     , m_useSsl(useSsl)
 {
     // For queued receivers and spies of the table event stream.
     qRegisterMetaType<TableEvent>();
+    forwardAreaSignals();
     connect(m_connection, &Connection::messageReceived, this, &ConnectionManager::onMessage);
     connect(m_connection, &QAbstractSocket::stateChanged, this, &ConnectionManager::stateChanged);
     // The socket knows its peer's address and port only once it reports the connection.
@@ -37,6 +42,68 @@ ConnectionManager::ConnectionManager(bool useSsl, QObject* parent)
     connect(m_connection, &QAbstractSocket::errorOccurred, this, &ConnectionManager::error);
     connect(m_connection, &QAbstractSocket::disconnected, this, &ConnectionManager::onDisconnected);
     connect(m_connection, &Connection::exceptionCaught, this, &ConnectionManager::onConnectionException);
+}
+
+ConnectionManager::Private& ConnectionService::d() const
+{
+    return *m_connection.d;
+}
+
+// The area signals that keep their names here: each one forwards its service's, which the
+// handlers emit.
+void ConnectionManager::forwardAreaSignals()
+{
+    LobbyService* l = m_lobby;
+    connect(l, &LobbyService::tableSnapshotReceived, this, &ConnectionManager::tableInfoUpdate);
+    connect(l, &LobbyService::tableRemoved, this, &ConnectionManager::tableRemoved);
+    connect(l, &LobbyService::seating, this, &ConnectionManager::seating);
+    connect(l, &LobbyService::waitingList, this, &ConnectionManager::waitingList);
+    connect(l, &LobbyService::filterJoinFailed, this, &ConnectionManager::filterJoinFailed);
+    connect(l, &LobbyService::waitingListCancelled, this, &ConnectionManager::waitingListCancelled);
+    connect(l, &LobbyService::waitingListCancelFailed, this, &ConnectionManager::waitingListCancelFailed);
+    connect(l, &LobbyService::comingEvents, this, &ConnectionManager::comingEvents);
+    connect(l, &LobbyService::localizedTableNames, this, &ConnectionManager::localizedTableNames);
+    connect(l, &LobbyService::lobbySummary, this, &ConnectionManager::lobbySummary);
+    connect(l, &LobbyService::lobbyStructure, this, &ConnectionManager::lobbyStructure);
+
+    TournamentService* t = m_tournaments;
+    connect(t, &TournamentService::tournamentSnapshotReceived, this, &ConnectionManager::tournamentInfoUpdate);
+    connect(t, &TournamentService::tournamentRemoved, this, &ConnectionManager::tournamentRemoved);
+    connect(t, &TournamentService::tournamentRankings, this, &ConnectionManager::tournamentRankings);
+    connect(
+        t, &TournamentService::tournamentPrizeConfiguration, this, &ConnectionManager::tournamentPrizeConfiguration);
+    connect(t, &TournamentService::tournamentExtendedRegisterResponse, this,
+        &ConnectionManager::tournamentExtendedRegisterResponse);
+    connect(t, &TournamentService::tournamentRegisterSuccess, this, &ConnectionManager::tournamentRegisterSuccess);
+    connect(t, &TournamentService::tournamentRegisterFailed, this, &ConnectionManager::tournamentRegisterFailed);
+    connect(t, &TournamentService::tournamentUnregisterSuccess, this, &ConnectionManager::tournamentUnregisterSuccess);
+    connect(t, &TournamentService::tournamentUnregisterFailed, this, &ConnectionManager::tournamentUnregisterFailed);
+    connect(t, &TournamentService::tournamentLeaveSuccess, this, &ConnectionManager::tournamentLeaveSuccess);
+    connect(t, &TournamentService::tournamentLeaveFailed, this, &ConnectionManager::tournamentLeaveFailed);
+    connect(t, &TournamentService::tournamentSeated, this, &ConnectionManager::tournamentSeated);
+    connect(t, &TournamentService::tournamentPickedUp, this, &ConnectionManager::tournamentPickedUp);
+    connect(t, &TournamentService::endOfTournamentRound, this, &ConnectionManager::endOfTournamentRound);
+    connect(t, &TournamentService::notifyRegistered, this, &ConnectionManager::notifyRegistered);
+    connect(
+        t, &TournamentService::playerDiscardedFromTournament, this, &ConnectionManager::playerDiscardedFromTournament);
+
+    ServerServices* s = m_services;
+    connect(s, &ServerServices::registerUserOk, this, &ConnectionManager::registerUserOk);
+    connect(s, &ServerServices::registerUserFailed, this, &ConnectionManager::registerUserFailed);
+    connect(s, &ServerServices::changePasswordOk, this, &ConnectionManager::changePasswordOk);
+    connect(s, &ServerServices::changePasswordFailed, this, &ConnectionManager::changePasswordFailed);
+    connect(s, &ServerServices::setScreennameOk, this, &ConnectionManager::setScreennameOk);
+    connect(s, &ServerServices::setScreennameFailed, this, &ConnectionManager::setScreennameFailed);
+    connect(s, &ServerServices::queryScreennameOk, this, &ConnectionManager::queryScreennameOk);
+    connect(s, &ServerServices::queryScreennameFailed, this, &ConnectionManager::queryScreennameFailed);
+    connect(s, &ServerServices::highscoreList, this, &ConnectionManager::highscoreList);
+    connect(s, &ServerServices::timeFromServer, this, &ConnectionManager::timeFromServer);
+    connect(s, &ServerServices::clientConfig, this, &ConnectionManager::clientConfig);
+    connect(s, &ServerServices::subPagesAvailable, this, &ConnectionManager::subPagesAvailable);
+    connect(s, &ServerServices::webPage, this, &ConnectionManager::webPage);
+    connect(s, &ServerServices::playersOnline, this, &ConnectionManager::playersOnline);
+    connect(s, &ServerServices::currentAccountBalance, this, &ConnectionManager::currentAccountBalance);
+    connect(s, &ServerServices::playerMessage, this, &ConnectionManager::playerMessage);
 }
 
 ConnectionManager::~ConnectionManager()

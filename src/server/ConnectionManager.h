@@ -30,10 +30,18 @@ class Clock;
 
 class request_handler;
 class table_request_throttle;
+class ConnectionService;
+class LobbyService;
+class TournamentService;
+class ServerServices;
 
 // The client's one link to the game server: opens the connection, reports its state and
 // failures, queues incoming messages and dispatches them by class id, and turns the
 // program's requests into packets.
+//
+// Each area has a service object of its own (server/ConnectionServices.h): lobby(),
+// tournaments() and services() send that area's requests and announce its answers. The
+// area signals and request slots kept here forward to and from them.
 //
 // Receivers of its signals connect directly: a handler runs inside the dispatch of a
 // message, and a server_error a receiver raises ends that dispatch and is reported on
@@ -56,6 +64,10 @@ public:
     void setRetryQuestion(RetryQuestion question) { m_retryQuestion = std::move(question); }
     // The clock that ages table requests; nullptr: the installed clock (mj::Clock::instance).
     void setClock(const mj::Clock* clock);
+
+    LobbyService& lobby() { return *m_lobby; }
+    TournamentService& tournaments() { return *m_tournaments; }
+    ServerServices& services() { return *m_services; }
 
     Connection& connection() { return *m_connection; }
     const Connection& connection() const { return *m_connection; }
@@ -230,8 +242,9 @@ public slots:
     void cancel_filter_join(int seq);
 
 signals:
+    // A table's full record (lobby().tableSnapshotReceived); its updates come as
+    // lobby().tableUpdated.
     void tableInfoUpdate(const TableInfo& info);
-    void tableInfoUpdate(qint32 tableId, int seated, const TableInfoUpdates& updates);
     void tableRemoved(qint32 tableId);
     void seating();
     void waitingList(int seq);
@@ -250,8 +263,9 @@ public slots:
     void tournaments_lobby_subscribe();
 
 signals:
+    // A tournament's full record (tournaments().tournamentSnapshotReceived); its updates
+    // come as tournaments().tournamentUpdated.
     void tournamentInfoUpdate(const TournamentInfo& info);
-    void tournamentInfoUpdate(qint32 tournamentId, const TournamentInfoUpdates& updates);
     void tournamentRemoved(qint32 tournamentId);
 
     void tournamentRankings(qint32 tournamentId, const TournamentRankings& list);
@@ -317,8 +331,10 @@ private:
     // The records, their handlers and the senders (server/ConnectionManagerPrivate.h).
     class Private;
     friend class Private;
+    friend class ConnectionService;
     struct DispatchStopped { };
 
+    void forwardAreaSignals();
     void onConnectionException(const std::string& text);
     void failDispatch(const std::string& text);
     // Sends one frame; a write that fails while a message is handled ends that handler too.
@@ -329,6 +345,9 @@ private:
     std::unique_ptr<Private> d;
     std::deque<std::shared_ptr<message_t>> m_incoming;
     Connection* m_connection; // child
+    LobbyService* m_lobby; // child
+    TournamentService* m_tournaments; // child
+    ServerServices* m_services; // child
     std::map<qint32, QString> m_playerNames;
     std::set<qint32> m_pendingNames; // asked for on this connection, not yet answered
     QString m_host;

@@ -5,6 +5,7 @@
 #include "base/Utils.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionManagerPrivate.h"
+#include "server/ConnectionServices.h"
 #include "server/Converters.h"
 #include "server/LobbyPackets.h"
 #include "server/RequestRegistry.h"
@@ -81,12 +82,12 @@ QString ConnectionManager::leaveStatusText(int status)
 
 // --- requests ---
 
-int ConnectionManager::filter_join(int min_players, int type, int speed, int ruleset)
+int LobbyService::filter_join(int min_players, int type, int speed, int ruleset)
 {
     qCInfo(lcServer) << "cm:filter join, min players:" << min_players << "type:" << type << "speed:" << speed
                      << "ruleset:" << ruleset;
-    const qint32 seq = d->filterJoinRequests.next(filterJoinClass);
-    d->sendRecord(styx::filtered_join_packet { seq, styx::session::gameId, "/",
+    const qint32 seq = d().filterJoinRequests.next(filterJoinClass);
+    d().sendRecord(styx::filtered_join_packet { seq, styx::session::gameId, "/",
         {
             styx::make_filter_param("_CAPACITY", 3, min_players),
             styx::make_filter_param("_SEATED", 3, 1),
@@ -97,76 +98,76 @@ int ConnectionManager::filter_join(int min_players, int type, int speed, int rul
     return seq;
 }
 
-void ConnectionManager::tournaments_lobby_subscribe()
+void TournamentService::tournaments_lobby_subscribe()
 {
-    d->sendServiceRecord(styx::service_ids::playerDb, styx::tournaments_lobby_subscribe_request {});
+    d().sendServiceRecord(styx::service_ids::playerDb, styx::tournaments_lobby_subscribe_request {});
 }
 
-void ConnectionManager::register_user(
+void ServerServices::register_user(
     const QString& username, const QString& password, const QString& email, const QString& affiliate_code)
 {
-    d->sendLocalServiceRecord(styx::register_user_request {
+    d().sendLocalServiceRecord(styx::register_user_request {
         qint32(build::partnerId), toUtf8(affiliate_code), toUtf8(username), toUtf8(password), toUtf8(email) });
 }
 
-void ConnectionManager::change_password(const QString& password)
+void ServerServices::change_password(const QString& password)
 {
-    d->sendServiceRecord(styx::service_ids::playerDb, styx::change_password_request { toUtf8(password) });
+    d().sendServiceRecord(styx::service_ids::playerDb, styx::change_password_request { toUtf8(password) });
 }
 
-void ConnectionManager::set_screenname(const QString& screenname)
+void ServerServices::set_screenname(const QString& screenname)
 {
-    d->sendServiceRecord(styx::service_ids::playerDb, styx::set_screenname_request { toUtf8(screenname) });
+    d().sendServiceRecord(styx::service_ids::playerDb, styx::set_screenname_request { toUtf8(screenname) });
 }
 
-qint32 ConnectionManager::query_user_by_screenname(const QString& screenname)
+qint32 ServerServices::query_user_by_screenname(const QString& screenname)
 {
-    return d->sendServiceRecord(styx::service_ids::playerDb, styx::query_screenname_request { toUtf8(screenname) });
+    return d().sendServiceRecord(styx::service_ids::playerDb, styx::query_screenname_request { toUtf8(screenname) });
 }
 
-void ConnectionManager::get_highscore_list(qint32 playerId)
+void ServerServices::get_highscore_list(qint32 playerId)
 {
     // The server knows whose list to send; the id is not part of the request.
     Q_UNUSED(playerId);
-    d->sendServiceRecord(styx::service_ids::highScore, styx::highscore_request {});
+    d().sendServiceRecord(styx::service_ids::highScore, styx::highscore_request {});
 }
 
-void ConnectionManager::query_account_balance()
+void ServerServices::query_account_balance()
 {
-    d->sendServiceRecord(styx::service_ids::backend, styx::account_balance_request {});
+    d().sendServiceRecord(styx::service_ids::backend, styx::account_balance_request {});
 }
 
-void ConnectionManager::log_client_uuid(const std::string& uuid)
+void ServerServices::log_client_uuid(const std::string& uuid)
 {
-    d->sendServiceRecord(styx::service_ids::backend, styx::client_uuid { uuid });
+    d().sendServiceRecord(styx::service_ids::backend, styx::client_uuid { uuid });
 }
 
-qint32 ConnectionManager::query_current_time()
+qint32 ServerServices::query_current_time()
 {
-    return d->sendServiceRecord(styx::service_ids::serverInfo, styx::current_time_request {});
+    return d().sendServiceRecord(styx::service_ids::serverInfo, styx::current_time_request {});
 }
 
-void ConnectionManager::query_client_config()
+void ServerServices::query_client_config()
 {
-    d->sendServiceRecord(styx::service_ids::serverInfo, styx::client_config_request {});
+    d().sendServiceRecord(styx::service_ids::serverInfo, styx::client_config_request {});
 }
 
-void ConnectionManager::query_coming_events()
+void LobbyService::query_coming_events()
 {
-    d->sendServiceRecord(styx::service_ids::serverInfo, styx::coming_events_request {});
+    d().sendServiceRecord(styx::service_ids::serverInfo, styx::coming_events_request {});
 }
 
-void ConnectionManager::query_lobby_summary()
+void LobbyService::query_lobby_summary()
 {
-    d->sendServiceRecord(styx::service_ids::lobbySummary, styx::lobby_summary_request {});
+    d().sendServiceRecord(styx::service_ids::lobbySummary, styx::lobby_summary_request {});
 }
 
-void ConnectionManager::query_lobby_structure()
+void LobbyService::query_lobby_structure()
 {
-    d->sendServiceRecord(styx::service_ids::lobbySummary, styx::lobby_structure_request {});
+    d().sendServiceRecord(styx::service_ids::lobbySummary, styx::lobby_structure_request {});
 }
 
-void ConnectionManager::query_sub_pages_available(WebPageRequest::enum_t page, const QString& locale)
+void ServerServices::query_sub_pages_available(WebPageRequest::enum_t page, const QString& locale)
 {
     std::uint8_t pageCode = 0;
     try {
@@ -176,11 +177,11 @@ void ConnectionManager::query_sub_pages_available(WebPageRequest::enum_t page, c
         qCWarning(lcServer) << "cm:sub pages not requested:" << e.what();
         return;
     }
-    d->sendServiceRecord(
+    d().sendServiceRecord(
         styx::service_ids::playerDb, styx::sub_pages_request { pageCode, qint32(build::partnerId), toLatin1(locale) });
 }
 
-qint32 ConnectionManager::query_web_page(WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint)
+qint32 ServerServices::query_web_page(WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint)
 {
     std::uint8_t pageCode = 0;
     try {
@@ -193,17 +194,24 @@ qint32 ConnectionManager::query_web_page(WebPageRequest::enum_t page, const QStr
         toLatin1(locale) };
     // These pages are served before or without a login.
     if (isLocalWebPage(page))
-        return d->sendLocalServiceRecord(request);
-    return d->sendServiceRecord(styx::service_ids::playerDb, request);
+        return d().sendLocalServiceRecord(request);
+    return d().sendServiceRecord(styx::service_ids::playerDb, request);
 }
 
-void ConnectionManager::query_localized_table_names(const QString& locale, const std::vector<QString>& lobbyPaths)
+ServiceReply* ServerServices::queryWebPage(
+    WebPageRequest::enum_t page, const QString& locale, const QString& subPageHint)
+{
+    const qint32 seq = query_web_page(page, locale, subPageHint);
+    return track(isLocalWebPage(page) ? Registry::LocalService : Registry::Service, seq);
+}
+
+void LobbyService::query_localized_table_names(const QString& locale, const std::vector<QString>& lobbyPaths)
 {
     styx::localized_table_names_request request { toUtf8(locale), {} };
     request.paths.reserve(lobbyPaths.size());
     for (const QString& path : lobbyPaths)
         request.paths.push_back(toUtf8(path));
-    d->sendServiceRecord(styx::service_ids::localization, request);
+    d().sendServiceRecord(styx::service_ids::localization, request);
 }
 
 // --- lobby tables ---
@@ -215,14 +223,14 @@ void ConnectionManager::Private::on_table_snapshot(const styx::table_snapshot_en
         << "cm:Got table " << entry.tableId << " name \"" << info.name << "\" on address \"" << info.address
         << "\" cap: " << entry.capacity << " seat: " << entry.seated
         << "\nparams: " << QString::fromStdString(styx::paramListText(entry.params));
-    emit q.tableInfoUpdate(info);
+    emit q.m_lobby->tableSnapshotReceived(info);
 }
 
 void ConnectionManager::Private::on_table_update(const styx::table_update_entry& entry)
 {
     qCDebug(lcServer).noquote().nospace() << "cm:Update table " << entry.tableId << " seat: " << entry.seated;
     const TableInfoUpdates updates = make_table_info_updates(entry.changed, entry.removed);
-    emit q.tableInfoUpdate(entry.tableId, int(entry.seated), updates);
+    emit q.m_lobby->tableUpdated(entry.tableId, int(entry.seated), updates);
 }
 
 void ConnectionManager::Private::on(const styx::table_snapshot_packet& packet)
@@ -250,7 +258,7 @@ void ConnectionManager::Private::on(const styx::table_update_list_packet& packet
 void ConnectionManager::Private::on(const styx::table_removed_packet& packet)
 {
     qCDebug(lcServer) << "cm:table removed:" << packet.tableId;
-    emit q.tableRemoved(packet.tableId);
+    emit q.m_lobby->tableRemoved(packet.tableId);
 }
 
 void ConnectionManager::Private::on(const styx::filtered_join_response_packet& packet)
@@ -262,19 +270,19 @@ void ConnectionManager::Private::on(const styx::filtered_join_response_packet& p
     switch (packet.status) {
     case 3:
         qCInfo(lcServer) << "cm:SEATING...";
-        emit q.seating();
+        emit q.m_lobby->seating();
         break;
     case 4:
         qCInfo(lcServer) << "cm:WAITING_LIST...";
-        emit q.waitingList(packet.sequenceNumber);
+        emit q.m_lobby->waitingList(packet.sequenceNumber);
         break;
     case 1:
         qCWarning(lcServer) << "cm:FAILED!";
-        emit q.filterJoinFailed();
+        emit q.m_lobby->filterJoinFailed();
         break;
     default:
         qCWarning(lcServer) << "cm:DENIED!";
-        emit q.filterJoinFailed();
+        emit q.m_lobby->filterJoinFailed();
         break;
     }
 }
@@ -288,9 +296,9 @@ void ConnectionManager::Private::on(const styx::join_cancel_response_packet& pac
         throw server_error("unexpected sequence number received in filtered join cancel response: "
             + std::to_string(packet.sequenceNumber));
     if (packet.status == 0)
-        emit q.waitingListCancelled(packet.sequenceNumber);
+        emit q.m_lobby->waitingListCancelled(packet.sequenceNumber);
     else
-        emit q.waitingListCancelFailed(packet.status == 2);
+        emit q.m_lobby->waitingListCancelFailed(packet.status == 2);
 }
 
 void ConnectionManager::Private::on(const styx::filtered_join_table_available_packet& packet)
@@ -306,7 +314,7 @@ void ConnectionManager::Private::on_tournament_snapshot(const styx::tournament_s
     qCDebug(lcServer).noquote() << "cm:tournament_snapshot, mttid:" << entry.tournamentId
                                 << "address:" << QString::fromStdString(entry.address)
                                 << "params:" << QString::fromStdString(styx::paramListText(entry.params));
-    emit q.tournamentInfoUpdate(tournamentInfoFromSnapshot(entry));
+    emit q.m_tournaments->tournamentSnapshotReceived(tournamentInfoFromSnapshot(entry));
 }
 
 void ConnectionManager::Private::on_tournament_update(const styx::tournament_update_entry& entry)
@@ -314,7 +322,7 @@ void ConnectionManager::Private::on_tournament_update(const styx::tournament_upd
     qCDebug(lcServer).noquote() << "cm:tournament_update, mttid:" << entry.tournamentId
                                 << "params:" << QString::fromStdString(styx::paramListText(entry.changed));
     const TournamentInfoUpdates updates = make_tournament_info_updates(entry.changed, entry.removed);
-    emit q.tournamentInfoUpdate(entry.tournamentId, updates);
+    emit q.m_tournaments->tournamentUpdated(entry.tournamentId, updates);
 }
 
 void ConnectionManager::Private::on(const styx::tournament_snapshot_packet& packet)
@@ -342,7 +350,7 @@ void ConnectionManager::Private::on(const styx::tournament_update_list_packet& p
 void ConnectionManager::Private::on(const styx::tournament_removed_packet& packet)
 {
     qCDebug(lcServer) << "cm:tournament_removed, mttid:" << packet.tournamentId;
-    emit q.tournamentRemoved(packet.tournamentId);
+    emit q.m_tournaments->tournamentRemoved(packet.tournamentId);
 }
 
 void ConnectionManager::Private::on(const styx::tournament_register_response_packet& packet)
@@ -350,9 +358,9 @@ void ConnectionManager::Private::on(const styx::tournament_register_response_pac
     qCInfo(lcServer).nospace() << "cm:MMT register response, mttId:" << packet.tournamentId
                                << " status:" << int(packet.status);
     if (packet.status == 0)
-        emit q.tournamentRegisterSuccess(packet.tournamentId);
+        emit q.m_tournaments->tournamentRegisterSuccess(packet.tournamentId);
     else
-        emit q.tournamentRegisterFailed(packet.tournamentId, toRegisterFailedReason(packet.status));
+        emit q.m_tournaments->tournamentRegisterFailed(packet.tournamentId, toRegisterFailedReason(packet.status));
 }
 
 void ConnectionManager::Private::on(const styx::tournament_unregister_response_packet& packet)
@@ -360,27 +368,28 @@ void ConnectionManager::Private::on(const styx::tournament_unregister_response_p
     qCInfo(lcServer).nospace() << "cm:MTT unregister response, mttId:" << packet.tournamentId
                                << " status:" << int(packet.status);
     if (packet.status == 0)
-        emit q.tournamentUnregisterSuccess(packet.tournamentId);
+        emit q.m_tournaments->tournamentUnregisterSuccess(packet.tournamentId);
     else
-        emit q.tournamentUnregisterFailed(packet.tournamentId, toRegisterFailedReason(packet.status));
+        emit q.m_tournaments->tournamentUnregisterFailed(packet.tournamentId, toRegisterFailedReason(packet.status));
 }
 
 void ConnectionManager::Private::on(const styx::tournament_seated_packet& packet)
 {
     qCInfo(lcServer) << "cm:mtt_seated, mttid:" << packet.tournamentId << "tableid:" << packet.tableId
                      << "seat:" << int(packet.seat);
-    emit q.tournamentSeated(packet.tournamentId, packet.tableId);
+    emit q.m_tournaments->tournamentSeated(packet.tournamentId, packet.tableId);
 }
 
 void ConnectionManager::Private::on(const styx::tournament_picked_up_packet& packet)
 {
     qCInfo(lcServer) << "cm:mtt_picked_up, mttid:" << packet.tournamentId << "tableid:" << packet.tableId;
-    emit q.tournamentPickedUp(packet.tournamentId, packet.tableId, packet.keepWatching != 0);
+    emit q.m_tournaments->tournamentPickedUp(packet.tournamentId, packet.tableId, packet.keepWatching != 0);
 }
 
 void ConnectionManager::Private::on(const styx::notify_registered_packet& packet)
 {
-    emit q.notifyRegistered(std::vector<qint32>(packet.tournamentIds.begin(), packet.tournamentIds.end()));
+    emit q.m_tournaments->notifyRegistered(
+        std::vector<qint32>(packet.tournamentIds.begin(), packet.tournamentIds.end()));
 }
 
 // --- tournament messages ---
@@ -393,7 +402,7 @@ void ConnectionManager::Private::onMttMessage(qint32 tournamentId, const styx::e
     scores.reserve(packet.scores.size());
     for (const auto& s : packet.scores)
         scores.push_back({ s.playerId, s.score, s.roundScore });
-    emit q.endOfTournamentRound(tournamentId, packet.tableId, packet.lastRound != 0, scores);
+    emit q.m_tournaments->endOfTournamentRound(tournamentId, packet.tableId, packet.lastRound != 0, scores);
 }
 
 void ConnectionManager::Private::onMttMessage(qint32 tournamentId, const styx::tournament_ranking_list& packet)
@@ -402,7 +411,7 @@ void ConnectionManager::Private::onMttMessage(qint32 tournamentId, const styx::t
     for (const auto& e : packet.entries)
         qCDebug(lcServer) << "cm:  pid:" << e.playerId << "table_points:" << e.tablePoints
                           << "competition_points:" << e.competitionPoints << "payout:" << e.payout;
-    emit q.tournamentRankings(tournamentId, toRankingEntries(packet.entries));
+    emit q.m_tournaments->tournamentRankings(tournamentId, toRankingEntries(packet.entries));
 }
 
 void ConnectionManager::Private::onMttMessage(qint32 tournamentId, const styx::leave_tournament_response& packet)
@@ -411,19 +420,19 @@ void ConnectionManager::Private::onMttMessage(qint32 tournamentId, const styx::l
     qCInfo(lcServer).noquote().nospace() << "cm:MTT leave response, mttId:" << tournamentId
                                          << " status:" << int(packet.status) << "(" << text << ")";
     if (packet.status == 0)
-        emit q.tournamentLeaveSuccess(tournamentId);
+        emit q.m_tournaments->tournamentLeaveSuccess(tournamentId);
     else
-        emit q.tournamentLeaveFailed(tournamentId, text);
+        emit q.m_tournaments->tournamentLeaveFailed(tournamentId, text);
 }
 
 void ConnectionManager::Private::onMttMessage(qint32 tournamentId, const styx::prize_configuration& packet)
 {
-    emit q.tournamentPrizeConfiguration(tournamentId, toPrizeConfiguration(packet.groups));
+    emit q.m_tournaments->tournamentPrizeConfiguration(tournamentId, toPrizeConfiguration(packet.groups));
 }
 
 void ConnectionManager::Private::onMttMessage(qint32 tournamentId, const styx::extended_register_response& packet)
 {
-    emit q.tournamentExtendedRegisterResponse(tournamentId, toRequirements(packet.requirements));
+    emit q.m_tournaments->tournamentExtendedRegisterResponse(tournamentId, toRequirements(packet.requirements));
 }
 
 // --- service messages ---
@@ -436,12 +445,12 @@ void ConnectionManager::Private::takeUnlessPushed(qint32 seq)
 
 void ConnectionManager::Private::onServiceMessage(qint32, const styx::player_message& packet)
 {
-    emit q.playerMessage(messageCodeText(packet.code));
+    emit q.m_services->playerMessage(messageCodeText(packet.code));
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32, const styx::discarded_from_tournament& packet)
 {
-    emit q.playerDiscardedFromTournament(packet.tournamentId, toDiscardedReason(packet.reason));
+    emit q.m_tournaments->playerDiscardedFromTournament(packet.tournamentId, toDiscardedReason(packet.reason));
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::query_screenname_response& packet)
@@ -449,9 +458,12 @@ void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::query_
     const std::int32_t requestClass = serviceRequests.take(seq);
     const QString name = fromUtf8(packet.screenName);
     q.setPlayerName(packet.playerId, name);
-    if (requestClass == styx::query_screenname_request::class_id)
-        emit q.queryScreennameOk(seq, name, packet.playerId, toUserFlags(packet.userFlags));
-    else
+    if (requestClass == styx::query_screenname_request::class_id) {
+        const qint32 userFlags = toUserFlags(packet.userFlags);
+        if (ServiceReply* reply = q.m_services->takeReply(ServerServices::Registry::Service, seq))
+            reply->finish(QVariant::fromValue(ScreennameAnswer { name, packet.playerId, userFlags }));
+        emit q.m_services->queryScreennameOk(seq, name, packet.playerId, userFlags);
+    } else
         qCWarning(lcServer) << "cm:screen name answer for a request of class" << requestClass;
 }
 
@@ -462,10 +474,10 @@ void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::ok_res
     case styx::client_uuid::class_id:
         break;
     case styx::change_password_request::class_id:
-        emit q.changePasswordOk();
+        emit q.m_services->changePasswordOk();
         break;
     case styx::set_screenname_request::class_id:
-        emit q.setScreennameOk();
+        emit q.m_services->setScreennameOk();
         break;
     default:
         qCWarning(lcServer) << "cm:unhandled ok_response! class:" << requestClass;
@@ -478,14 +490,16 @@ void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::error_
     const std::int32_t requestClass = serviceRequests.take(seq);
     switch (requestClass) {
     case styx::change_password_request::class_id:
-        emit q.changePasswordFailed(messageCodeText(packet.code));
+        emit q.m_services->changePasswordFailed(messageCodeText(packet.code));
         break;
     case styx::set_screenname_request::class_id:
         // Code 8: the player already has a screen name, so asking again is pointless.
-        emit q.setScreennameFailed(messageCodeText(packet.code), packet.code != 8);
+        emit q.m_services->setScreennameFailed(messageCodeText(packet.code), packet.code != 8);
         break;
     case styx::query_screenname_request::class_id:
-        emit q.queryScreennameFailed(seq, messageCodeText(packet.code));
+        if (ServiceReply* reply = q.m_services->takeReply(ServerServices::Registry::Service, seq))
+            reply->fail(messageCodeText(packet.code));
+        emit q.m_services->queryScreennameFailed(seq, messageCodeText(packet.code));
         break;
     default:
         qCWarning(lcServer) << "cm:unhandled error_response! class:" << requestClass;
@@ -496,39 +510,44 @@ void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::error_
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::account_balance& packet)
 {
     takeUnlessPushed(seq);
-    emit q.currentAccountBalance(packet.balance, packet.reserved, packet.counter);
+    emit q.m_services->currentAccountBalance(packet.balance, packet.reserved, packet.counter);
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::highscore_list& packet)
 {
     serviceRequests.take(seq);
-    emit q.highscoreList(toHighscoreEntries(packet.entries));
+    emit q.m_services->highscoreList(toHighscoreEntries(packet.entries));
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::current_time& packet)
 {
     serviceRequests.take(seq);
-    emit q.timeFromServer(seq, toTime(packet.millis));
+    const QDateTime time = toTime(packet.millis);
+    if (ServiceReply* reply = q.m_services->takeReply(ServerServices::Registry::Service, seq))
+        reply->finish(time);
+    emit q.m_services->timeFromServer(seq, time);
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::client_config& packet)
 {
     serviceRequests.take(seq);
-    emit q.clientConfig(toClientConfig(packet));
+    emit q.m_services->clientConfig(toClientConfig(packet));
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::sub_pages& packet)
 {
     serviceRequests.take(seq);
     const WebPageRequest::enum_t page = toWebPageRequest(packet.page);
-    emit q.subPagesAvailable(page, toSubPages(packet.pages));
+    emit q.m_services->subPagesAvailable(page, toSubPages(packet.pages));
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::web_page& packet)
 {
     serviceRequests.take(seq);
     const WebPageRequest::enum_t page = toWebPageRequest(packet.page);
-    emit q.webPage(page, fromUtf8(packet.url));
+    if (ServiceReply* reply = q.m_services->takeReply(ServerServices::Registry::Service, seq))
+        reply->finish(fromUtf8(packet.url));
+    emit q.m_services->webPage(page, fromUtf8(packet.url));
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::lobby_paths& packet)
@@ -546,13 +565,16 @@ void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::lobby_
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::players_online& packet)
 {
     takeUnlessPushed(seq);
-    emit q.playersOnline(seq, std::vector<qint32>(packet.players.begin(), packet.players.end()));
+    const std::vector<qint32> players(packet.players.begin(), packet.players.end());
+    if (ServiceReply* reply = q.m_services->takeReply(ServerServices::Registry::Service, seq))
+        reply->finish(QVariant::fromValue(players));
+    emit q.m_services->playersOnline(seq, players);
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::coming_events& packet)
 {
     takeUnlessPushed(seq);
-    emit q.comingEvents(toComingEvents(packet.events));
+    emit q.m_lobby->comingEvents(toComingEvents(packet.events));
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::localized_table_names& packet)
@@ -562,19 +584,19 @@ void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::locali
     names.reserve(packet.names.size());
     for (const auto& entry : packet.names)
         names.push_back({ entry.flag != 0, fromUtf8(entry.lobbyPath), fromUtf8(entry.localizedName) });
-    emit q.localizedTableNames(fromUtf8(packet.locale), names);
+    emit q.m_lobby->localizedTableNames(fromUtf8(packet.locale), names);
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::lobby_summary& packet)
 {
     takeUnlessPushed(seq);
-    emit q.lobbySummary(toLobbySummary(packet));
+    emit q.m_lobby->lobbySummary(toLobbySummary(packet));
 }
 
 void ConnectionManager::Private::onServiceMessage(qint32 seq, const styx::lobby_structure& packet)
 {
     takeUnlessPushed(seq);
-    emit q.lobbyStructure(toLobbyStructure(packet));
+    emit q.m_lobby->lobbyStructure(toLobbyStructure(packet));
 }
 
 // --- local service messages ---
@@ -589,7 +611,7 @@ void ConnectionManager::Private::onLocalServiceMessage(qint32 seq, const styx::e
 {
     const std::int32_t requestClass = localServiceRequests.take(seq);
     if (requestClass == styx::register_user_request::class_id)
-        emit q.registerUserFailed(messageCodeText(packet.code));
+        emit q.m_services->registerUserFailed(messageCodeText(packet.code));
     else
         qCWarning(lcServer).nospace() << "cm:got error response (seq " << seq << ") for unhandled class_id "
                                       << requestClass;
@@ -601,7 +623,7 @@ void ConnectionManager::Private::onLocalServiceMessage(qint32 seq, const styx::n
     if (requestClass != styx::register_user_request::class_id)
         throw server_error(
             "server sent new_player_registered for request with class id " + std::to_string(requestClass));
-    emit q.registerUserOk(packet.active != 0);
+    emit q.m_services->registerUserOk(packet.active != 0);
 }
 
 void ConnectionManager::Private::onLocalServiceMessage(qint32 seq, const styx::web_page& packet)
@@ -610,5 +632,7 @@ void ConnectionManager::Private::onLocalServiceMessage(qint32 seq, const styx::w
     if (requestClass != styx::web_page_request::class_id)
         throw server_error("server sent web_page for request with class id " + std::to_string(requestClass));
     const WebPageRequest::enum_t page = toWebPageRequest(packet.page);
-    emit q.webPage(page, fromUtf8(packet.url));
+    if (ServiceReply* reply = q.m_services->takeReply(ServerServices::Registry::LocalService, seq))
+        reply->finish(fromUtf8(packet.url));
+    emit q.m_services->webPage(page, fromUtf8(packet.url));
 }

@@ -3,6 +3,7 @@
 
 #include "server/ConnectionManager.h"
 #include "server/ConnectionManagerPrivate.h"
+#include "server/ConnectionServices.h"
 #include "server/Converters.h"
 #include "server/RequestRegistry.h"
 #include "server/ServerLog.h"
@@ -155,9 +156,9 @@ void ConnectionManager::ready(qint32 tableId, qint32 playerId)
     d->sendGamePacket(tableId, playerId, styx::ready { playerId });
 }
 
-void ConnectionManager::lobby_table_query(const char* path)
+void LobbyService::lobby_table_query(const char* path)
 {
-    d->sendRecord(
+    d().sendRecord(
         styx::lobby_table_query_packet { styx::session::gameId, path ? std::string(path) : std::string(), 0 });
 }
 
@@ -171,70 +172,70 @@ void ConnectionManager::send_lobby_unsubscribe(std::uint8_t kind, qint32 gameId,
     d->sendRecord(styx::lobby_unsubscribe_packet { kind, gameId, path });
 }
 
-void ConnectionManager::lobby_table_subscribe(const QString& path)
+void LobbyService::lobby_table_subscribe(const QString& path)
 {
     if (const std::optional<LobbyPath> p = splitLobbyPath(path, "subscribe"))
-        d->send_lobby_subscribe(0, p->gameId, p->path);
+        d().send_lobby_subscribe(0, p->gameId, p->path);
 }
 
-void ConnectionManager::lobby_table_unsubscribe(const QString& path)
+void LobbyService::lobby_table_unsubscribe(const QString& path)
 {
     if (const std::optional<LobbyPath> p = splitLobbyPath(path, "unsubscribe"))
-        send_lobby_unsubscribe(0, p->gameId, p->path);
+        m_connection.send_lobby_unsubscribe(0, p->gameId, p->path);
 }
 
-int ConnectionManager::filter_join(const QString& address)
+int LobbyService::filter_join(const QString& address)
 {
     qCInfo(lcServer).noquote() << "filter join, adress:" << address;
-    const qint32 seq = d->filterJoinRequests.next(styx::filtered_join_packet::class_id);
-    d->sendRecord(styx::filtered_join_packet { seq, styx::session::gameId, toLatin1(address), {} });
+    const qint32 seq = d().filterJoinRequests.next(styx::filtered_join_packet::class_id);
+    d().sendRecord(styx::filtered_join_packet { seq, styx::session::gameId, toLatin1(address), {} });
     return seq;
 }
 
-void ConnectionManager::cancel_filter_join(int seq)
+void LobbyService::cancel_filter_join(int seq)
 {
     // The cancel goes out under the join's own number, which the join holds until its
     // answer arrives: a cancel before that has nothing to cancel yet.
-    if (d->filterJoinRequests.contains(seq)) {
+    if (d().filterJoinRequests.contains(seq)) {
         qCWarning(lcServer) << "cm:cancel of filtered join" << seq << "before its answer: not sent";
         return;
     }
-    d->filterJoinRequests.add(styx::cancel_filtered_join_packet::class_id, seq);
-    d->sendRecord(styx::cancel_filtered_join_packet { seq });
+    d().filterJoinRequests.add(styx::cancel_filtered_join_packet::class_id, seq);
+    d().sendRecord(styx::cancel_filtered_join_packet { seq });
 }
 
-void ConnectionManager::register_tournament_request(qint32 tournamentId)
+void TournamentService::register_tournament_request(qint32 tournamentId)
 {
-    d->sendRecord(styx::tournament_register_packet { tournamentId, {} });
+    d().sendRecord(styx::tournament_register_packet { tournamentId, {} });
 }
 
-void ConnectionManager::unregister_tournament_request(qint32 tournamentId)
+void TournamentService::unregister_tournament_request(qint32 tournamentId)
 {
-    d->sendRecord(styx::tournament_unregister_packet { tournamentId });
+    d().sendRecord(styx::tournament_unregister_packet { tournamentId });
 }
 
-void ConnectionManager::leave_tournament(qint32 tournamentId)
+void TournamentService::leave_tournament(qint32 tournamentId)
 {
-    d->sendTournamentPacket(tournamentId, styx::leave_tournament_request {});
+    d().sendTournamentPacket(tournamentId, styx::leave_tournament_request {});
 }
 
-void ConnectionManager::get_tournament_ranking_list(int tournamentId)
+void TournamentService::get_tournament_ranking_list(int tournamentId)
 {
-    d->sendTournamentPacket(tournamentId, styx::ranking_list_request {});
+    d().sendTournamentPacket(tournamentId, styx::ranking_list_request {});
 }
 
-void ConnectionManager::query_tournament_prize_configuration(qint32 tournamentId)
+void TournamentService::query_tournament_prize_configuration(qint32 tournamentId)
 {
-    d->sendTournamentPacket(tournamentId, styx::prize_configuration_request {});
+    d().sendTournamentPacket(tournamentId, styx::prize_configuration_request {});
 }
 
-void ConnectionManager::query_extended_tournament_registration_response(qint32 tournamentId)
+void TournamentService::query_extended_tournament_registration_response(qint32 tournamentId)
 {
-    d->sendTournamentPacket(tournamentId, styx::extended_register_request {});
+    d().sendTournamentPacket(tournamentId, styx::extended_register_request {});
 }
 
-int ConnectionManager::query_players_online(int maxPlayers, const std::vector<qint32>& exclude)
+int ServerServices::query_players_online(int maxPlayers, const std::vector<qint32>& exclude)
 {
     const styx::players_online_request request { exclude, maxPlayers };
-    return d->sendServiceRecord(styx::service_ids::serverInfo, request);
+    return d().sendServiceRecord(styx::service_ids::serverInfo, request);
 }

@@ -880,7 +880,7 @@ void GameModel::onTableInfo(TableInfo ti)
     updateJoinable();
 }
 
-void GameModel::onTableInfo(int seated, TableInfoUpdates updates)
+void GameModel::onTableInfoUpdate(int seated, TableInfoUpdates updates)
 {
     m_tableInfo.capacity.seated = seated;
     try {
@@ -1017,7 +1017,7 @@ void GameModel::onWatching(bool fromLobby)
     setPlayerState(WATCHING);
 }
 
-void GameModel::onWatching()
+void GameModel::onWatchingFromLobby()
 {
     onWatching(true);
 }

@@ -167,14 +167,14 @@ public slots:
     void onEndOfTournamentRound(bool lastRound, TournamentRoundScores scores);
     void onTournamentRankings(TournamentRankings rankings);
     void onTableInfo(TableInfo ti);
-    void onTableInfo(int seated, TableInfoUpdates updates);
+    void onTableInfoUpdate(int seated, TableInfoUpdates updates);
     void onTournamentInfo(TournamentInfo ti);
     // The server's snapshot: rebuilds the whole table.
     void onGameData(qint64 handId, server_game_state::enum_t gameState, std::vector<PlayerData> players,
         TableState tableState, WallState wallState);
     void onAreYouReady(TimeSpan ts);
     void onWatching(bool fromLobby);
-    void onWatching();
+    void onWatchingFromLobby();
     void onPlayerIsReady(qint32 playerId);
     void onPlayerKicked(kick_reason::enum_t reason);
     void onTableRemoved();

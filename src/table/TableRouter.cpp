@@ -1,6 +1,7 @@
 #include "table/TableRouter.h"
 
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/RulesetInfo.h"
 #include "table/GameModel.h"
 #include "table/TableLog.h"
@@ -18,9 +19,8 @@ TableRouter::TableRouter(ConnectionManager& connection, Lookup tables, QObject* 
     connect(cm, &ConnectionManager::tableEvent, this, &TableRouter::onTableEvent);
     connect(cm, &ConnectionManager::playerJoined, this, &TableRouter::onPlayerJoined);
     connect(cm, &ConnectionManager::playerLeft, this, &TableRouter::onPlayerLeft);
-    connect(cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), this, &TableRouter::onTableInfo);
-    connect(cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate), this,
-        &TableRouter::onTableInfoUpdate);
+    connect(cm, &ConnectionManager::tableInfoUpdate, this, &TableRouter::onTableInfo);
+    connect(&cm->lobby(), &LobbyService::tableUpdated, this, &TableRouter::onTableInfoUpdate);
 }
 
 TableRouter::~TableRouter() = default;
@@ -128,5 +128,5 @@ void TableRouter::onTableInfoUpdate(qint32 tableId, int seated, const TableInfoU
         return;
     }
     if (checkRuleset(updated, tableId))
-        model->onTableInfo(seated, updates);
+        model->onTableInfoUpdate(seated, updates);
 }

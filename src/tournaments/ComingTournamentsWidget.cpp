@@ -165,10 +165,8 @@ ComingTournamentsWidget::Row ComingTournamentsWidget::makeRow(const TournamentIn
     buttonsLayout->addWidget(row.infoButton);
     rowLayout->addWidget(buttons);
 
-    connect(row.joinLeaveButton, qOverload<qint32>(&UPushButton::clicked), this,
-        &ComingTournamentsWidget::onJoinLeaveButtonClicked);
-    connect(
-        row.infoButton, qOverload<qint32>(&UPushButton::clicked), this, &ComingTournamentsWidget::onInfoButtonClicked);
+    connect(row.joinLeaveButton, &UPushButton::clicked, this, &ComingTournamentsWidget::onJoinLeaveButtonClicked);
+    connect(row.infoButton, &UPushButton::clicked, this, &ComingTournamentsWidget::onInfoButtonClicked);
     return row;
 }
 

@@ -529,7 +529,7 @@ void TournamentDetailDialog::onTableAdded(qint32 tableId)
     row.button->setObjectName(QStringLiteral("watchButton"));
     row.button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row.button->setId(tableId);
-    connect(row.button.get(), qOverload<qint32>(&UPushButton::clicked), this, &TournamentDetailDialog::onTableClicked);
+    connect(row.button.get(), &UPushButton::clicked, this, &TournamentDetailDialog::onTableClicked);
     row.label = std::make_unique<QLabel>(m_tableModel->tableName(info));
     row.label->setTextFormat(Qt::PlainText);
     const int line = m_tableListLayout->rowCount();

@@ -2,6 +2,7 @@
 
 #include "lobby/TableModel.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "tournaments/JoinDialog.h"
 #include "tournaments/TournamentDetailDialog.h"
 #include "tournaments/TournamentsHost.h"
@@ -21,32 +22,33 @@ TournamentsController::TournamentsController(
     , m_lobbyModel(new TournamentsLobbyModel(this))
     , m_pages(std::move(pages))
 {
-    using CM = ConnectionManager;
-    const auto snapshot = qOverload<const TournamentInfo&>(&CM::tournamentInfoUpdate);
-    const auto update = qOverload<qint32, const TournamentInfoUpdates&>(&CM::tournamentInfoUpdate);
+    using TS = TournamentService;
+    TournamentService* tournaments = &m_connection->tournaments();
+    const auto snapshot = &TS::tournamentSnapshotReceived;
+    const auto update = &TS::tournamentUpdated;
     // Order matters: receivers run in connection order, so the model has each change
     // before the relay and the ranking request.
-    connect(m_connection, snapshot, m_lobbyModel, &TournamentsLobbyModel::addOrUpdateTournament);
-    connect(m_connection, update, m_lobbyModel, &TournamentsLobbyModel::updateTournamentInfo);
-    connect(m_connection, update, this, &TournamentsController::updateTournamentInfo);
-    connect(m_connection, snapshot, this, [this](const TournamentInfo& info) { getTournamentHighscores(info.id); });
-    connect(m_connection, &CM::playerDiscardedFromTournament, m_lobbyModel,
+    connect(tournaments, snapshot, m_lobbyModel, &TournamentsLobbyModel::addOrUpdateTournament);
+    connect(tournaments, update, m_lobbyModel, &TournamentsLobbyModel::updateTournamentInfo);
+    connect(tournaments, update, this, &TournamentsController::updateTournamentInfo);
+    connect(tournaments, snapshot, this, [this](const TournamentInfo& info) { getTournamentHighscores(info.id); });
+    connect(m_connection, &ConnectionManager::playerDiscardedFromTournament, m_lobbyModel,
         [model = m_lobbyModel](qint32 id, MttDiscardedReason::enum_t) { model->onTournamentUnregisterSuccess(id); });
     connect(m_lobbyModel, &TournamentsLobbyModel::tournamentStatusChanged, this,
         &TournamentsController::onTournamentStatusChanged);
-    connect(m_connection, &CM::tournamentRegisterFailed, this, &TournamentsController::onTournamentRegisterFailed);
-    connect(m_connection, &CM::tournamentUnregisterFailed, this, &TournamentsController::onTournamentUnregisterFailed);
-    connect(m_connection, &CM::tournamentExtendedRegisterResponse, this,
+    connect(tournaments, &TS::tournamentRegisterFailed, this, &TournamentsController::onTournamentRegisterFailed);
+    connect(tournaments, &TS::tournamentUnregisterFailed, this, &TournamentsController::onTournamentUnregisterFailed);
+    connect(tournaments, &TS::tournamentExtendedRegisterResponse, this,
         &TournamentsController::onExtendedTournamentRegisterResponse);
     connect(
-        m_connection, update, this, [this](qint32 id, const TournamentInfoUpdates&) { getTournamentHighscores(id); });
-    connect(m_connection, &CM::tournamentRemoved, m_lobbyModel, &TournamentsLobbyModel::onTournamentRemoved);
-    connect(m_connection, &CM::notifyRegistered, m_lobbyModel, &TournamentsLobbyModel::onRegisteredNotification);
-    connect(m_connection, &CM::tournamentRegisterSuccess, m_lobbyModel,
-        &TournamentsLobbyModel::onTournamentRegisterSuccess);
-    connect(m_connection, &CM::tournamentUnregisterSuccess, m_lobbyModel,
+        tournaments, update, this, [this](qint32 id, const TournamentInfoUpdates&) { getTournamentHighscores(id); });
+    connect(tournaments, &TS::tournamentRemoved, m_lobbyModel, &TournamentsLobbyModel::onTournamentRemoved);
+    connect(tournaments, &TS::notifyRegistered, m_lobbyModel, &TournamentsLobbyModel::onRegisteredNotification);
+    connect(
+        tournaments, &TS::tournamentRegisterSuccess, m_lobbyModel, &TournamentsLobbyModel::onTournamentRegisterSuccess);
+    connect(tournaments, &TS::tournamentUnregisterSuccess, m_lobbyModel,
         &TournamentsLobbyModel::onTournamentUnregisterSuccess);
-    connect(m_connection, &CM::tournamentLeaveSuccess, m_lobbyModel, &TournamentsLobbyModel::onTournamentLeaveSuccess);
+    connect(tournaments, &TS::tournamentLeaveSuccess, m_lobbyModel, &TournamentsLobbyModel::onTournamentLeaveSuccess);
 }
 
 TournamentsController::~TournamentsController() = default;
@@ -135,7 +137,7 @@ void TournamentsController::createTournamentDetailDialog(qint32 tournamentId)
             &TournamentDetailDialog::onTournamentUpdated);
         connect(m_lobbyModel, &TournamentsLobbyModel::tournamentRemoved, dialog,
             &TournamentDetailDialog::onTournamentRemoved);
-        connect(m_connection, &ConnectionManager::tournamentRankings, dialog,
+        connect(&m_connection->tournaments(), &TournamentService::tournamentRankings, dialog,
             &TournamentDetailDialog::onTournamentRankings);
         connect(dialog, &TournamentDetailDialog::registerTournament, this,
             &TournamentsController::createJoinTournamentDialog);
@@ -143,14 +145,14 @@ void TournamentsController::createTournamentDetailDialog(qint32 tournamentId)
             &TournamentsController::onTournamentUnregister);
         connect(dialog, &TournamentDetailDialog::userMenuRequested, m_host, &TournamentsHost::onUserMenuRequested);
         connect(dialog, &TournamentDetailDialog::watchTable, m_host, &TournamentsHost::watchTable);
-        connect(m_connection, &ConnectionManager::tournamentPrizeConfiguration, dialog,
+        connect(&m_connection->tournaments(), &TournamentService::tournamentPrizeConfiguration, dialog,
             &TournamentDetailDialog::onTournamentPrizeConfiguration);
         connect(m_host, &TournamentsHost::tableWatched, dialog, &TournamentDetailDialog::onTableWatched);
         connect(dialog, &TournamentDetailDialog::launchBrowser, m_host, &TournamentsHost::openUrl);
         dialog->setTournament(*info);
         dialog->setTableModel(m_tableModel);
-        m_connection->get_tournament_ranking_list(tournamentId);
-        m_connection->query_tournament_prize_configuration(tournamentId);
+        m_connection->tournaments().get_tournament_ranking_list(tournamentId);
+        m_connection->tournaments().query_tournament_prize_configuration(tournamentId);
         dialog->setObjectName(name);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
     }
@@ -181,17 +183,17 @@ void TournamentsController::createJoinTournamentDialog(qint32 tournamentId)
 
 void TournamentsController::onTournamentRegister(qint32 tournamentId)
 {
-    m_connection->register_tournament_request(tournamentId);
+    m_connection->tournaments().register_tournament_request(tournamentId);
 }
 
 void TournamentsController::onTournamentUnregister(qint32 tournamentId)
 {
-    m_connection->unregister_tournament_request(tournamentId);
+    m_connection->tournaments().unregister_tournament_request(tournamentId);
 }
 
 void TournamentsController::getTournamentHighscores(qint32 tournamentId)
 {
-    m_connection->get_tournament_ranking_list(tournamentId);
+    m_connection->tournaments().get_tournament_ranking_list(tournamentId);
 }
 
 void TournamentsController::askDeposit(const QString& text)
@@ -213,7 +215,7 @@ void TournamentsController::onTournamentRegisterFailed(qint32 tournamentId, tmnt
 {
     switch (refusalAction(int(reason))) {
     case RefusalAction::AskExtendedAnswer:
-        m_connection->query_extended_tournament_registration_response(tournamentId);
+        m_connection->tournaments().query_extended_tournament_registration_response(tournamentId);
         return;
     case RefusalAction::AskDeposit:
         askDeposit(tr("You don't have enough money on your account to join the tournament.\n"

@@ -210,6 +210,7 @@ private slots:
     void compactLayoutOnlyOnChange();
     void activeFlagFollowsTheServer();
     void tournamentNewsReachTheirTables();
+    void playersOnlineReachTheAskingTableOnly();
     void picturesReachEveryWindow();
 };
 
@@ -978,6 +979,41 @@ void TestGameController::activeFlagFollowsTheServer()
     f.lobby.tables[8] = tableRecord(8);
     f.watch(8);
     QCOMPARE(active.last(), (QList<QVariant> { 8, true }));
+}
+
+// Two tables ask for the players online at once; the answers come in the other order, and
+// each reaches the table that asked for it alone.
+void TestGameController::playersOnlineReachTheAskingTableOnly()
+{
+    START(f);
+    openTable(f, 0, false);
+    f.lobby.tables[8] = tableRecord(8);
+    f.watch(8);
+    FakeTableWindow* first = f.window();
+    FakeTableWindow* second = static_cast<FakeTableWindow*>(f.gc->existingTableView(8));
+    QVERIFY(second);
+    const auto requestOf = [](FakeTableWindow* w) {
+        const QStringList asked = w->calls.filter(QStringLiteral("setPlayersOnlineRequest"));
+        return asked.size() == 1 ? asked.first().section(QLatin1Char('('), 1).chopped(1).toInt() : -1;
+    };
+    emit first->queryPlayersOnline(tableId, 10, { me });
+    emit second->queryPlayersOnline(8, 10, { me });
+    const int firstRequest = requestOf(first);
+    const int secondRequest = requestOf(second);
+    QVERIFY(firstRequest > 0);
+    QVERIFY(secondRequest > firstRequest);
+
+    const auto answer = [&f](qint32 seq, const std::vector<std::int32_t>& players) {
+        const styx::service_envelope envelope { -1, seq, "serverinfo", 1,
+            styx::encode(styx::players_online { players }) };
+        f.cm.onMessage(mjtest::received(mjtest::payloadOf(styx::encode(envelope))));
+    };
+    answer(secondRequest, { 33 });
+    answer(firstRequest, { 44, 45, 46 });
+    QCOMPARE(first->calls.filter(QStringLiteral("onPlayersOnline")),
+        QStringList { QStringLiteral("onPlayersOnline(%1, 3)").arg(firstRequest) });
+    QCOMPARE(second->calls.filter(QStringLiteral("onPlayersOnline")),
+        QStringList { QStringLiteral("onPlayersOnline(%1, 1)").arg(secondRequest) });
 }
 
 void TestGameController::tournamentNewsReachTheirTables()

@@ -1001,7 +1001,7 @@ void TestGameModel::seatedPlayerLifecycle()
 
     // The same state again is no change.
     m.onWatching(true);
-    m.onWatching();
+    m.onWatchingFromLobby();
     QCOMPARE(rec.take(), QStringList({ "playerStateChanged:WATCHING" }));
     QVERIFY(m.isWatchingFromLobby());
 }
@@ -1244,7 +1244,7 @@ void TestGameModel::tableInfoUpdates()
     updates.push_back({}); // an empty change stops the list
     updates.push_back([](TableInfo& t) { t.speed = 9; });
     expectWarning("table info: update of table 7 stopped");
-    m.onTableInfo(3, updates);
+    m.onTableInfoUpdate(3, updates);
     QCOMPARE(m.tableInfo().capacity.seated, 3);
     QCOMPARE(m.tableInfo().speed, 5000);
     QCOMPARE(rec.take(), QStringList({ "tableInfoChanged" }));
@@ -1270,9 +1270,9 @@ void TestGameModel::interfaceOrder()
     const QStringList slotNames { "onPlayerJoined", "onPlayerLeft", "onStartHand", "onScoreUpdate", "onTileClaimed",
         "onTileDiscarded", "onHiddenTilesFromWall", "onMeldDeclared", "onTilesFromWall", "onDeclareBonus",
         "onPlayerShouldAct", "onWaitingFor", "onWaitingOver", "onPrivatePlayerData", "onKanDora", "onFuritenChanged",
-        "onActiveChanged", "onHandEnd", "onEndOfTournamentRound", "onTournamentRankings", "onTableInfo", "onTableInfo",
-        "onTournamentInfo", "onGameData", "onAreYouReady", "onWatching", "onWatching", "onPlayerIsReady",
-        "onPlayerKicked", "onTableRemoved" };
+        "onActiveChanged", "onHandEnd", "onEndOfTournamentRound", "onTournamentRankings", "onTableInfo",
+        "onTableInfoUpdate", "onTournamentInfo", "onGameData", "onAreYouReady", "onWatching", "onWatchingFromLobby",
+        "onPlayerIsReady", "onPlayerKicked", "onTableRemoved" };
     const QMetaObject& meta = GameModel::staticMetaObject;
     QStringList signalsFound;
     QStringList slotsFound;

@@ -6,6 +6,7 @@
 
 #include "game/TableWindow.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "support/FakeGameServices.h"
 #include "support/TestEnv.h"
 #include "table/GameModel.h"
@@ -310,7 +311,7 @@ void TestTableRouter::tableEventsReachTheTable_data()
     QTest::addRow("table record") << CmEmit([](ConnectionManager& c) { emit c.tableInfoUpdate(tableRecord()); })
                                   << "onTableInfo(7)";
     QTest::addRow("table record update") << CmEmit([](ConnectionManager& c) {
-        emit c.tableInfoUpdate(tableId, 3, TableInfoUpdates {});
+        emit c.lobby().tableUpdated(tableId, 3, TableInfoUpdates {});
     }) << "onTableInfo(7)";
 }
 

@@ -10,6 +10,7 @@
 #include "lobby/LobbyWindow.h"
 #include "lobby/TableModel.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/Converters.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
@@ -97,10 +98,8 @@ struct Loopback {
 
     Loopback()
     {
-        QObject::connect(&cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), &tables,
-            &TableModel::addOrUpdateTable);
-        QObject::connect(&cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate),
-            &tables, &TableModel::updateTableInfo);
+        QObject::connect(&cm, &ConnectionManager::tableInfoUpdate, &tables, &TableModel::addOrUpdateTable);
+        QObject::connect(&cm.lobby(), &LobbyService::tableUpdated, &tables, &TableModel::updateTableInfo);
         QObject::connect(&cm, &ConnectionManager::tableRemoved, &tables, &TableModel::onTableRemoved);
         QObject::connect(&cm, &ConnectionManager::lobbyStructure, &tables, &TableModel::onLobbyStructure);
         tables.setLocalizationDb(&names);

@@ -7,6 +7,7 @@
 #include "lobby/LobbyFilter.h"
 #include "lobby/LobbyModel.h"
 #include "lobby/TableModel.h"
+#include "server/ConnectionServices.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractItemModelTester>
@@ -290,7 +291,7 @@ void TestTableModel::acceptance()
     LobbyPeer peer;
     Client client;
     QVERIFY(lobbytest::logIn(client.cm, peer));
-    QSignalSpy snapshots(&client.cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy snapshots(&client.cm, &ConnectionManager::tableInfoUpdate);
     client.model.subscribe(subscribed);
     const int before = peer.demoTablesUnder(subscribed.toStdString());
     QTRY_COMPARE(client.model.rowCount(), before);
@@ -301,8 +302,7 @@ void TestTableModel::acceptance()
     QCOMPARE(client.model.rowCount(), before + (accepted ? 1 : 0));
 
     // An update for a refused table is an update for an unknown table.
-    QSignalSpy updates(
-        &client.cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy updates(&client.cm.lobby(), &LobbyService::tableUpdated);
     if (!accepted)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No table with id 8001 to update"));
     peer.pushUpdate(8001, 1);
@@ -671,7 +671,7 @@ void TestTableModel::controllerFeedsModelOnlyWhenSubscribed()
     LobbyPeer peer;
     Client client;
     QVERIFY(lobbytest::logIn(client.cm, peer));
-    QSignalSpy snapshots(&client.cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy snapshots(&client.cm, &ConnectionManager::tableInfoUpdate);
     QSignalSpy structures(&client.model, &TableModel::lobbyStructure);
     peer.pushTable(peer.tableLike(2001, 2001, "101/Regular/Classic/Low"));
     QVERIFY(snapshots.wait(5000));

@@ -7,6 +7,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/engine/TableEngine.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/RulesetInfo.h"
 #include "support/TestEnv.h"
 
@@ -497,8 +498,8 @@ void TestBotTables::joinFillPlayLeave()
     TileLedger ledger;
     ledger.follow(c.cm, &context, tableId, own, Ruleset(ruleset));
 
-    QSignalSpy tables(&c.cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
-    QSignalSpy seatCounts(&c.cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy tables(&c.cm, &ConnectionManager::tableInfoUpdate);
+    QSignalSpy seatCounts(&c.cm.lobby(), &LobbyService::tableUpdated);
     c.cm.lobby_table_subscribe(lobbyPath);
     QVERIFY(QTest::qWaitFor([&] { return tables.count() > 0; }, 5000));
     const auto listed = std::find_if(

@@ -6,6 +6,7 @@
 #include "fakeserver/LargeLobby.h"
 #include "fakeserver/ScriptedServer.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/LobbyPackets.h"
 #include "server/SessionPackets.h"
 #include "server/TableInfo.h"
@@ -130,9 +131,9 @@ void TestDemoLobby::loginThenLobby()
     QSignalSpy events(&cm, &ConnectionManager::comingEvents);
     QSignalSpy configs(&cm, &ConnectionManager::clientConfig);
     QSignalSpy structures(&cm, &ConnectionManager::lobbyStructure);
-    QSignalSpy tables(&cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
-    QSignalSpy updates(&cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate));
-    QSignalSpy tournaments(&cm, qOverload<const TournamentInfo&>(&ConnectionManager::tournamentInfoUpdate));
+    QSignalSpy tables(&cm, &ConnectionManager::tableInfoUpdate);
+    QSignalSpy updates(&cm.lobby(), &LobbyService::tableUpdated);
+    QSignalSpy tournaments(&cm, &ConnectionManager::tournamentInfoUpdate);
 
     cm.connectToHost(QStringLiteral("127.0.0.1"), server.port());
     QVERIFY(versions.wait(5000));

@@ -9,6 +9,7 @@
 #include "fakeserver/LargeLobby.h"
 #include "fakeserver/ScriptedServer.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/TableInfo.h"
 #include "server/Tags.h"
 #include "server/TournamentInfo.h"
@@ -50,12 +51,11 @@ public:
 
     Client()
     {
-        connect(&cm, qOverload<const TournamentInfo&>(&ConnectionManager::tournamentInfoUpdate), this,
-            [this](const TournamentInfo& t) {
-                tournaments[t.id] = t;
-                events << QStringLiteral("snapshot %1").arg(t.id);
-            });
-        connect(&cm, qOverload<qint32, const TournamentInfoUpdates&>(&ConnectionManager::tournamentInfoUpdate), this,
+        connect(&cm, &ConnectionManager::tournamentInfoUpdate, this, [this](const TournamentInfo& t) {
+            tournaments[t.id] = t;
+            events << QStringLiteral("snapshot %1").arg(t.id);
+        });
+        connect(&cm.tournaments(), &TournamentService::tournamentUpdated, this,
             [this](qint32 id, const TournamentInfoUpdates& updates) {
                 tournaments[id].applyUpdates(updates);
                 events << QStringLiteral("update %1").arg(id);
@@ -107,11 +107,10 @@ public:
             [this](qint32 id, MttDiscardedReason::enum_t reason) {
                 events << QStringLiteral("discarded %1 reason %2").arg(id).arg(int(reason));
             });
-        connect(
-            &cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), this, [this](const TableInfo& t) {
-                tables[t.id] = t;
-                events << QStringLiteral("table %1").arg(t.id);
-            });
+        connect(&cm, &ConnectionManager::tableInfoUpdate, this, [this](const TableInfo& t) {
+            tables[t.id] = t;
+            events << QStringLiteral("table %1").arg(t.id);
+        });
         connect(&cm, &ConnectionManager::tableRemoved, this, [this](qint32 id) {
             tables.erase(id);
             events << QStringLiteral("table removed %1").arg(id);

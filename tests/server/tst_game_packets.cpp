@@ -142,8 +142,7 @@ public:
         watch(&ConnectionManager::seatInfo, "seatInfo");
         watch(&ConnectionManager::tableSeated, "tableSeated");
         watch(&ConnectionManager::playerNameUpdate, "playerNameUpdate");
-        watch(static_cast<void (ConnectionManager::*)(const TableInfo&)>(&ConnectionManager::tableInfoUpdate),
-            "tableInfoUpdate");
+        watch(&ConnectionManager::tableInfoUpdate, "tableInfoUpdate");
 
         watch(&ConnectionManager::privatePlayerData, "privatePlayerData");
         watch(&ConnectionManager::tileDiscarded, "tileDiscarded");

@@ -2,6 +2,7 @@
 // and change lists, the filtered join and its answers.
 
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/LobbyPackets.h"
 #include "server/RequestRegistry.h"
 #include "server/TableInfo.h"
@@ -172,7 +173,7 @@ void TestLobbyPackets::snapshots()
     QFETCH(TableList, expected);
 
     ConnectionManager cm(false);
-    QSignalSpy tables(&cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy tables(&cm, &ConnectionManager::tableInfoUpdate);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     cm.onMessage(received(payload));
     QCOMPARE(errorText(failures), std::string());
@@ -222,7 +223,7 @@ void TestLobbyPackets::updatesApplyInOrder()
     QFETCH(Edit, edit);
 
     ConnectionManager cm(false);
-    QSignalSpy updates(&cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy updates(&cm.lobby(), &LobbyService::tableUpdated);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     cm.onMessage(received(payload));
     QCOMPARE(errorText(failures), std::string());
@@ -276,8 +277,8 @@ void TestLobbyPackets::badServerValuesEndTheSession()
     QFETCH(QString, error);
 
     ConnectionManager cm(false);
-    QSignalSpy tables(&cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
-    QSignalSpy updates(&cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy tables(&cm, &ConnectionManager::tableInfoUpdate);
+    QSignalSpy updates(&cm.lobby(), &LobbyService::tableUpdated);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     cm.onMessage(received(payload));
     QCOMPARE(failures.count(), 1);
@@ -292,7 +293,7 @@ void TestLobbyPackets::badServerValuesEndTheSession()
 void TestLobbyPackets::valueOfTheWrongKindIsSkipped()
 {
     ConnectionManager cm(false);
-    QSignalSpy tables(&cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy tables(&cm, &ConnectionManager::tableInfoUpdate);
     QTest::ignoreMessage(QtCriticalMsg, "bad param: \"SPEED\" type:1");
     cm.onMessage(received(wire({ "8F", "00 00 00 07", "00 05 31 30 31 2F 52", "00 02 54 31", "00 04", "00 02",
         "00 00 00 02", speedAsText, minDoubles3 })));
@@ -334,8 +335,8 @@ void TestLobbyPackets::lobbyOverTheScriptedServer()
 
     ConnectionManager cm(false);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
-    QSignalSpy tables(&cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate));
-    QSignalSpy updates(&cm, qOverload<qint32, int, const TableInfoUpdates&>(&ConnectionManager::tableInfoUpdate));
+    QSignalSpy tables(&cm, &ConnectionManager::tableInfoUpdate);
+    QSignalSpy updates(&cm.lobby(), &LobbyService::tableUpdated);
     QSignalSpy removed(&cm, &ConnectionManager::tableRemoved);
     connect(
         &cm, &ConnectionManager::loginSuccess, &cm, [&cm] { cm.lobby_table_subscribe(QStringLiteral("101/Regular")); });

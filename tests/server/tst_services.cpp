@@ -3,6 +3,7 @@
 // error answers by the request's class, message texts and the chat server address.
 
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/RequestRegistry.h"
 #include "server/SessionPackets.h"
 #include "support/Frames.h"
@@ -19,6 +20,8 @@
 #include <functional>
 
 using Call = std::function<void(ConnectionManager&)>;
+using Ask = std::function<ServiceReply*(ServerServices&)>;
+using Render = std::function<QString(const QVariant&)>;
 
 using mjtest::errorText;
 
@@ -76,6 +79,9 @@ private slots:
     void requestBytes_data();
     void requestBytes();
     void requestIdsComeBackInTheAnswers();
+    void overlappingRepliesReachTheirAskers_data();
+    void overlappingRepliesReachTheirAskers();
+    void replyOfARequestNotSentFails();
     void answers_data();
     void answers();
     void answersWithoutSignal_data();
@@ -224,6 +230,122 @@ void TestServices::requestIdsComeBackInTheAnswers()
     QCOMPARE(pages.count(), 1);
     QCOMPARE(pages.first().at(1).toString(), QStringLiteral("h"));
     QVERIFY(!cm.serviceRequests().contains(pageRequest));
+}
+
+void TestServices::overlappingRepliesReachTheirAskers_data()
+{
+    QTest::addColumn<Ask>("ask");
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<Render>("render");
+    QTest::addColumn<QString>("firstAnswer");
+    QTest::addColumn<QString>("secondAnswer");
+    QTest::addColumn<QString>("firstOutcome");
+    QTest::addColumn<QString>("secondOutcome");
+
+    const Render players = [](const QVariant& v) {
+        QStringList ids;
+        for (const qint32 id : v.value<std::vector<qint32>>())
+            ids << QString::number(id);
+        return ids.join(QLatin1Char(' '));
+    };
+    const Render user = [](const QVariant& v) {
+        const auto a = v.value<ScreennameAnswer>();
+        return QStringLiteral("%1 %2 %3").arg(a.screenname).arg(a.playerId).arg(a.userFlags);
+    };
+    const Render time = [](const QVariant& v) { return v.toDateTime().toString(Qt::ISODateWithMs); };
+    const Render text = [](const QVariant& v) { return v.toString(); };
+
+    QTest::addRow("players online") << Ask([](ServerServices& s) { return s.queryPlayersOnline(10, { 1 }); }) << false
+                                    << players << "00 00 00 11 68 00 00 00 02 00 00 00 05 00 00 00 06"
+                                    << "00 00 00 0D 68 00 00 00 01 00 00 00 07"
+                                    << "finished 5 6"
+                                    << "finished 7";
+    QTest::addRow("user query") << Ask([](ServerServices& s) { return s.queryUserByScreenname(QStringLiteral("x")); })
+                                << false << user << "00 00 00 12 54 00 03 42 6F 62 00 00 00 11 00 00 00 03"
+                                << "00 00 00 11 54 00 02 41 6C 00 00 00 05 00 00 00 00"
+                                << "finished Bob 17 1"
+                                << "finished Al 5 0";
+    QTest::addRow("user query, the other refused")
+        << Ask([](ServerServices& s) { return s.queryUserByScreenname(QStringLiteral("x")); }) << false << user
+        << "00 00 00 12 54 00 03 42 6F 62 00 00 00 11 00 00 00 03"
+        << "00 00 00 0A 5E 0B 00 00 00 00"
+        << "finished Bob 17 1"
+        << "failed Screen name not found";
+    QTest::addRow("server time") << Ask([](ServerServices& s) { return s.queryCurrentTime(); }) << false << time
+                                 << "00 00 00 0D 62 00 00 01 8D F9 E2 B2 7B"
+                                 << "00 00 00 0D 62 00 00 00 00 00 00 03 E8"
+                                 << "finished 2024-03-01T12:00:00.123Z"
+                                 << "finished 1970-01-01T00:00:01.000Z";
+    QTest::addRow("web page") << Ask([](ServerServices& s) {
+        return s.queryWebPage(WebPageRequest::HELP, QStringLiteral("en"), QString());
+    }) << false << text << "00 00 00 09 66 06 00 01 68"
+                              << "00 00 00 0A 66 06 00 02 68 69"
+                              << "finished h"
+                              << "finished hi";
+    QTest::addRow("web page served locally")
+        << Ask([](ServerServices& s) { return s.queryWebPage(WebPageRequest::TERMS, QStringLiteral("en"), QString()); })
+        << true << text << "00 00 00 09 66 0A 00 01 74"
+        << "00 00 00 0A 66 0A 00 02 74 75"
+        << "finished t"
+        << "finished tu";
+}
+
+// Two requests of one kind overlap and are answered in the other order: each answer
+// reaches the reply of its own request, once.
+void TestServices::overlappingRepliesReachTheirAskers()
+{
+    QFETCH(Ask, ask);
+    QFETCH(bool, local);
+    QFETCH(Render, render);
+    QFETCH(QString, firstAnswer);
+    QFETCH(QString, secondAnswer);
+    QFETCH(QString, firstOutcome);
+    QFETCH(QString, secondOutcome);
+
+    ConnectionManager cm(false);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(cm));
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+    QPointer<ServiceReply> first = ask(cm.services());
+    QPointer<ServiceReply> second = ask(cm.services());
+    QVERIFY(first->requestId() >= 0);
+    QVERIFY(second->requestId() > first->requestId());
+    QStringList firstLog;
+    QStringList secondLog;
+    const auto record = [&render](ServiceReply* reply, QStringList* log) {
+        QObject::connect(reply, &ServiceReply::finished,
+            [log, render](const QVariant& v) { *log << QStringLiteral("finished ") + render(v); });
+        QObject::connect(
+            reply, &ServiceReply::failed, [log](const QString& reason) { *log << QStringLiteral("failed ") + reason; });
+    };
+    record(first, &firstLog);
+    record(second, &secondLog);
+
+    cm.onMessage(envelope(local, second->requestId(), secondAnswer));
+    QCOMPARE(firstLog, QStringList());
+    QCOMPARE(secondLog, QStringList { secondOutcome });
+    cm.onMessage(envelope(local, first->requestId(), firstAnswer));
+    QCOMPARE(errorText(failures), std::string());
+    QCOMPARE(firstLog, QStringList { firstOutcome });
+    QCOMPARE(secondLog, QStringList { secondOutcome });
+    // Settled replies go away.
+    QTRY_VERIFY(first.isNull() && second.isNull());
+}
+
+void TestServices::replyOfARequestNotSentFails()
+{
+    ConnectionManager cm(false);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("web page not requested")));
+    QPointer<ServiceReply> reply
+        = cm.services().queryWebPage(WebPageRequest::enum_t(15), QStringLiteral("en"), QString());
+    QCOMPARE(reply->requestId(), -1);
+    QSignalSpy failed(reply.data(), &ServiceReply::failed);
+    QSignalSpy finished(reply.data(), &ServiceReply::finished);
+    // The failure comes once the asker has connected to it.
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(failed.wait(2000));
+    QCOMPARE(finished.count(), 0);
+    QTRY_VERIFY(reply.isNull());
 }
 
 void TestServices::answers_data()

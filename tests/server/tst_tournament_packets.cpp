@@ -2,6 +2,7 @@
 // and seating answers, and the messages of a running tournament.
 
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/TournamentInfo.h"
 #include "support/Frames.h"
 #include "support/ReceivedMessages.h"
@@ -190,7 +191,7 @@ void TestTournamentPackets::snapshots()
     QFETCH(TournamentList, expected);
 
     ConnectionManager cm(false);
-    QSignalSpy tournaments(&cm, qOverload<const TournamentInfo&>(&ConnectionManager::tournamentInfoUpdate));
+    QSignalSpy tournaments(&cm, &ConnectionManager::tournamentInfoUpdate);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     cm.onMessage(received(payload));
     QCOMPARE(errorText(failures), std::string());
@@ -205,7 +206,7 @@ void TestTournamentPackets::snapshots()
 void TestTournamentPackets::serverTimesAreUtc()
 {
     ConnectionManager cm(false);
-    QSignalSpy tournaments(&cm, qOverload<const TournamentInfo&>(&ConnectionManager::tournamentInfoUpdate));
+    QSignalSpy tournaments(&cm, &ConnectionManager::tournamentInfoUpdate);
     cm.onMessage(
         received(wire({ "94", "00 00 01 2D", "00 00", "00 00 00 04", start, end, closeRegister, roundsStartParam })));
     QCOMPARE(tournaments.count(), 1);
@@ -309,7 +310,7 @@ void TestTournamentPackets::updatesApplyInOrder()
     QFETCH(Edit, edit);
 
     ConnectionManager cm(false);
-    QSignalSpy spy(&cm, qOverload<qint32, const TournamentInfoUpdates&>(&ConnectionManager::tournamentInfoUpdate));
+    QSignalSpy spy(&cm.tournaments(), &TournamentService::tournamentUpdated);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     cm.onMessage(received(payload));
     QCOMPARE(errorText(failures), std::string());
@@ -347,8 +348,8 @@ void TestTournamentPackets::badServerValuesEndTheSession()
     QFETCH(QString, error);
 
     ConnectionManager cm(false);
-    QSignalSpy snapshots(&cm, qOverload<const TournamentInfo&>(&ConnectionManager::tournamentInfoUpdate));
-    QSignalSpy updates(&cm, qOverload<qint32, const TournamentInfoUpdates&>(&ConnectionManager::tournamentInfoUpdate));
+    QSignalSpy snapshots(&cm, &ConnectionManager::tournamentInfoUpdate);
+    QSignalSpy updates(&cm.tournaments(), &TournamentService::tournamentUpdated);
     QSignalSpy failed(&cm, &ConnectionManager::tournamentRegisterFailed);
     QSignalSpy requirements(&cm, &ConnectionManager::tournamentExtendedRegisterResponse);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
@@ -360,7 +361,7 @@ void TestTournamentPackets::badServerValuesEndTheSession()
 void TestTournamentPackets::valueOfTheWrongKindIsSkipped()
 {
     ConnectionManager cm(false);
-    QSignalSpy tournaments(&cm, qOverload<const TournamentInfo&>(&ConnectionManager::tournamentInfoUpdate));
+    QSignalSpy tournaments(&cm, &ConnectionManager::tournamentInfoUpdate);
     QTest::ignoreMessage(QtCriticalMsg, "bad param: \"NAME\" type:0");
     cm.onMessage(received(wire({ "94", "00 00 01 2D", "00 00", "00 00 00 02", nameAsNumber, registered5 })));
     QCOMPARE(tournaments.count(), 1);

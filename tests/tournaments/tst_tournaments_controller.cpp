@@ -1,6 +1,7 @@
 #include "UiFixtures.h"
 #include "fakeserver/ScriptedServer.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/LobbyPackets.h"
 #include "server/SessionPackets.h"
 #include "server/WireRecords.h"
@@ -209,7 +210,7 @@ void TestTournamentsController::joinType()
     // The dialog opens in that form.
     Fixture f;
     f.host.accountBalance = balance;
-    emit f.cm.tournamentInfoUpdate(info);
+    emit f.cm.tournaments().tournamentSnapshotReceived(info);
     f.controller.createJoinTournamentDialog(1);
     auto* dialog = f.host.lobby->findChild<JoinDialog*>(QStringLiteral("joinmtt1"));
     QVERIFY(dialog);
@@ -227,26 +228,26 @@ void TestTournamentsController::feedsModelThenRelaysThenAsksRankings()
             seen << QStringLiteral("relay %1 status %2").arg(id).arg(int(f.controller.tournamentInfo(id)->status));
         });
 
-    emit f.cm.tournamentInfoUpdate(tournament(7));
+    emit f.cm.tournaments().tournamentSnapshotReceived(tournament(7));
     QVERIFY(f.controller.lobbyModel()->hasTournament(7));
-    emit f.cm.tournamentInfoUpdate(
+    emit f.cm.tournaments().tournamentUpdated(
         7, TournamentInfoUpdates { [](TournamentInfo& i) { i.status = TournamentInfo::Closed; } });
     QCOMPARE(seen, QStringList({ QStringLiteral("relay 7 status 1") }));
     // An update of a tournament the lobby does not hold is still relayed and asked about.
-    emit f.cm.tournamentInfoUpdate(8, TournamentInfoUpdates {});
+    emit f.cm.tournaments().tournamentUpdated(8, TournamentInfoUpdates {});
     QCOMPARE(seen.size(), 2);
     QCOMPARE(f.requestsAfter(3), QStringList({ "ranking 7", "ranking 7", "ranking 8" }));
 
-    emit f.cm.notifyRegistered({ 9 });
-    emit f.cm.tournamentInfoUpdate(tournament(9));
+    emit f.cm.tournaments().notifyRegistered({ 9 });
+    emit f.cm.tournaments().tournamentSnapshotReceived(tournament(9));
     QVERIFY(f.controller.tournamentInfo(9)->flag);
-    emit f.cm.tournamentRegisterSuccess(7);
+    emit f.cm.tournaments().tournamentRegisterSuccess(7);
     QVERIFY(f.controller.tournamentInfo(7)->flag);
-    emit f.cm.tournamentUnregisterSuccess(7);
+    emit f.cm.tournaments().tournamentUnregisterSuccess(7);
     QVERIFY(!f.controller.tournamentInfo(7)->flag);
-    emit f.cm.tournamentLeaveSuccess(9);
+    emit f.cm.tournaments().tournamentLeaveSuccess(9);
     QVERIFY(!f.controller.tournamentInfo(9)->flag);
-    emit f.cm.tournamentRemoved(9);
+    emit f.cm.tournaments().tournamentRemoved(9);
     QVERIFY(!f.controller.tournamentInfo(9).has_value());
 }
 
@@ -294,7 +295,7 @@ void TestTournamentsController::refusals()
     QCOMPARE(f.start(), QString());
     if (stored)
         f.controller.lobbyModel()->addOrUpdateTournament(tournament(4, QStringLiteral("<b>Cup</b>")));
-    emit f.cm.tournamentRegisterFailed(4, tmnt_register_failed_reason::enum_t(reason));
+    emit f.cm.tournaments().tournamentRegisterFailed(4, tmnt_register_failed_reason::enum_t(reason));
 
     const QList<MsgBox*> boxes = f.boxes();
     QCOMPARE(boxes.size(), box.isEmpty() ? 0 : 1);
@@ -321,7 +322,7 @@ void TestTournamentsController::depositQuestionAnswers()
     QFETCH(int, button);
     QFETCH(QStringList, calls);
     Fixture f;
-    emit f.cm.tournamentRegisterFailed(4, tmnt_register_failed_reason::enum_t(2));
+    emit f.cm.tournaments().tournamentRegisterFailed(4, tmnt_register_failed_reason::enum_t(2));
     QCOMPARE(f.boxes().size(), 1);
     MsgBox* box = f.boxes().first();
     QCOMPARE(box->defaultButton(), box->buttonBox()->button(QDialogButtonBox::Yes));
@@ -367,7 +368,7 @@ void TestTournamentsController::extendedAnswer()
         f.controller.lobbyModel()->addOrUpdateTournament(tournament(4, QStringLiteral("<i>R&D</i>")));
     const extended_tournament_register_response ext(
         std::size_t(requirements), tournament_requirement::REAL_MONEY_DEPOSIT);
-    emit f.cm.tournamentExtendedRegisterResponse(4, ext);
+    emit f.cm.tournaments().tournamentExtendedRegisterResponse(4, ext);
 
     const QList<MsgBox*> boxes = f.boxes();
     QCOMPARE(boxes.size(), text.isEmpty() ? 0 : 1);
@@ -386,7 +387,7 @@ void TestTournamentsController::extendedAnswer()
 void TestTournamentsController::unregisterFailure()
 {
     Fixture f;
-    emit f.cm.tournamentUnregisterFailed(77, tmnt_register_failed_reason::enum_t(6));
+    emit f.cm.tournaments().tournamentUnregisterFailed(77, tmnt_register_failed_reason::enum_t(6));
     QCOMPARE(f.boxes().size(), 1);
     QCOMPARE(f.boxes().first()->titleLabel()->text(), QStringLiteral("Unregister from tournament"));
     QCOMPARE(boxText(f.boxes().first()), QStringLiteral("Unregister from tournament failed!\nTournament is running"));
@@ -429,7 +430,7 @@ void TestTournamentsController::joinDialogClosedByRemoval()
     f.controller.createJoinTournamentDialog(3);
     QPointer<JoinDialog> dialog = f.host.lobby->findChild<JoinDialog*>(QStringLiteral("joinmtt3"));
     QVERIFY(dialog);
-    emit f.cm.tournamentRemoved(3);
+    emit f.cm.tournaments().tournamentRemoved(3);
     QTRY_VERIFY(dialog.isNull());
     QCOMPARE(f.requestsAfter(0), QStringList());
 }
@@ -477,11 +478,12 @@ void TestTournamentsController::abortedOnlyWhenRegistered()
     QFETCH(int, expected);
     Fixture f;
     QSignalSpy aborted(&f.controller, &TournamentsController::playerTournamentAborted);
-    emit f.cm.tournamentInfoUpdate(tournament(6));
+    emit f.cm.tournaments().tournamentSnapshotReceived(tournament(6));
     if (registered)
-        emit f.cm.tournamentRegisterSuccess(6);
+        emit f.cm.tournaments().tournamentRegisterSuccess(6);
     const auto status = TournamentInfo::status_t(newStatus);
-    emit f.cm.tournamentInfoUpdate(6, TournamentInfoUpdates { [status](TournamentInfo& i) { i.status = status; } });
+    emit f.cm.tournaments().tournamentUpdated(
+        6, TournamentInfoUpdates { [status](TournamentInfo& i) { i.status = status; } });
     QCOMPARE(aborted.count(), expected);
     if (expected)
         QCOMPARE(aborted.first().first().toInt(), 6);
@@ -490,8 +492,8 @@ void TestTournamentsController::abortedOnlyWhenRegistered()
 void TestTournamentsController::discardClearsFlag()
 {
     Fixture f;
-    emit f.cm.tournamentInfoUpdate(tournament(6));
-    emit f.cm.tournamentRegisterSuccess(6);
+    emit f.cm.tournaments().tournamentSnapshotReceived(tournament(6));
+    emit f.cm.tournaments().tournamentRegisterSuccess(6);
     QVERIFY(f.controller.tournamentInfo(6)->flag);
     emit f.cm.playerDiscardedFromTournament(6, MttDiscardedReason::enum_t(1));
     QVERIFY(!f.controller.tournamentInfo(6)->flag);

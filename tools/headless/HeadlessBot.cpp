@@ -26,7 +26,7 @@ HeadlessBot::HeadlessBot(const BotOptions& options, QObject* parent)
         if (!m_done)
             fail(QStringLiteral("disconnected"));
     });
-    connect(&m_cm, qOverload<const TableInfo&>(&ConnectionManager::tableInfoUpdate), this, &HeadlessBot::onTable);
+    connect(&m_cm, &ConnectionManager::tableInfoUpdate, this, &HeadlessBot::onTable);
     connect(&m_cm, &ConnectionManager::joinFailed, this, [this](qint32 table, join_failed_reason::enum_t reason) {
         fail(QStringLiteral("join of table %1 failed (%2)").arg(table).arg(int(reason)));
     });
