@@ -327,6 +327,11 @@ signals:
     void currentAccountBalance(qint64 account_balance, qint64 reserved, qint64 counter);
     void playerMessage(const QString& message);
 
+protected:
+    // Count the receivers of each signal: a typed game signal nobody hears is not emitted.
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
 private:
     // The records, their handlers and the senders (server/ConnectionManagerPrivate.h).
     class Private;

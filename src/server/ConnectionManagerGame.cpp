@@ -15,7 +15,6 @@
 #include <QMetaMethod>
 #include <QStringList>
 
-#include <functional>
 #include <sstream>
 #include <type_traits>
 #include <variant>
@@ -199,13 +198,13 @@ namespace {
 // when someone listens to it.
 struct TypedSignals {
     ConnectionManager& cm;
-    std::function<bool(const QMetaMethod&)> listens;
+    const std::vector<int>& listeners;
     qint32 tableId;
 
     template <auto Signal, class... Args> void emitIfListened(const Args&... args) const
     {
-        static const QMetaMethod method = QMetaMethod::fromSignal(Signal);
-        if (listens(method))
+        static const int index = QMetaMethod::fromSignal(Signal).methodIndex();
+        if (index >= 0 && std::size_t(index) < listeners.size() && listeners[std::size_t(index)] > 0)
             (cm.*Signal)(tableId, args...);
     }
 };
@@ -349,6 +348,24 @@ void emitTyped(const TypedSignals& typed, const table_event::Active& e)
 
 }
 
+void ConnectionManager::connectNotify(const QMetaMethod& signal)
+{
+    const int index = signal.methodIndex();
+    if (index < 0)
+        return;
+    if (d->listeners.size() <= std::size_t(index))
+        d->listeners.resize(std::size_t(index) + 1, 0);
+    ++d->listeners[std::size_t(index)];
+}
+
+void ConnectionManager::disconnectNotify(const QMetaMethod& signal)
+{
+    // A wildcard disconnect names no signal: the counts stay, on the safe side.
+    const int index = signal.methodIndex();
+    if (index >= 0 && std::size_t(index) < d->listeners.size() && d->listeners[std::size_t(index)] > 0)
+        --d->listeners[std::size_t(index)];
+}
+
 void ConnectionManager::Private::publish(qint32 tableId, TableEvent event)
 {
     emit q.tableEvent(tableId, event);
@@ -357,7 +374,7 @@ void ConnectionManager::Private::publish(qint32 tableId, TableEvent event)
 
 void ConnectionManager::Private::emitTyped(qint32 tableId, const TableEvent& event)
 {
-    const TypedSignals typed { q, [this](const QMetaMethod& signal) { return q.isSignalConnected(signal); }, tableId };
+    const TypedSignals typed { q, listeners, tableId };
     std::visit([&](const auto& e) { ::emitTyped(typed, e); }, event);
 }
 

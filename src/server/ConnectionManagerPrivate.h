@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ConnectionManager::Private {
 public:
@@ -132,6 +133,9 @@ public:
     // who listen to it.
     void publish(qint32 tableId, TableEvent event);
     void emitTyped(qint32 tableId, const TableEvent& event);
+    // Receivers by signal method index (connectNotify); a count may stay above the truth
+    // after a receiver went away, which only costs a useless emission.
+    std::vector<int> listeners;
     void onGamePacket(const styx::table_envelope& envelope, const styx::record_15& packet);
     void onGamePacket(const styx::table_envelope& envelope, const styx::client_error& packet);
     void onGamePacket(const styx::table_envelope& envelope, const styx::server_probe& packet);
