@@ -3,10 +3,14 @@
 #include "support/ChildProcess.h"
 #include "support/TestEnv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
+#include <QSysInfo>
 
 namespace {
 
@@ -35,6 +39,8 @@ private slots:
     void searchPathDirectoriesComeFirst();
     void soundsAreRelativeToWorkingDirectory();
     void guardRefusesSecondHolder();
+    void guardTakesOverAbandonedLock_data();
+    void guardTakesOverAbandonedLock();
 };
 
 void TestIdentity::identity()
@@ -131,6 +137,67 @@ void TestIdentity::guardRefusesSecondHolder()
     QVERIFY(!QFileInfo::exists(SingleInstanceGuard::lockFilePath()));
     QVERIFY(guard.acquire());
     guard.release();
+}
+
+void TestIdentity::guardTakesOverAbandonedLock_data()
+{
+    QTest::addColumn<QByteArray>("content"); // %host is this machine
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("heldHere"); // a lock object of this process holds the file
+    QTest::addColumn<bool>("acquired");
+    // Above any pid the system hands out: no such process.
+    const QByteArray dead = "2147483600\nquillorna\n%host\n";
+    QTest::addRow("empty, left by a crash") << QByteArray() << 60 << false << true;
+    QTest::addRow("garbage") << QByteArray("\xff\xfe\x00 not a lock\n\n") << 60 << false << true;
+    QTest::addRow("only a newline") << QByteArray("\n") << 60 << false << true;
+    QTest::addRow("dead owner") << dead << 60 << false << true;
+    QTest::addRow("dead owner, new") << dead << 0 << false << true;
+    QTest::addRow("empty, being written") << QByteArray() << 0 << false << false;
+    QTest::addRow("live owner") << QByteArray() << 60 << true << false;
+    QTest::addRow("live owner, other machine")
+        << QByteArray("2147483600\nquillorna\nsomewhere-else.invalid\n") << 60 << false << false;
+}
+
+void TestIdentity::guardTakesOverAbandonedLock()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, heldHere);
+    QFETCH(bool, acquired);
+    const QString path = SingleInstanceGuard::lockFilePath();
+    QFile::remove(path);
+    QLockFile holder(path);
+    if (heldHere) {
+        QVERIFY(holder.tryLock(0));
+    } else {
+        writeFile(path, QByteArray(content).replace("%host", QSysInfo::machineHostName().toUtf8()));
+    }
+    if (ageSeconds) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+    }
+    // Qt itself takes over a lock whose owner is gone; one it cannot read is ours to judge.
+    if (acquired && !content.startsWith("2147483600"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^taking over the abandoned single-instance lock"));
+    SingleInstanceGuard& guard = SingleInstanceGuard::instance();
+    QCOMPARE(guard.acquire(), acquired);
+    QCOMPARE(guard.isHeld(), acquired);
+    if (acquired) {
+        // Ours now: the file names this process.
+        QFile lockFile(path);
+        QVERIFY(lockFile.open(QIODevice::ReadOnly));
+        QCOMPARE(lockFile.readLine().trimmed().toLongLong(), qint64(QCoreApplication::applicationPid()));
+    } else if (!heldHere) {
+        // Refused, and the holder's lock left as it was.
+        QFile lockFile(path);
+        QVERIFY(lockFile.open(QIODevice::ReadOnly));
+        QCOMPARE(lockFile.readAll(), QByteArray(content).replace("%host", QSysInfo::machineHostName().toUtf8()));
+    }
+    guard.release();
+    holder.unlock();
+    QFile::remove(path);
+    QVERIFY(!QFileInfo::exists(path + ".takeover"));
 }
 
 MJ_TEST_MAIN(TestIdentity)
