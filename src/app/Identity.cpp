@@ -10,8 +10,10 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -24,6 +26,35 @@ void setApplicationIdentity()
     QCoreApplication::setOrganizationDomain(QString::fromLatin1(build::organisationDomain));
     QCoreApplication::setApplicationName(QStringLiteral("Quillorna-%1").arg(QLatin1String(build::sku)));
     QCoreApplication::setApplicationVersion(clientVersion());
+}
+
+void checkSettingsFile()
+{
+    // Its status is its own: a second object would share the file already read.
+    const QSettings settings;
+    const QString path = settings.fileName();
+    if (QFileInfo(path).isSymLink()) {
+        static QTemporaryDir session;
+        qCWarning(lcApp) << "the settings file" << path
+                         << "is a link: neither read nor written; settings last for this session only";
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, session.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, session.path());
+        return;
+    }
+    if (settings.status() != QSettings::NoError)
+        qCWarning(lcApp) << "the settings file" << path << "cannot be read:" << settings.status();
+    else if (QFileInfo(path).isFile() && QFileInfo(path).size() == 0)
+        qCWarning(lcApp) << "the settings file" << path << "is empty: earlier settings are lost";
+    if (!settings.isWritable())
+        qCWarning(lcApp) << "the settings file" << path << "cannot be written: settings last for this session only";
+    if (QCoreApplication::instance()) {
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+            QSettings last;
+            last.sync();
+            if (last.status() != QSettings::NoError)
+                qCWarning(lcApp) << "the settings could not be saved to" << last.fileName() << ":" << last.status();
+        });
+    }
 }
 
 void registerResourceBundles()

@@ -41,6 +41,8 @@ private slots:
     void guardRefusesSecondHolder();
     void guardTakesOverAbandonedLock_data();
     void guardTakesOverAbandonedLock();
+    void settingsFileChecked_data();
+    void settingsFileChecked();
 };
 
 void TestIdentity::identity()
@@ -198,6 +200,62 @@ void TestIdentity::guardTakesOverAbandonedLock()
     holder.unlock();
     QFile::remove(path);
     QVERIFY(!QFileInfo::exists(path + ".takeover"));
+}
+
+void TestIdentity::settingsFileChecked_data()
+{
+    QTest::addColumn<QString>("kind"); // file, directory, link
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("warning"); // empty: none
+    QTest::addRow("good") << "file" << QByteArray("[General]\nuser=bob\n") << QString();
+    QTest::addRow("empty") << "file" << QByteArray() << "is empty";
+    QTest::addRow("garbage") << "file" << QByteArray("[General\n\"=\n\\\xff\xfe=\"\n") << "cannot be read";
+    QTest::addRow("unreadable: a folder in its place") << "directory" << QByteArray() << "cannot be read";
+    // Last: the session's settings stay in a folder of their own from then on.
+    QTest::addRow("link") << "link" << QByteArray("user's own file\n") << "is a link";
+}
+
+void TestIdentity::settingsFileChecked()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, warning);
+    setApplicationIdentity();
+    const QString path = QSettings().fileName();
+    QVERIFY(path.startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    const QString target = mjtest::isolatedRoot() + "/target.txt";
+    if (kind == "file") {
+        writeFile(path, content);
+    } else if (kind == "directory") {
+        QVERIFY(QDir().mkpath(path + "/inside"));
+    } else {
+        writeFile(target, content);
+        QVERIFY(QFile::link(target, path));
+    }
+    if (warning.isEmpty())
+        QTest::failOnWarning(QRegularExpression("settings"));
+    else
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^the settings file .* " + warning));
+    if (kind == "directory")
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^the settings file .* cannot be written"));
+    checkSettingsFile();
+    if (kind == "link") {
+        // Neither read nor written through the link, and the session goes on with its settings.
+        QSettings settings;
+        QVERIFY(!settings.contains("user"));
+        settings.setValue("user", "alice");
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
+        QCOMPARE(QSettings().value("user").toString(), QStringLiteral("alice"));
+        QCOMPARE(readAll(target), content);
+        QVERIFY(QFileInfo(path).isSymLink());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qEnvironmentVariable("XDG_CONFIG_HOME"));
+    }
+    QFile::remove(path);
+    QDir(path).removeRecursively();
 }
 
 MJ_TEST_MAIN(TestIdentity)
