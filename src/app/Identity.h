@@ -9,6 +9,12 @@
 // Organisation, domain, application name and version under which settings are stored.
 void setApplicationIdentity();
 
+// Settings go through QSettings, which reads and writes through a link to its target: a
+// link in the settings file's place is refused (logged), and this session's settings are
+// then kept in a private folder of their own. A settings file that cannot be read, or
+// will not take changes, is logged, as is a failure to save them when the program ends.
+void checkSettingsFile();
+
 // The compiled-in bundles register themselves when the program starts; this checks that
 // they are present and warns otherwise.
 void registerResourceBundles();

@@ -140,8 +140,9 @@ bool openLogFile()
     const QByteArray current = QFile::encodeName(logFilePath());
     const QByteArray old = QFile::encodeName(dir + QStringLiteral("/mahjong.log.old"));
     struct stat st { };
-    if (::lstat(current.constData(), &st) == 0)
-        ::rename(current.constData(), old.constData());
+    QString kept; // why the previous log could not be kept, when it could not
+    if (::lstat(current.constData(), &st) == 0 && ::rename(current.constData(), old.constData()) != 0)
+        kept = QString::fromLocal8Bit(::strerror(errno));
     // Someone may put a link in the renamed file's place before the open.
     if (beforeLogOpen)
         beforeLogOpen(logFilePath());
@@ -154,6 +155,14 @@ bool openLogFile()
     if (logFd >= 0)
         ::close(logFd);
     logFd = fd;
+    if (!kept.isEmpty() && fd >= 0) {
+        // Said in the new log itself: the message handler may not be installed yet.
+        const QString text = QStringLiteral("the previous log could not be kept as mahjong.log.old (%1) and is "
+                                            "overwritten")
+                                 .arg(kept);
+        const QByteArray line = formatLogLine(QtWarningMsg, text, QTime::currentTime());
+        writeBytes(line);
+    }
     return fd >= 0;
 }
 

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QSettings>
 #include <QSize>
+#include <QTextDocument>
 #include <QTextStream>
 #include <QtDebug>
 
@@ -209,6 +210,11 @@ Qt::CheckState invertCheckState(Qt::CheckState state)
     default:
         return state;
     }
+}
+
+QString plainToolTip(const QString& text)
+{
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 QString htmlFont(const QString& text, const QColor& color)

@@ -39,6 +39,9 @@ Qt::CheckState invertCheckState(Qt::CheckState state);
 QString htmlFont(const QString& text, const QColor& color);
 QString htmlLink(const QString& url, const QString& text, const QColor& color = QColor());
 QString htmlLinkStyled(const QString& url, const QString& text, const QString& style);
+// A tooltip that shows text as typed, line breaks kept: Qt takes a tooltip whose first line
+// looks like markup for rich text, so such a text goes escaped (the others unchanged).
+QString plainToolTip(const QString& text);
 
 // The settings-store text of a value; a type without a text form gives its type name.
 QString variantToString(const QVariant& value);

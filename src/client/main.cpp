@@ -76,6 +76,8 @@ int main(int argc, char** argv)
     qInstallMessageHandler(messageHandler);
     logInfo() << "Session started at" << QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
               << (QByteArray(build::revision) + " " + build::buildTime).constData();
+    // Before anything reads a setting, and after the log is open to say what is wrong.
+    checkSettingsFile();
 
     // Loading the bundled CA certificates brings up the TLS backend, which the splash does not
     // need; a worker loads them while this thread shows the splash.

@@ -404,7 +404,8 @@ void GameWindow::onPlayerSeated(qint32 playerId, qint32, bool fromGameData)
 
 void GameWindow::addJoinedLine(const QString& name)
 {
-    addSystemLine(tr("%1 joined the table").arg(name.toHtmlEscaped()));
+    // The room takes plain text and escapes it itself.
+    addSystemLine(tr("%1 joined the table").arg(name));
 }
 
 void GameWindow::onPlayerUnseated(qint32 playerId)
@@ -421,7 +422,7 @@ void GameWindow::onPlayerUnseated(qint32 playerId)
         const PlayerData* player = model() ? model()->findPlayer(playerId) : nullptr;
         const QString known = m_context.players ? m_context.players->screenname(playerId, false) : QString();
         const QString name = !known.isEmpty() ? known : player ? player->name() : QString::number(playerId);
-        addSystemLine(tr("%1 left the table").arg(name.toHtmlEscaped()));
+        addSystemLine(tr("%1 left the table").arg(name));
     }
     playSound(SoundEffect::Left);
 }

@@ -21,7 +21,7 @@ public:
     using QWidget::QWidget;
 
     virtual void setHiddenNotices(int notices) = 0;
-    // A system line, stamped with the current server time.
+    // A system line in plain text (the room escapes it), stamped with the current server time.
     virtual void addSystemMessage(const QString& text) = 0;
     // The room "table-<id>".
     virtual void joinTableRoom(qint32 tableId) = 0;

@@ -54,7 +54,7 @@ SelectorButton::SelectorButton(QWidget* parent)
 void SelectorButton::setText(const QString& name)
 {
     QPushButton::setText(Utils::elideMiddleChars(name, maxNameChars));
-    setToolTip(name);
+    setToolTip(Utils::plainToolTip(name));
 }
 
 void SelectorButton::setTableKind(int kind)

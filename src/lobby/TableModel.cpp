@@ -1,5 +1,6 @@
 #include "lobby/TableModel.h"
 
+#include "base/Utils.h"
 #include "lobby/LobbyLog.h"
 #include "server/ConnectionManager.h"
 
@@ -139,7 +140,7 @@ QString TableModel::tableToolTip(const TableInfo& info) const
         text += QLatin1Char('\n') + tr("Place bonus: %1").arg(value.placeBonusTexts().join(QStringLiteral(", ")));
     if (value.hasFeedingPenalty())
         text += QLatin1Char('\n') + tr("Feeding penalty: %1").arg(value.feedingPenaltyText());
-    return text;
+    return Utils::plainToolTip(text);
 }
 
 void TableModel::setNameSource(QObject* source, NameFunction names)

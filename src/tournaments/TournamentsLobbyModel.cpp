@@ -54,7 +54,7 @@ QString moneyCellText(const qint64& amount)
 
 QString nameToolTip(const TournamentInfo& info)
 {
-    return QStringLiteral("%1").arg(info.name);
+    return Utils::plainToolTip(info.name);
 }
 
 RulesColumnType rulesOf(const TournamentInfo& info)

@@ -21,9 +21,9 @@ QString ClientExtension::nextId()
     return m_client->nextId();
 }
 
-void ClientExtension::registerCallback(const QString& id, std::function<void(const Iq*)> handler)
+void ClientExtension::registerCallback(const QString& id, const XMPPJid& to, std::function<void(const Iq*)> handler)
 {
-    m_client->sendIq(id, std::move(handler));
+    m_client->sendIq(id, to, std::move(handler));
 }
 
 void ClientExtension::updatePhotoHash(const QByteArray& hash)

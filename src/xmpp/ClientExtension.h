@@ -34,7 +34,8 @@ public:
 
 protected:
     QString nextId();
-    void registerCallback(const QString& id, std::function<void(const Iq*)> handler);
+    // `to` is where the request went (null: the own account or server).
+    void registerCallback(const QString& id, const XMPPJid& to, std::function<void(const Iq*)> handler);
     void updatePhotoHash(const QByteArray& hash);
     XMPPClient* client() const { return m_client; }
 

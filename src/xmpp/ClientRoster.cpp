@@ -15,14 +15,14 @@ void ClientRoster::requestRoster()
 {
     const QString id = nextId();
     client()->write(IqRoster(id));
-    registerCallback(id, [this](const Iq* answer) { requestRosterResult(answer); });
+    registerCallback(id, XMPPJid(), [this](const Iq* answer) { requestRosterResult(answer); });
 }
 
 void ClientRoster::updateRosterItem(const XMPPJid& jid, bool remove, const QString& name, const QString& group)
 {
     const QString id = nextId();
     client()->write(IqRoster({ RosterItem(jid, remove, name, group) }, id));
-    registerCallback(id, [this](const Iq* answer) { updateRosterItemResult(answer); });
+    registerCallback(id, XMPPJid(), [this](const Iq* answer) { updateRosterItemResult(answer); });
 }
 
 void ClientRoster::emitRoster(const IqRoster& roster)
@@ -60,17 +60,9 @@ void ClientRoster::updateRosterItemResult(const Iq* answer)
     qCDebug(lcXmpp) << "Update roster item ok";
 }
 
-bool ClientRoster::fromOwnServer(const XMPPJid& from) const
-{
-    if (from.isEmpty())
-        return true;
-    const XMPPJid own = client()->jid();
-    return from.bare() == own.bare() || from == XMPPJid(own.domain());
-}
-
 void ClientRoster::handlePush(const IqRoster& iq)
 {
-    if (!fromOwnServer(iq.from)) {
+    if (!client()->isFromOwnAccount(iq.from)) {
         qCWarning(lcXmpp) << "ignoring a roster push from" << iq.from;
         return;
     }

@@ -31,7 +31,6 @@ private:
     void requestRosterResult(const Iq* answer);
     void updateRosterItemResult(const Iq* answer);
     void emitRoster(const IqRoster& roster);
-    bool fromOwnServer(const XMPPJid& from) const;
 };
 
 }

@@ -16,14 +16,14 @@ void ClientSearch::requestSearchForm(const XMPPJid& service, const QString& requ
 {
     const QString id = nextId();
     client()->write(IqSearch(id, service));
-    registerCallback(id, [this, requestTag](const Iq* answer) { searchFormResult(answer, requestTag); });
+    registerCallback(id, service, [this, requestTag](const Iq* answer) { searchFormResult(answer, requestTag); });
 }
 
 void ClientSearch::search(const XMPPJid& service, const XMPPDataForm& form, const QString& requestTag)
 {
     const QString id = nextId();
     client()->write(IqSearch(id, service, new XMPPDataForm(form)));
-    registerCallback(id, [this, requestTag](const Iq* answer) { searchResult(answer, requestTag); });
+    registerCallback(id, service, [this, requestTag](const Iq* answer) { searchResult(answer, requestTag); });
 }
 
 void ClientSearch::searchFormResult(const Iq* answer, const QString& requestTag)

@@ -18,7 +18,7 @@ void ClientVCard::requestVCard(const XMPPJid& jid)
         throw std::runtime_error("not connected");
     const QString id = nextId();
     client()->write(IqVCard(id, jid));
-    registerCallback(id, [this, jid](const Iq* answer) { requestVCardResult(answer, jid); });
+    registerCallback(id, jid, [this, jid](const Iq* answer) { requestVCardResult(answer, jid); });
 }
 
 void ClientVCard::uploadVCard(const XMPPVCard& vCard)
@@ -27,7 +27,7 @@ void ClientVCard::uploadVCard(const XMPPVCard& vCard)
         throw std::runtime_error("not connected");
     const QString id = nextId();
     client()->write(IqVCard(id, XMPPJid()));
-    registerCallback(id, [this, vCard](const Iq* answer) { ownVCardResult(answer, vCard); });
+    registerCallback(id, XMPPJid(), [this, vCard](const Iq* answer) { ownVCardResult(answer, vCard); });
 }
 
 void ClientVCard::requestVCardResult(const Iq* answer, const XMPPJid& asked)
@@ -87,7 +87,7 @@ void ClientVCard::ownVCardResult(const Iq* answer, const XMPPVCard& upload)
     client()->write(element);
     // The digest of the very bytes just written (a null array for no photo).
     const QByteArray hash = element.photoHash();
-    registerCallback(id, [this, hash](const Iq* result) { uploadVCardResult(result, hash); });
+    registerCallback(id, XMPPJid(), [this, hash](const Iq* result) { uploadVCardResult(result, hash); });
 }
 
 void ClientVCard::uploadVCardResult(const Iq* answer, const QByteArray& hash)

@@ -3,6 +3,7 @@
 #include "xmpp/Exceptions.h"
 #include "xmpp/XmppLog.h"
 
+#include <QRandomGenerator>
 #include <QSslConfiguration>
 
 #include <stdexcept>
@@ -547,10 +548,10 @@ void XMPPClient::onNegotiationTimeout()
 void XMPPClient::socketDisconnected()
 {
     guarded(*this, [&] {
-        QMap<QString, IqCallback> pending;
+        QMap<QString, PendingIq> pending;
         pending.swap(m_pending);
         for (auto it = pending.cbegin(); it != pending.cend(); ++it)
-            callQuietly(it.value(), nullptr);
+            callQuietly(it.value().callback, nullptr);
         m_writer.reset();
         m_negotiationTimer.stop();
         const int previous = m_state;
@@ -582,12 +583,28 @@ void XMPPClient::onSocketError(QAbstractSocket::SocketError se)
 
 QString XMPPClient::nextId()
 {
-    return QStringLiteral("%1").arg(++m_idCounter);
+    quint64 bits[2];
+    QRandomGenerator::system()->fillRange(bits);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bits), sizeof bits).toHex());
 }
 
-void XMPPClient::sendIq(const QString& id, IqCallback callback)
+void XMPPClient::sendIq(const QString& id, const XMPPJid& to, IqCallback callback)
 {
-    m_pending.insert(id, std::move(callback));
+    m_pending.insert(id, PendingIq { to, std::move(callback) });
+}
+
+bool XMPPClient::isFromOwnAccount(const XMPPJid& from) const
+{
+    if (from.isEmpty())
+        return true;
+    return from.bare() == m_jid.bare() || from == XMPPJid(m_jid.domain());
+}
+
+bool XMPPClient::isFromAddressee(const XMPPJid& to, const XMPPJid& from) const
+{
+    if (to.isEmpty() || to == m_jid.bare() || to == XMPPJid(m_jid.domain()))
+        return isFromOwnAccount(from);
+    return from == to;
 }
 
 void XMPPClient::sendPresence()
@@ -672,7 +689,7 @@ void XMPPClient::createInstantRoom(const XMPPJid& room)
 {
     const QString id = nextId();
     write(xmpp::IqInstantRoom(id, room));
-    sendIq(id, [](const xmpp::Iq*) {});
+    sendIq(id, room, [](const xmpp::Iq*) {});
 }
 
 // --- service discovery ---
@@ -691,7 +708,7 @@ void XMPPClient::requestDiscoInfo(const XMPPJid& jid)
 {
     const QString id = nextId();
     write(xmpp::IqDiscoInfo(id, jid));
-    sendIq(id, [this, jid](const xmpp::Iq* answer) { onDiscoInfoResult(answer, jid, 0); });
+    sendIq(id, jid, [this, jid](const xmpp::Iq* answer) { onDiscoInfoResult(answer, jid, 0); });
 }
 
 void XMPPClient::discoInfoStep(const XMPPJid& jid, int depth)
@@ -702,7 +719,7 @@ void XMPPClient::discoInfoStep(const XMPPJid& jid, int depth)
     ++m_discoRequests;
     const QString id = nextId();
     write(xmpp::IqDiscoInfo(id, jid));
-    sendIq(id, [this, jid, depth](const xmpp::Iq* answer) { onDiscoInfoResult(answer, jid, depth); });
+    sendIq(id, jid, [this, jid, depth](const xmpp::Iq* answer) { onDiscoInfoResult(answer, jid, depth); });
 }
 
 void XMPPClient::discoItemsStep(const XMPPJid& jid, int depth)
@@ -713,7 +730,7 @@ void XMPPClient::discoItemsStep(const XMPPJid& jid, int depth)
     ++m_discoRequests;
     const QString id = nextId();
     write(xmpp::IqDiscoItems(id, jid));
-    sendIq(id, [this, jid, depth](const xmpp::Iq* answer) { onDiscoItemsResult(answer, jid, depth); });
+    sendIq(id, jid, [this, jid, depth](const xmpp::Iq* answer) { onDiscoItemsResult(answer, jid, depth); });
 }
 
 void XMPPClient::onDiscoInfoResult(const xmpp::Iq* answer, const XMPPJid& asked, int depth)
@@ -760,7 +777,7 @@ void XMPPClient::requestConferenceRooms(const XMPPJid& service)
         throw std::runtime_error("not connected");
     const QString id = nextId();
     write(xmpp::IqDiscoItems(id, service));
-    sendIq(id, [this](const xmpp::Iq* answer) { onConferenceRoomsResult(answer); });
+    sendIq(id, service, [this](const xmpp::Iq* answer) { onConferenceRoomsResult(answer); });
 }
 
 void XMPPClient::onConferenceRoomsResult(const xmpp::Iq* answer)
@@ -821,8 +838,15 @@ void XMPPClient::route(const xmpp::StreamElement& element)
         if (isAnswer(iq)) {
             const auto found = m_pending.find(iq.id);
             if (found != m_pending.end()) {
+                // Someone else answering in the addressee's place is not the answer; the
+                // real one may still come.
+                if (!isFromAddressee(found.value().to, iq.from)) {
+                    qCWarning(lcXmpp) << "ignoring an answer from" << iq.from << "to a request sent to"
+                                      << found.value().to;
+                    return;
+                }
                 // Removed before the call: the callback runs once even when it throws.
-                const IqCallback callback = found.value();
+                const IqCallback callback = found.value().callback;
                 m_pending.erase(found);
                 callback(&iq);
                 return;

@@ -81,8 +81,17 @@ public:
     const QSslSocket& socket() const { return m_socket; }
 
     // --- requests ---
+    // Random, so that nobody else on the network can guess the id of an answer.
     QString nextId();
-    void sendIq(const QString& id, IqCallback callback);
+    // Waits for the answer to the iq with this id written to `to` (null: to the own account
+    // or server). Only an answer from that address is taken, see isFromAddressee().
+    void sendIq(const QString& id, const XMPPJid& to, IqCallback callback);
+    // Whether `from` may answer a request sent to `to`: for the own account or its server
+    // (no 'to', the own bare JID or the own domain) no 'from', the own bare or full JID or
+    // the own domain; for anyone else that very address.
+    bool isFromAddressee(const XMPPJid& to, const XMPPJid& from) const;
+    // No 'from', the own bare or full JID or the own domain: what the server says for us.
+    bool isFromOwnAccount(const XMPPJid& from) const;
 
     void sendPresence();
     void setPhotoHash(const QByteArray& hash) { m_photoHash = hash; }
@@ -189,8 +198,11 @@ private:
     std::unique_ptr<xmpp::StreamWriter> m_writer;
     xmpp::StreamParser m_parser;
     int m_state = UnconnectedState;
-    int m_idCounter = 0;
-    QMap<QString, IqCallback> m_pending;
+    struct PendingIq {
+        XMPPJid to;
+        IqCallback callback;
+    };
+    QMap<QString, PendingIq> m_pending;
     bool m_sessionOffered = false;
     int m_availability = XMPPPresence::Online;
     QString m_status;

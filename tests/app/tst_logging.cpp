@@ -81,6 +81,7 @@ private slots:
     void filtering();
     void sessionLine();
     void rotation();
+    void previousLogNotKeptIsSaid();
     void linkIsNotFollowed();
     void openRefusesWhatLeadsElsewhere_data();
     void openRefusesWhatLeadsElsewhere();
@@ -206,6 +207,30 @@ void TestLogging::rotation()
     const QString oldText = QString::fromUtf8(old.readAll());
     QVERIFY(oldText.contains("first session"));
     QVERIFY(!oldText.contains("second session"));
+}
+
+void TestLogging::previousLogNotKeptIsSaid()
+{
+    {
+        HandlerScope first { QString() };
+        qWarning("first session");
+    }
+    // The rotation fails, as in a folder that cannot be written (the tests may run as root,
+    // for whom permissions do not stop it): a folder is in the old log's place.
+    const QString old = logDirectory() + "/mahjong.log.old";
+    QFile::remove(old);
+    QVERIFY(QDir().mkpath(old + "/inside"));
+    {
+        HandlerScope second { QString() };
+        qWarning("second session");
+    }
+    QDir(old).removeRecursively();
+    const QStringList current = logLines();
+    QCOMPARE(current.size(), 2);
+    QVERIFY2(current[0].contains(" [WARN ] the previous log could not be kept as mahjong.log.old ("),
+        qPrintable(current[0]));
+    QVERIFY(current[0].endsWith(") and is overwritten"));
+    QVERIFY(current[1].endsWith("second session"));
 }
 
 void TestLogging::linkIsNotFollowed()

@@ -98,6 +98,7 @@ private slots:
     void failedLeave();
     void inactiveWindowFollowsTheOwnRecord();
     void seatOfferCountdownExpires();
+    void joinedAndLeftLinesAreEscaped_data();
     void joinedAndLeftLinesAreEscaped();
     void joinedLineWaitsForTheName();
     void hiddenWindowDoesNotAnimate();
@@ -442,20 +443,29 @@ void TestGameWindow::seatOfferCountdownExpires()
     QVERIFY(!expired.wait(500));
 }
 
+void TestGameWindow::joinedAndLeftLinesAreEscaped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("markup") << QStringLiteral("<img src=x>");
+    QTest::addRow("ampersand") << QStringLiteral("Tom & Jerry");
+}
+
 void TestGameWindow::joinedAndLeftLinesAreEscaped()
 {
+    QFETCH(QString, name);
     Fixture f;
     f.model.setJoined();
     f.model.onGameData(
         0, server_game_state::INITIAL_STATE, { playerOf(Own, EAST, true) }, tableStateOf(Own), wallOf(0, 0));
     QVERIFY(f.room);
-    PlayerData guest(12, QStringLiteral("<img src=x>"));
+    PlayerData guest(12, name);
     guest.setWind(SOUTH);
     f.model.onPlayerJoined(guest);
     f.window->onPlayerSeated(12, TableId, false);
-    QVERIFY(f.room->lines.contains(QStringLiteral("&lt;img src=x&gt; joined the table")));
+    // The room takes plain text: the name as typed, escaped by the room alone.
+    QVERIFY2(f.room->lines.contains(name + " joined the table"), qPrintable(f.room->lines.join('|')));
     f.window->onPlayerUnseated(12);
-    QVERIFY(f.room->lines.contains(QStringLiteral("&lt;img src=x&gt; left the table")));
+    QVERIFY2(f.room->lines.contains(name + " left the table"), qPrintable(f.room->lines.join('|')));
     // Announced in a snapshot: no line.
     f.room->lines.clear();
     f.window->onPlayerSeated(12, TableId, true);
@@ -484,7 +494,7 @@ void TestGameWindow::joinedLineWaitsForTheName()
     sitDown(12, WEST);
     QCOMPARE(f.room->lines.size(), 1);
     names.setName(12, QStringLiteral("Chen <b>"));
-    QCOMPARE(f.room->lines.last(), QStringLiteral("Chen &lt;b&gt; joined the table"));
+    QCOMPARE(f.room->lines.last(), QStringLiteral("Chen <b> joined the table"));
     names.setName(12, QStringLiteral("Chen again"));
     QCOMPARE(f.room->lines.size(), 2);
     // Gone before the name came: only the leaving is told.

@@ -8,6 +8,7 @@
 #include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QtTest/QtTest>
 
 namespace {
@@ -49,6 +50,8 @@ private slots:
     void receiverRemovesDuringUpdate();
     void badUpdateKeepsEarlierChanges();
     void retranslateAnnouncesEveryCell();
+    void namesInToolTipsShownAsTyped_data();
+    void namesInToolTipsShownAsTyped();
 };
 
 void TestTournamentsLobbyModel::rowCells()
@@ -241,6 +244,36 @@ void TestTournamentsLobbyModel::retranslateAnnouncesEveryCell()
     QCOMPARE(changed.last().at(1).toModelIndex(), model.index(1, 7));
     QCOMPARE(model.headerData(TournamentColumns::Pot, Qt::Horizontal).toString(), QStringLiteral("Pot"));
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString());
+}
+
+void TestTournamentsLobbyModel::namesInToolTipsShownAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addRow("plain") << QStringLiteral("Cup 7");
+    QTest::addRow("bold tag") << QStringLiteral("<b>Free</b> money");
+    QTest::addRow("image") << QStringLiteral("<img src=\"https://example.invalid/x.png\">");
+    QTest::addRow("ampersand and entity") << QStringLiteral("Tom & Jerry &lt;3");
+}
+
+void TestTournamentsLobbyModel::namesInToolTipsShownAsTyped()
+{
+    QFETCH(QString, name);
+    TournamentsLobbyModel model;
+    TournamentInfo info = tournament(7);
+    info.name = name;
+    model.addOrUpdateTournament(info);
+    // Rendered as Qt renders a tooltip: rich text when the first line looks like markup.
+    const auto shown = [](const QString& toolTip) {
+        if (!Qt::mightBeRichText(toolTip))
+            return toolTip;
+        QTextDocument document;
+        document.setHtml(toolTip);
+        return document.toPlainText();
+    };
+    for (int column = 0; column < model.columnCount(); ++column)
+        QCOMPARE(shown(model.data(model.index(0, column), Qt::ToolTipRole).toString()), name);
+    model.retranslate();
+    QCOMPARE(shown(model.data(model.index(0, TournamentColumns::Name), Qt::ToolTipRole).toString()), name);
 }
 
 MJ_TEST_MAIN(TestTournamentsLobbyModel)

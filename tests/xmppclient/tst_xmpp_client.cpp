@@ -64,6 +64,16 @@ struct DiscoGraph {
     }
 };
 
+// The id of the last bind request in what the client sent.
+QString lastBindId(const QByteArray& sent)
+{
+    static const QRegularExpression bind(QStringLiteral("<iq id=\"([^\"]*)\" type=\"set\"><bind"));
+    QString id;
+    for (const QRegularExpressionMatch& match : bind.globalMatch(QString::fromUtf8(sent)))
+        id = match.captured(1);
+    return id;
+}
+
 // An extension as the vCard, roster and search ones are built: one request, one handler
 // that follows the common convention.
 class ProbeExtension : public QObject, public xmpp::ClientExtension {
@@ -79,7 +89,7 @@ public:
     {
         const QString id = nextId();
         client()->write(xmpp::IqDiscoInfo(id, to));
-        registerCallback(id, [this](const xmpp::Iq* answer) { requestResult(answer); });
+        registerCallback(id, to, [this](const xmpp::Iq* answer) { requestResult(answer); });
         return id;
     }
 
@@ -131,7 +141,7 @@ private slots:
     void errorRepliesGoToTheSender();
     void answersAreNeverAnswered();
     void callbacksRunOnce();
-    void idsContinueAcrossConnections();
+    void idsNeverRepeat();
     void destructionCallsNothing();
     void routing();
     void serverEndsTheStream();
@@ -201,10 +211,17 @@ void TestXmppClient::negotiation()
     QVERIFY(s.peer.waitFor(initialPresence));
 
     const QByteArray all = s.peer.received();
-    // The bind request names no resource and takes the first id; the session the second.
-    QVERIFY(all.contains("<iq id=\"1\" type=\"set\"><bind xmlns=\"urn:ietf:params:xml:ns:xmpp-bind\"/></iq>"));
-    QCOMPARE(all.contains("<iq id=\"2\" type=\"set\"><session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>"),
-        sessionOffered);
+    // The bind request names no resource; bind and session each take an id of their own.
+    static const QRegularExpression bind(QStringLiteral(
+        "<iq id=\"([0-9a-f]{32})\" type=\"set\"><bind xmlns=\"urn:ietf:params:xml:ns:xmpp-bind\"/></iq>"));
+    static const QRegularExpression session(QStringLiteral(
+        "<iq id=\"([0-9a-f]{32})\" type=\"set\"><session xmlns=\"urn:ietf:params:xml:ns:xmpp-session\"/></iq>"));
+    const QRegularExpressionMatch bound = bind.match(QString::fromUtf8(all));
+    QVERIFY2(bound.hasMatch(), all.constData());
+    const QRegularExpressionMatch started = session.match(QString::fromUtf8(all));
+    QCOMPARE(started.hasMatch(), sessionOffered);
+    if (sessionOffered)
+        QVERIFY(started.captured(1) != bound.captured(1));
     const QByteArray join = "<presence to=\"lobby@conference.localhost/alice\"";
     QVERIFY(all.contains(join));
     QVERIFY(all.indexOf(join) < all.indexOf(initialPresence));
@@ -529,30 +546,29 @@ void TestXmppClient::callbacksRunOnce()
 {
     Session s(m_ca);
     QVERIFY2(s.up(), qPrintable(s.peer.lastProblem()));
-    // Ids continue after the negotiation's bind and session requests.
     const QString id = s.client.nextId();
-    QCOMPARE(id, QStringLiteral("3"));
     QList<bool> calls; // true: with an answer
     QString answeredId;
-    s.client.write(xmpp::IqDiscoInfo(id, XMPPJid(QStringLiteral("localhost"))));
-    s.client.sendIq(id, [&](const xmpp::Iq* answer) {
+    const XMPPJid server(QStringLiteral("localhost"));
+    s.client.write(xmpp::IqDiscoInfo(id, server));
+    s.client.sendIq(id, server, [&](const xmpp::Iq* answer) {
         calls << (answer != nullptr);
         if (answer)
             answeredId = answer->id;
     });
     const QString waiting = s.client.nextId();
-    QCOMPARE(waiting, QStringLiteral("4"));
-    s.client.sendIq(waiting, [&](const xmpp::Iq* answer) { calls << (answer != nullptr); });
-    QVERIFY(s.peer.waitFor("id=\"3\""));
-    const QByteArray answer = "<iq type='result' id='3' from='localhost'>"
-                              "<query xmlns='http://jabber.org/protocol/disco#info'/></iq>";
+    QVERIFY(waiting != id);
+    s.client.sendIq(waiting, server, [&](const xmpp::Iq* answer) { calls << (answer != nullptr); });
+    QVERIFY(s.peer.waitFor("id=\"" + id.toUtf8() + "\""));
+    const QByteArray answer = "<iq type='result' id='" + id.toUtf8()
+        + "' from='localhost'><query xmlns='http://jabber.org/protocol/disco#info'/></iq>";
     s.peer.send(answer + answer);
     s.peer.send("<iq type='get' id='marker'><query xmlns='urn:xmpp:other'/></iq>");
     QVERIFY(s.peer.waitFor("id=\"marker\""));
     QCOMPARE(calls, QList<bool> { true });
-    QCOMPARE(answeredId, QStringLiteral("3"));
+    QCOMPARE(answeredId, id);
     // The second answer found no handler and got no reply.
-    QVERIFY(!s.peer.received().contains("id=\"3\" type=\"error\""));
+    QVERIFY(!s.peer.received().contains("id=\"" + id.toUtf8() + "\" type=\"error\""));
     // The one still waiting runs once, with nothing, when the connection ends.
     s.peer.dropClient();
     QTRY_COMPARE(s.client.state(), int(XMPPClient::UnconnectedState));
@@ -560,18 +576,31 @@ void TestXmppClient::callbacksRunOnce()
     QCOMPARE(s.disconnected.size(), 1);
 }
 
-void TestXmppClient::idsContinueAcrossConnections()
+void TestXmppClient::idsNeverRepeat()
 {
     Session s(m_ca);
     QVERIFY2(s.up(), qPrintable(s.peer.lastProblem()));
-    QCOMPARE(s.client.nextId(), QStringLiteral("3"));
+    const QString firstBind = lastBindId(s.peer.received());
+    QVERIFY(!firstBind.isEmpty());
+    // Not a count anyone could follow: 128 random bits each.
+    QSet<QString> ids;
+    for (int i = 0; i < 1000; ++i) {
+        const QString id = s.client.nextId();
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(id).hasMatch(), qPrintable(id));
+        ids.insert(id);
+    }
+    QCOMPARE(ids.size(), 1000);
+    QVERIFY(!ids.contains(firstBind));
     s.peer.dropClient();
     QTRY_COMPARE(s.client.state(), int(XMPPClient::UnconnectedState));
     s.client.connectToHost(QStringLiteral("localhost"), s.peer.port(), XMPPClient::TlsRequired);
     QVERIFY(s.peer.waitForClient());
     QVERIFY(s.peer.doStartTls() && s.peer.doAuth() && s.peer.doBind("alice@localhost/r2", false));
     QTRY_COMPARE(s.connected.size(), 2);
-    QVERIFY(s.peer.received().contains("<iq id=\"4\" type=\"set\"><bind"));
+    const QString secondBind = lastBindId(s.peer.received());
+    QVERIFY(!secondBind.isEmpty());
+    QVERIFY(secondBind != firstBind);
+    QVERIFY(!ids.contains(secondBind));
     QCOMPARE(s.client.jid().toString(), QStringLiteral("alice@localhost/r2"));
 }
 
@@ -585,7 +614,7 @@ void TestXmppClient::destructionCallsNothing()
     client->connectToHost(QStringLiteral("localhost"), s.peer.port(), XMPPClient::TlsRequired);
     QVERIFY(s.peer.waitForClient());
     int calls = 0;
-    client->sendIq(client->nextId(), [&](const xmpp::Iq*) { ++calls; });
+    client->sendIq(client->nextId(), XMPPJid(), [&](const xmpp::Iq*) { ++calls; });
     QSignalSpy disconnected(client.get(), &XMPPClient::disconnected);
     QSignalSpy socketErrors(client.get(), &XMPPClient::socketError);
     client.reset();

@@ -76,6 +76,8 @@ private slots:
     void upload();
     void uploadRefused_data();
     void uploadRefused();
+    void answersOnlyFromTheAddressee_data();
+    void answersOnlyFromTheAddressee();
 
 private:
     mjtest::TestCa m_ca;
@@ -455,6 +457,79 @@ void TestXmppExtensions::uploadRefused()
     QCOMPARE(ok.size(), 0);
     QCOMPARE(s.client.photoHash(), QByteArray::fromHex("0102"));
     QCOMPARE(s.client.state(), int(XMPPClient::ConnectedState));
+}
+
+void TestXmppExtensions::answersOnlyFromTheAddressee_data()
+{
+    QTest::addColumn<bool>("roster"); // false: bob's vCard
+    QTest::addColumn<QByteArray>("forged"); // %1 is the request's id; empty: none
+    QTest::addColumn<QByteArray>("realFrom"); // empty: no attribute
+    const QByteArray rosterResult = "<iq type='result' id='%1' from='mallory@localhost/x'><query "
+                                    "xmlns='jabber:iq:roster'><item jid='mallory@localhost'/></query></iq>";
+    const QByteArray error = "<error type='cancel'><item-not-found xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/>"
+                             "</error></iq>";
+    QTest::addRow("roster: forged result") << true << rosterResult << QByteArray();
+    QTest::addRow("roster: forged result, look-alike domain")
+        << true << QByteArray(rosterResult).replace("mallory@localhost/x", "alice@localhost.evil") << QByteArray();
+    QTest::addRow("roster: forged error")
+        << true << "<iq type='error' id='%1' from='evil.example'>" + error << QByteArray();
+    QTest::addRow("roster: answer from the own bare address") << true << QByteArray() << QByteArray("alice@localhost");
+    QTest::addRow("roster: answer from the own domain") << true << QByteArray() << QByteArray("localhost");
+    QTest::addRow("vCard: forged result")
+        << false
+        << "<iq type='result' id='%1' from='mallory@localhost'><vCard xmlns='vcard-temp'>"
+            + photoXml(png(5, 5, qRgb(9, 9, 9))) + "</vCard></iq>"
+        << QByteArray("bob@localhost");
+    QTest::addRow("vCard: forged result from the server")
+        << false << QByteArray("<iq type='result' id='%1'/>") << QByteArray("bob@localhost");
+    QTest::addRow("vCard: forged error") << false << "<iq type='error' id='%1' from='bob@localhost/x'>" + error
+                                         << QByteArray("bob@localhost");
+}
+
+void TestXmppExtensions::answersOnlyFromTheAddressee()
+{
+    QFETCH(bool, roster);
+    QFETCH(QByteArray, forged);
+    QFETCH(QByteArray, realFrom);
+    Session s(m_ca);
+    QSignalSpy reset(&s.client, &XMPPClient::rosterReset);
+    QSignalSpy update(&s.client, &XMPPClient::rosterUpdate);
+    QSignalSpy vCards(&s.client, &XMPPClient::vCardReceived);
+    QSignalSpy failures(&s.client, &XMPPClient::vCardReceivedError);
+    QVERIFY2(s.up(), qPrintable(s.peer.lastProblem()));
+    const XMPPJid bob = XMPPJid::fromString(QStringLiteral("bob@localhost"));
+    if (roster) {
+        s.client.requestRoster();
+        QVERIFY(s.peer.waitFor("<query xmlns=\"jabber:iq:roster\"/>"));
+    } else {
+        s.client.requestVCard(bob);
+        QVERIFY(s.peer.waitFor("<vCard xmlns=\"vcard-temp\"/></iq>"));
+    }
+    const QByteArray id = lastIqId(s.peer);
+    QCOMPARE(id.size(), 32);
+    if (!forged.isEmpty()) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^ignoring an answer from ")));
+        QVERIFY(handled(s, QByteArray(forged).replace("%1", id)));
+        QCOMPARE(reset.size() + update.size() + vCards.size() + failures.size(), 0);
+    }
+    const QByteArray from = realFrom.isEmpty() ? QByteArray() : " from='" + realFrom + "'";
+    const QByteArray real = roster ? "<iq type='result' id='" + id + "'" + from
+            + "><query xmlns='jabber:iq:roster'><item jid='bob@localhost' subscription='both'/></query></iq>"
+                                   : "<iq type='result' id='" + id + "'" + from + "><vCard xmlns='vcard-temp'>"
+            + photoXml(png(2, 2, qRgb(1, 2, 3))) + "</vCard></iq>";
+    QVERIFY(handled(s, real));
+    if (roster) {
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(update.size(), 1);
+        QCOMPARE(update.first().at(0).value<XMPPJid>(), bob);
+    } else {
+        QCOMPARE(failures.size(), 0);
+        QCOMPARE(vCards.size(), 1);
+        QCOMPARE(vCards.first().at(0).value<XMPPJid>(), bob);
+        QCOMPARE(vCards.first().at(1).value<XMPPVCard>().photo().size(), QSize(2, 2));
+    }
+    QCOMPARE(s.client.state(), int(XMPPClient::ConnectedState));
+    QCOMPARE(s.errors.size(), 0);
 }
 
 MJ_TEST_MAIN(TestXmppExtensions)

@@ -190,10 +190,11 @@ void TestXmppRoomServers::kickByModerator()
     // The room's creator is its owner and a moderator: her raw admin request removes Bob.
     bool answered = false;
     bool refused = false;
-    alice.client.sendIq(QStringLiteral("kick-1"), [&](const xmpp::Iq* answer) {
-        answered = answer != nullptr;
-        refused = answer && answer->errorType != xmpp::ErrorTypeNone;
-    });
+    alice.client.sendIq(QStringLiteral("kick-1"), XMPPJid::fromString(QStringLiteral("lobby@conference.localhost")),
+        [&](const xmpp::Iq* answer) {
+            answered = answer != nullptr;
+            refused = answer && answer->errorType != xmpp::ErrorTypeNone;
+        });
     const QByteArray kick = "<iq type='set' to='lobby@conference.localhost' id='kick-1'>"
                             "<query xmlns='http://jabber.org/protocol/muc#admin'>"
                             "<item nick='Bob' role='none'><reason>too loud</reason></item></query></iq>";

@@ -157,13 +157,15 @@ void TestXmppSearchClient::failures_data()
     QTest::addColumn<int>("errors");
     QTest::addColumn<int>("emptyReports");
     QTest::addColumn<QByteArray>("warning");
-    const QByteArray error = "<iq type='error' id='%1'><error type='cancel'><service-unavailable "
-                             "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>";
+    const QByteArray error
+        = "<iq type='error' id='%1' from='search.localhost'><error type='cancel'><service-unavailable "
+          "xmlns='urn:ietf:params:xml:ns:xmpp-stanzas'/></error></iq>";
     QTest::addRow("form: error reply") << true << error << 1 << 0 << QByteArray("Search form query error");
     QTest::addRow("search: error reply") << false << error << 1 << 0 << QByteArray("Search query error");
     QTest::addRow("search: nothing found")
-        << false << QByteArray("<iq type='result' id='%1'><query xmlns='jabber:iq:search'/></iq>") << 0 << 1
-        << QByteArray("Search query error");
+        << false
+        << QByteArray("<iq type='result' id='%1' from='search.localhost'><query xmlns='jabber:iq:search'/></iq>") << 0
+        << 1 << QByteArray("Search query error");
 }
 
 void TestXmppSearchClient::failures()
@@ -204,7 +206,8 @@ void TestXmppSearchClient::wrongPayloadEndsSession()
     QVERIFY2(s.up(), qPrintable(s.peer.lastProblem()));
     s.client.requestSearchForm(service, QStringLiteral("T"));
     QVERIFY(s.peer.waitFor("jabber:iq:search"));
-    s.peer.send("<iq type='result' id='" + lastIqId(s.peer) + "'><query xmlns='jabber:iq:roster'/></iq>");
+    s.peer.send("<iq type='result' id='" + lastIqId(s.peer)
+        + "' from='search.localhost'><query xmlns='jabber:iq:roster'/></iq>");
     QVERIFY(s.closedWith("undefined-condition"));
     QCOMPARE(s.lastError(), QStringLiteral("stream_error, code: 19, what: Expected search query"));
 }
