@@ -1,9 +1,9 @@
 // The tournament windows' information pages come from the module, in the web engine, while the
 // program itself names only their interface.
 
+#include "app/Identity.h"
 #include "client/ClientExtras.h"
 #include "support/TestEnv.h"
-#include "web/WebTestSupport.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -41,5 +41,16 @@ void TestClientExtrasPages::moduleMakesWebInfoPages()
     QCOMPARE(finished.last().at(0).toBool(), true);
 }
 
-MJ_WEB_TEST_MAIN(TestClientExtrasPages)
+// Started as the program starts: the web library (its schemes too) comes with the module only,
+// so the process holds one copy of it.
+int main(int argc, char** argv)
+{
+    mjtest::isolateEnvironment(argv[0]);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    setupSearchPaths({});
+    TestClientExtrasPages tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return mjtest::exec(&tc, argc, argv);
+}
 #include "tst_clientextras_pages.moc"

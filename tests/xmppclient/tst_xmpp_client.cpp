@@ -473,18 +473,29 @@ void TestXmppClient::negotiationTimeout()
 {
     QFETCH(int, stage);
     Session s(m_ca);
-    s.client.setNegotiationTimeout(400ms);
-    QCOMPARE(s.client.negotiationTimeout(), 400ms);
+    // The steps the peer answers must not race the limit on a loaded machine: it is long while
+    // they run, and shortened once the client waits where the row wants it to give up.
+    const auto limit = stage == 0 ? 400ms : 60000ms;
+    s.client.setNegotiationTimeout(limit);
+    QCOMPARE(s.client.negotiationTimeout(), limit);
     QVERIFY(s.start());
     if (stage >= 1) {
         QVERIFY(s.peer.doStartTls());
         QVERIFY(s.peer.doAuth(
             stage == 1 ? ScriptedXmppPeer::saslFailure("not-authorized") : ScriptedXmppPeer::saslSuccess()));
     }
+    if (stage == 1) {
+        // Refused and waiting for credentials, the limit still runs (shortening restarts it).
+        QTRY_COMPARE(s.lastErrorCode(), int(XMPPClient::RetryAuthentication));
+        s.client.setNegotiationTimeout(400ms);
+    }
     if (stage == 2) {
         QVERIFY(s.peer.doBind());
         QTRY_COMPARE(s.connected.size(), 1);
-        QTest::qWait(600);
+        // The limit is over once the session is up: shortening it now (which restarts a timer
+        // still running) closes nothing.
+        s.client.setNegotiationTimeout(1ms);
+        QTest::qWait(200);
         QCOMPARE(s.client.state(), int(XMPPClient::ConnectedState));
         QVERIFY(s.peer.clientConnected());
         return;

@@ -262,8 +262,18 @@ void TestXmppRoomServers::privateChat()
     XMPPChatManager aliceChats(&alice.client);
     XMPPChatManager bobChats(&bob.client);
     QSignalSpy bobCreated(&bobChats, &XMPPChatManager::chatCreated);
+    QSignalSpy bobPresences(&bob.client, &XMPPClient::presence);
     QVERIFY(alice.up());
     QVERIFY(bob.up());
+    // A line to a bare address goes only to resources the server has seen available; it sends
+    // Bob's own presence back to him once it has.
+    const auto bobAvailable = [&] {
+        return std::any_of(bobPresences.cbegin(), bobPresences.cend(), [&](const QList<QVariant>& args) {
+            const auto p = args.at(0).value<XMPPPresence>();
+            return p.from() == bob.client.jid() && p.availability() != XMPPPresence::Offline;
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(bobAvailable(), 10000);
 
     XMPPChat* toBob = aliceChats.createChat(bob.client.jid().bare());
     QSignalSpy aliceLines(toBob, &XMPPChat::message);
