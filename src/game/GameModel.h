@@ -2,13 +2,13 @@
 
 // What the client knows of one open table, kept from the server's game events.
 
+#include "domain/GameTypes.h"
+#include "domain/RulesetInfo.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
+#include "domain/TournamentInfo.h"
 #include "game/WarningLimiter.h"
-#include "server/GameTypes.h"
-#include "server/RulesetInfo.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
-#include "server/TournamentInfo.h"
 
 #include <QObject>
 #include <QString>

@@ -2,6 +2,7 @@
 // the scene steps, so that the table plays the events in order while every tile animation runs
 // to its end.
 
+#include "domain/RulesetInfo.h"
 #include "game/ConcealedActionDialog.h"
 #include "game/GameLog.h"
 #include "game/GameWindow.h"
@@ -27,7 +28,6 @@
 #include "scene/TableItems.h"
 #include "scene/TileAnimation.h"
 #include "scene/WindView.h"
-#include "server/RulesetInfo.h"
 
 #include <QApplication>
 #include <QGraphicsPixmapItem>

@@ -1,6 +1,7 @@
 #include "game/SideBar.h"
 
 #include "base/Utils.h"
+#include "domain/RulesetInfo.h"
 #include "game/GameClock.h"
 #include "game/GameLog.h"
 #include "game/GameModel.h"
@@ -9,7 +10,6 @@
 #include "game/SystemLinesChatRoom.h"
 #include "game/TableChatRoom.h"
 #include "game/TableNames.h"
-#include "server/RulesetInfo.h"
 #include "ui/BugfixWidget.h"
 #include "ui/ULabel.h"
 #include "ui/UPushButton.h"

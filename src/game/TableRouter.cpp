@@ -1,10 +1,10 @@
 #include "game/TableRouter.h"
 
+#include "domain/RulesetInfo.h"
 #include "game/GameLog.h"
 #include "game/GameModel.h"
 #include "game/TableWindow.h"
 #include "server/ConnectionManager.h"
-#include "server/RulesetInfo.h"
 
 #include <exception>
 

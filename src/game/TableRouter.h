@@ -8,11 +8,11 @@
 // Opening and closing a table (the answers to watch, join and leave, kicks, removals) and the
 // tournaments' news stay with the owner of the tables.
 
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
 #include "game/WarningLimiter.h"
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
 
 #include <QObject>
 

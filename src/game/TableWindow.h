@@ -4,12 +4,12 @@
 // it, what it asks of the server through the controller, and the factory that makes it.
 // The game window implements it; tests use a window that records what it is fed.
 
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
+#include "domain/TournamentInfo.h"
 #include "game/GameModel.h"
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
-#include "server/TournamentInfo.h"
 
 #include <QPixmap>
 #include <QPoint>

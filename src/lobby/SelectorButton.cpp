@@ -1,8 +1,8 @@
 #include "lobby/SelectorButton.h"
 
 #include "base/Utils.h"
+#include "domain/ServerTypes.h"
 #include "game/TimerView.h"
-#include "server/ServerTypes.h"
 
 #include <QLabel>
 #include <QResizeEvent>

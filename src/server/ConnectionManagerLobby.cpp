@@ -6,6 +6,7 @@
 #include "server/ConnectionManager.h"
 #include "server/ConnectionManagerPrivate.h"
 #include "server/Converters.h"
+#include "server/InfoConverters.h"
 #include "server/LobbyPackets.h"
 #include "server/RequestRegistry.h"
 #include "server/ServerLog.h"

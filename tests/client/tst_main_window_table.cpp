@@ -4,6 +4,7 @@
 // single-hand table, played through the window to its final score board and beyond.
 #include "app/Identity.h"
 #include "client/MainWindow.h"
+#include "domain/ServerTypes.h"
 #include "game/ConcealedActionDialog.h"
 #include "game/GameController.h"
 #include "game/GameModel.h"
@@ -18,7 +19,6 @@
 #include "lobby/LobbyController.h"
 #include "lobby/TableModel.h"
 #include "lobby/TableSelector.h"
-#include "server/ServerTypes.h"
 #include "server/WireRecords.h"
 #include "ui/MahjongStyle.h"
 #include "ui/UPushButton.h"

@@ -1,8 +1,8 @@
 // The turn timer: how often it repaints, what its pie and its counter draw against a clock
 // the test holds, when its timer stops, and the look a style sheet gives it by name.
+#include "domain/ServerTypes.h"
 #include "game/GameClock.h"
 #include "game/TimerView.h"
-#include "server/ServerTypes.h"
 
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"

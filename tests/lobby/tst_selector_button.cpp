@@ -3,10 +3,10 @@
 // the countdown's look under the default style sheet.
 #include "app/Identity.h"
 #include "base/Utils.h"
+#include "domain/ServerTypes.h"
 #include "game/GameClock.h"
 #include "game/TimerView.h"
 #include "lobby/SelectorButton.h"
-#include "server/ServerTypes.h"
 
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"

@@ -6,9 +6,9 @@
 // leaving and coming back. Used by the headless bot, the model's property tests and the
 // stream benchmarks.
 
+#include "domain/TableInfo.h"
 #include "game/GameModel.h"
 #include "game/TableRouter.h"
-#include "server/TableInfo.h"
 
 #include <QObject>
 

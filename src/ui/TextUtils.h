@@ -1,0 +1,18 @@
+#pragma once
+
+// Display texts that need Qt GUI: shortening by font metrics, coloured rich text. The
+// plain ones are in "base/Utils.h".
+
+#include <QColor>
+#include <QFontMetrics>
+#include <QString>
+
+namespace Utils {
+
+QString elidedText(const QFontMetrics& fm, const QString& text, Qt::TextElideMode mode, int width);
+
+// Rich-text snippets; text, url and colour are escaped, so plain text goes in as shown.
+QString htmlFont(const QString& text, const QColor& color);
+QString htmlLink(const QString& url, const QString& text, const QColor& color = QColor());
+
+}
