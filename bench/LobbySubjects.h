@@ -8,15 +8,16 @@
 //          re-sorted in full after every change: the floor a plain implementation gives.
 // Used by bench_lobby_model and by the test that the two end with the same rows.
 
+#include "domain/LobbyValues.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
 #include "fakeserver/LargeLobby.h"
 #include "lobby/LobbyModel.h"
 #include "lobby/LobbyTableFilter.h"
 #include "lobby/LobbyWindow.h"
 #include "lobby/LocalizationDb.h"
 #include "lobby/TableModel.h"
-#include "server/LobbyValues.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
+#include "server/InfoConverters.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -10,11 +10,12 @@
 
 #include "CollectingReporter.h"
 #include "Numbers.h"
+#include "domain/TableInfo.h"
 #include "lobby.pb.h"
 #include "net/FrameAssembler.h"
+#include "server/InfoConverters.h"
 #include "server/LobbyPackets.h"
 #include "server/ParamList.h"
-#include "server/TableInfo.h"
 
 #include <benchmark/benchmark.h>
 

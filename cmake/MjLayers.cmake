@@ -1,4 +1,4 @@
-# mj_check_layers([ROOT dir] ORDER name ...)
+# mj_check_layers([ROOT dir] ORDER name ... [HEADLESS name ... GUI target ...])
 # The folders under ROOT (default: the calling folder) are ranked in the given order, lowest
 # first. Every target defined under ROOT takes the rank of its folder, or the layer named by
 # its property MJ_LAYER; a target with neither is an error, so no new target escapes the check.
@@ -6,15 +6,47 @@
 # (tools, tests), and never itself. A file of a target that includes "x/..." of another folder
 # x must come with a link, direct or not, to the target that lists that header (mj_x when none
 # does). Each fault is named with the chain of links or the file; configure fails on any.
+# A target of a HEADLESS layer may reach none of the GUI targets (say Qt6::Gui) through any
+# chain of links, the project's or imported ones (Qt6::Widgets -> Qt6::Gui).
 # The check runs once the whole tree is read, since targets of later folders may stand
 # between two libraries.
 function(mj_check_layers)
-  cmake_parse_arguments(L "" "ROOT" "ORDER" ${ARGN})
+  cmake_parse_arguments(L "" "ROOT" "ORDER;HEADLESS;GUI" ${ARGN})
   if(NOT L_ROOT)
     set(L_ROOT ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
   cmake_language(EVAL CODE
-    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _mj_check_layers_now [[${L_ROOT}]] ${L_ORDER})")
+    "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _mj_check_layers_now [[${L_ROOT}]] [[${L_ORDER}]] [[${L_HEADLESS}]] [[${L_GUI}]])")
+endfunction()
+
+# Every target that target links, privately or for its users, imported ones included;
+# aliases resolved.
+function(_mj_layers_every_link target out)
+  get_target_property(imported ${target} IMPORTED)
+  set(entries)
+  if(NOT imported)
+    get_target_property(entries ${target} LINK_LIBRARIES)
+  endif()
+  get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+  set(found)
+  foreach(entry IN LISTS entries interface)
+    if(entry MATCHES "-NOTFOUND$" OR entry MATCHES "^::@")
+      continue()
+    endif()
+    string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_.+-]+)*" words "${entry}")
+    foreach(word IN LISTS words)
+      if(NOT TARGET ${word})
+        continue()
+      endif()
+      get_target_property(aliased ${word} ALIASED_TARGET)
+      if(aliased)
+        set(word ${aliased})
+      endif()
+      list(APPEND found ${word})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # Every target defined in dir and the folders below it.
@@ -94,8 +126,7 @@ macro(_mj_layers_reach start floor ceiling)
   endwhile()
 endmacro()
 
-function(_mj_check_layers_now root)
-  set(layers ${ARGN})
+function(_mj_check_layers_now root layers headless gui_targets)
   list(JOIN layers " " order)
   set(n 0)
   foreach(name IN LISTS layers)
@@ -135,6 +166,7 @@ function(_mj_check_layers_now root)
       continue()
     endif()
     set(rank_${id} ${layer_${layer}})
+    set(layer_of_${id} ${layer})
     set(folder_${id} ${folder})
     list(APPEND ranked ${t})
   endforeach()
@@ -153,6 +185,48 @@ function(_mj_check_layers_now root)
           "${path_${xid}}. Move the shared code down or pass it in from above.")
       endif()
     endforeach()
+  endforeach()
+
+  # No GUI below the headless line. Another headless target on the way has its own check.
+  set(gui)
+  foreach(g IN LISTS gui_targets)
+    if(TARGET ${g})
+      get_target_property(aliased ${g} ALIASED_TARGET)
+      if(aliased)
+        set(g ${aliased})
+      endif()
+      list(APPEND gui ${g})
+    endif()
+  endforeach()
+  foreach(t IN LISTS ranked)
+    string(MAKE_C_IDENTIFIER "${t}" tid)
+    if(NOT gui OR NOT layer_of_${tid} IN_LIST headless)
+      continue()
+    endif()
+    set(seen ${t})
+    set(queue ${t})
+    set(chain_${tid} ${t})
+    while(NOT queue STREQUAL "")
+      list(POP_FRONT queue x)
+      string(MAKE_C_IDENTIFIER "${x}" xid)
+      if(NOT x STREQUAL t AND DEFINED layer_of_${xid} AND layer_of_${xid} IN_LIST headless)
+        continue()
+      endif()
+      if(x IN_LIST gui)
+        message(SEND_ERROR "Library ${t} links ${x}, which the headless layer ${layer_of_${tid}} may not "
+          "link: ${chain_${xid}}.")
+        break()
+      endif()
+      _mj_layers_every_link(${x} next)
+      foreach(d IN LISTS next)
+        if(NOT d IN_LIST seen)
+          list(APPEND seen ${d})
+          list(APPEND queue ${d})
+          string(MAKE_C_IDENTIFIER "${d}" did)
+          set(chain_${did} "${chain_${xid}} -> ${d}")
+        endif()
+      endforeach()
+    endwhile()
   endforeach()
 
   # The files each ranked target lists, and the targets listing each file.

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QColor>
 #include <QDateTime>
-#include <QFontMetrics>
 #include <QString>
 #include <QVariant>
 
@@ -28,20 +26,15 @@ QString notAvailableText();
 QString ellipsisText();
 QString undefinedText();
 
-QString elidedText(const QFontMetrics& fm, const QString& text, Qt::TextElideMode mode, int width);
 // At most maxChars characters (never fewer than 3), the middle replaced by "...".
 QString elideMiddleChars(const QString& text, int maxChars);
 
 Qt::CheckState settingsCheckState(QSettings& settings, const char* key, bool defaultValue);
 Qt::CheckState invertCheckState(Qt::CheckState state);
 
-// Rich-text snippets; text, url and style are escaped, so plain text goes in as shown.
-QString htmlFont(const QString& text, const QColor& color);
-QString htmlLink(const QString& url, const QString& text, const QColor& color = QColor());
+// A rich-text link; text, url and style are escaped, so plain text goes in as shown.
+// The coloured snippets are in "ui/TextUtils.h".
 QString htmlLinkStyled(const QString& url, const QString& text, const QString& style);
-// A tooltip that shows text as typed, line breaks kept: Qt takes a tooltip whose first line
-// looks like markup for rich text, so such a text goes escaped (the others unchanged).
-QString plainToolTip(const QString& text);
 
 // The settings-store text of a value; a type without a text form gives its type name.
 QString variantToString(const QVariant& value);

@@ -1,6 +1,7 @@
 #include "chat/ChatLines.h"
 
 #include "base/Utils.h"
+#include "ui/TextUtils.h"
 
 #include <QCoreApplication>
 

@@ -8,9 +8,6 @@
 #include "client/MainWindowSeams.h"
 #include "client/WaitCursorGuard.h"
 #include "server/ConnectionManager.h"
-#include "server/LobbyValues.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
 #include "tournaments/InfoPage.h"
 #include "xmpp/XMPPJid.h"
 

@@ -1,14 +1,14 @@
 #include "client/MiscDialogsPreview.h"
 
+#include "domain/GameTypes.h"
+#include "domain/LobbyValues.h"
+#include "domain/TableInfo.h"
+#include "domain/TournamentInfo.h"
 #include "game/MeldAuction.h"
 #include "game/RoundScoreBoard.h"
 #include "game/ScoreBoard.h"
 #include "lobby/ComingEventPopup.h"
 #include "scene/TileGraphics.h"
-#include "server/GameTypes.h"
-#include "server/LobbyValues.h"
-#include "server/TableInfo.h"
-#include "server/TournamentInfo.h"
 
 #include <QPixmap>
 

@@ -4,9 +4,9 @@
 // rejoin questions after a login, a page and a selector button per table window, switching
 // between them and the lobby, and the refusals' boxes.
 
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
 #include "game/UsageReason.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
 
 #include <QObject>
 #include <QPoint>

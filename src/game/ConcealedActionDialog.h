@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/Tile.h"
+#include "domain/Tile.h"
 
 #include <QFrame>
 

@@ -5,12 +5,12 @@
 // the table it names (through the table router), and the windows' requests go back to the
 // server.
 
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
+#include "domain/TournamentInfo.h"
 #include "game/UsageReason.h"
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
-#include "server/TournamentInfo.h"
 
 #include <QObject>
 #include <QPointer>

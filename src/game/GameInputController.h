@@ -4,11 +4,11 @@
 // beside the hand, the claim panel and the concealed action dialog. Each ends in one of the
 // requests below; the own discard is moved at the click, before the server confirms it.
 
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/Tile.h"
 #include "game/MeldAuction.h"
 #include "scene/TableSound.h"
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
-#include "server/Tile.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -33,7 +33,7 @@
 #include "ui/ModelessMsgBox.h"
 #include "ui/UPushButton.h"
 
-#include "server/RulesetInfo.h"
+#include "domain/RulesetInfo.h"
 
 #include <QApplication>
 #include <QGraphicsPixmapItem>

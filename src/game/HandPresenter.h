@@ -4,10 +4,10 @@
 // and queues its scene steps (tile moves, the deal, claim marks, the claim timer), so that the
 // table plays the events in order while every tile animation runs to its end.
 
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/Tile.h"
 #include "scene/TableSound.h"
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
-#include "server/Tile.h"
 
 #include <functional>
 

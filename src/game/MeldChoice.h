@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/Tile.h"
 #include "scene/DeclaredView.h"
-#include "server/Tile.h"
 
 #include <QFrame>
 #include <QGraphicsScene>

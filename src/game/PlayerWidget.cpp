@@ -1,9 +1,9 @@
 #include "game/PlayerWidget.h"
 
+#include "domain/RulesetInfo.h"
+#include "domain/Tile.h"
 #include "game/GameLog.h"
 #include "game/TimerView.h"
-#include "server/RulesetInfo.h"
-#include "server/Tile.h"
 #include "ui/ULabel.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/ServerTypes.h"
+#include "domain/ServerTypes.h"
 #include "ui/BugfixWidget.h"
 
 #include <QFrame>

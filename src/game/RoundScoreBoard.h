@@ -1,9 +1,9 @@
 #pragma once
 
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
-#include "server/TournamentInfo.h"
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/TournamentInfo.h"
 
 #include <QFrame>
 #include <QPoint>

@@ -1,6 +1,6 @@
 #include "game/RoundScoreWidget.h"
 
-#include "server/LobbyValues.h"
+#include "domain/LobbyValues.h"
 #include "ui/ULabel.h"
 
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "game/ScoreBoard.h"
 
+#include "domain/LobbyValues.h"
+#include "domain/RulesetInfo.h"
 #include "game/TimerView.h"
 #include "scene/DeclaredView.h"
 #include "scene/TileGraphics.h"
-#include "server/LobbyValues.h"
-#include "server/RulesetInfo.h"
 #include "table/GameClock.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
 #include "ui/MahjongDialog.h"
 
 #include <QList>

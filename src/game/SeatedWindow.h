@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
 #include "ui/MahjongDialog.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
-#include "server/TournamentInfo.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
+#include "domain/TournamentInfo.h"
 
 #include <QFrame>
 #include <QPixmap>

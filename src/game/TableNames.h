@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/TableInfo.h"
+#include "domain/TableInfo.h"
 
 #include <QMetaObject>
 #include <QString>

@@ -5,11 +5,11 @@
 // the controller, and the factory that makes it.
 // The game window implements it; tests use a window that records what it is fed.
 
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
-#include "server/TournamentInfo.h"
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
+#include "domain/TournamentInfo.h"
 #include "table/GameModel.h"
 
 #include <QPixmap>

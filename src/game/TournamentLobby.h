@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/TournamentInfo.h"
+#include "domain/TournamentInfo.h"
 
 #include <QMetaObject>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/LobbyValues.h"
+#include "domain/LobbyValues.h"
 
 #include <QDateTime>
 #include <QLabel>

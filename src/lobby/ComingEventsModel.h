@@ -1,8 +1,8 @@
 #pragma once
 
-#include "server/LobbyValues.h"
-#include "server/ServerTypes.h"
-#include "server/TournamentInfo.h"
+#include "domain/LobbyValues.h"
+#include "domain/ServerTypes.h"
+#include "domain/TournamentInfo.h"
 
 #include <QDateTime>
 #include <QList>

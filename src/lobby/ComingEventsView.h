@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/LobbyValues.h"
-#include "server/ServerTypes.h"
+#include "domain/LobbyValues.h"
+#include "domain/ServerTypes.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -3,6 +3,7 @@
 #include "lobby/LobbyLog.h"
 #include "lobby/LobbyModel.h"
 #include "lobby/LocalizationDb.h"
+#include "lobby/TableCapacityPainter.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -35,7 +36,7 @@ QSize TableCapacityWidget::sizeHint() const
 void TableCapacityWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    m_capacity.paint(&painter, rect(), QPalette(), Qt::AlignLeft | Qt::AlignVCenter);
+    paintTableCapacity(&painter, m_capacity, rect(), QPalette(), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/LobbyValues.h"
-#include "server/TableInfo.h"
+#include "domain/LobbyValues.h"
+#include "domain/TableInfo.h"
 
 #include <QFrame>
 #include <QMap>

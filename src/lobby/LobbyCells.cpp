@@ -1,7 +1,7 @@
 #include "lobby/LobbyCells.h"
 
-#include "server/LobbyValues.h"
-#include "server/TournamentInfo.h"
+#include "domain/LobbyValues.h"
+#include "domain/TournamentInfo.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 // Plain lobby cells and the one ordering of typed cell values every lobby sort proxy uses.
 
-#include "base/CustomItem.h"
+#include "ui/CustomItem.h"
 
 #include <QStandardItem>
 #include <QString>

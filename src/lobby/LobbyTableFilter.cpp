@@ -1,9 +1,9 @@
 #include "lobby/LobbyTableFilter.h"
 
-#include "base/CustomItem.h"
+#include "domain/LobbyValues.h"
 #include "lobby/LobbyCells.h"
 #include "lobby/LobbyLog.h"
-#include "server/LobbyValues.h"
+#include "ui/CustomItem.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "lobby/LobbyWindow.h"
 
 #include "base/Utils.h"
+#include "domain/ServerTypes.h"
 #include "lobby/LobbyLog.h"
 #include "lobby/LobbyModel.h"
 #include "lobby/LobbyTableFilter.h"
 #include "lobby/TableModel.h"
-#include "server/ServerTypes.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

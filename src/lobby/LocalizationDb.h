@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/TableInfo.h"
 #include "game/TableNames.h"
-#include "server/TableInfo.h"
 
 #include <QObject>
 #include <QPointer>

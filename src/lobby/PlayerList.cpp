@@ -3,6 +3,7 @@
 #include "account/PlayerDb.h"
 #include "base/Utils.h"
 #include "lobby/LobbyLog.h"
+#include "ui/TextUtils.h"
 
 #include <QCursor>
 #include <QLabel>

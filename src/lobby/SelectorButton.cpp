@@ -1,8 +1,9 @@
 #include "lobby/SelectorButton.h"
 
 #include "base/Utils.h"
+#include "domain/ServerTypes.h"
 #include "game/TimerView.h"
-#include "server/ServerTypes.h"
+#include "ui/TextUtils.h"
 
 #include <QLabel>
 #include <QResizeEvent>

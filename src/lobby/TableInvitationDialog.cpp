@@ -1,7 +1,7 @@
 #include "lobby/TableInvitationDialog.h"
 
 #include "account/PlayerDb.h"
-#include "server/LobbyValues.h"
+#include "domain/LobbyValues.h"
 #include "ui/ULabel.h"
 #include "ui/UPushButton.h"
 

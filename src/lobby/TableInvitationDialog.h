@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/PlayerDb.h"
-#include "server/TableInfo.h"
+#include "domain/TableInfo.h"
 #include "ui/MahjongDialog.h"
 
 #include <QPixmap>

@@ -3,6 +3,7 @@
 #include "base/Utils.h"
 #include "lobby/LobbyLog.h"
 #include "server/ConnectionManager.h"
+#include "ui/TextUtils.h"
 
 #include <algorithm>
 #include <stdexcept>

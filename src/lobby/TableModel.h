@@ -2,10 +2,10 @@
 
 // The client's one store of lobby tables and the lobby subscriptions that fill it.
 
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
 #include "game/TableLobby.h"
 #include "lobby/LobbyCells.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>

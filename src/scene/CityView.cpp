@@ -1,11 +1,11 @@
 #include "scene/CityView.h"
 
+#include "domain/RulesetInfo.h"
+#include "domain/TableInfo.h"
 #include "scene/SceneLog.h"
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
 #include "scene/TileView.h"
-#include "server/RulesetInfo.h"
-#include "server/TableInfo.h"
 
 #include <QBrush>
 #include <QFont>

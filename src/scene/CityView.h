@@ -1,8 +1,8 @@
 #pragma once
 
+#include "domain/Tile.h"
 #include "scene/TileAnimation.h"
 #include "scene/WallView.h"
-#include "server/Tile.h"
 
 #include <QObject>
 #include <QPoint>

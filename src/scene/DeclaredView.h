@@ -1,9 +1,9 @@
 #pragma once
 
+#include "domain/Tile.h"
 #include "scene/GraphicsNode.h"
 #include "scene/ShadowedGroup.h"
 #include "scene/TileAnimation.h"
-#include "server/Tile.h"
 
 #include <QPoint>
 #include <QPointF>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "domain/Tile.h"
 #include "scene/ShadowedGroup.h"
 #include "scene/TileAnimationSides.h"
 #include "scene/TileView.h"
-#include "server/Tile.h"
 
 #include <QPointF>
 #include <QSize>

@@ -1,5 +1,7 @@
 #include "scene/GameTableLayout.h"
 
+#include "domain/RulesetInfo.h"
+#include "domain/TableInfo.h"
 #include "scene/CityView.h"
 #include "scene/DeclaredView.h"
 #include "scene/DiscardView.h"
@@ -12,8 +14,6 @@
 #include "scene/TableHost.h"
 #include "scene/TileGraphics.h"
 #include "scene/WindView.h"
-#include "server/RulesetInfo.h"
-#include "server/TableInfo.h"
 
 #include <QGraphicsView>
 #include <QWidget>

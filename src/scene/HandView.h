@@ -1,9 +1,9 @@
 #pragma once
 
+#include "domain/Tile.h"
 #include "scene/ShadowedGroup.h"
 #include "scene/TileAnimation.h"
 #include "scene/TileView.h"
-#include "server/Tile.h"
 
 #include <QObject>
 #include <QPointF>

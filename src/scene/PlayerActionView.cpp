@@ -1,7 +1,7 @@
 #include "scene/PlayerActionView.h"
 
+#include "domain/Tile.h"
 #include "scene/SceneLog.h"
-#include "server/Tile.h"
 
 #include <QPixmap>
 #include <QTransform>

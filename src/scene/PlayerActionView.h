@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/RulesetInfo.h"
+#include "domain/RulesetInfo.h"
 
 #include <QGraphicsPixmapItem>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
 #include "scene/TableHost.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
 
 #include <QPointF>
 #include <QSize>

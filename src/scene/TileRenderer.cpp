@@ -1,8 +1,8 @@
 #include "scene/TileRenderer.h"
 
+#include "domain/Tile.h"
 #include "scene/PictureBlock.h"
 #include "scene/SceneLog.h"
-#include "server/Tile.h"
 
 #include <QFile>
 #include <QFileInfo>

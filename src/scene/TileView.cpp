@@ -1,9 +1,9 @@
 #include "scene/TileView.h"
 
+#include "domain/Tile.h"
 #include "scene/SceneLog.h"
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
-#include "server/Tile.h"
 
 #include <QCursor>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "domain/Tile.h"
 #include "scene/ShadowedGroup.h"
-#include "server/Tile.h"
 
 #include <QPointF>
 

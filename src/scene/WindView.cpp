@@ -1,7 +1,7 @@
 #include "scene/WindView.h"
 
+#include "domain/Tile.h"
 #include "scene/SceneLog.h"
-#include "server/Tile.h"
 
 #include <QImage>
 #include <QPaintDevice>

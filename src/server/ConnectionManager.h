@@ -1,12 +1,12 @@
 #pragma once
 
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/TournamentInfo.h"
 #include "net/Connection.h"
 #include "net/MessageBuffer.h"
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
 #include "server/TableEvent.h"
-#include "server/TableInfo.h"
-#include "server/TournamentInfo.h"
 
 #include <QAbstractSocket>
 #include <QList>

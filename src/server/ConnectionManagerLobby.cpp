@@ -7,6 +7,7 @@
 #include "server/ConnectionManagerPrivate.h"
 #include "server/ConnectionServices.h"
 #include "server/Converters.h"
+#include "server/InfoConverters.h"
 #include "server/LobbyPackets.h"
 #include "server/RequestRegistry.h"
 #include "server/ServerLog.h"

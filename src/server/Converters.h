@@ -3,7 +3,8 @@
 // Converters from server values to client values. A value the client cannot represent
 // raises server_error with a fixed text.
 
-#include "server/ServerTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/ValueConverters.h"
 #include "server/WireRecords.h"
 
 #include <QDateTime>
@@ -16,9 +17,6 @@
 #include <utility>
 #include <vector>
 
-int toRuleset(std::int32_t v);
-int toGameType(std::int32_t v);
-int toSettlement(std::int32_t v);
 WaitCondition::enum_t toWaitCondition(std::int32_t v);
 int toComingEventType(std::int32_t v);
 int toEndHandType(std::int32_t v);
@@ -33,14 +31,12 @@ meld toMeldType(std::int32_t v);
 game_protocol::meld_visibility::enum_t toMeldVisibility(std::int32_t v);
 wind toWind(std::int32_t v);
 server_game_state::enum_t toGameState(std::int32_t v);
-tournament_status::enum_t toTournamentStatus(std::int32_t v);
 int toScoreType(std::int32_t v);
 int toUserFlags(std::int32_t flags);
 
 // Milliseconds since 1970 UTC.
 QDateTime toTime(std::int64_t millis);
 TimeSpan toTimeSpan(std::int64_t start, std::int64_t end);
-BonusTable parseBonusTable(const std::string& text);
 
 // Server texts end at their first zero byte.
 QString fromServerText(const std::string& bytes);

@@ -93,13 +93,6 @@ filter_param make_filter_param(const std::string& name, std::uint8_t code, std::
     return { make_int32_param(name, v), code };
 }
 
-std::string paramValueText(const param_value& v)
-{
-    if (const auto* i = std::get_if<std::int32_t>(&v))
-        return "int32(" + std::to_string(*i) + ")";
-    return "string(" + std::get<std::string>(v) + ")";
-}
-
 std::string paramEntryText(const param_entry& e)
 {
     return e.name + " => " + paramValueText(decode_param_value(e));
@@ -111,12 +104,6 @@ std::string paramListText(const param_list& list)
     for (const auto& e : list)
         text += paramEntryText(e) + ",";
     return text + "]";
-}
-
-QDebug operator<<(QDebug d, const param_value& v)
-{
-    d << paramValueText(v).c_str();
-    return d;
 }
 
 }

@@ -3,6 +3,7 @@
 // Open-ended name/value lists: table and tournament parameters from the server, join
 // and registration options from the client.
 
+#include "domain/ParamValue.h"
 #include "net/Record.h"
 
 #include <QDebug>
@@ -77,9 +78,6 @@ struct param_entry {
         field("value", &param_entry::value) };
 };
 
-// Alternative 0 an integer, alternative 1 a byte string.
-using param_value = std::variant<std::int32_t, std::string>;
-
 using param_list = std::vector<param_entry>;
 
 struct filter_param {
@@ -107,23 +105,8 @@ param_entry make_int32_param(const std::string& name, std::int32_t v);
 param_entry make_string_param(const std::string& name, const std::string& s);
 filter_param make_filter_param(const std::string& name, std::uint8_t code, std::int32_t v);
 
-// Debug texts: "int32(5)", "string(x)", "NAME => int32(5)", "[NAME => int32(5),]".
-std::string paramValueText(const param_value& v);
-
-// The value as the one alternative a parameter of that name must hold; the other raises
-// std::bad_variant_access, which the record setters catch.
-inline std::int32_t intOf(const param_value& v)
-{
-    return std::get<std::int32_t>(v);
-}
-
-inline const std::string& textOf(const param_value& v)
-{
-    return std::get<std::string>(v);
-}
+// Debug texts: "NAME => int32(5)", "[NAME => int32(5),]"; the value alone in "domain/ParamValue.h".
 std::string paramEntryText(const param_entry& e);
 std::string paramListText(const param_list& list);
-
-QDebug operator<<(QDebug d, const param_value& v);
 
 }

@@ -6,9 +6,9 @@
 // A new event is a struct here, its record in the codec list (server/GameRecords.h) and a
 // case in the model; the variant then refuses to compile anywhere a case is missing.
 
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
-#include "server/Tile.h"
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/Tile.h"
 
 #include <QMetaType>
 

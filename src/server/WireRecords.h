@@ -3,8 +3,8 @@
 // The records of the inner protocol: every game packet, tournament packet and service
 // message, each under its class id, which is also its tag as a tagged value (any_t).
 
+#include "domain/Tile.h"
 #include "net/Record.h"
-#include "server/Tile.h"
 
 #include <QDebug>
 
@@ -16,6 +16,13 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+// A tile code on the wire is one byte, -1 as 0xFF; codes outside -1..41 are refused.
+template <> struct styx::wire_codec<tile> {
+    static constexpr std::size_t min_size = 1;
+    static void write(message_writer& w, tile t) { w.write_i8(t.code); }
+    static void read(message_reader& r, tile& t) { t = tile::fromServer(r.read_i8()); }
+};
 
 #define STYX_RECORD(Name, Tag)                                                                                         \
     static constexpr std::uint8_t class_id = Tag;                                                                      \

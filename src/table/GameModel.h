@@ -2,13 +2,13 @@
 
 // What the client knows of one open table, kept from the server's game events.
 
-#include "server/GameTypes.h"
-#include "server/RulesetInfo.h"
-#include "server/ServerTypes.h"
+#include "domain/GameTypes.h"
+#include "domain/RulesetInfo.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
+#include "domain/TournamentInfo.h"
 #include "server/TableEvent.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
-#include "server/TournamentInfo.h"
 #include "table/WarningLimiter.h"
 
 #include <QObject>

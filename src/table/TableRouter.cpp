@@ -1,8 +1,8 @@
 #include "table/TableRouter.h"
 
+#include "domain/RulesetInfo.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
-#include "server/RulesetInfo.h"
 #include "table/GameModel.h"
 #include "table/TableLog.h"
 

@@ -8,11 +8,11 @@
 // it follows the table as the client does. Opening and closing a table (the answers to watch,
 // join and leave, kicks, removals) and the tournaments' news stay with the owner of the tables.
 
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
 #include "server/TableEvent.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
 #include "table/WarningLimiter.h"
 
 #include <QObject>

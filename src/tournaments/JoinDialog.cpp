@@ -1,7 +1,7 @@
 #include "tournaments/JoinDialog.h"
 
 #include "base/Utils.h"
-#include "server/TableInfo.h"
+#include "domain/TableInfo.h"
 #include "tournaments/TournamentTexts.h"
 #include "tournaments/TournamentsLog.h"
 #include "ui/UPushButton.h"

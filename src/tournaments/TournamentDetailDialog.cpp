@@ -1,8 +1,8 @@
 #include "tournaments/TournamentDetailDialog.h"
 
 #include "base/Utils.h"
+#include "domain/TableInfo.h"
 #include "lobby/TableModel.h"
-#include "server/TableInfo.h"
 #include "tournaments/TournamentPrizeStructureModel.h"
 #include "tournaments/TournamentRankingModel.h"
 #include "tournaments/TournamentTexts.h"

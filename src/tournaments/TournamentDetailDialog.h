@@ -1,7 +1,7 @@
 #pragma once
 
-#include "server/ServerTypes.h"
-#include "server/TournamentInfo.h"
+#include "domain/ServerTypes.h"
+#include "domain/TournamentInfo.h"
 #include "tournaments/InfoPage.h"
 // Declares the meta type of the position ranges before the slots below use it.
 #include "tournaments/TournamentPrizeStructureModel.h"

@@ -1,8 +1,8 @@
 #include "tournaments/TournamentLobbyFilter.h"
 
+#include "domain/LobbyValues.h"
+#include "domain/TournamentInfo.h"
 #include "lobby/LobbyCells.h"
-#include "server/LobbyValues.h"
-#include "server/TournamentInfo.h"
 #include "tournaments/TournamentsLobbyModel.h"
 #include "tournaments/TournamentsLog.h"
 

@@ -1,7 +1,7 @@
 #include "tournaments/TournamentPreview.h"
 
 #include "base/Utils.h"
-#include "server/TableInfo.h"
+#include "domain/TableInfo.h"
 #include "tournaments/TournamentDialogOpener.h"
 #include "tournaments/TournamentTexts.h"
 #include "tournaments/TournamentsLobbyModel.h"

@@ -1,9 +1,9 @@
 #include "tournaments/TournamentPrizeStructureModel.h"
 
-#include "base/CustomItem.h"
+#include "domain/LobbyValues.h"
 #include "lobby/LobbyCells.h"
-#include "server/LobbyValues.h"
 #include "tournaments/TournamentsLog.h"
+#include "ui/CustomItem.h"
 
 namespace {
 constexpr qint64 wholePot = 1'000'000;

@@ -3,8 +3,8 @@
 // The payout rows of a tournament's detail dialog: places, share of the pot and, when
 // there is a pot, what that share is worth now.
 
-#include "server/ServerTypes.h"
-#include "server/TournamentInfo.h"
+#include "domain/ServerTypes.h"
+#include "domain/TournamentInfo.h"
 
 #include <QMetaType>
 #include <QStandardItemModel>

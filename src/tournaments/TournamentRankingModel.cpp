@@ -1,7 +1,7 @@
 #include "tournaments/TournamentRankingModel.h"
 
+#include "domain/LobbyValues.h"
 #include "lobby/LobbyCells.h"
-#include "server/LobbyValues.h"
 #include "tournaments/TournamentsLog.h"
 
 #include <utility>

@@ -3,7 +3,7 @@
 // The player list of a tournament's detail dialog: rank, name and score per registered
 // player, rows updated in place by player id; and its rank-ordered, searchable proxy.
 
-#include "server/ServerTypes.h"
+#include "domain/ServerTypes.h"
 
 #include <QList>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "tournaments/TournamentTexts.h"
 
-#include "server/LobbyValues.h"
+#include "domain/LobbyValues.h"
 
 namespace TournamentTexts {
 

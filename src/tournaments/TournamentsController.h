@@ -4,8 +4,8 @@
 // turns the player's register, unregister and detail requests into server requests and
 // dialogs, and explains every refusal.
 
-#include "server/ServerTypes.h"
-#include "server/TournamentInfo.h"
+#include "domain/ServerTypes.h"
+#include "domain/TournamentInfo.h"
 #include "tournaments/InfoPage.h"
 #include "tournaments/TournamentDialogOpener.h"
 

@@ -1,12 +1,13 @@
 #include "tournaments/TournamentsLobbyModel.h"
 
-#include "base/CustomItem.h"
 #include "base/Utils.h"
+#include "domain/LobbyValues.h"
 #include "game/TournamentLobby.h"
 #include "lobby/LobbyCells.h"
 #include "lobby/TournamentScheduleSource.h"
-#include "server/LobbyValues.h"
 #include "tournaments/TournamentsLog.h"
+#include "ui/CustomItem.h"
+#include "ui/TextUtils.h"
 
 #include <QIcon>
 

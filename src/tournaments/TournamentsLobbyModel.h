@@ -3,7 +3,7 @@
 // The client's store of every tournament the server announced, and the tournament
 // lobby's item model: one row of eight cells per tournament.
 
-#include "server/TournamentInfo.h"
+#include "domain/TournamentInfo.h"
 
 #include <QList>
 #include <QStandardItemModel>

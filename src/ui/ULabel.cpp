@@ -1,6 +1,7 @@
 #include "ui/ULabel.h"
 
 #include "base/Utils.h"
+#include "ui/TextUtils.h"
 
 #include <QEvent>
 

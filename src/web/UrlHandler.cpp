@@ -1,7 +1,7 @@
 #include "web/UrlHandler.h"
 
+#include "domain/Tile.h"
 #include "server/ConnectionManager.h"
-#include "server/Tile.h"
 #include "web/WebLog.h"
 
 #include <QTimer>

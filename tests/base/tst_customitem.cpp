@@ -1,6 +1,6 @@
-#include "base/CustomItem.h"
 #include "base/Utils.h"
 #include "support/TestEnv.h"
+#include "ui/CustomItem.h"
 
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>

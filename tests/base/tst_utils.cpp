@@ -1,6 +1,7 @@
 #include "base/Clock.h"
 #include "base/Utils.h"
 #include "support/TestEnv.h"
+#include "ui/TextUtils.h"
 #include "ui/WidgetUtils.h"
 
 #include <QFile>

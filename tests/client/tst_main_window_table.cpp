@@ -18,7 +18,6 @@
 #include "lobby/LobbyController.h"
 #include "lobby/TableModel.h"
 #include "lobby/TableSelector.h"
-#include "server/ServerTypes.h"
 #include "server/WireRecords.h"
 #include "table/GameModel.h"
 #include "ui/MahjongStyle.h"

@@ -6,9 +6,9 @@
 #include "base/Clock.h"
 #include "base/Utils.h"
 #include "client/MainWindow.h"
+#include "domain/ServerTypes.h"
 #include "fakeserver/DemoTournaments.h"
 #include "net/MessageBuffer.h"
-#include "server/ServerTypes.h"
 #include "server/SessionPackets.h"
 #include "server/WireRecords.h"
 

@@ -17,7 +17,6 @@
 #include "lobby/TableSelector.h"
 #include "server/LobbyPackets.h"
 #include "server/TablePackets.h"
-#include "server/TournamentInfo.h"
 #include "tournaments/ComingTournamentsWidget.h"
 #include "tournaments/JoinDialog.h"
 #include "tournaments/TournamentDetailDialog.h"

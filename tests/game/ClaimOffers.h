@@ -3,7 +3,7 @@
 // Offers written the way a test reads them: "chow:2 pong:4 mahjong:0", a type name and a
 // tile code per offer.
 
-#include "server/Tile.h"
+#include "domain/Tile.h"
 
 #include <QString>
 #include <QStringList>

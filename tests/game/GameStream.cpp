@@ -1,7 +1,7 @@
 #include "GameStream.h"
 
+#include "domain/RulesetInfo.h"
 #include "fakeserver/GamePackets.h"
-#include "server/RulesetInfo.h"
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
 #include "support/ScriptedLogin.h"

@@ -3,10 +3,10 @@
 // The small records a table is fed with by hand, for the tests of the game window, the game
 // controller and the table router, and for the game window's benchmark.
 
-#include "server/GameTypes.h"
-#include "server/ServerTypes.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
+#include "domain/GameTypes.h"
+#include "domain/ServerTypes.h"
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
 
 #include <initializer_list>
 

@@ -4,9 +4,9 @@
 
 #include "app/Identity.h"
 #include "base/Utils.h"
+#include "domain/LobbyValues.h"
 #include "game/RoundScoreBoard.h"
 #include "game/RoundScoreWidget.h"
-#include "server/LobbyValues.h"
 
 #include "support/FakeNameDirectories.h"
 #include "support/MarkingTranslator.h"

@@ -11,7 +11,6 @@
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
 #include "scene/TileView.h"
-#include "server/LobbyValues.h"
 #include "support/MarkingTranslator.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"

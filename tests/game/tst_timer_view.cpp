@@ -1,7 +1,7 @@
 // The turn timer: how often it repaints, what its pie and its counter draw against a clock
 // the test holds, when its timer stops, and the look a style sheet gives it by name.
+#include "domain/ServerTypes.h"
 #include "game/TimerView.h"
-#include "server/ServerTypes.h"
 #include "table/GameClock.h"
 
 #include "support/TestEnv.h"

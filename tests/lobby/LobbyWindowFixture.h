@@ -3,8 +3,8 @@
 // A game server on loopback with a lobby of a few dozen tables, the tree that leads to
 // them, and versions and login answered; it records what the client sends.
 
+#include "domain/TableInfo.h"
 #include "fakeserver/ScriptedServer.h"
-#include "server/TableInfo.h"
 #include "server/WireRecords.h"
 
 #include <QObject>

@@ -2,12 +2,12 @@
 // the table model sorted through the lobby proxy.
 
 #include "LobbyPeer.h"
+#include "domain/TournamentInfo.h"
 #include "lobby/LobbyCells.h"
 #include "lobby/LobbyController.h"
 #include "lobby/LobbyFilter.h"
 #include "lobby/LobbyModel.h"
 #include "lobby/TableModel.h"
-#include "server/TournamentInfo.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractItemModelTester>

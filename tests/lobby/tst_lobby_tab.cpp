@@ -3,6 +3,7 @@
 // the demo lobby over the scripted game server and drawn in the client's own style.
 
 #include "app/Identity.h"
+#include "domain/ServerTypes.h"
 #include "lobby/LobbyCells.h"
 #include "lobby/LobbySummary.h"
 #include "lobby/LobbyWindow.h"
@@ -11,7 +12,6 @@
 #include "lobby/TablePreview.h"
 #include "lobby/TablePreviewPlayersWidget.h"
 #include "lobby/TableSelector.h"
-#include "server/ServerTypes.h"
 #include "support/DemoLobbyPeer.h"
 #include "support/LobbyClient.h"
 #include "support/TestEnv.h"

@@ -1,8 +1,9 @@
 // Money, seat and rules values of a lobby table: figures, texts in a pinned locale, the
 // seat order and the seat markers, and the clamping of counts the server leaves unchecked.
 
-#include "server/LobbyValues.h"
-#include "server/TableInfo.h"
+#include "domain/LobbyValues.h"
+#include "domain/TableInfo.h"
+#include "lobby/TableCapacityPainter.h"
 #include "support/TestEnv.h"
 
 #include <QImage>
@@ -428,7 +429,7 @@ void TestLobbyValues::capacityPaint()
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        capacity.paint(&painter, QRect(0, 0, 100, 20), QPalette(), Qt::Alignment(alignment));
+        paintTableCapacity(&painter, capacity, QRect(0, 0, 100, 20), QPalette(), Qt::Alignment(alignment));
     }
     for (int i = 0; i < markers.size(); ++i) {
         const int x = rightEnd - 14 - 15 * i;

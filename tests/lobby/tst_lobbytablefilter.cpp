@@ -2,11 +2,11 @@
 // every box, level and mode, the search words, the warnings for cells of the wrong type
 // and the order of each column.
 
-#include "base/CustomItem.h"
+#include "domain/LobbyValues.h"
+#include "domain/TableInfo.h"
 #include "lobby/LobbyTableFilter.h"
-#include "server/LobbyValues.h"
-#include "server/TableInfo.h"
 #include "support/TestEnv.h"
+#include "ui/CustomItem.h"
 
 #include <QAbstractItemModelTester>
 #include <QStandardItemModel>

@@ -3,9 +3,9 @@
 // the countdown's look under the default style sheet.
 #include "app/Identity.h"
 #include "base/Utils.h"
+#include "domain/ServerTypes.h"
 #include "game/TimerView.h"
 #include "lobby/SelectorButton.h"
-#include "server/ServerTypes.h"
 #include "table/GameClock.h"
 
 #include "support/TestEnv.h"

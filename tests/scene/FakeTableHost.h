@@ -3,11 +3,11 @@
 // A table host made of whatever items a test hands it: every item it is not given is none.
 // Wind points are stored and move the host's markers, as a window's layout would.
 
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
 #include "scene/TableHost.h"
 #include "scene/TileAnimation.h"
 #include "scene/WindView.h"
-#include "server/TableInfo.h"
-#include "server/Tile.h"
 
 #include <QGraphicsScene>
 

@@ -2,11 +2,11 @@
 // draws take tiles from, and server values that do not fit the ring.
 #include "PainterFixture.h"
 #include "app/Identity.h"
+#include "domain/TableInfo.h"
 #include "scene/CityView.h"
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
 #include "scene/TileView.h"
-#include "server/TableInfo.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 

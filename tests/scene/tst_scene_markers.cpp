@@ -1,10 +1,10 @@
 // Wind markers, claim pictures and riichi sticks on the bundled art.
 #include "PainterFixture.h"
 #include "app/Identity.h"
+#include "domain/Tile.h"
 #include "scene/PlayerActionView.h"
 #include "scene/RiichiStickView.h"
 #include "scene/WindView.h"
-#include "server/Tile.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
 

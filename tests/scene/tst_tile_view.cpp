@@ -1,10 +1,10 @@
 // The tile item on fixture art, drawn through the painter of an installed tile graphics manager.
 #include "PainterFixture.h"
 #include "app/Identity.h"
+#include "domain/Tile.h"
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
 #include "scene/TileView.h"
-#include "server/Tile.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

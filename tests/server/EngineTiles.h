@@ -4,7 +4,7 @@
 // (b bamboo, c character, d circle), honours as letters (E S W N winds, G R H green, red
 // and white dragon), F1-F8 the flowers and seasons.
 
-#include "server/Tile.h"
+#include "domain/Tile.h"
 
 #include <QString>
 #include <QStringList>

@@ -4,11 +4,11 @@
 // seat counts and the players online. Bots act at once; every tile is accounted for after
 // every event.
 
+#include "domain/RulesetInfo.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/engine/TableEngine.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
-#include "server/RulesetInfo.h"
 #include "support/TestEnv.h"
 
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 // The demo server's lobby against the real ConnectionManager over plain TCP: login, the
 // answers that follow it, the lobby snapshots and seats changing over time.
 
+#include "domain/TableInfo.h"
 #include "fakeserver/DemoLobby.h"
 #include "fakeserver/DemoTournaments.h"
 #include "fakeserver/LargeLobby.h"
@@ -9,7 +10,6 @@
 #include "server/ConnectionServices.h"
 #include "server/LobbyPackets.h"
 #include "server/SessionPackets.h"
-#include "server/TableInfo.h"
 #include "support/ScriptedLogin.h"
 #include "support/TestEnv.h"
 #include "support/WireTestUtil.h"

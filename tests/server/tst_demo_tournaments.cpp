@@ -3,6 +3,8 @@
 // extended answer, rankings and prizes, changes over time by the server's clock, and the
 // tables of running tournaments.
 
+#include "domain/TableInfo.h"
+#include "domain/TournamentInfo.h"
 #include "fakeserver/DemoLobby.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/DemoTournaments.h"
@@ -10,9 +12,7 @@
 #include "fakeserver/ScriptedServer.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
-#include "server/TableInfo.h"
 #include "server/Tags.h"
-#include "server/TournamentInfo.h"
 #include "support/DemoServerSession.h"
 #include "support/ScriptedLogin.h"
 #include "support/TestEnv.h"

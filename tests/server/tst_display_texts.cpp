@@ -2,10 +2,10 @@
 // applied to their records.
 
 #include "base/Utils.h"
-#include "server/LobbyValues.h"
-#include "server/RulesetInfo.h"
-#include "server/TableInfo.h"
-#include "server/TournamentInfo.h"
+#include "domain/LobbyValues.h"
+#include "domain/RulesetInfo.h"
+#include "domain/TableInfo.h"
+#include "domain/TournamentInfo.h"
 #include "support/TestEnv.h"
 
 #include <QtTest/QtTest>

@@ -1,11 +1,11 @@
 // Lobby table packets byte for byte: snapshots, updates and removals turned into records
 // and change lists, the filtered join and its answers.
 
+#include "domain/TableInfo.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
 #include "server/LobbyPackets.h"
 #include "server/RequestRegistry.h"
-#include "server/TableInfo.h"
 #include "support/ReceivedMessages.h"
 #include "support/ScriptedLogin.h"
 #include "support/TestEnv.h"

@@ -1,7 +1,7 @@
 // What a seat at a money table can cost: the buy-in shown in invitations and the most a
 // player can lose, which decides whether a table counts as free.
 
-#include "server/LobbyValues.h"
+#include "domain/LobbyValues.h"
 #include "support/TestEnv.h"
 
 #include <QtTest/QtTest>

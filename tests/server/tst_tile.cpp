@@ -1,5 +1,5 @@
 #include "base/Errors.h"
-#include "server/Tile.h"
+#include "domain/Tile.h"
 #include "support/TestEnv.h"
 
 #include <QtTest/QtTest>

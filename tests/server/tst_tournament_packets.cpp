@@ -1,9 +1,9 @@
 // Tournament packets byte for byte: lobby snapshots, updates and removals, registration
 // and seating answers, and the messages of a running tournament.
 
+#include "domain/TournamentInfo.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
-#include "server/TournamentInfo.h"
 #include "support/Frames.h"
 #include "support/ReceivedMessages.h"
 #include "support/ScriptedLogin.h"

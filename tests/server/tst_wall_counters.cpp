@@ -1,5 +1,5 @@
 // The Ruleset enum and the wall counters after tiles are taken.
-#include "server/RulesetInfo.h"
+#include "domain/RulesetInfo.h"
 #include "support/TestEnv.h"
 
 #include <QTest>

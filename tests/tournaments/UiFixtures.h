@@ -4,7 +4,7 @@
 // opener, an information page without the web engine, and a fixed server clock.
 
 #include "base/Clock.h"
-#include "server/TournamentInfo.h"
+#include "domain/TournamentInfo.h"
 #include "tournaments/InfoPage.h"
 #include "tournaments/TournamentDialogOpener.h"
 

@@ -3,8 +3,8 @@
 
 #include "UiFixtures.h"
 #include "base/Utils.h"
-#include "server/LobbyValues.h"
-#include "server/TableInfo.h"
+#include "domain/LobbyValues.h"
+#include "domain/TableInfo.h"
 #include "support/MarkingTranslator.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"

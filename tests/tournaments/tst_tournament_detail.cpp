@@ -3,9 +3,9 @@
 // only, watches that keep a closed dialog alive, the removed page, and its information page.
 
 #include "base/Utils.h"
+#include "domain/LobbyValues.h"
 #include "lobby/TableModel.h"
 #include "server/ConnectionManager.h"
-#include "server/LobbyValues.h"
 #include "support/MarkingTranslator.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"

@@ -2,8 +2,8 @@
 // follows the lobby model's updates and removal, and where its buttons lead.
 
 #include "base/Utils.h"
-#include "server/LobbyValues.h"
-#include "server/TableInfo.h"
+#include "domain/LobbyValues.h"
+#include "domain/TableInfo.h"
 #include "support/MarkingTranslator.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"

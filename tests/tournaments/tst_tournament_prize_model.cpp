@@ -1,4 +1,4 @@
-#include "server/LobbyValues.h"
+#include "domain/LobbyValues.h"
 #include "support/TestEnv.h"
 #include "tournaments/TournamentPrizeStructureModel.h"
 

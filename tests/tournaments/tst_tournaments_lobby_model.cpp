@@ -1,7 +1,7 @@
+#include "domain/LobbyValues.h"
 #include "game/TournamentLobby.h"
 #include "lobby/LobbyCells.h"
 #include "lobby/TournamentScheduleSource.h"
-#include "server/LobbyValues.h"
 #include "support/TestEnv.h"
 #include "tournaments/TournamentsLobbyModel.h"
 

@@ -1,6 +1,6 @@
 #include "account/ServerTime.h"
 #include "base/Clock.h"
-#include "server/ServerTypes.h"
+#include "domain/ServerTypes.h"
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
 #include "ui/UTimer.h"

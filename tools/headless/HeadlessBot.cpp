@@ -1,7 +1,7 @@
 #include "headless/HeadlessBot.h"
 
+#include "domain/RulesetInfo.h"
 #include "fakeserver/engine/TableEngine.h"
-#include "server/RulesetInfo.h"
 
 #include <algorithm>
 

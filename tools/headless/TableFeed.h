@@ -6,7 +6,7 @@
 // leaving and coming back. Used by the headless bot, the model's property tests and the
 // stream benchmarks.
 
-#include "server/TableInfo.h"
+#include "domain/TableInfo.h"
 #include "table/GameModel.h"
 #include "table/TableRouter.h"
 

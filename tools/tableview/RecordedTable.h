@@ -22,8 +22,8 @@
 // separated by blanks or as an array of those names or codes. A player's wind follows from
 // the bottom wind and the seat.
 
-#include "server/TableInfo.h"
-#include "server/Tile.h"
+#include "domain/TableInfo.h"
+#include "domain/Tile.h"
 
 #include <QByteArray>
 #include <QString>

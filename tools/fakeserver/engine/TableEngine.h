@@ -11,9 +11,9 @@
 // one audience: everybody at the table (players and watchers), one seat only, or everybody
 // but one seat. A seat's own tiles only ever go to that seat; the others learn counts.
 
-#include "server/RulesetInfo.h"
+#include "domain/RulesetInfo.h"
+#include "domain/Tile.h"
 #include "server/Tags.h"
-#include "server/Tile.h"
 #include "server/WireRecords.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 // Client-side enumerations and records built from server values by the converters.
 
-#include "server/LobbyValues.h"
-#include "server/Tile.h"
+#include "domain/LobbyValues.h"
+#include "domain/Tile.h"
 
 #include <QDateTime>
 #include <QList>

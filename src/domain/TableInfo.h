@@ -3,8 +3,8 @@
 // One lobby table as the server describes it, the change lists built from the server's
 // table updates, and the table's display texts.
 
-#include "server/LobbyValues.h"
-#include "server/ParamList.h"
+#include "domain/LobbyValues.h"
+#include "domain/ParamValue.h"
 
 #include <QDebug>
 #include <QString>
@@ -15,10 +15,6 @@
 
 class RulesetInfo;
 struct TableInfo;
-
-namespace styx {
-struct table_snapshot_entry;
-}
 
 // Changes to one table, each setting or resetting one member; applied in order.
 using TableInfoUpdates = std::vector<std::function<void(TableInfo&)>>;
@@ -81,14 +77,6 @@ QDebug operator<<(QDebug d, const TableInfo& info);
 
 // The record removed parameters fall back to; made on first use.
 const TableInfo& defaultTableInfo();
-
-// Decodes every changed value now (an invalid type code raises there) and binds it to
-// setParam, then binds each removed key to resetParam with the default record.
-TableInfoUpdates make_table_info_updates(const styx::param_list& changed, const std::vector<std::string>& removed);
-
-// The full record of a snapshot entry: id, address, name, seats, seated, then the
-// parameters in order.
-TableInfo tableInfoFromSnapshot(const styx::table_snapshot_entry& entry);
 
 // One localized table name of the localization service.
 struct LocalizedTableName {

@@ -12,9 +12,6 @@
 #include <cstdint>
 
 class QDebug;
-class QPainter;
-class QPalette;
-class QRect;
 
 // The four place bonuses of a table, first to fourth place, in cents.
 using BonusTable = std::array<qint32, 4>;
@@ -86,8 +83,6 @@ struct TableCapacity {
     // "%L2 of %L3 players seated" (context "TableCapacity").
     QString text() const;
     QSize sizeHint() const;
-    // One marker per seat, right to left; see the source for the placement.
-    void paint(QPainter* painter, const QRect& rect, const QPalette& palette, Qt::Alignment alignment) const;
 
     friend bool operator==(const TableCapacity&, const TableCapacity&) = default;
 };

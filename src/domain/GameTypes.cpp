@@ -1,4 +1,4 @@
-#include "server/GameTypes.h"
+#include "domain/GameTypes.h"
 
 #include <QDebugStateSaver>
 

@@ -2,8 +2,8 @@
 
 // Client records of a hand, built from the game packets of one table.
 
-#include "server/ServerTypes.h"
-#include "server/Tile.h"
+#include "domain/ServerTypes.h"
+#include "domain/Tile.h"
 
 #include <QDebug>
 

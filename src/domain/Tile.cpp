@@ -1,4 +1,4 @@
-#include "server/Tile.h"
+#include "domain/Tile.h"
 
 #include "base/Errors.h"
 

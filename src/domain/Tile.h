@@ -1,7 +1,5 @@
 #pragma once
 
-#include "net/Record.h"
-
 #include <QDebug>
 #include <QString>
 
@@ -182,10 +180,3 @@ private:
 };
 
 QDebug operator<<(QDebug d, const PlayerData& p);
-
-// A tile code on the wire is one byte, -1 as 0xFF; codes outside -1..41 are refused.
-template <> struct styx::wire_codec<tile> {
-    static constexpr std::size_t min_size = 1;
-    static void write(message_writer& w, tile t) { w.write_i8(t.code); }
-    static void read(message_reader& r, tile& t) { t = tile::fromServer(r.read_i8()); }
-};

@@ -1,9 +1,8 @@
-#include "server/TournamentInfo.h"
+#include "domain/TournamentInfo.h"
 
 #include "base/Utils.h"
-#include "server/Converters.h"
-#include "server/LobbyPackets.h"
-#include "server/ServerLog.h"
+#include "domain/DomainLog.h"
+#include "domain/ValueConverters.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -14,17 +13,6 @@ using styx::intOf;
 using styx::textOf;
 
 namespace {
-
-// Runs a value's converter at once, so that a value the client cannot take fails while
-// the packet is handled, not later in a receiver applying the list.
-void checkParam(const std::string& key, const styx::param_value& v)
-{
-    const auto* number = std::get_if<std::int32_t>(&v);
-    if (key == "STATUS" && number)
-        static_cast<void>(toTournamentStatus(*number));
-    else if (key == "RULESET" && number)
-        static_cast<void>(toRuleset(*number));
-}
 
 // The parts between commas, empty ones kept.
 QStringList commaParts(const std::string& text)
@@ -74,7 +62,7 @@ QUrl make_info_url(const std::string& text)
     } else {
         const QString name = match.captured(1).toLower();
         if (name != QLatin1String("http") && name != QLatin1String("https")) {
-            qCWarning(lcServer) << "cm:info url with a refused scheme:" << url;
+            qCWarning(lcDomain) << "cm:info url with a refused scheme:" << url;
             return QUrl();
         }
     }
@@ -138,11 +126,11 @@ void TournamentInfo::setParam(const std::string& key, const styx::param_value& v
         } else if (key == "MAX_DOUBLES") {
             maxDoubles = intOf(v);
         } else {
-            qCDebug(lcServer).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
+            qCDebug(lcDomain).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
                                                   << QString::fromStdString(styx::paramValueText(v));
         }
     } catch (const std::bad_variant_access&) {
-        qCCritical(lcServer).noquote().nospace()
+        qCCritical(lcDomain).noquote().nospace()
             << "bad param: \"" << QString::fromStdString(key) << "\" type:" << v.index();
     }
 }
@@ -190,7 +178,7 @@ void TournamentInfo::resetParam(const std::string& key, const TournamentInfo& d)
     } else if (key == "TOURNAMENT_ID" || key == "PERSISTENT_ID") {
         // not reset
     } else {
-        qCDebug(lcServer).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);
+        qCDebug(lcDomain).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);
     }
 }
 
@@ -215,29 +203,4 @@ const TournamentInfo& defaultTournamentInfo()
 {
     static const TournamentInfo defaults;
     return defaults;
-}
-
-TournamentInfoUpdates make_tournament_info_updates(
-    const styx::param_list& changed, const std::vector<std::string>& removed)
-{
-    TournamentInfoUpdates updates;
-    updates.reserve(changed.size() + removed.size());
-    for (const styx::param_entry& entry : changed) {
-        const styx::param_value value = styx::decode_param_value(entry);
-        checkParam(entry.name, value);
-        updates.push_back([key = entry.name, value](TournamentInfo& info) { info.setParam(key, value); });
-    }
-    for (const std::string& key : removed)
-        updates.push_back([key](TournamentInfo& info) { info.resetParam(key, defaultTournamentInfo()); });
-    return updates;
-}
-
-TournamentInfo tournamentInfoFromSnapshot(const styx::tournament_snapshot_entry& entry)
-{
-    TournamentInfo info;
-    info.id = entry.tournamentId;
-    // Set directly, as for a table: the info is local, so no list of changes is needed.
-    for (const styx::param_entry& param : entry.params)
-        info.setParam(param.name, styx::decode_param_value(param));
-    return info;
 }

@@ -3,8 +3,8 @@
 // One tournament of the tournament lobby, the change lists built from the server's
 // tournament updates, the records of a running tournament, and their display texts.
 
-#include "server/ParamList.h"
-#include "server/ServerTypes.h"
+#include "domain/ParamValue.h"
+#include "domain/ServerTypes.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -18,10 +18,6 @@
 #include <vector>
 
 struct TournamentInfo;
-
-namespace styx {
-struct tournament_snapshot_entry;
-}
 
 // Changes to one tournament, each setting or resetting one member; applied in order.
 using TournamentInfoUpdates = std::vector<std::function<void(TournamentInfo&)>>;
@@ -97,10 +93,6 @@ QDebug operator<<(QDebug d, const TournamentInfo& info);
 
 // The record removed parameters fall back to; made on first use.
 const TournamentInfo& defaultTournamentInfo();
-
-TournamentInfoUpdates make_tournament_info_updates(
-    const styx::param_list& changed, const std::vector<std::string>& removed);
-TournamentInfo tournamentInfoFromSnapshot(const styx::tournament_snapshot_entry& entry);
 
 // Server times in tournament parameters: whole seconds since 1970, always as UTC.
 QDateTime tournamentTime(std::int64_t secondsSince1970);

@@ -1,4 +1,4 @@
-#include "server/RulesetInfo.h"
+#include "domain/RulesetInfo.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,9 @@
-#include "server/TableInfo.h"
+#include "domain/TableInfo.h"
 
 #include "base/Utils.h"
-#include "server/Converters.h"
-#include "server/LobbyPackets.h"
-#include "server/RulesetInfo.h"
-#include "server/ServerLog.h"
+#include "domain/DomainLog.h"
+#include "domain/RulesetInfo.h"
+#include "domain/ValueConverters.h"
 
 #include <QDebug>
 
@@ -17,22 +16,6 @@ using styx::textOf;
 using namespace std::string_view_literals;
 
 namespace {
-
-// Runs a value's converter at once, so that a value the client cannot take fails while
-// the packet is handled, not later in a receiver applying the list.
-void checkParam(const std::string& key, const styx::param_value& v)
-{
-    const auto* number = std::get_if<std::int32_t>(&v);
-    const auto* text = std::get_if<std::string>(&v);
-    if (key == "GAME_TYPE"sv && number)
-        static_cast<void>(toGameType(*number));
-    else if (key == "SETTLEMENT"sv && number)
-        static_cast<void>(toSettlement(*number));
-    else if (key == "BONUS_TABLE"sv && text)
-        static_cast<void>(parseBonusTable(*text));
-    else if (key == "RULESET"sv && number)
-        static_cast<void>(toRuleset(*number));
-}
 
 int settlementOfGameType(int gameType)
 {
@@ -96,11 +79,11 @@ void TableInfo::setParam(const std::string& key, const styx::param_value& v)
         } else if (key == "MIN_PLAYERS"sv || key == "SCORE_LIMIT"sv || key == "SCORE_VALUE"sv) {
             // known, not used by the client
         } else {
-            qCDebug(lcServer).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
+            qCDebug(lcDomain).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key) << "' => "
                                                   << QString::fromStdString(styx::paramValueText(v));
         }
     } catch (const std::bad_variant_access&) {
-        qCCritical(lcServer).noquote().nospace()
+        qCCritical(lcDomain).noquote().nospace()
             << "bad param: \"" << QString::fromStdString(key) << "\" type:" << v.index();
     }
 }
@@ -136,7 +119,7 @@ void TableInfo::resetParam(const std::string& key, const TableInfo& defaults)
     } else if (key == "MIN_PLAYERS"sv || key == "SCORE_LIMIT"sv || key == "SCORE_VALUE"sv || key == "MIN_SCORE"sv) {
         // nothing to reset
     } else {
-        qCDebug(lcServer).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);
+        qCDebug(lcDomain).noquote().nospace() << "unhandled key: '" << QString::fromStdString(key);
     }
 }
 
@@ -190,34 +173,4 @@ const TableInfo& defaultTableInfo()
 {
     static const TableInfo defaults;
     return defaults;
-}
-
-TableInfoUpdates make_table_info_updates(const styx::param_list& changed, const std::vector<std::string>& removed)
-{
-    TableInfoUpdates updates;
-    updates.reserve(changed.size() + removed.size());
-    for (const styx::param_entry& entry : changed) {
-        const styx::param_value value = styx::decode_param_value(entry);
-        checkParam(entry.name, value);
-        updates.push_back([key = entry.name, value](TableInfo& info) { info.setParam(key, value); });
-    }
-    for (const std::string& key : removed)
-        updates.push_back([key](TableInfo& info) { info.resetParam(key, defaultTableInfo()); });
-    return updates;
-}
-
-TableInfo tableInfoFromSnapshot(const styx::table_snapshot_entry& entry)
-{
-    TableInfo info;
-    info.id = entry.tableId;
-    info.address = QString::fromStdString(entry.address);
-    info.name = QString::fromStdString(entry.name);
-    info.capacity.seats = entry.capacity;
-    info.capacity.seated = entry.seated;
-    info.value.players = entry.capacity;
-    // Set directly: the setters check every value as the update lists do, and a snapshot
-    // is built inside the handler anyway, so no list of changes is needed.
-    for (const styx::param_entry& param : entry.params)
-        info.setParam(param.name, styx::decode_param_value(param));
-    return info;
 }

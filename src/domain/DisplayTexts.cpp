@@ -1,8 +1,8 @@
 // Display texts of lobby tables and tournaments.
 
 #include "base/Utils.h"
-#include "server/TableInfo.h"
-#include "server/TournamentInfo.h"
+#include "domain/TableInfo.h"
+#include "domain/TournamentInfo.h"
 
 #include <QCoreApplication>
 

@@ -1,14 +1,10 @@
-#include "server/LobbyValues.h"
+#include "domain/LobbyValues.h"
 
-#include "server/TableInfo.h"
+#include "domain/TableInfo.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLocale>
-#include <QPainter>
-#include <QPalette>
-#include <QPixmap>
-#include <QRect>
 
 #include <algorithm>
 
@@ -194,49 +190,6 @@ QString TableCapacity::text() const
 QSize TableCapacity::sizeHint() const
 {
     return QSize(std::max(0, clampSeatCount(seats) * 15 - 1), 14);
-}
-
-namespace {
-
-// Free seat, seat taken by a bot, seat taken by a player.
-const std::array<QPixmap, 3>& capacityPixmaps()
-{
-    static const std::array<QPixmap, 3> pixmaps { QPixmap(QStringLiteral("resources:/cap-empty.png")),
-        QPixmap(QStringLiteral("resources:/cap-human.png")), QPixmap(QStringLiteral("resources:/cap-human.png")) };
-    return pixmaps;
-}
-
-}
-
-void TableCapacity::paint(QPainter* painter, const QRect& rect, const QPalette&, Qt::Alignment alignment) const
-{
-    if (!painter)
-        return;
-    const int seatCount = clampSeatCount(seats);
-    const int seatedCount = clampSeatCount(seated);
-    const int botCount = clampSeatCount(bots);
-    const int left = rect.left();
-    const int right = rect.right();
-    int rightEnd = right + 1;
-    if (alignment & Qt::AlignLeft)
-        rightEnd = left + seatCount * 15 - 1;
-    else if (alignment & Qt::AlignHCenter)
-        rightEnd = left + (seatCount * 15 + right - left) / 2;
-    int top = rect.top();
-    if (alignment & Qt::AlignVCenter)
-        top = rect.top() + (rect.bottom() - rect.top() + 1) / 2 - 7;
-    else if (alignment & Qt::AlignBottom)
-        top = rect.bottom() - 13;
-
-    const auto& pixmaps = capacityPixmaps();
-    for (int i = 0; i < seatCount; ++i) {
-        std::size_t kind = 2;
-        if (i >= seatedCount)
-            kind = 0;
-        else if (i < botCount)
-            kind = 1;
-        painter->drawPixmap(rightEnd - 14 - 15 * i, top, pixmaps[kind]);
-    }
 }
 
 // --- RulesColumnType ---
