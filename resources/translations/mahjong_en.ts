@@ -365,6 +365,10 @@
             <source>Invalid state</source>
             <translation>Invalid state</translation>
         </message>
+        <message>
+            <source>The request could not be sent.</source>
+            <translation>The request could not be sent.</translation>
+        </message>
     </context>
     <context>
         <name>CreateUserForm</name>

@@ -365,6 +365,10 @@
             <source>Invalid state</source>
             <translation>無効な状態です</translation>
         </message>
+        <message>
+            <source>The request could not be sent.</source>
+            <translation>リクエストを送信できませんでした。</translation>
+        </message>
     </context>
     <context>
         <name>CreateUserForm</name>

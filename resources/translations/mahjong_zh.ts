@@ -365,6 +365,10 @@
             <source>Invalid state</source>
             <translation>状态无效</translation>
         </message>
+        <message>
+            <source>The request could not be sent.</source>
+            <translation>无法发送请求。</translation>
+        </message>
     </context>
     <context>
         <name>CreateUserForm</name>

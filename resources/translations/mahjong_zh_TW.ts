@@ -365,6 +365,10 @@
             <source>Invalid state</source>
             <translation>狀態無效</translation>
         </message>
+        <message>
+            <source>The request could not be sent.</source>
+            <translation>無法傳送請求。</translation>
+        </message>
     </context>
     <context>
         <name>CreateUserForm</name>

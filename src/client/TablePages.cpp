@@ -3,7 +3,6 @@
 #include "client/ClientLog.h"
 #include "client/WaitCursorGuard.h"
 #include "game/GameController.h"
-#include "table/GameModel.h"
 #include "game/TableWindow.h"
 #include "game/TournamentLobby.h"
 #include "lobby/LobbyController.h"
@@ -11,6 +10,7 @@
 #include "lobby/TableModel.h"
 #include "lobby/TableSelector.h"
 #include "server/ConnectionManager.h"
+#include "table/GameModel.h"
 #include "ui/ModelessMsgBox.h"
 #include "web/UrlHandler.h"
 

@@ -6,9 +6,9 @@
 #include "game/TableWindow.h"
 #include "game/TournamentLobby.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "table/GameModel.h"
 #include "table/TableRouter.h"
-#include "server/ConnectionServices.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -2,7 +2,6 @@
 
 #include "game/ConcealedActionDialog.h"
 #include "game/GameLog.h"
-#include "table/GameModel.h"
 #include "game/GameWindowQueue.h"
 #include "game/HandPresenter.h"
 #include "game/MeldAuction.h"
@@ -11,6 +10,7 @@
 #include "scene/HandView.h"
 #include "scene/TableItems.h"
 #include "scene/WindView.h"
+#include "table/GameModel.h"
 
 #include <QGraphicsView>
 #include <QKeySequence>

@@ -7,7 +7,6 @@
 #include "TableRecords.h"
 #include "game/ConcealedActionDialog.h"
 #include "game/GameInputController.h"
-#include "table/GameModel.h"
 #include "game/GameWindowQueue.h"
 #include "game/HandPresenter.h"
 #include "game/MeldAuction.h"
@@ -18,6 +17,7 @@
 #include "scene/HandView.h"
 #include "scene/TableItems.h"
 #include "support/TestEnv.h"
+#include "table/GameModel.h"
 
 #include <QGraphicsView>
 #include <QMap>
