@@ -24,14 +24,19 @@ function(mj_qtest_properties test)
   mj_require_named_skips(${test})
 endfunction()
 
-# mj_add_qtest(NAME tst_name SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [TIMEOUT s])
+# mj_add_qtest(NAME tst_name [CORE] SOURCES a.cpp ... LIBS lib ... [LABELS l ...] [TIMEOUT s])
 # One Qt Test executable, registered with CTest. The test's own main() (MJ_TEST_MAIN)
 # gives it a private TMPDIR, XDG_CONFIG_HOME, XDG_RUNTIME_DIR, XDG_CACHE_HOME and
-# XDG_DATA_HOME, so tests run in parallel.
+# XDG_DATA_HOME, so tests run in parallel. A CORE test links the support without Qt GUI
+# (mj_testsupport_core) and has MJ_TEST_MAIN_CORE only, so it stays headless.
 function(mj_add_qtest)
-  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "CORE" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE mj_testsupport Qt6::Test ${T_LIBS})
+  if(T_CORE)
+    target_link_libraries(${T_NAME} PRIVATE mj_testsupport_core Qt6::Test ${T_LIBS})
+  else()
+    target_link_libraries(${T_NAME} PRIVATE mj_testsupport Qt6::Test ${T_LIBS})
+  endif()
   mj_target_warnings(${T_NAME})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   mj_qtest_properties(${T_NAME} TIMEOUT "${T_TIMEOUT}" LABELS ${T_LABELS} ENV ${T_ENV})

@@ -245,5 +245,5 @@ void TestGameProperty::timedMutations()
     qInfo("%d runs", runs);
 }
 
-MJ_TEST_MAIN(TestGameProperty)
+MJ_TEST_MAIN_CORE(TestGameProperty)
 #include "tst_game_property.moc"

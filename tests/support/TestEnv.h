@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QString>
 #include <QtTest/QtTest>
 
@@ -77,7 +77,10 @@ QString missingUnderCi(const QString& what);
         MJ_SKIP_UNAVAILABLE(mjMissing_);                                                                               \
     } while (false)
 
-// Widgets-capable test main with an isolated environment.
+// Widgets-capable test main with an isolated environment; only tests linking the widget part of
+// the support (mj_testsupport) have it, so a headless test cannot pull widgets in by its main.
+#ifdef MJ_TEST_WIDGETS
+#include <QApplication>
 #define MJ_TEST_MAIN(TestObject)                                                                                       \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
@@ -87,8 +90,9 @@ QString missingUnderCi(const QString& what);
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return mjtest::exec(&tc, argc, argv);                                                                          \
     }
+#endif
 
-// Core-only test main with an isolated environment.
+// Core-only test main with an isolated environment, for tests linking mj_testsupport_core alone.
 #define MJ_TEST_MAIN_CORE(TestObject)                                                                                  \
     int main(int argc, char** argv)                                                                                    \
     {                                                                                                                  \
