@@ -163,6 +163,7 @@ private slots:
     void everyEventButTheRoundEndHasARecord();
     void offersAndAnnouncementsReachTheWindowThroughTheModel_data();
     void offersAndAnnouncementsReachTheWindowThroughTheModel();
+    void typedSignalFollowsTheStream();
 };
 
 void TestTableEvents::everyGameRecordReachesTheModel_data()
@@ -261,4 +262,18 @@ void TestTableEvents::offersAndAnnouncementsReachTheWindowThroughTheModel()
 }
 
 MJ_TEST_MAIN(TestTableEvents)
+void TestTableEvents::typedSignalFollowsTheStream()
+{
+    OpenTable t;
+    QStringList heard;
+    QObject context;
+    QObject::connect(&t.cm.game(), &GameService::tableEvent, &context, [&](qint32 id, const TableEvent& event) {
+        heard << QStringLiteral("stream %1 %2").arg(id).arg(QString::fromLatin1(tableEventName(event)));
+    });
+    QObject::connect(&t.cm, &ConnectionManager::tileDiscarded, &context,
+        [&](qint32 id, qint32 playerId, tile) { heard << QStringLiteral("typed %1 %2").arg(id).arg(playerId); });
+    t.receive(framed<styx::tile_discarded>());
+    QCOMPARE(heard, QStringList({ QStringLiteral("stream 7 discard"), QStringLiteral("typed 7 1001") }));
+}
+
 #include "tst_table_events.moc"
