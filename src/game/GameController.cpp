@@ -235,16 +235,16 @@ void GameController::createTableView(qint32 tableId)
 
     window->setModel(model);
 
-    ConnectionManager* cm = m_connection;
-    connect(window, &TableWindow::discardTile, cm, &ConnectionManager::discard_tile);
-    connect(window, &TableWindow::callPass, cm, &ConnectionManager::call_pass);
-    connect(window, &TableWindow::callChow, cm, &ConnectionManager::call_chow);
-    connect(window, &TableWindow::callPong, cm, &ConnectionManager::call_pong);
-    connect(window, &TableWindow::callPongToKong, cm, &ConnectionManager::call_pong_to_kong);
-    connect(window, &TableWindow::callKong, cm, &ConnectionManager::call_kong);
-    connect(window, &TableWindow::callRiichi, cm, &ConnectionManager::call_riichi);
-    connect(window, &TableWindow::callBonus, cm, &ConnectionManager::call_bonus);
-    connect(window, &TableWindow::callMahjong, cm, &ConnectionManager::call_mahjong);
+    GameService* game = &m_connection->game();
+    connect(window, &TableWindow::discardTile, game, &GameService::discard_tile);
+    connect(window, &TableWindow::callPass, game, &GameService::call_pass);
+    connect(window, &TableWindow::callChow, game, &GameService::call_chow);
+    connect(window, &TableWindow::callPong, game, &GameService::call_pong);
+    connect(window, &TableWindow::callPongToKong, game, &GameService::call_pong_to_kong);
+    connect(window, &TableWindow::callKong, game, &GameService::call_kong);
+    connect(window, &TableWindow::callRiichi, game, &GameService::call_riichi);
+    connect(window, &TableWindow::callBonus, game, &GameService::call_bonus);
+    connect(window, &TableWindow::callMahjong, game, &GameService::call_mahjong);
 
     connectModelToWindow(*model, *window);
     connect(model, &GameModel::tournamentRoundEnded, this, &GameController::onTournamentRoundEnded);
@@ -615,7 +615,7 @@ void GameController::onLeave(qint32 tableId)
 
 void GameController::onReactivate(qint32 tableId)
 {
-    m_connection->reactivate_table(tableId);
+    m_connection->game().reactivate_table(tableId);
 }
 
 void GameController::onJoin(qint32 tableId)
@@ -625,7 +625,7 @@ void GameController::onJoin(qint32 tableId)
 
 void GameController::onReady(qint32 tableId)
 {
-    m_connection->ready(tableId, playerId());
+    m_connection->game().ready(tableId, playerId());
 }
 
 void GameController::onPlayerAdded(qint32 tableId, qint32 playerId)

@@ -31,6 +31,7 @@ class Clock;
 class request_handler;
 class table_request_throttle;
 class ConnectionService;
+class GameService;
 class LobbyService;
 class TournamentService;
 class ServerServices;
@@ -39,9 +40,10 @@ class ServerServices;
 // failures, queues incoming messages and dispatches them by class id, and turns the
 // program's requests into packets.
 //
-// Each area has a service object of its own (server/ConnectionServices.h): lobby(),
+// Each area has a service object of its own (server/ConnectionServices.h): game(), lobby(),
 // tournaments() and services() send that area's requests and announce its answers. The
-// area signals and request slots kept here forward to and from them.
+// area signals and request slots kept here forward to and from them; the table event
+// stream is game().tableEvent alone.
 //
 // Receivers of its signals connect directly: a handler runs inside the dispatch of a
 // message, and a server_error a receiver raises ends that dispatch and is reported on
@@ -65,6 +67,7 @@ public:
     // The clock that ages table requests; nullptr: the installed clock (mj::Clock::instance).
     void setClock(const mj::Clock* clock);
 
+    GameService& game() { return *m_game; }
     LobbyService& lobby() { return *m_lobby; }
     TournamentService& tournaments() { return *m_tournaments; }
     ServerServices& services() { return *m_services; }
@@ -178,7 +181,7 @@ signals:
 
     // --- tables and game ---
 public slots:
-    // Game actions at a table, sent for (table, player).
+    // Game actions at a table, sent for (table, player): game() sends them.
     void discard_tile(qint32 tableId, qint32 playerId, tile t);
     void call_pass(qint32 tableId, qint32 playerId, bool autopass = false);
     void call_chow(qint32 tableId, qint32 playerId, tile t);
@@ -191,11 +194,8 @@ public slots:
     void ready(qint32 tableId, qint32 playerId);
 
 signals:
-    // Every game event of a table, decoded once: the stream a table's router takes to its model.
-    void tableEvent(qint32 tableId, const TableEvent& event);
-
-    // The same events one signal each, emitted right after tableEvent for those who listen
-    // to a single kind; every signal carries the table the packet came for.
+    // The events of game().tableEvent one signal each, emitted right after it for those who
+    // listen to a single kind; every signal carries the table the packet came for.
     void startHand(qint32 tableId, qint64 handId, Seating seating, round_score_vector roundScores, bool newRound,
         TableState tableState, WallState wallState);
     void gameData(qint32 tableId, qint64 handId, server_game_state::enum_t gameState, std::vector<PlayerData> players,
@@ -350,6 +350,7 @@ private:
     std::unique_ptr<Private> d;
     std::deque<std::shared_ptr<message_t>> m_incoming;
     Connection* m_connection; // child
+    GameService* m_game; // child
     LobbyService* m_lobby; // child
     TournamentService* m_tournaments; // child
     ServerServices* m_services; // child

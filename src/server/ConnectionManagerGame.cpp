@@ -5,6 +5,7 @@
 #include "base/Utils.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionManagerPrivate.h"
+#include "server/ConnectionServices.h"
 #include "server/Converters.h"
 #include "server/RequestRegistry.h"
 #include "server/ServerLog.h"
@@ -368,7 +369,7 @@ void ConnectionManager::disconnectNotify(const QMetaMethod& signal)
 
 void ConnectionManager::Private::publish(qint32 tableId, TableEvent event)
 {
-    emit q.tableEvent(tableId, event);
+    emit q.m_game->tableEvent(tableId, event);
     emitTyped(tableId, event);
 }
 

@@ -129,8 +129,8 @@ public:
     void on(const styx::mtt_envelope& envelope);
 
     // --- game packets inside a table envelope ---
-    // One decoded event out: tableEvent, then the typed signal of the same event for those
-    // who listen to it.
+    // One decoded event out: game().tableEvent, then the manager's typed signal of the same
+    // event for those who listen to it.
     void publish(qint32 tableId, TableEvent event);
     void emitTyped(qint32 tableId, const TableEvent& event);
     // Receivers by signal method index (connectNotify); a count may stay above the truth

@@ -101,59 +101,59 @@ void ConnectionManager::invite_players(qint32 tableId, const std::vector<qint32>
     d->sendRecord(styx::invite_packet { tableId, invitees });
 }
 
-void ConnectionManager::reactivate_table(qint32 tableId)
+void GameService::reactivate_table(qint32 tableId)
 {
-    d->sendGamePacket(tableId, -1, styx::reactivate {});
+    d().sendGamePacket(tableId, -1, styx::reactivate {});
 }
 
-void ConnectionManager::discard_tile(qint32 tableId, qint32 playerId, tile t)
+void GameService::discard_tile(qint32 tableId, qint32 playerId, tile t)
 {
-    d->sendGamePacket(tableId, playerId, styx::discard { t });
+    d().sendGamePacket(tableId, playerId, styx::discard { t });
 }
 
-void ConnectionManager::call_pass(qint32 tableId, qint32 playerId, bool autopass)
+void GameService::call_pass(qint32 tableId, qint32 playerId, bool autopass)
 {
-    d->sendGamePacket(tableId, playerId, styx::pass { playerId, autopass });
+    d().sendGamePacket(tableId, playerId, styx::pass { playerId, autopass });
 }
 
-void ConnectionManager::call_chow(qint32 tableId, qint32 playerId, tile t)
+void GameService::call_chow(qint32 tableId, qint32 playerId, tile t)
 {
-    d->sendGamePacket(tableId, playerId, styx::chow { t, playerId });
+    d().sendGamePacket(tableId, playerId, styx::chow { t, playerId });
 }
 
-void ConnectionManager::call_pong(qint32 tableId, qint32 playerId, tile t)
+void GameService::call_pong(qint32 tableId, qint32 playerId, tile t)
 {
-    d->sendGamePacket(tableId, playerId, styx::pong { t, playerId });
+    d().sendGamePacket(tableId, playerId, styx::pong { t, playerId });
 }
 
-void ConnectionManager::call_pong_to_kong(qint32 tableId, qint32 playerId, tile t)
+void GameService::call_pong_to_kong(qint32 tableId, qint32 playerId, tile t)
 {
-    d->sendGamePacket(tableId, playerId, styx::pong_to_kong { t, playerId });
+    d().sendGamePacket(tableId, playerId, styx::pong_to_kong { t, playerId });
 }
 
-void ConnectionManager::call_kong(qint32 tableId, qint32 playerId, tile t)
+void GameService::call_kong(qint32 tableId, qint32 playerId, tile t)
 {
-    d->sendGamePacket(tableId, playerId, styx::kong { t, 0, playerId });
+    d().sendGamePacket(tableId, playerId, styx::kong { t, 0, playerId });
 }
 
-void ConnectionManager::call_riichi(qint32 tableId, qint32 playerId, tile t)
+void GameService::call_riichi(qint32 tableId, qint32 playerId, tile t)
 {
-    d->sendGamePacket(tableId, playerId, styx::riichi { t, playerId, 0 });
+    d().sendGamePacket(tableId, playerId, styx::riichi { t, playerId, 0 });
 }
 
-void ConnectionManager::call_bonus(qint32 tableId, qint32 playerId, tile t)
+void GameService::call_bonus(qint32 tableId, qint32 playerId, tile t)
 {
-    d->sendGamePacket(tableId, playerId, styx::bonus { t, playerId });
+    d().sendGamePacket(tableId, playerId, styx::bonus { t, playerId });
 }
 
-void ConnectionManager::call_mahjong(qint32 tableId, qint32 playerId)
+void GameService::call_mahjong(qint32 tableId, qint32 playerId)
 {
-    d->sendGamePacket(tableId, playerId, styx::mahjong {});
+    d().sendGamePacket(tableId, playerId, styx::mahjong {});
 }
 
-void ConnectionManager::ready(qint32 tableId, qint32 playerId)
+void GameService::ready(qint32 tableId, qint32 playerId)
 {
-    d->sendGamePacket(tableId, playerId, styx::ready { playerId });
+    d().sendGamePacket(tableId, playerId, styx::ready { playerId });
 }
 
 void LobbyService::lobby_table_query(const char* path)

@@ -15,6 +15,11 @@ ConnectionService::ConnectionService(ConnectionManager& connection)
 {
 }
 
+GameService::GameService(ConnectionManager& connection)
+    : ConnectionService(connection)
+{
+}
+
 LobbyService::LobbyService(ConnectionManager& connection)
     : ConnectionService(connection)
 {
@@ -73,6 +78,61 @@ ServiceReply* ServerServices::queryCurrentTime()
 }
 
 // --- the request slots ConnectionManager keeps ---
+
+void ConnectionManager::discard_tile(qint32 tableId, qint32 playerId, tile t)
+{
+    m_game->discard_tile(tableId, playerId, t);
+}
+
+void ConnectionManager::call_pass(qint32 tableId, qint32 playerId, bool autopass)
+{
+    m_game->call_pass(tableId, playerId, autopass);
+}
+
+void ConnectionManager::call_chow(qint32 tableId, qint32 playerId, tile t)
+{
+    m_game->call_chow(tableId, playerId, t);
+}
+
+void ConnectionManager::call_pong(qint32 tableId, qint32 playerId, tile t)
+{
+    m_game->call_pong(tableId, playerId, t);
+}
+
+void ConnectionManager::call_pong_to_kong(qint32 tableId, qint32 playerId, tile t)
+{
+    m_game->call_pong_to_kong(tableId, playerId, t);
+}
+
+void ConnectionManager::call_kong(qint32 tableId, qint32 playerId, tile t)
+{
+    m_game->call_kong(tableId, playerId, t);
+}
+
+void ConnectionManager::call_riichi(qint32 tableId, qint32 playerId, tile t)
+{
+    m_game->call_riichi(tableId, playerId, t);
+}
+
+void ConnectionManager::call_bonus(qint32 tableId, qint32 playerId, tile t)
+{
+    m_game->call_bonus(tableId, playerId, t);
+}
+
+void ConnectionManager::call_mahjong(qint32 tableId, qint32 playerId)
+{
+    m_game->call_mahjong(tableId, playerId);
+}
+
+void ConnectionManager::ready(qint32 tableId, qint32 playerId)
+{
+    m_game->ready(tableId, playerId);
+}
+
+void ConnectionManager::reactivate_table(qint32 tableId)
+{
+    m_game->reactivate_table(tableId);
+}
 
 void ConnectionManager::lobby_table_query(const char* path)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The areas of the session with the game server, each an object of its own reached from
-// the ConnectionManager (lobby(), tournaments(), services()). The manager keeps the
+// the ConnectionManager (game(), lobby(), tournaments(), services()). The manager keeps the
 // connection, the login and the dispatch; a service sends its area's requests through it
 // and announces its area's answers and pushes.
 
@@ -29,6 +29,33 @@ protected:
     ConnectionManager::Private& d() const;
 
     ConnectionManager& m_connection;
+};
+
+// The game at the tables: the stream of table events and the requests a player sends
+// inside a table envelope.
+class GameService : public ConnectionService {
+    Q_OBJECT
+public:
+    explicit GameService(ConnectionManager& connection);
+
+    // Game actions at a table, sent for (table, player).
+    void discard_tile(qint32 tableId, qint32 playerId, tile t);
+    void call_pass(qint32 tableId, qint32 playerId, bool autopass = false);
+    void call_chow(qint32 tableId, qint32 playerId, tile t);
+    void call_pong(qint32 tableId, qint32 playerId, tile t);
+    void call_pong_to_kong(qint32 tableId, qint32 playerId, tile t);
+    void call_kong(qint32 tableId, qint32 playerId, tile t);
+    void call_riichi(qint32 tableId, qint32 playerId, tile t);
+    void call_bonus(qint32 tableId, qint32 playerId, tile t);
+    void call_mahjong(qint32 tableId, qint32 playerId);
+    void ready(qint32 tableId, qint32 playerId);
+    // Sent for no player.
+    void reactivate_table(qint32 tableId);
+
+signals:
+    // Every game event of a table, decoded once: the stream a table's router takes to its
+    // model. The manager's typed signals of the same event follow it.
+    void tableEvent(qint32 tableId, const TableEvent& event);
 };
 
 // Lobby tables: snapshots, updates and removals of the subscribed lobby paths, the

@@ -2,7 +2,7 @@
 
 // The game events of one table as the connection decodes them: each game record of a table
 // envelope becomes one value (a claim followed by its meld becomes two), emitted once with
-// the table id (ConnectionManager::tableEvent). The table's model applies them one by one.
+// the table id (GameService::tableEvent). The table's model applies them one by one.
 // A new event is a struct here, its record in the codec list (server/GameRecords.h) and a
 // case in the model; the variant then refuses to compile anywhere a case is missing.
 

@@ -16,7 +16,7 @@ TableRouter::TableRouter(ConnectionManager& connection, Lookup tables, QObject* 
     , m_closedTableWarnings(lcTable)
 {
     ConnectionManager* cm = &connection;
-    connect(cm, &ConnectionManager::tableEvent, this, &TableRouter::onTableEvent);
+    connect(&cm->game(), &GameService::tableEvent, this, &TableRouter::onTableEvent);
     connect(cm, &ConnectionManager::playerJoined, this, &TableRouter::onPlayerJoined);
     connect(cm, &ConnectionManager::playerLeft, this, &TableRouter::onPlayerLeft);
     connect(cm, &ConnectionManager::tableInfoUpdate, this, &TableRouter::onTableInfo);

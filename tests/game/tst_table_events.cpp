@@ -7,6 +7,7 @@
 #include "game/TableWindow.h"
 #include "net/FrameAssembler.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/GameRecords.h"
 #include "server/TableEvent.h"
 #include "support/FakeGameServices.h"
@@ -162,6 +163,7 @@ private slots:
     void everyEventButTheRoundEndHasARecord();
     void offersAndAnnouncementsReachTheWindowThroughTheModel_data();
     void offersAndAnnouncementsReachTheWindowThroughTheModel();
+    void typedSignalFollowsTheStream();
 };
 
 void TestTableEvents::everyGameRecordReachesTheModel_data()
@@ -179,7 +181,7 @@ void TestTableEvents::everyGameRecordReachesTheModel()
     QVERIFY2(expected != expectations().end(), "a game record without its events in this test");
 
     OpenTable t;
-    QSignalSpy events(&t.cm, &ConnectionManager::tableEvent);
+    QSignalSpy events(&t.cm.game(), &GameService::tableEvent);
     QSignalSpy failures(&t.cm, &ConnectionManager::exceptionCaught);
     const qint64 routed = t.router.eventsRouted();
     const qsizetype mark = t.window.names.size();
@@ -243,21 +245,35 @@ void TestTableEvents::offersAndAnnouncementsReachTheWindowThroughTheModel()
     QFETCH(QString, expected);
     OpenTable t;
     // West's discard, which the meld offer claims.
-    emit t.cm.tableEvent(tableId,
+    emit t.cm.game().tableEvent(tableId,
         table_event::GameData { 1, server_game_state::TILE_DISCARDED_STATE,
             { PlayerData(me, QStringLiteral("Me")), PlayerData(1001, QStringLiteral("p1001")) }, TableState {},
             WallState {} });
-    emit t.cm.tableEvent(tableId, table_event::TileDiscarded { 1001, tile(3) });
+    emit t.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(3) });
     const qsizetype mark = t.window.calls.size();
 
-    emit t.cm.tableEvent(tableId, event);
+    emit t.cm.game().tableEvent(tableId, event);
     QCOMPARE(t.window.calls.mid(mark), QStringList { expected });
 
     // A window no longer connected to the model hears nothing of the table.
     t.model.disconnect(&t.window);
-    emit t.cm.tableEvent(tableId, event);
+    emit t.cm.game().tableEvent(tableId, event);
     QCOMPARE(t.window.calls.mid(mark), QStringList { expected });
 }
 
 MJ_TEST_MAIN(TestTableEvents)
+void TestTableEvents::typedSignalFollowsTheStream()
+{
+    OpenTable t;
+    QStringList heard;
+    QObject context;
+    QObject::connect(&t.cm.game(), &GameService::tableEvent, &context, [&](qint32 id, const TableEvent& event) {
+        heard << QStringLiteral("stream %1 %2").arg(id).arg(QString::fromLatin1(tableEventName(event)));
+    });
+    QObject::connect(&t.cm, &ConnectionManager::tileDiscarded, &context,
+        [&](qint32 id, qint32 playerId, tile) { heard << QStringLiteral("typed %1 %2").arg(id).arg(playerId); });
+    t.receive(framed<styx::tile_discarded>());
+    QCOMPARE(heard, QStringList({ QStringLiteral("stream 7 discard"), QStringLiteral("typed 7 1001") }));
+}
+
 #include "tst_table_events.moc"

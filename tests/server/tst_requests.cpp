@@ -2,6 +2,7 @@
 // socket; and the table request throttle as the slots and the responses use it.
 
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/RequestRegistry.h"
 #include "server/SessionPackets.h"
 #include "server/WireRecords.h"
@@ -18,6 +19,7 @@
 
 using mjtest::hex;
 using Call = std::function<void(ConnectionManager&)>;
+using GameCall = std::function<void(GameService&)>;
 
 namespace {
 
@@ -63,6 +65,8 @@ class TestRequests : public QObject {
 private slots:
     void requestBytes_data();
     void requestBytes();
+    void gameRequestsThroughTheService_data();
+    void gameRequestsThroughTheService();
     void malformedLobbyPaths_data();
     void malformedLobbyPaths();
     void throttledUntilAnswered_data();
@@ -177,6 +181,80 @@ void TestRequests::requestBytes()
     sendMarker(cm);
     QVERIFY(tap.waitForTail(hex(markerHex)));
     MJ_COMPARE_BYTES(tap.bytes(), concat(hex(bytes.toLatin1().constData()), hex(markerHex)));
+}
+
+void TestRequests::gameRequestsThroughTheService_data()
+{
+    QTest::addColumn<GameCall>("viaService");
+    QTest::addColumn<Call>("viaManager");
+    QTest::addColumn<QString>("bytes");
+
+    // Each request of the game service beside the manager's slot of the same name.
+    QTest::addRow("discard") << GameCall([](GameService& g) { g.discard_tile(7, 42, tile(5)); })
+                             << Call([](ConnectionManager& cm) { cm.discard_tile(7, 42, tile(5)); })
+                             << "00 00 00 17 64 00 00 00 07 00 00 00 2A 00 00 00 06 00 00 00 06 43 05";
+    QTest::addRow("pass") << GameCall([](GameService& g) { g.call_pass(7, 42); })
+                          << Call([](ConnectionManager& cm) { cm.call_pass(7, 42); })
+                          << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3F 00 00 00 2A 00";
+    QTest::addRow("autopass") << GameCall([](GameService& g) { g.call_pass(7, 42, true); })
+                              << Call([](ConnectionManager& cm) { cm.call_pass(7, 42, true); })
+                              << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3F 00 00 00 2A 01";
+    QTest::addRow("chow") << GameCall([](GameService& g) { g.call_chow(7, 42, tile(3)); })
+                          << Call([](ConnectionManager& cm) { cm.call_chow(7, 42, tile(3)); })
+                          << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 39 03 00 00 00 2A";
+    QTest::addRow("pong") << GameCall([](GameService& g) { g.call_pong(7, 42, tile(31)); })
+                          << Call([](ConnectionManager& cm) { cm.call_pong(7, 42, tile(31)); })
+                          << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3A 1F 00 00 00 2A";
+    QTest::addRow("kong") << GameCall([](GameService& g) { g.call_kong(7, 42, tile(27)); })
+                          << Call([](ConnectionManager& cm) { cm.call_kong(7, 42, tile(27)); })
+                          << "00 00 00 1C 64 00 00 00 07 00 00 00 2A 00 00 00 0B 00 00 00 0B 3B 1B 00 00 00 00 2A";
+    QTest::addRow("pong to kong") << GameCall([](GameService& g) { g.call_pong_to_kong(7, 42, tile(9)); })
+                                  << Call([](ConnectionManager& cm) { cm.call_pong_to_kong(7, 42, tile(9)); })
+                                  << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3C 09 00 00 00 2A";
+    QTest::addRow("riichi") << GameCall([](GameService& g) { g.call_riichi(7, 42, tile(5)); })
+                            << Call([](ConnectionManager& cm) { cm.call_riichi(7, 42, tile(5)); })
+                            << "00 00 00 1F 64 00 00 00 07 00 00 00 2A 00 00 00 0E 00 00 00 0E 3D 05 00 00 00 2A 00 00 "
+                               "00 00";
+    QTest::addRow("bonus") << GameCall([](GameService& g) { g.call_bonus(7, 42, tile(34)); })
+                           << Call([](ConnectionManager& cm) { cm.call_bonus(7, 42, tile(34)); })
+                           << "00 00 00 1B 64 00 00 00 07 00 00 00 2A 00 00 00 0A 00 00 00 0A 3E 22 00 00 00 2A";
+    QTest::addRow("mahjong") << GameCall([](GameService& g) { g.call_mahjong(7, 42); })
+                             << Call([](ConnectionManager& cm) { cm.call_mahjong(7, 42); })
+                             << "00 00 00 16 64 00 00 00 07 00 00 00 2A 00 00 00 05 00 00 00 05 44";
+    QTest::addRow("ready") << GameCall([](GameService& g) { g.ready(7, 42); })
+                           << Call([](ConnectionManager& cm) { cm.ready(7, 42); })
+                           << "00 00 00 1A 64 00 00 00 07 00 00 00 2A 00 00 00 09 00 00 00 09 41 00 00 00 2A";
+    QTest::addRow("reactivate, no player") << GameCall([](GameService& g) { g.reactivate_table(7); })
+                                           << Call([](ConnectionManager& cm) { cm.reactivate_table(7); })
+                                           << "00 00 00 16 64 00 00 00 07 FF FF FF FF 00 00 00 05 00 00 00 05 40";
+    QTest::addRow("another table and player")
+        << GameCall([](GameService& g) { g.discard_tile(0x01020304, 9, tile(41)); })
+        << Call([](ConnectionManager& cm) { cm.discard_tile(0x01020304, 9, tile(41)); })
+        << "00 00 00 17 64 01 02 03 04 00 00 00 09 00 00 00 06 00 00 00 06 43 29";
+}
+
+void TestRequests::gameRequestsThroughTheService()
+{
+    QFETCH(GameCall, viaService);
+    QFETCH(Call, viaManager);
+    QFETCH(QString, bytes);
+
+    ConnectionManager cm(false);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(cm));
+    logIn(cm, 42);
+    const std::vector<std::uint8_t> expected = concat(hex(bytes.toLatin1().constData()), hex(markerHex));
+
+    viaService(cm.game());
+    sendMarker(cm);
+    QVERIFY(tap.waitForTail(hex(markerHex)));
+    MJ_COMPARE_BYTES(tap.bytes(), expected);
+
+    tap.clear();
+    viaManager(cm);
+    sendMarker(cm);
+    QVERIFY(tap.waitForTail(hex(markerHex)));
+    MJ_COMPARE_BYTES(tap.bytes(), expected);
 }
 
 void TestRequests::malformedLobbyPaths_data()

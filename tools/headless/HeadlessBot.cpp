@@ -2,6 +2,7 @@
 
 #include "domain/RulesetInfo.h"
 #include "fakeserver/engine/TableEngine.h"
+#include "server/ConnectionServices.h"
 
 #include <algorithm>
 
@@ -68,7 +69,7 @@ void HeadlessBot::onTable(const TableInfo& info)
     // The server asks for ready at the seat offer and after every hand.
     connect(&model, &GameModel::areYouReady, this, [this] {
         if (!m_leaving)
-            m_cm.ready(m_tableId, m_cm.ownPlayerId());
+            m_cm.game().ready(m_tableId, m_cm.ownPlayerId());
     });
     connect(
         &model, &GameModel::meldSuggestion, this, [this](const meld_offer_vector& offers) { onOffers(offers, true); });
@@ -92,12 +93,12 @@ void HeadlessBot::onOwnTurn()
     const tile_vector& tiles = own->tiles();
     const bool riichi = rulesetInfo(Ruleset(m_options.ruleset)).isRiichi();
     if (mjengine::isCompleteHand(tiles, riichi)) {
-        m_cm.call_mahjong(m_tableId, m_cm.ownPlayerId());
+        m_cm.game().call_mahjong(m_tableId, m_cm.ownPlayerId());
         return;
     }
     const auto bonus = std::find_if(tiles.begin(), tiles.end(), [](tile t) { return mjengine::isBonusTile(t); });
     if (bonus != tiles.end()) {
-        m_cm.call_bonus(m_tableId, m_cm.ownPlayerId(), *bonus);
+        m_cm.game().call_bonus(m_tableId, m_cm.ownPlayerId(), *bonus);
         return;
     }
     // The drawn tile goes; after a claim, the last tile of the hand.
@@ -105,7 +106,7 @@ void HeadlessBot::onOwnTurn()
     tile pick = tiles.back();
     if (!drawn.empty() && std::find(tiles.begin(), tiles.end(), drawn.back()) != tiles.end())
         pick = drawn.back();
-    m_cm.discard_tile(m_tableId, m_cm.ownPlayerId(), pick);
+    m_cm.game().discard_tile(m_tableId, m_cm.ownPlayerId(), pick);
 }
 
 void HeadlessBot::onOffers(const meld_offer_vector& offers, bool passOtherwise)
@@ -114,9 +115,9 @@ void HeadlessBot::onOffers(const meld_offer_vector& offers, bool passOtherwise)
         return;
     const auto win = std::find_if(offers.begin(), offers.end(), [](const meld_offer& o) { return o.type == MAHJONG; });
     if (win != offers.end())
-        m_cm.call_mahjong(m_tableId, m_cm.ownPlayerId());
+        m_cm.game().call_mahjong(m_tableId, m_cm.ownPlayerId());
     else if (passOtherwise)
-        m_cm.call_pass(m_tableId, m_cm.ownPlayerId());
+        m_cm.game().call_pass(m_tableId, m_cm.ownPlayerId());
 }
 
 void HeadlessBot::onHandEnd()
