@@ -327,7 +327,8 @@ void TestGameController::riichiHandFromSignals()
     emit f.window()->callPongToKong(tableId, me, tile(31));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_pong_to_kong(tableId, me, tile(31)); });
     const int liveBefore = f.model()->liveTiles();
-    emit f.cm.game().tableEvent(tableId, table_event::MeldDeclared { me, meld_tuple { PONG_TO_KONG, 0, tile(31), -1, -1 } });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::MeldDeclared { me, meld_tuple { PONG_TO_KONG, 0, tile(31), -1, -1 } });
     emit f.cm.game().tableEvent(tableId, table_event::KanDora { tile(22) });
     emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 15 }), true });
     QCOMPARE(f.model()->ownPlayer()->melds().size(), std::size_t(1));
@@ -967,7 +968,8 @@ void TestGameController::activeFlagFollowsTheServer()
             TableState {}, WallState {} });
     QCOMPARE(f.model()->playerState(), GameModel::PLAYING);
     emit f.cm.game().tableEvent(tableId, table_event::Active { true });
-    emit f.cm.game().tableEvent(tableId, table_event::PrivateData { PrivatePlayerData { tiles({ 1, 2 }), false, true } });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::PrivateData { PrivatePlayerData { tiles({ 1, 2 }), false, true } });
     emit f.cm.playerJoined(tableId, player(1004));
     QCOMPARE(active.count(), 4);
     QCOMPARE(active.at(0), (QList<QVariant> { tableId, false }));

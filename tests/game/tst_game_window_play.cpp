@@ -580,7 +580,8 @@ void TestGameWindowPlay::riichiGame()
     // A concealed kong: one offer sends at once; a kan dora and a tile from the dead wall.
     emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 10 }), false });
     emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
-    emit f.cm.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { KONG, 9 } }) });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { KONG, 9 } }) });
     QVERIFY(w->concealedActionDialog()->isVisible());
     QVERIFY(mjtest::click(w->concealedActionDialog()->kongButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_kong(tableId, me, tile(9)); });
@@ -595,7 +596,8 @@ void TestGameWindowPlay::riichiGame()
         tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { PONG_TO_KONG, 18 } }) });
     QVERIFY(mjtest::click(w->concealedActionDialog()->pongToKongButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_pong_to_kong(tableId, me, tile(18)); });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldDeclared { me, meld_tuple { PONG_TO_KONG, 0, tile(18), -1, -1 } });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::MeldDeclared { me, meld_tuple { PONG_TO_KONG, 0, tile(18), -1, -1 } });
     emit f.cm.game().tableEvent(tableId, table_event::KanDora { tile(23) });
     emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 11 }), true });
     emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
@@ -657,7 +659,8 @@ void TestGameWindowPlay::riichiGame()
     f.deal(tiles({ 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4 }), false, 2);
     emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 4 }), false });
     emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
-    emit f.cm.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { MAHJONG, 4 } }) });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { MAHJONG, 4 } }) });
     CHECK_SCENE(f, "second deal");
     QVERIFY(w->meldAuction());
     QCOMPARE(w->meldAuction()->mode(), int(MeldAuction::SelfDrawnWin));
@@ -746,7 +749,8 @@ void TestGameWindowPlay::classicBonusAndWashout()
 
     // The deal holds a flower: replaced at once.
     f.deal(tiles({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 34 }), true, 1);
-    emit f.cm.game().tableEvent(tableId, table_event::ReplacementMeldSuggestion { someSeconds(), offers({ { BONUS, 34 } }) });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::ReplacementMeldSuggestion { someSeconds(), offers({ { BONUS, 34 } }) });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_bonus(tableId, me, tile(34)); });
     QVERIFY(!w->meldAuction());
     emit f.cm.game().tableEvent(tableId, table_event::DeclareBonus { me, tiles({ 34 }) });
@@ -761,7 +765,8 @@ void TestGameWindowPlay::classicBonusAndWashout()
     // A flower drawn in the own turn, replaced at once.
     emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 35 }), false });
     emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
-    emit f.cm.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { BONUS, 35 } }) });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { BONUS, 35 } }) });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_bonus(tableId, me, tile(35)); });
     QVERIFY(!w->concealedActionDialog()->isVisible());
     emit f.cm.game().tableEvent(tableId, table_event::DeclareBonus { me, tiles({ 35 }) });
@@ -780,7 +785,8 @@ void TestGameWindowPlay::classicBonusAndWashout()
     }
     emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 37 }), false });
     emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
-    emit f.cm.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { BONUS, 37 } }) });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { BONUS, 37 } }) });
     COMPARE_REQUESTS(f);
     QVERIFY(w->concealedActionDialog()->isVisible());
     QVERIFY(mjtest::click(w->concealedActionDialog()->replaceBonusButton()));
@@ -916,7 +922,8 @@ void TestGameWindowPlay::riichiConcealedKong()
     GameWindow* w = f.window();
     HandView* hand = w->tableItems()->handView();
 
-    emit f.cm.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 31 } }) });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 31 } }) });
     QVERIFY(mjtest::click(w->concealedActionDialog()->riichiButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_riichi(tableId, me, tile(31)); });
     emit f.cm.game().tableEvent(tableId, table_event::RiichiDeclared { me, tile(31), 24000 });
@@ -934,7 +941,8 @@ void TestGameWindowPlay::riichiConcealedKong()
     QVERIFY(clickHandTile(*w, tile(0)));
     COMPARE_REQUESTS(f);
 
-    emit f.cm.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { KONG, 9 } }) });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { KONG, 9 } }) });
     QVERIFY(w->concealedActionDialog()->isVisible());
     QVERIFY(mjtest::click(w->concealedActionDialog()->kongButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_kong(tableId, me, tile(9)); });
@@ -1035,7 +1043,8 @@ void TestGameWindowPlay::timeoutMarker()
     GameWindow* w = f.window();
     emit f.cm.game().tableEvent(tableId, table_event::Furiten { true });
     QVERIFY(w->furitenMarker()->isVisible());
-    emit f.cm.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 5 } }) });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 5 } }) });
     QVERIFY(w->concealedActionDialog()->isVisible());
     emit f.cm.game().tableEvent(tableId, table_event::TimeoutOccurred {});
     QVERIFY(w->timeoutMarker()->isVisible());
@@ -1191,7 +1200,8 @@ void TestGameWindowPlay::passAndRobTheKong()
     emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
     emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(3) });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(20)); });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { CHOW, 2 }, { CHOW, 3 } }) });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::MeldSuggestion { someSeconds(), offers({ { CHOW, 2 }, { CHOW, 3 } }) });
     QPointer<MeldAuction> panel = w->meldAuction();
     QVERIFY(panel);
     QCOMPARE(panel->choices().size(), 2);
@@ -1201,7 +1211,8 @@ void TestGameWindowPlay::passAndRobTheKong()
     QTRY_VERIFY(panel.isNull());
 
     // Another player extends a pong; the own player may rob the kong.
-    emit f.cm.game().tableEvent(tableId, table_event::RobTheKongSuggestion { someSeconds(), offers({ { MAHJONG, 3 } }) });
+    emit f.cm.game().tableEvent(
+        tableId, table_event::RobTheKongSuggestion { someSeconds(), offers({ { MAHJONG, 3 } }) });
     QVERIFY(w->meldAuction());
     QCOMPARE(w->meldAuction()->mode(), int(MeldAuction::RobKong));
     QVERIFY(w->meldAuction()->isPassAllowed());

@@ -215,7 +215,8 @@ void TestTableRouter::tableEventsReachTheTable_data()
                 { playerOf(me, SOUTH), playerOf(1001, WEST) }, TableState {}, WallState {} });
     }) << "reset()";
     QTest::addRow("private data") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::PrivateData { PrivatePlayerData { tiles({ 1, 2 }), false, true } });
+        emit c.game().tableEvent(
+            tableId, table_event::PrivateData { PrivatePlayerData { tiles({ 1, 2 }), false, true } });
     }) << "onPrivatePlayerData(2, false, true)";
     QTest::addRow("player joined") << CmEmit([](ConnectionManager& c) {
         emit c.game().tableEvent(tableId, table_event::HandEnd { handWon() });
@@ -253,7 +254,8 @@ void TestTableRouter::tableEventsReachTheTable_data()
         emit c.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), 1002 });
     }) << "onPlayerShouldAct(1002)";
     QTest::addRow("waiting") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::WaitingFor { WaitCondition::enum_t(1), someSeconds(), { 1002 } });
+        emit c.game().tableEvent(
+            tableId, table_event::WaitingFor { WaitCondition::enum_t(1), someSeconds(), { 1002 } });
     }) << "onWaitingFor(1, 1)";
     QTest::addRow("waiting over") << CmEmit([](ConnectionManager& c) {
         emit c.game().tableEvent(tableId, table_event::WaitingOver {});
@@ -286,13 +288,15 @@ void TestTableRouter::tableEventsReachTheTable_data()
         emit c.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(3)) });
     }) << "showMeldSuggestion(1, 1001, 3, true)";
     QTest::addRow("concealed offer") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offer(KONG, tile(27)) });
+        emit c.game().tableEvent(
+            tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offer(KONG, tile(27)) });
     }) << "showConcealedMeldSuggestion(1)";
     QTest::addRow("rob the kong offer") << CmEmit([](ConnectionManager& c) {
         emit c.game().tableEvent(tableId, table_event::RobTheKongSuggestion { someSeconds(), offer(MAHJONG, tile(4)) });
     }) << "showRobTheKongSuggestion(1)";
     QTest::addRow("replacement offer") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::ReplacementMeldSuggestion { someSeconds(), offer(KONG, tile(27)) });
+        emit c.game().tableEvent(
+            tableId, table_event::ReplacementMeldSuggestion { someSeconds(), offer(KONG, tile(27)) });
     }) << "showReplacementMeldSuggestion(1)";
     QTest::addRow("end of round") << CmEmit([](ConnectionManager& c) {
         emit c.game().tableEvent(tableId, table_event::EndOfRound { MonetaryRoundScores(3) });
