@@ -16,6 +16,7 @@
 #include "ui/MessageBoxes.h"
 
 #include "BuildConfig.h"
+#include "BuildStamp.h"
 
 #include <QDate>
 #include <QFontDatabase>
