@@ -498,6 +498,33 @@
         </message>
     </context>
     <context>
+        <name>FriendDetailView</name>
+        <message>
+            <source>Message</source>
+            <translation>消息</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>删除</translation>
+        </message>
+        <message>
+            <source>Player is seated at:</source>
+            <translation>玩家所在牌桌：</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>加入</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>观战</translation>
+        </message>
+        <message>
+            <source>Friend Details</source>
+            <translation>好友详情</translation>
+        </message>
+    </context>
+    <context>
         <name>FriendDetailWindow</name>
         <message>
             <source>%1 with status "%2"</source>
@@ -588,6 +615,25 @@
             <source>%1 is %2</source>
             <comment>%1 is friend name, %2 is availability type</comment>
             <translation>%1 %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsView</name>
+        <message>
+            <source>Add friends and see when they are online!</source>
+            <translation>添加好友，随时了解他们是否在线！</translation>
+        </message>
+        <message>
+            <source>Friends</source>
+            <translation>好友</translation>
+        </message>
+        <message>
+            <source>Friend Details</source>
+            <translation>好友详情</translation>
+        </message>
+        <message>
+            <source>Find friend</source>
+            <translation>查找好友</translation>
         </message>
     </context>
     <context>
