@@ -1703,16 +1703,16 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>Player inactive</translation>
         </message>
         <message>
-            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
-            <translation>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</translation>
-        </message>
-        <message>
             <source>Reactivate</source>
             <translation>Reactivate</translation>
         </message>
         <message>
             <source>Leave Table</source>
             <translation>Leave Table</translation>
+        </message>
+        <message>
+            <source>You have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>You have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</translation>
         </message>
     </context>
     <context>

@@ -1698,16 +1698,16 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>プレイヤー非アクティブ</translation>
         </message>
         <message>
-            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
-            <translation>操作がなかったため、自動的に退席となります。操作を再開するには「再開」を押してください。</translation>
-        </message>
-        <message>
             <source>Reactivate</source>
             <translation>再開</translation>
         </message>
         <message>
             <source>Leave Table</source>
             <translation>テーブルを離れる</translation>
+        </message>
+        <message>
+            <source>You have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>操作がなかったため、自動的に退席となります。操作を再開するには「再開」を押してください。</translation>
         </message>
     </context>
     <context>

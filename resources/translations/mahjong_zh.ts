@@ -1698,16 +1698,16 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>玩家未活动</translation>
         </message>
         <message>
-            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
-            <translation>您长时间未操作，将自动退出对局。请点击“恢复”以重新取得控制。</translation>
-        </message>
-        <message>
             <source>Reactivate</source>
             <translation>恢复</translation>
         </message>
         <message>
             <source>Leave Table</source>
             <translation>离开牌桌</translation>
+        </message>
+        <message>
+            <source>You have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>您长时间未操作，将自动退出对局。请点击“恢复”以重新取得控制。</translation>
         </message>
     </context>
     <context>

@@ -1698,16 +1698,16 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>玩家未活動</translation>
         </message>
         <message>
-            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
-            <translation>您長時間未操作，將自動退出對局。請點擊「恢復」以重新取得控制。</translation>
-        </message>
-        <message>
             <source>Reactivate</source>
             <translation>恢復</translation>
         </message>
         <message>
             <source>Leave Table</source>
             <translation>離開牌桌</translation>
+        </message>
+        <message>
+            <source>You have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>您長時間未操作，將自動退出對局。請點擊「恢復」以重新取得控制。</translation>
         </message>
     </context>
     <context>
