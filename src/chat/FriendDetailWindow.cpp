@@ -195,6 +195,7 @@ void FriendDetailWindow::clear()
     m_name->clear();
     m_status->clear();
     m_remove->setEnabled(false);
+    setWindowTitle(QCoreApplication::translate("FriendDetailView", "Friend Details"));
 }
 
 QString FriendDetailWindow::statusText(const XMPPRosterItem& item)
