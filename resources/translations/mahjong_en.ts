@@ -498,6 +498,33 @@
         </message>
     </context>
     <context>
+        <name>FriendDetailView</name>
+        <message>
+            <source>Message</source>
+            <translation>Message</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>Remove</translation>
+        </message>
+        <message>
+            <source>Player is seated at:</source>
+            <translation>Player is seated at:</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>Join</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>Watch</translation>
+        </message>
+        <message>
+            <source>Friend Details</source>
+            <translation>Friend Details</translation>
+        </message>
+    </context>
+    <context>
         <name>FriendDetailWindow</name>
         <message>
             <source>%1 with status "%2"</source>
@@ -589,6 +616,25 @@
             <source>%1 is %2</source>
             <comment>%1 is friend name, %2 is availability type</comment>
             <translation>%1 is %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsView</name>
+        <message>
+            <source>Add friends and see when they are online!</source>
+            <translation>Add friends and see when they are online!</translation>
+        </message>
+        <message>
+            <source>Friends</source>
+            <translation>Friends</translation>
+        </message>
+        <message>
+            <source>Friend Details</source>
+            <translation>Friend Details</translation>
+        </message>
+        <message>
+            <source>Find friend</source>
+            <translation>Find friend</translation>
         </message>
     </context>
     <context>
@@ -1657,16 +1703,16 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>Player inactive</translation>
         </message>
         <message>
-            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
-            <translation>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</translation>
-        </message>
-        <message>
             <source>Reactivate</source>
             <translation>Reactivate</translation>
         </message>
         <message>
             <source>Leave Table</source>
             <translation>Leave Table</translation>
+        </message>
+        <message>
+            <source>You have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>You have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</translation>
         </message>
     </context>
     <context>

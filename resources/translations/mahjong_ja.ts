@@ -498,6 +498,33 @@
         </message>
     </context>
     <context>
+        <name>FriendDetailView</name>
+        <message>
+            <source>Message</source>
+            <translation>メッセージ</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>削除</translation>
+        </message>
+        <message>
+            <source>Player is seated at:</source>
+            <translation>着席中のテーブル:</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>参加</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>観戦</translation>
+        </message>
+        <message>
+            <source>Friend Details</source>
+            <translation>フレンドの詳細</translation>
+        </message>
+    </context>
+    <context>
         <name>FriendDetailWindow</name>
         <message>
             <source>%1 with status "%2"</source>
@@ -588,6 +615,25 @@
             <source>%1 is %2</source>
             <comment>%1 is friend name, %2 is availability type</comment>
             <translation>%1 は%2です</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsView</name>
+        <message>
+            <source>Add friends and see when they are online!</source>
+            <translation>フレンドを追加して、オンラインかどうか確認しましょう！</translation>
+        </message>
+        <message>
+            <source>Friends</source>
+            <translation>フレンド</translation>
+        </message>
+        <message>
+            <source>Friend Details</source>
+            <translation>フレンドの詳細</translation>
+        </message>
+        <message>
+            <source>Find friend</source>
+            <translation>フレンドを探す</translation>
         </message>
     </context>
     <context>
@@ -1652,16 +1698,16 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>プレイヤー非アクティブ</translation>
         </message>
         <message>
-            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
-            <translation>操作がなかったため、自動的に退席となります。操作を再開するには「再開」を押してください。</translation>
-        </message>
-        <message>
             <source>Reactivate</source>
             <translation>再開</translation>
         </message>
         <message>
             <source>Leave Table</source>
             <translation>テーブルを離れる</translation>
+        </message>
+        <message>
+            <source>You have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>操作がなかったため、自動的に退席となります。操作を再開するには「再開」を押してください。</translation>
         </message>
     </context>
     <context>

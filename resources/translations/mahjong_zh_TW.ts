@@ -498,6 +498,33 @@
         </message>
     </context>
     <context>
+        <name>FriendDetailView</name>
+        <message>
+            <source>Message</source>
+            <translation>訊息</translation>
+        </message>
+        <message>
+            <source>Remove</source>
+            <translation>移除</translation>
+        </message>
+        <message>
+            <source>Player is seated at:</source>
+            <translation>玩家所在牌桌：</translation>
+        </message>
+        <message>
+            <source>Join</source>
+            <translation>加入</translation>
+        </message>
+        <message>
+            <source>Watch</source>
+            <translation>觀戰</translation>
+        </message>
+        <message>
+            <source>Friend Details</source>
+            <translation>好友詳情</translation>
+        </message>
+    </context>
+    <context>
         <name>FriendDetailWindow</name>
         <message>
             <source>%1 with status "%2"</source>
@@ -588,6 +615,25 @@
             <source>%1 is %2</source>
             <comment>%1 is friend name, %2 is availability type</comment>
             <translation>%1 %2</translation>
+        </message>
+    </context>
+    <context>
+        <name>FriendsView</name>
+        <message>
+            <source>Add friends and see when they are online!</source>
+            <translation>新增好友，隨時了解他們是否在線上！</translation>
+        </message>
+        <message>
+            <source>Friends</source>
+            <translation>好友</translation>
+        </message>
+        <message>
+            <source>Friend Details</source>
+            <translation>好友詳情</translation>
+        </message>
+        <message>
+            <source>Find friend</source>
+            <translation>尋找好友</translation>
         </message>
     </context>
     <context>
@@ -1652,16 +1698,16 @@ Check tournament rules for details regarding the distribution of the prize pool.
             <translation>玩家未活動</translation>
         </message>
         <message>
-            <source>You  have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
-            <translation>您長時間未操作，將自動退出對局。請點擊「恢復」以重新取得控制。</translation>
-        </message>
-        <message>
             <source>Reactivate</source>
             <translation>恢復</translation>
         </message>
         <message>
             <source>Leave Table</source>
             <translation>離開牌桌</translation>
+        </message>
+        <message>
+            <source>You have been inactive, and will therefore automatically stand down. Please press reactivate to regain control.</source>
+            <translation>您長時間未操作，將自動退出對局。請點擊「恢復」以重新取得控制。</translation>
         </message>
     </context>
     <context>

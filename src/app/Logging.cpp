@@ -260,6 +260,12 @@ QDebug logInfo()
         << " [INFO ] ";
 }
 
+QString sessionStartText(const QDateTime& started, const QString& build)
+{
+    return QStringLiteral("Session started at %1, build %2")
+        .arg(started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss t")), build);
+}
+
 void writeLogText(const QString& text)
 {
     std::lock_guard guard(logLock);

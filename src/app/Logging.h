@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDebug>
 #include <QString>
 #include <QtGlobal>
@@ -36,6 +37,9 @@ void messageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 
 // A warning stream that has already received " [INFO ] ".
 QDebug logInfo();
+
+// The first line of a session: when it started (date, time and zone) and the build.
+QString sessionStartText(const QDateTime& started, const QString& build);
 
 // Writes text unchanged to the log file and flushes; nothing without a log file.
 void writeLogText(const QString& text);

@@ -55,19 +55,46 @@ QString anchor(const QString& url, const QString& text, const QString& style)
 
 }
 
+namespace {
+
+// Some locales' short time formats (zh_TW) use the day period "B", which QLocale writes out as
+// a letter; the morning/afternoon text of "ap" is what such a format means.
+QString withDayPeriods(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u'B') {
+            out += c;
+            continue;
+        }
+        while (i + 1 < format.size() && format[i + 1] == u'B')
+            ++i;
+        out += QStringLiteral("ap");
+    }
+    return out;
+}
+
+}
+
 QString formatDateTime(const QDateTime& dateTime)
 {
-    return QLocale::system().toString(dateTime.toLocalTime(), QLocale::ShortFormat);
+    const QLocale locale;
+    return locale.toString(dateTime.toLocalTime(), withDayPeriods(locale.dateTimeFormat(QLocale::ShortFormat)));
 }
 
 QString formatDate(const QDateTime& dateTime)
 {
-    return QLocale::system().toString(dateTime.toLocalTime().date(), QLocale::ShortFormat);
+    return QLocale().toString(dateTime.toLocalTime().date(), QLocale::ShortFormat);
 }
 
 QString formatTime(const QDateTime& dateTime)
 {
-    return QLocale::system().toString(dateTime.toLocalTime().time(), QLocale::ShortFormat);
+    const QLocale locale;
+    return locale.toString(dateTime.toLocalTime().time(), withDayPeriods(locale.timeFormat(QLocale::ShortFormat)));
 }
 
 QString minutesText(int seconds)

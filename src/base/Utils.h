@@ -10,7 +10,7 @@ class QSettings;
 // "MahjongApplication" context, placeholders and the ellipsis in "Utils".
 namespace Utils {
 
-// Local time in the system locale's short format.
+// Local time in the short format of the chosen language's locale (the default QLocale).
 QString formatDateTime(const QDateTime& dateTime);
 QString formatDate(const QDateTime& dateTime);
 QString formatTime(const QDateTime& dateTime);

@@ -31,19 +31,33 @@ ChatOutputWidget::~ChatOutputWidget() = default;
 
 void ChatOutputWidget::addMessage(const QDateTime& time, const QString& nick, const QString& text, SenderKind kind)
 {
-    appendLine(time,
-        ChatLines::messageHtml(m_style, Utils::formatTime(time), nick, text, static_cast<ChatLines::SenderKind>(kind)));
+    appendLine(time, Line { true, nick, text, kind, {} });
 }
 
 void ChatOutputWidget::addSystemMessage(const QDateTime& time, const QString& text)
 {
-    appendLine(time, ChatLines::systemHtml(m_style, text));
+    appendLine(time, Line { false, {}, text, Unknown, {} });
 }
 
-void ChatOutputWidget::appendLine(const QDateTime& time, const QString& html)
+void ChatOutputWidget::addSystemMessage(const QDateTime& time, const std::function<QString()>& text)
+{
+    appendLine(time, Line { false, {}, {}, Unknown, text });
+}
+
+QString ChatOutputWidget::lineHtml(const QDateTime& localTime, const Line& line) const
+{
+    if (line.systemText)
+        return ChatLines::systemHtml(m_style, line.systemText());
+    if (!line.person)
+        return ChatLines::systemHtml(m_style, line.text);
+    return ChatLines::messageHtml(
+        m_style, Utils::formatTime(localTime), line.nick, line.text, static_cast<ChatLines::SenderKind>(line.kind));
+}
+
+void ChatOutputWidget::appendLine(const QDateTime& time, Line line)
 {
     const QDateTime local = time.toLocalTime();
-    const auto added = m_lines.emplace(Key { local, m_arrivals++ }, html).first;
+    const auto added = m_lines.emplace(Key { local, m_arrivals++ }, std::move(line)).first;
     if (int(m_lines.size()) > maxLines) {
         const bool oldest = added == m_lines.begin();
         m_lines.erase(m_lines.begin());
@@ -51,7 +65,7 @@ void ChatOutputWidget::appendLine(const QDateTime& time, const QString& html)
             return; // older than every kept line: nothing to show
     }
     if (m_lastShown.isNull() || local >= m_lastShown) {
-        showLine(local, html);
+        showLine(local, added->second);
         scrollToEnd();
         return;
     }
@@ -61,11 +75,11 @@ void ChatOutputWidget::appendLine(const QDateTime& time, const QString& html)
     }
 }
 
-void ChatOutputWidget::showLine(const QDateTime& localTime, const QString& html)
+void ChatOutputWidget::showLine(const QDateTime& localTime, const Line& line)
 {
     if (m_lastShown.isNull() || localTime.date() > m_lastShown.date())
         append(ChatLines::dateHtml(m_style, Utils::formatDate(localTime)));
-    append(html);
+    append(lineHtml(localTime, line));
     m_lastShown = localTime;
 }
 
@@ -82,9 +96,17 @@ void ChatOutputWidget::repopulateMessages()
     m_repopulatePending = false;
     m_lastShown = QDateTime();
     clear();
-    for (const auto& [key, html] : m_lines)
-        showLine(key.first, html);
+    for (const auto& [key, line] : m_lines)
+        showLine(key.first, line);
     scrollToEnd();
+}
+
+void ChatOutputWidget::changeEvent(QEvent* event)
+{
+    // The locale is set before the translators change, so both are new by now.
+    if (event->type() == QEvent::LanguageChange && !m_lines.empty())
+        repopulateMessages();
+    QTextBrowser::changeEvent(event);
 }
 
 QVariant ChatOutputWidget::loadResource(int type, const QUrl& name)

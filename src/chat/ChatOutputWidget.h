@@ -6,6 +6,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -14,7 +15,8 @@ class QContextMenuEvent;
 // The read-only transcript of a chat: time-stamped lines kept in time order (late lines such
 // as room history or slow sender lookups trigger one rebuild), a date line whenever the day
 // changes, sender names as links to the player menu, and every colour from a property so the
-// style sheet decides the look.
+// style sheet decides the look. A change of language rewrites the times, the date lines and
+// the client's own lines; what people wrote stays as it came.
 class ChatOutputWidget : public QTextBrowser {
     Q_OBJECT
     Q_PROPERTY(QColor timeColor READ timeColor WRITE setTimeColor)
@@ -42,6 +44,8 @@ public:
     void addMessage(const QDateTime& time, const QString& nick, const QString& text, SenderKind kind);
     // text is plain text; names inside it are shown as typed.
     void addSystemMessage(const QDateTime& time, const QString& text);
+    // A line the client writes: text is asked again after a change of language.
+    void addSystemMessage(const QDateTime& time, const std::function<QString()>& text);
 
     int lineCount() const { return int(m_lines.size()); }
     bool isRepopulatePending() const { return m_repopulatePending; }
@@ -77,13 +81,23 @@ public slots:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Lines of the same time keep their order of arrival.
     using Key = std::pair<QDateTime, quint64>;
+    // A person's line (nick and text as sent) or a system line (text, asked when shown).
+    struct Line {
+        bool person = false;
+        QString nick;
+        QString text;
+        SenderKind kind = Unknown;
+        std::function<QString()> systemText;
+    };
 
-    void appendLine(const QDateTime& time, const QString& html);
-    void showLine(const QDateTime& localTime, const QString& html);
+    void appendLine(const QDateTime& time, Line line);
+    void showLine(const QDateTime& localTime, const Line& line);
+    QString lineHtml(const QDateTime& localTime, const Line& line) const;
     void scrollToEnd();
     // The user of a "user" link; empty for other links.
     static QString userOfLink(const QUrl& url);
@@ -91,7 +105,7 @@ private:
     ChatLines::Style m_style;
     QDateTime m_lastShown;
     bool m_repopulatePending = false;
-    std::map<Key, QString> m_lines;
+    std::map<Key, Line> m_lines;
     quint64 m_arrivals = 0;
     QTimer m_repopulateTimer;
 };

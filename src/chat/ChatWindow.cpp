@@ -135,7 +135,7 @@ void ChatWindow::onSendMessage()
         return;
     // The own line comes back through the chat's message signal.
     if (!m_chat->send(text)) {
-        m_output->addSystemMessage(m_clock->now(), tr("Not connected"));
+        m_output->addSystemMessage(m_clock->now(), [] { return tr("Not connected"); });
         return;
     }
     m_input->clear();

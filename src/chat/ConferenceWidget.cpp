@@ -200,6 +200,11 @@ void ConferenceWidget::addSystemMessage(const QString& text)
     m_output->addSystemMessage(m_clock->now(), text);
 }
 
+void ConferenceWidget::addClientLine(const std::function<QString()>& text)
+{
+    m_output->addSystemMessage(m_clock->now(), text);
+}
+
 void ConferenceWidget::onReturnPressed()
 {
     const QString text = m_input->text();
@@ -207,7 +212,7 @@ void ConferenceWidget::onReturnPressed()
         return;
     // The line appears when the room sends it back; none is shown here.
     if (!m_conference.sendMessage(text)) {
-        addSystemMessage(tr("Not connected"));
+        addClientLine([] { return tr("Not connected"); });
         return;
     }
     m_input->clear();
@@ -273,46 +278,46 @@ QString ConferenceWidget::errorText(XMPPPresence::error_t error, RoomKind kind)
 
 void ConferenceWidget::onUserError(XMPPConference*, XMPPPresence::error_t error)
 {
-    addSystemMessage(errorText(error, m_roomKind));
+    addClientLine([error, kind = m_roomKind] { return errorText(error, kind); });
 }
 
 void ConferenceWidget::onUserJoined()
 {
     m_input->setEnabled(true);
     if (!(m_hiddenNotices & HideOwnJoinLeave))
-        addSystemMessage(tr("%1 joined the chat").arg(m_conference.nick()));
+        addClientLine([nick = m_conference.nick()] { return tr("%1 joined the chat").arg(nick); });
 }
 
 void ConferenceWidget::onUserLeft()
 {
     m_input->setEnabled(false);
     if (!(m_hiddenNotices & HideOwnJoinLeave))
-        addSystemMessage(tr("%1 left the chat").arg(m_conference.nick()));
+        addClientLine([nick = m_conference.nick()] { return tr("%1 left the chat").arg(nick); });
 }
 
 void ConferenceWidget::addOwnRemoval(bool banned, const XMPPJid& actor, const QString& reason)
 {
     if (m_hiddenNotices & HideOwnKickBan)
         return;
-    const QString nick = m_conference.nick();
-    const QString by = actor.toString();
     // Every text filled by one arg() call, so a "%2" inside a reason stays as typed.
-    QString text;
-    if (actor.isNull()) {
-        if (reason.isEmpty())
-            text = banned ? tr("%1 has been banned from the chat").arg(nick)
-                          : tr("%1 has been kicked from the chat").arg(nick);
-        else
-            text = banned ? tr("%1 has been banned from the chat due to %2").arg(nick, reason)
-                          : tr("%1 has been kicked from the chat due to %2").arg(nick, reason);
-    } else if (reason.isEmpty()) {
-        text = banned ? tr("%1 has been banned from the chat by %2").arg(nick, by)
-                      : tr("%1 has been kicked from the chat by %2").arg(nick, by);
-    } else {
-        text = banned ? tr("%1 has been banned from the chat by %2 due to %3").arg(nick, by, reason)
-                      : tr("%1 has been kicked from the chat by %2 due to %3").arg(nick, by, reason);
-    }
-    addSystemMessage(text);
+    addClientLine([banned, nick = m_conference.nick(), by = actor.isNull() ? QString() : actor.toString(), reason] {
+        QString text;
+        if (by.isEmpty()) {
+            if (reason.isEmpty())
+                text = banned ? tr("%1 has been banned from the chat").arg(nick)
+                              : tr("%1 has been kicked from the chat").arg(nick);
+            else
+                text = banned ? tr("%1 has been banned from the chat due to %2").arg(nick, reason)
+                              : tr("%1 has been kicked from the chat due to %2").arg(nick, reason);
+        } else if (reason.isEmpty()) {
+            text = banned ? tr("%1 has been banned from the chat by %2").arg(nick, by)
+                          : tr("%1 has been kicked from the chat by %2").arg(nick, by);
+        } else {
+            text = banned ? tr("%1 has been banned from the chat by %2 due to %3").arg(nick, by, reason)
+                          : tr("%1 has been kicked from the chat by %2 due to %3").arg(nick, by, reason);
+        }
+        return text;
+    });
 }
 
 void ConferenceWidget::onUserKicked(XMPPConference*, const XMPPJid& actor, const QString& reason)
@@ -328,23 +333,23 @@ void ConferenceWidget::onUserBanned(XMPPConference*, const XMPPJid& actor, const
 void ConferenceWidget::onParticipantJoined(XMPPConference*, const QString& nick)
 {
     if (!(m_hiddenNotices & HideParticipantJoinLeave))
-        addSystemMessage(tr("%1 joined the chat").arg(nick));
+        addClientLine([nick] { return tr("%1 joined the chat").arg(nick); });
 }
 
 void ConferenceWidget::onParticipantLeft(XMPPConference*, const QString& nick)
 {
     if (!(m_hiddenNotices & HideParticipantJoinLeave))
-        addSystemMessage(tr("%1 left the chat").arg(nick));
+        addClientLine([nick] { return tr("%1 left the chat").arg(nick); });
 }
 
 void ConferenceWidget::onParticipantKicked(XMPPConference*, const QString& nick, const XMPPJid&, const QString&)
 {
     if (!(m_hiddenNotices & HideParticipantKickBan))
-        addSystemMessage(tr("%1 has been kicked from the chat").arg(nick));
+        addClientLine([nick] { return tr("%1 has been kicked from the chat").arg(nick); });
 }
 
 void ConferenceWidget::onParticipantBanned(XMPPConference*, const QString& nick, const XMPPJid&, const QString&)
 {
     if (!(m_hiddenNotices & HideParticipantKickBan))
-        addSystemMessage(tr("%1 has been banned from the chat").arg(nick));
+        addClientLine([nick] { return tr("%1 has been banned from the chat").arg(nick); });
 }

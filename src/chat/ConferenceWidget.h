@@ -49,6 +49,7 @@ public:
     void leaveRoom() override;
     bool isJoined() const override { return m_conference.isJoined(); }
     void addSystemMessage(const QString& text) override;
+    void addClientLine(const std::function<QString()>& text) override;
 
     // The clock that stamps live lines (not owned); nullptr restores the server clock.
     void setClock(const GameClock* clock);

@@ -18,15 +18,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-QString formText(const char* text)
-{
-    return QCoreApplication::translate("FriendDetailView", text);
-}
-
-}
-
 FriendDetailWindow::FriendDetailWindow(QWidget* parent)
     : QWidget(parent)
 {
@@ -124,7 +115,6 @@ FriendDetailWindow::FriendDetailWindow(QWidget* parent)
     outer->addLayout(actions);
 
     retranslate();
-    setWindowTitle(formText("Friend Details"));
     m_message->hide();
     m_tableList->setModel(&m_tables);
     clear();
@@ -144,11 +134,17 @@ FriendDetailWindow::~FriendDetailWindow()
 
 void FriendDetailWindow::retranslate()
 {
-    m_message->setText(formText("Message"));
-    m_remove->setText(formText("Remove"));
-    m_seatedLabel->setText(formText("Player is seated at:"));
-    m_join->setText(formText("Join"));
-    m_watch->setText(formText("Watch"));
+    m_message->setText(QCoreApplication::translate("FriendDetailView", "Message"));
+    m_remove->setText(QCoreApplication::translate("FriendDetailView", "Remove"));
+    m_seatedLabel->setText(QCoreApplication::translate("FriendDetailView", "Player is seated at:"));
+    m_join->setText(QCoreApplication::translate("FriendDetailView", "Join"));
+    m_watch->setText(QCoreApplication::translate("FriendDetailView", "Watch"));
+    if (m_item) {
+        setWindowTitle(tr("Friend details for %1").arg(m_name->text()));
+        m_status->setText(statusText(*m_item));
+    } else {
+        setWindowTitle(QCoreApplication::translate("FriendDetailView", "Friend Details"));
+    }
 }
 
 void FriendDetailWindow::changeEvent(QEvent* event)
@@ -192,12 +188,14 @@ void FriendDetailWindow::displayStatusIcon(bool display)
 void FriendDetailWindow::clear()
 {
     m_playerId = -1;
+    m_item.reset();
     m_tables.setFilter(nullptr);
     m_avatar->clear();
     m_presenceIcon->clear();
     m_name->clear();
     m_status->clear();
     m_remove->setEnabled(false);
+    setWindowTitle(QCoreApplication::translate("FriendDetailView", "Friend Details"));
 }
 
 QString FriendDetailWindow::statusText(const XMPPRosterItem& item)
@@ -221,10 +219,9 @@ void FriendDetailWindow::setRosterItem(const XMPPRosterItem& item)
     m_playerId = Utils::playerIdFromJid(item.jid);
     onPlayerPictureUpdate(m_playerId);
     m_presenceIcon->setPixmap(FriendsRosterModel::statusIcon(item).pixmap(64, 64, QIcon::Normal, QIcon::Off));
-    const QString name = m_db->screennameForJid(item.jid);
-    m_name->setText(name);
-    setWindowTitle(tr("Friend details for %1").arg(name));
-    m_status->setText(statusText(item));
+    m_item = item;
+    m_name->setText(m_db->screennameForJid(item.jid));
+    retranslate();
 
     // The old filter's paths are released before the new ones are taken.
     m_tables.setFilter(nullptr);

@@ -3,8 +3,11 @@
 #include "lobby/LobbyFilter.h"
 #include "lobby/LobbyModel.h"
 #include "xmpp/XMPPJid.h"
+#include "xmpp/XMPPRosterModel.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class CompactTableView;
 class LocalizationDb;
@@ -12,7 +15,6 @@ class PlayerDb;
 class QLabel;
 class QPushButton;
 class TableModel;
-struct XMPPRosterItem;
 
 // One friend in detail: avatar, presence, name and status, and the tables where the friend
 // is seated (from the friend's best presence), to join or watch. Managers also get a button
@@ -62,6 +64,8 @@ private:
     void retranslate();
 
     qint32 m_playerId = -1;
+    // The friend shown, so that a change of language rewrites the status.
+    std::optional<XMPPRosterItem> m_item;
     PlayerDb* m_db = nullptr;
     TableLobbyFilter m_filter;
     LobbyModel m_tables;

@@ -27,11 +27,6 @@
 
 namespace {
 
-QString formText(const char* text)
-{
-    return QCoreApplication::translate("FriendsView", text);
-}
-
 // Shows the message button of the details when the own user is a manager.
 class ManagerCheck : public QueryUserCallback {
 public:
@@ -143,10 +138,10 @@ FriendsWindow::~FriendsWindow() = default;
 
 void FriendsWindow::retranslate()
 {
-    m_label->setText(formText("Add friends and see when they are online!"));
-    m_listGroup->setTitle(formText("Friends"));
-    m_detailGroup->setTitle(formText("Friend Details"));
-    m_searchButton->setText(formText("Find friend"));
+    m_label->setText(QCoreApplication::translate("FriendsView", "Add friends and see when they are online!"));
+    m_listGroup->setTitle(QCoreApplication::translate("FriendsView", "Friends"));
+    m_detailGroup->setTitle(QCoreApplication::translate("FriendsView", "Friend Details"));
+    m_searchButton->setText(QCoreApplication::translate("FriendsView", "Find friend"));
     m_removeAction->setText(tr("Remove"));
     m_removeAction->setToolTip(tr("Remove user from list"));
 }

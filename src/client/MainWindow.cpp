@@ -737,6 +737,9 @@ void MainWindow::changeEvent(QEvent* event)
         m_urlHandler->openWebPage(WebPageRequest::INTERNAL_WELCOME);
         m_urlHandler->openWebPage(WebPageRequest::INTERNAL_HOWTO);
         m_urlHandler->openWebPage(WebPageRequest::ADVERTISEMENT_LOBBY_SIDE);
+        // The clock and the countdown in the new language now, not at the next tick.
+        if (m_clockTimer.isActive())
+            onUpdateTimeout();
     }
     QMainWindow::changeEvent(event);
 }

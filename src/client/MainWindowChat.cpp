@@ -108,7 +108,7 @@ void MainWindow::createLobbyChat()
     m_ui->lobbyChat = pane;
     connect(pane, &TableChatRoom::userMenuRequested, this, &MainWindow::onUserMenuRequested);
     if (!m_chatParts) {
-        pane->addSystemMessage(tr("Chat is not available"));
+        pane->addClientLine([] { return tr("Chat is not available"); });
         return;
     }
     pane->setChatController(&m_chatParts->controller);
@@ -152,7 +152,7 @@ void MainWindow::showChatUnavailable()
         return;
     m_chatParts->unavailableShown = true;
     if (m_chatParts->lobbyChat)
-        m_chatParts->lobbyChat->addSystemMessage(tr("Chat is not available"));
+        m_chatParts->lobbyChat->addClientLine([] { return tr("Chat is not available"); });
 }
 
 void MainWindow::onXMPPConnected()

@@ -18,7 +18,7 @@
 #include "BuildConfig.h"
 #include "BuildStamp.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QFontDatabase>
 #include <QSslCertificate>
 #include <QTimer>
@@ -75,8 +75,8 @@ int main(int argc, char** argv)
     setMinLogLevel(settings->minLogLevel);
     openLogFile();
     qInstallMessageHandler(messageHandler);
-    logInfo() << "Session started at" << QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-              << (QByteArray(build::revision) + " " + build::buildTime).constData();
+    logInfo().noquote() << sessionStartText(
+        QDateTime::currentDateTime(), QString::fromUtf8(QByteArray(build::revision) + " " + build::buildTime));
     // Before anything reads a setting, and after the log is open to say what is wrong.
     checkSettingsFile();
 

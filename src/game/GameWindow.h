@@ -246,11 +246,14 @@ private:
     bool canJoin() const;
     void showKickBox(int reason);
     void showTableBox(ModelessMsgBox::MsgBox* box);
-    void addSystemLine(const QString& html);
+    // A line of the table chat in the current language; text is asked again after a switch.
+    void addSystemLine(const std::function<QString()>& text);
     void addJoinedLine(const QString& name);
     void setLeaveButtonsEnabled(bool enabled);
     void handStartTidy();
-    QString mahjongMessage(const EndHand& endHand) const;
+    // The declarers' names, or none for a washout; logs a declared mahjong without them.
+    QStringList mahjongDeclarers(const EndHand& endHand) const;
+    static QString mahjongMessage(bool won, const QStringList& declarers);
     bool showsScoreBoard(const EndHand& endHand) const;
     QTimer* timeoutTimer();
 

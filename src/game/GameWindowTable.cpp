@@ -373,10 +373,10 @@ void GameWindow::onPlayerStateChanged(GameModel::player_state_t state)
     updateWaitingWindow();
 }
 
-void GameWindow::addSystemLine(const QString& html)
+void GameWindow::addSystemLine(const std::function<QString()>& text)
 {
     if (TableChatRoom* room = m_sideBar->chatRoom())
-        room->addSystemMessage(html);
+        room->addClientLine(text);
 }
 
 void GameWindow::onPlayerSeated(qint32 playerId, qint32, bool fromGameData)
@@ -405,7 +405,7 @@ void GameWindow::onPlayerSeated(qint32 playerId, qint32, bool fromGameData)
 void GameWindow::addJoinedLine(const QString& name)
 {
     // The room takes plain text and escapes it itself.
-    addSystemLine(tr("%1 joined the table").arg(name));
+    addSystemLine([name] { return tr("%1 joined the table").arg(name); });
 }
 
 void GameWindow::onPlayerUnseated(qint32 playerId)
@@ -416,13 +416,13 @@ void GameWindow::onPlayerUnseated(qint32 playerId)
     // The seat is free from now on; the scene keeps what it shows until the next rebuild.
     m_seats.unseat(playerId);
     if (playerId == m_ownPlayerId) {
-        addSystemLine(tr("You've been unseated from this table."));
+        addSystemLine([] { return tr("You've been unseated from this table."); });
         emit tableActivity(tableId(), true, TimeSpan());
     } else {
         const PlayerData* player = model() ? model()->findPlayer(playerId) : nullptr;
         const QString known = m_context.players ? m_context.players->screenname(playerId, false) : QString();
         const QString name = !known.isEmpty() ? known : player ? player->name() : QString::number(playerId);
-        addSystemLine(tr("%1 left the table").arg(name));
+        addSystemLine([name] { return tr("%1 left the table").arg(name); });
     }
     playSound(SoundEffect::Left);
 }
@@ -535,7 +535,7 @@ void GameWindow::updateLeaveButton()
 void GameWindow::showRoundEnd(const MonetaryRoundScores& scores)
 {
     m_items->handView()->setActive(false);
-    addSystemLine(tr("Table round ended"));
+    addSystemLine([] { return tr("Table round ended"); });
     m_input->withdrawOffers();
     const bool anyAmount
         = std::any_of(scores.begin(), scores.end(), [](const MonetaryRoundScore& s) { return s.roundBalance != 0; });
@@ -553,7 +553,7 @@ void GameWindow::showRoundEnd(const MonetaryRoundScores& scores)
 void GameWindow::onEndOfTournamentRound(bool lastRound, const TournamentRoundScores& scores)
 {
     m_items->handView()->setActive(false);
-    addSystemLine(tr("Tournament round ended"));
+    addSystemLine([] { return tr("Tournament round ended"); });
     m_input->withdrawOffers();
     m_inactiveWindow->hide();
     if (model())
@@ -765,7 +765,7 @@ void GameWindow::handStartTidy()
         m_washoutWindow->hide();
         m_roundScoreBoard->hide();
     }
-    addSystemLine(tr("Hand started"));
+    addSystemLine([] { return tr("Hand started"); });
 }
 
 void GameWindow::showTimeout()
@@ -797,11 +797,11 @@ void GameWindow::hideTimeoutItem()
     updateFuritenMarker();
 }
 
-QString GameWindow::mahjongMessage(const EndHand& endHand) const
+QStringList GameWindow::mahjongDeclarers(const EndHand& endHand) const
 {
-    if (endHand.endType < 1 || endHand.endType > 3)
-        return tr("Hand ended in washout!");
     QStringList names;
+    if (endHand.endType < 1 || endHand.endType > 3)
+        return names;
     for (const auto& [id, score] : endHand.scores) {
         if (score.scoreType != 2)
             continue;
@@ -809,18 +809,25 @@ QString GameWindow::mahjongMessage(const EndHand& endHand) const
         // Names are the players' own texts: never markup in a chat line.
         names << (p ? p->name() : score.name).toHtmlEscaped();
     }
-    switch (names.size()) {
-    case 0:
+    if (names.isEmpty())
         qCWarning(lcGame) << "Hand ended in mahjong, but no player declared mahjong!";
-        return {};
-    case 1:
-        return tr("%1 declared mahjong!").arg(names[0]);
-    case 2:
-        return tr("%1 and %2 declared mahjong!").arg(names[0], names[1]);
-    case 3:
-        return tr("%1, %2 and %3 declared mahjong!").arg(names[0], names[1], names[2]);
-    default:
+    else if (names.size() > 3)
         qCWarning(lcGame) << "more than 3 mahjong declarers!";
+    return names;
+}
+
+QString GameWindow::mahjongMessage(bool won, const QStringList& declarers)
+{
+    if (!won)
+        return tr("Hand ended in washout!");
+    switch (declarers.size()) {
+    case 1:
+        return tr("%1 declared mahjong!").arg(declarers[0]);
+    case 2:
+        return tr("%1 and %2 declared mahjong!").arg(declarers[0], declarers[1]);
+    case 3:
+        return tr("%1, %2 and %3 declared mahjong!").arg(declarers[0], declarers[1], declarers[2]);
+    default:
         return {};
     }
 }
@@ -850,8 +857,8 @@ void GameWindow::onHandEnd(const EndHand& endHand)
         qCWarning(lcGame) << "m_table not set";
         return;
     }
-    addSystemLine(mahjongMessage(endHand));
     const bool won = endHand.endType >= 1 && endHand.endType <= 3;
+    addSystemLine([won, declarers = mahjongDeclarers(endHand)] { return mahjongMessage(won, declarers); });
     playSound(won ? SoundEffect::Mahjong : SoundEffect::Washout);
     if (endHand.gameOver)
         m_sideBar->setWindRound(-1);

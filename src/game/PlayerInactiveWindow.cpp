@@ -65,7 +65,7 @@ void PlayerInactiveWindow::retranslateUi()
     Form& f = *m_form;
     f.content->setWindowTitle(QCoreApplication::translate("PlayerInactiveWidget", "Player inactive"));
     f.mainText->setText(QCoreApplication::translate("PlayerInactiveWidget",
-        "You  have been inactive, and will therefore automatically stand down. Please press "
+        "You have been inactive, and will therefore automatically stand down. Please press "
         "reactivate to regain control."));
     f.reactivateButton->setText(QCoreApplication::translate("PlayerInactiveWidget", "Reactivate"));
     f.leaveButton->setText(QCoreApplication::translate("PlayerInactiveWidget", "Leave Table"));

@@ -2,6 +2,7 @@
 
 #include "table/GameClock.h"
 
+#include <QEvent>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -23,11 +24,33 @@ SystemLinesChatRoom::~SystemLinesChatRoom() = default;
 
 void SystemLinesChatRoom::addSystemMessage(const QString& text)
 {
+    addLine([text] { return text; });
+}
+
+void SystemLinesChatRoom::addClientLine(const std::function<QString()>& text)
+{
+    addLine(text);
+}
+
+void SystemLinesChatRoom::addLine(const std::function<QString()>& text)
+{
     // Every client stamps by the server's clock, so that lines agree between players.
     const QString stamp = m_clock->now().toLocalTime().toString(QStringLiteral("HH:mm:ss"));
     // A list item shows plain text: names inside system lines stay as typed.
-    m_list->addItem(QStringLiteral("[%1] %2").arg(stamp, text));
+    m_list->addItem(QStringLiteral("[%1] %2").arg(stamp, text()));
+    m_rows.emplace_back(stamp, text);
     m_list->scrollToBottom();
+}
+
+void SystemLinesChatRoom::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        for (int row = 0; row < m_list->count() && row < int(m_rows.size()); ++row) {
+            const auto& [stamp, text] = m_rows[std::size_t(row)];
+            m_list->item(row)->setText(QStringLiteral("[%1] %2").arg(stamp, text()));
+        }
+    }
+    TableChatRoom::changeEvent(event);
 }
 
 void SystemLinesChatRoom::joinTableRoom(qint32 tableId)

@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class GameClock;
 class QListWidget;
 
@@ -18,6 +21,7 @@ public:
     void setHiddenNotices(int notices) override { m_hiddenNotices = notices; }
     int hiddenNotices() const { return m_hiddenNotices; }
     void addSystemMessage(const QString& text) override;
+    void addClientLine(const std::function<QString()>& text) override;
     void joinTableRoom(qint32 tableId) override;
     void leaveRoom() override;
     bool isJoined() const override { return m_joinedTable != -1; }
@@ -30,8 +34,15 @@ public:
     // The lines as shown, oldest first.
     QStringList lines() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void addLine(const std::function<QString()>& text);
+
     QListWidget* m_list;
+    // Each row's stamp and text, so that a change of language rewrites the client's lines.
+    std::vector<std::pair<QString, std::function<QString()>>> m_rows;
     const GameClock* m_clock;
     int m_hiddenNotices = 0;
     qint32 m_joinedTable = -1;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 // The table's chat room as the side bar shows it. The chat client supplies the real room;
 // SystemLinesChatRoom stands in until then.
 class TableChatRoom : public QWidget {
@@ -23,6 +25,8 @@ public:
     virtual void setHiddenNotices(int notices) = 0;
     // A system line in plain text (the room escapes it), stamped with the current server time.
     virtual void addSystemMessage(const QString& text) = 0;
+    // A line the client writes: rooms that can ask text again after a change of language do.
+    virtual void addClientLine(const std::function<QString()>& text) { addSystemMessage(text()); }
     // The room "table-<id>".
     virtual void joinTableRoom(qint32 tableId) = 0;
     virtual void leaveRoom() = 0;

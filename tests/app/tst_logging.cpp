@@ -3,6 +3,7 @@
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -79,6 +80,7 @@ private slots:
     void lineFormat();
     void filtering_data();
     void filtering();
+    void sessionLine_data();
     void sessionLine();
     void rotation();
     void previousLogNotKeptIsSaid();
@@ -177,16 +179,28 @@ void TestLogging::filtering()
     QCOMPARE(boxes.boxes.size(), expected.contains(" [CRIT ] critical other") ? 1 : 0);
 }
 
+void TestLogging::sessionLine_data()
+{
+    QTest::addColumn<QDateTime>("started");
+    QTest::addColumn<QString>("line");
+
+    QTest::addRow("evening") << QDateTime(QDate(2026, 12, 13), QTime(21, 5, 7), Qt::UTC)
+                             << " [INFO ]  Session started at 2026-12-13 21:05:07 UTC, build abc123 2026-12-12 08:00";
+    QTest::addRow("small hours") << QDateTime(QDate(2027, 1, 2), QTime(0, 4, 9),
+        Qt::UTC) << " [INFO ]  Session started at 2027-01-02 00:04:09 UTC, build abc123 2026-12-12 08:00";
+}
+
 void TestLogging::sessionLine()
 {
+    QFETCH(QDateTime, started);
+    QFETCH(QString, line);
     {
         HandlerScope scope { QString() };
-        logInfo() << "Session started at" << QStringLiteral("2026-12-12") << "abc123 2026-12-12 08:00";
+        logInfo().noquote() << sessionStartText(started, QStringLiteral("abc123 2026-12-12 08:00"));
     }
     const QStringList lines = logLines();
     QCOMPARE(lines.size(), 1);
-    QCOMPARE(
-        withoutTime(lines[0]), QStringLiteral(" [INFO ]  Session started at \"2026-12-12\" abc123 2026-12-12 08:00"));
+    QCOMPARE(withoutTime(lines[0]), line);
 }
 
 void TestLogging::rotation()

@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -110,6 +111,8 @@ private slots:
     void timeToStartTitle_data();
     void timeToStartTitle();
     void formatsUseLocalTime();
+    void formatsFollowTheLanguage_data();
+    void formatsFollowTheLanguage();
     void placeholderTexts();
 
     void elideMiddleChars_data();
@@ -282,14 +285,54 @@ void TestUtils::formatsUseLocalTime()
 {
     // 20:30 UTC is 05:30 the next day in the test's zone (UTC+9).
     const QDateTime utc(QDate(2024, 1, 1), QTime(20, 30), Qt::UTC);
-    const QLocale system = QLocale::system();
-    QCOMPARE(Utils::formatDate(utc), system.toString(QDate(2024, 1, 2), QLocale::ShortFormat));
-    QCOMPARE(Utils::formatTime(utc), system.toString(QTime(5, 30), QLocale::ShortFormat));
+    const QLocale locale;
+    QCOMPARE(Utils::formatDate(utc), locale.toString(QDate(2024, 1, 2), QLocale::ShortFormat));
+    QCOMPARE(Utils::formatTime(utc), locale.toString(QTime(5, 30), QLocale::ShortFormat));
     QCOMPARE(Utils::formatDateTime(utc),
-        system.toString(QDateTime(QDate(2024, 1, 2), QTime(5, 30), Qt::LocalTime), QLocale::ShortFormat));
+        locale.toString(QDateTime(QDate(2024, 1, 2), QTime(5, 30), Qt::LocalTime), QLocale::ShortFormat));
     // The same instant given in another zone reads the same.
     QCOMPARE(Utils::formatDateTime(utc.toOffsetFromUtc(-4 * 3600)), Utils::formatDateTime(utc));
     QVERIFY(Utils::formatDateTime(QDateTime()).isEmpty());
+}
+
+void TestUtils::formatsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale"); // as the language switch sets it
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("dateTime");
+
+    QTest::addRow("en") << "en"
+                        << "1/2/24"
+                        << "9:05 PM"
+                        << "1/2/24 9:05 PM";
+    QTest::addRow("ja") << "ja"
+                        << "2024/01/02"
+                        << "21:05"
+                        << "2024/01/02 21:05";
+    QTest::addRow("zh") << "zh"
+                        << "2024/1/2"
+                        << "21:05"
+                        << "2024/1/2 21:05";
+    QTest::addRow("zh_TW") << "zh_TW"
+                           << "2024/1/2"
+                           << "下午9:05"
+                           << "2024/1/2 下午9:05";
+}
+
+void TestUtils::formatsFollowTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, dateTime);
+    // 12:05 UTC is 21:05 in the test's zone; the system locale stays what it is.
+    const QDateTime utc(QDate(2024, 1, 2), QTime(12, 5), Qt::UTC);
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    QCOMPARE(Utils::formatDate(utc), date);
+    QCOMPARE(Utils::formatTime(utc), time);
+    QCOMPARE(Utils::formatDateTime(utc), dateTime);
 }
 
 void TestUtils::placeholderTexts()

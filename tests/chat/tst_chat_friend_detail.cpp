@@ -161,6 +161,8 @@ void TestChatFriendDetail::buttons()
     pane.window.clear();
     QVERIFY(!remove->isEnabled());
     QCOMPARE(pane.window.playerId(), -1);
+    // No friend shown, none named.
+    QCOMPARE(pane.window.windowTitle(), QStringLiteral("Friend Details"));
     QVERIFY(mjtest::click(message));
     QCOMPARE(chats.count(), 1);
 }

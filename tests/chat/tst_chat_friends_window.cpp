@@ -19,7 +19,9 @@
 #include "xmpp/XMPPRosterModel.h"
 #include "xmppclient/ScriptedSession.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -70,6 +72,40 @@ struct Tab {
     FriendsWindow window { &session.client, &roster, &db, nullptr };
 };
 
+// The texts the tab shows, by the object that shows them; players' names are left out.
+QMap<QString, QString> shownTexts(QWidget* root, const QStringList& names)
+{
+    QMap<QString, QString> texts;
+    const auto keep = [&](const QObject* object, const char* what, const QString& text) {
+        if (text.isEmpty() || names.contains(text))
+            return;
+        const QString key = object->objectName() + QLatin1Char('.') + QLatin1String(what);
+        QString unique = key;
+        for (int n = 2; texts.contains(unique); ++n)
+            unique = key + QLatin1Char('#') + QString::number(n);
+        texts.insert(unique, text);
+    };
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(root) && widget != root)
+            continue;
+        if (widget->isWindow())
+            keep(widget, "windowTitle", widget->windowTitle());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            keep(label, "text", label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            keep(button, "text", button->text());
+        if (auto* group = qobject_cast<QGroupBox*>(widget))
+            keep(group, "title", group->title());
+    }
+    for (QAction* action : root->findChildren<QAction*>()) {
+        keep(action, "text", action->text());
+        keep(action, "toolTip", action->toolTip());
+    }
+    return texts;
+}
+
 }
 
 class TestChatFriendsWindow : public QObject {
@@ -83,6 +119,8 @@ private slots:
     void addFromSearch_data();
     void addFromSearch();
     void searchFollowsSession();
+    void showsTheChosenLanguage_data();
+    void showsTheChosenLanguage();
 
 private:
     mjtest::TestCa m_ca;
@@ -259,6 +297,53 @@ void TestChatFriendsWindow::searchFollowsSession()
     QCOMPARE(opened, 1);
     tab.session.client.disconnect();
     QTRY_VERIFY(!edit->isEnabled() && !button->isEnabled());
+}
+
+void TestChatFriendsWindow::showsTheChosenLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("friends"); // the list's title
+    QTest::addColumn<QString>("status"); // the shown friend's status
+
+    QTest::addRow("ja") << "ja" << QStringLiteral("フレンド") << QStringLiteral("オフライン");
+    QTest::addRow("zh") << "zh" << QStringLiteral("好友") << QStringLiteral("离线");
+    QTest::addRow("zh_TW") << "zh_TW" << QStringLiteral("好友") << QStringLiteral("離線");
+}
+
+void TestChatFriendsWindow::showsTheChosenLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, friends);
+    QFETCH(QString, status);
+
+    Tab tab(m_ca);
+    tab.select(1);
+    tab.window.resize(591, 400);
+    tab.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tab.window));
+    const QStringList names { QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Dee") };
+    const QMap<QString, QString> english = shownTexts(&tab.window, names);
+    QVERIFY(english.size() >= 10);
+
+    auto restore = qScopeGuard([this] { QVERIFY(m_translations.setLanguage(QStringLiteral("en"))); });
+    QVERIFY(m_translations.setLanguage(language));
+    QCoreApplication::sendPostedEvents();
+    const QMap<QString, QString> shown = shownTexts(&tab.window, names);
+
+    // Every text the tab showed in English now reads in the chosen language.
+    QCOMPARE(shown.keys(), english.keys());
+    QStringList untranslated;
+    for (auto it = english.cbegin(); it != english.cend(); ++it) {
+        if (shown.value(it.key()) == it.value())
+            untranslated << it.key() + QStringLiteral(": ") + it.value();
+    }
+    QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+    QCOMPARE(tab.window.findChild<QGroupBox*>(QStringLiteral("friendListGroup"))->title(), friends);
+    QCOMPARE(tab.window.detail()->findChild<QLabel*>(QStringLiteral("presenceAndStatusLabel"))->text(), status);
+    // The new texts get their room once the layout has run.
+    const auto* label = tab.window.findChild<QLabel*>(QStringLiteral("label"));
+    QTRY_VERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(!mjtest::grab(&tab.window, QStringLiteral("friends-") + language).isEmpty());
 }
 
 MJ_TEST_MAIN(TestChatFriendsWindow)

@@ -1,8 +1,10 @@
 // The chat transcript: date lines, time order with one delayed rebuild, lines of the same
-// time, the line cap, sender links and menus, escaping and the colour properties.
+// time, the line cap, sender links and menus, escaping and the colour properties, and a change
+// of language that rewrites times, dates and the client's own lines.
 
 #include "ChatLineCheck.h"
 #include "app/Identity.h"
+#include "app/TranslationsManager.h"
 #include "base/Utils.h"
 #include "chat/ChatOutputWidget.h"
 #include "support/TestEnv.h"
@@ -12,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
@@ -61,6 +64,8 @@ class TestChatOutput : public QObject {
 private slots:
     void initTestCase();
     void dateLines();
+    void languageSwitchRewritesLines_data();
+    void languageSwitchRewritesLines();
     void olderLineRebuildsOnce();
     void sameTimeLinesBothStay();
     void keepsLastLines();
@@ -82,6 +87,47 @@ void TestChatOutput::initTestCase()
     registerResourceBundles();
     setupSearchPaths({});
     QDir::setSearchPaths(QStringLiteral("textimages"), { QStringLiteral("resources:/text-images") });
+}
+
+void TestChatOutput::languageSwitchRewritesLines_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString person = QStringLiteral("ann: see you at 9 PM");
+    const QString server = QStringLiteral("Server restarts at 22:00");
+    QTest::addRow("ja") << "ja"
+                        << QStringList { "2026/03/01", "(21:05) " + person, QStringLiteral("接続されていません"),
+                               server };
+    QTest::addRow("zh") << "zh" << QStringList { "2026/3/1", "(21:05) " + person, QStringLiteral("未连接"), server };
+    QTest::addRow("zh_TW") << "zh_TW"
+                           << QStringList { "2026/3/1", QStringLiteral("(下午9:05) ") + person,
+                                  QStringLiteral("未連線"), server };
+}
+
+void TestChatOutput::languageSwitchRewritesLines()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, shown);
+
+    TranslationsManager translations;
+    QVERIFY(translations.setLanguage(QStringLiteral("en")));
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
+    ChatOutputWidget view;
+    view.addMessage(at(1, 21, 5), QStringLiteral("ann"), QStringLiteral("see you at 9 PM"), ChatOutputWidget::User);
+    view.addSystemMessage(at(1, 21, 6), [] { return QCoreApplication::translate("ChatWindow", "Not connected"); });
+    // The server's own text is shown as it came.
+    view.addSystemMessage(at(1, 21, 7), QStringLiteral("Server restarts at 22:00"));
+    QCOMPARE(blocks(view),
+        QStringList({ "3/1/26", "(9:05 PM) ann: see you at 9 PM", "Not connected", "Server restarts at 22:00" }));
+
+    QVERIFY(translations.setLanguage(language));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(blocks(view), shown);
+    // Lines after the switch join in the same language.
+    view.addMessage(at(1, 21, 8), QStringLiteral("bob"), QStringLiteral("ok"), ChatOutputWidget::User);
+    QCOMPARE(blocks(view).constLast(), line(at(1, 21, 8), QStringLiteral("bob"), QStringLiteral("ok")));
+    QVERIFY(blocks(view).constLast().startsWith(shown[1].left(4)));
 }
 
 void TestChatOutput::dateLines()

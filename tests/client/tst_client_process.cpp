@@ -1,7 +1,7 @@
 #include "support/ChildProcess.h"
 #include "support/TestEnv.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -133,14 +133,14 @@ void TestClientProcess::secondCopyIsRefused()
     const QString log = childLogDir() + "/mahjong.log";
     QTRY_VERIFY_WITH_TIMEOUT(readFile(log).contains("Session started at"), 20000);
     const QByteArray firstLog = readFile(log);
-    // The first line is the session line: time, info tag, the date in quotes, the build.
+    // The first line is the session line: time, info tag, the start's date and time, the build.
     const QString sessionLine = QString::fromUtf8(firstLog.left(firstLog.indexOf('\n')));
     const QRegularExpression sessionForm(QStringLiteral(
-        "^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d \\[INFO \\]  Session started at \"(\\d{4}-\\d\\d-\\d\\d)\" \\S+ "
-        "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"));
+        "^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d \\[INFO \\]  Session started at "
+        "(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) \\S+, build \\S+ \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d$"));
     const QRegularExpressionMatch session = sessionForm.match(sessionLine);
     QVERIFY2(session.hasMatch(), qPrintable(sessionLine));
-    QVERIFY(QDate::fromString(session.captured(1), QStringLiteral("yyyy-MM-dd")).isValid());
+    QVERIFY(QDateTime::fromString(session.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
 
     // Install mode takes no lock, so a running copy does not refuse it.
     const mjtest::ChildResult install = mjtest::runChild(mjtest::clientBinary(), { "--install" });

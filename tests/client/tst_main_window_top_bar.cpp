@@ -3,6 +3,7 @@
 // inside the window, the own avatar, and the clock with the next-tournament countdown.
 #include "account/PlayerDb.h"
 #include "app/Identity.h"
+#include "app/TranslationsManager.h"
 #include "base/Clock.h"
 #include "base/Utils.h"
 #include "client/MainWindow.h"
@@ -321,6 +322,21 @@ void TestMainWindowTopBar::clockAndNextTournament()
     clock.advance((3 * 60 + 10) * 60 * 1000);
     QTRY_COMPARE(time->text(), QStringLiteral("Local time is %1").arg(Utils::formatDateTime(utc(15, 10))));
     QTRY_COMPARE(next->text(), QStringLiteral("Tournament starts in: 2h and 50 min(s)"));
+
+    // A change of language shows at once, in the language's date format, not at the next tick.
+    {
+        const QLocale before;
+        TranslationsManager translations;
+        const auto restore = qScopeGuard([&] {
+            QVERIFY(translations.setLanguage(QStringLiteral("en")));
+            QLocale::setDefault(before);
+        });
+        QVERIFY(translations.setLanguage(QStringLiteral("ja")));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(time->text(), QStringLiteral("現地時刻 %1").arg(Utils::formatDateTime(utc(15, 10))));
+        QVERIFY2(time->text().startsWith(QStringLiteral("現地時刻 2024/03/0")), qPrintable(time->text()));
+        QVERIFY2(next->text().startsWith(QStringLiteral("トーナメント開始まで: ")), qPrintable(next->text()));
+    }
     // None left: the countdown goes.
     clock.advance(3 * 60 * 60 * 1000);
     QTRY_COMPARE(time->text(), QStringLiteral("Local time is %1").arg(Utils::formatDateTime(utc(18, 10))));

@@ -799,7 +799,7 @@ void TestSeatWindows::inactiveForm()
     QCOMPARE(w.windowTitle(), QStringLiteral("Player inactive"));
     QVERIFY(w.closeButton()->isHidden());
     QCOMPARE(text(&w, "mainText"),
-        QStringLiteral("You  have been inactive, and will therefore automatically stand down. Please press reactivate "
+        QStringLiteral("You have been inactive, and will therefore automatically stand down. Please press reactivate "
                        "to regain control."));
     QVERIFY(child(&w, "mainText")->wordWrap());
     QCOMPARE(buttonText(&w, "reactivateButton"), QStringLiteral("Reactivate"));

@@ -158,6 +158,7 @@ private slots:
     void roundTimeTicks();
     void contextMenu();
     void chatRoom();
+    void chatRoomRewritesClientLines();
     void namesAndPicturesFollowTheDirectory();
     void clearKeepsLabels();
     void retranslation();
@@ -708,6 +709,30 @@ void TestSideBar::clearKeepsLabels()
     // With the table record gone, a refresh changes nothing.
     f.bar->setHandId(6);
     QCOMPARE(f.bar->label("handId"), QStringLiteral("Hand Id: 5"));
+}
+
+void TestSideBar::chatRoomRewritesClientLines()
+{
+    Fixture f(table(0, 0));
+    auto* room = qobject_cast<SystemLinesChatRoom*>(f.bar->chatRoom());
+    QVERIFY(room);
+    f.bar->forwardToConference(QStringLiteral("Mei sat down"));
+    room->addClientLine([] { return QCoreApplication::translate("GameWindow", "Hand started"); });
+    const QString stamp = f.clock.current.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+    const QStringList english { "[" + stamp + "] Mei sat down", "[" + stamp + "] Hand started" };
+    QCOMPARE(room->lines(), english);
+
+    // The client's line follows the language; the server's stays as it came.
+    mjtest::MarkingTranslator translator("GameWindow");
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(room->lines(), (QStringList { english[0], "[" + stamp + "] ~Hand started" }));
+    room->addClientLine([] { return QCoreApplication::translate("GameWindow", "Table round ended"); });
+    QCOMPARE(room->lines().constLast(), "[" + stamp + "] ~Table round ended");
+
+    QVERIFY(QCoreApplication::removeTranslator(&translator));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(room->lines(), (english + QStringList { "[" + stamp + "] Table round ended" }));
 }
 
 void TestSideBar::retranslation()

@@ -1,10 +1,13 @@
 // Every translatable text of the sources must be translated, and finished, in every
-// language file; the language files must not keep texts the sources no longer have.
+// language file; the language files must not keep texts the sources no longer have; and no
+// text may reach translate() in a way lupdate does not collect.
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -82,6 +85,98 @@ TsFile readTs(const QString& path)
     return ts;
 }
 
+// The top-level arguments of the call whose parenthesis opens at `open`.
+QStringList callArguments(const QString& code, qsizetype open)
+{
+    QStringList arguments;
+    QString current;
+    int depth = 0;
+    for (qsizetype i = open + 1; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'"') {
+            const qsizetype from = i;
+            for (++i; i < code.size() && code[i] != u'"'; ++i) {
+                if (code[i] == u'\\')
+                    ++i;
+            }
+            current += code.mid(from, i - from + 1);
+            continue;
+        }
+        if (depth == 0 && (c == u',' || c == u')')) {
+            arguments << current.trimmed();
+            current.clear();
+            if (c == u')')
+                break;
+            continue;
+        }
+        if (c == u'(' || c == u'[' || c == u'{')
+            ++depth;
+        else if (c == u')' || c == u']' || c == u'}')
+            --depth;
+        current += c;
+    }
+    return arguments;
+}
+
+struct Helper {
+    QString name;
+    int textArgument;
+};
+
+// Functions that hand one of their `const char*` parameters to translate() or tr() as the text.
+QList<Helper> forwardingHelpers(const QString& code)
+{
+    QList<Helper> helpers;
+    static const QRegularExpression header(QStringLiteral("(\\w+)\\s*\\(([^;{}()]*)\\)\\s*(?:const\\s*)?\\{"));
+    static const QRegularExpression parameter(QStringLiteral("^const\\s+char\\s*\\*\\s*(?:const\\s+)?(\\w+)"));
+    for (auto match = header.globalMatch(code); match.hasNext();) {
+        const QRegularExpressionMatch function = match.next();
+        qsizetype end = function.capturedEnd();
+        for (int depth = 1; end < code.size() && depth > 0; ++end) {
+            if (code[end] == u'{')
+                ++depth;
+            else if (code[end] == u'}')
+                --depth;
+        }
+        const QString body = code.mid(function.capturedEnd(), end - function.capturedEnd());
+        const QStringList parameters = function.captured(2).split(u',');
+        for (int index = 0; index < parameters.size(); ++index) {
+            const QRegularExpressionMatch p = parameter.match(parameters[index].trimmed());
+            if (!p.hasMatch())
+                continue;
+            const QString name = QRegularExpression::escape(p.captured(1));
+            const QRegularExpression forwarded(
+                QStringLiteral("(?:translate\\(\\s*[^,()]+,|\\btr\\()\\s*%1\\s*[,)]").arg(name));
+            if (body.contains(forwarded))
+                helpers << Helper { function.captured(1), index };
+        }
+    }
+    return helpers;
+}
+
+// Texts written as a literal in a call of a forwarding helper: lupdate only sees literals in
+// tr(), translate() and the QT_*_NOOP markers, so these never reach the language files.
+QStringList uncollectedTexts(const QString& code, const QString& where)
+{
+    QStringList found;
+    for (const Helper& helper : forwardingHelpers(code)) {
+        const QRegularExpression call(
+            QStringLiteral("(?<![\\w.>:])%1\\s*\\(").arg(QRegularExpression::escape(helper.name)));
+        for (auto match = call.globalMatch(code); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            const QStringList arguments = callArguments(code, m.capturedEnd() - 1);
+            if (helper.textArgument >= arguments.size() || !arguments[helper.textArgument].startsWith(u'"'))
+                continue;
+            const qsizetype line = code.left(m.capturedStart()).count(u'\n') + 1;
+            found << QStringLiteral("%1:%2: %3(%4)")
+                         .arg(where)
+                         .arg(line)
+                         .arg(helper.name, arguments[helper.textArgument]);
+        }
+    }
+    return found;
+}
+
 }
 
 class TestTranslationsComplete : public QObject {
@@ -89,6 +184,9 @@ class TestTranslationsComplete : public QObject {
 private slots:
     void languageFile_data();
     void languageFile();
+    void uncollectedTexts_data();
+    void uncollectedTexts();
+    void everyTextIsCollected();
 };
 
 void TestTranslationsComplete::languageFile_data()
@@ -131,6 +229,70 @@ void TestTranslationsComplete::languageFile()
     }
     problems.sort();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+}
+
+void TestTranslationsComplete::uncollectedTexts_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("found");
+
+    QTest::addRow("helper given a literal")
+        << "QString formText(const char* text)\n{\n    return QCoreApplication::translate(\"View\", text);\n}\n"
+           "void View::retranslate()\n{\n    m_label->setText(formText(\"Friends\"));\n}\n"
+        << QStringList { "x.cpp:7: formText(\"Friends\")" };
+    QTest::addRow("helper named tr with comment")
+        << "QString tr(const char* text, const char* comment = nullptr)\n{\n"
+           "    return QCoreApplication::translate(\"Mahjong\", text, comment);\n}\n"
+           "QString f() { return tr(\"East \\\"wind\\\"\"); }\n"
+        << QStringList { "x.cpp:5: tr(\"East \\\"wind\\\"\")" };
+    QTest::addRow("helper given marked texts")
+        << "const char* const names[] = { QT_TRANSLATE_NOOP(\"Mahjong\", \"East\") };\n"
+           "QString tr(const char* text)\n{\n    return QCoreApplication::translate(\"Mahjong\", text);\n}\n"
+           "QString f(int i) { return tr(names[i]); }\n"
+        << QStringList {};
+    QTest::addRow("literal translate") << "void View::retranslate()\n{\n"
+                                          "    m_label->setText(QCoreApplication::translate(\"View\", \"Friends\"));\n"
+                                          "    m_button->setText(tr(\"Find\"));\n}\n"
+                                       << QStringList {};
+    QTest::addRow("literal context, variable text")
+        << "template <std::size_t N>\nQString nameOf(const char* context, const std::array<const char*, N>& names, int "
+           "v)\n"
+           "{\n    return QCoreApplication::translate(context, names[v]);\n}\n"
+           "QString f(int v) { return nameOf(\"TableInfo\", rulesetNames, v); }\n"
+        << QStringList {};
+    QTest::addRow("literal second argument") << "QString text(int n, const char* text)\n{\n"
+                                                "    return QCoreApplication::translate(\"View\", text).arg(n);\n}\n"
+                                                "QString f() { return text(3, \"%1 (x, y)\"); }\n"
+                                             << QStringList { "x.cpp:5: text(\"%1 (x, y)\")" };
+    QTest::addRow("parameter used otherwise")
+        << "QString label(const char* key)\n{\n    return QString::fromLatin1(key) + tr(\"Find\");\n}\n"
+           "QString f() { return label(\"k\"); }\n"
+        << QStringList {};
+}
+
+void TestTranslationsComplete::uncollectedTexts()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, found);
+    QCOMPARE(::uncollectedTexts(code, "x.cpp"), found);
+}
+
+void TestTranslationsComplete::everyTextIsCollected()
+{
+    const QString source = mjtest::sourceDir();
+    QVERIFY(!source.isEmpty());
+    QStringList problems;
+    int files = 0;
+    for (QDirIterator it(source + "/src", { "*.cpp", "*.h" }, QDir::Files, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile file(it.next());
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        problems << ::uncollectedTexts(
+            QString::fromUtf8(file.readAll()), QDir(source).relativeFilePath(file.fileName()));
+        ++files;
+    }
+    QVERIFY(files > 100);
+    QVERIFY2(problems.isEmpty(), qPrintable("not collected by lupdate:\n" + problems.join('\n')));
 }
 
 MJ_TEST_MAIN_CORE(TestTranslationsComplete)
