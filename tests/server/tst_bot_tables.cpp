@@ -773,16 +773,19 @@ void TestBotTables::demoBinaryOptions_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addRow("negative delay") << QStringList { "--bot-delay", "-5" } << 2;
-    QTest::addRow("delay not a number") << QStringList { "--bot-delay", "soon" } << 2;
-    QTest::addRow("seed not a number") << QStringList { "--seed", "x" } << 2;
-    QTest::addRow("seed and delay") << QStringList { "--seed", "11", "--bot-delay", "0" } << 0;
+    QTest::addColumn<bool>("traced");
+    QTest::addRow("negative delay") << QStringList { "--bot-delay", "-5" } << 2 << false;
+    QTest::addRow("delay not a number") << QStringList { "--bot-delay", "soon" } << 2 << false;
+    QTest::addRow("seed not a number") << QStringList { "--seed", "x" } << 2 << false;
+    QTest::addRow("seed and delay") << QStringList { "--seed", "11", "--bot-delay", "0" } << 0 << false;
+    QTest::addRow("traced") << QStringList { "--seed", "11", "--bot-delay", "0", "--trace" } << 0 << true;
 }
 
 void TestBotTables::demoBinaryOptions()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
+    QFETCH(bool, traced);
     const QString binary = qEnvironmentVariable("MJ_DEMO_SERVER");
     if (binary.isEmpty() || !QFileInfo::exists(binary))
         MJ_SKIP_UNAVAILABLE("the mj_fakeserver_demo binary");
@@ -814,6 +817,10 @@ void TestBotTables::demoBinaryOptions()
     cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
     QVERIFY(QTest::qWaitFor([&] { return cm.isLoggedIn(); }, 5000));
     const QStringList fromBinary = pondsWhenWatched(cm, 1003);
+    // Quiet unless asked: a line for every message would bury the client's own lines.
+    demo.waitForReadyRead(200);
+    const QString output = QString::fromUtf8(demo.readAll());
+    QCOMPARE(output.contains(QStringLiteral("received class")), traced);
     demo.kill();
     demo.waitForFinished(5000);
     Client c(fastOptions(11));

@@ -69,8 +69,11 @@ int main(int argc, char** argv)
         QStringLiteral("demo-chat"));
     const QCommandLineOption chatAccountsOption(QStringLiteral("chat-accounts"),
         QStringLiteral("Prints the demo chat accounts (player id, a tab, screen name; one a line) and ends."));
-    parser.addOptions({ portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption,
-        botDelayOption, tournamentOption, chatServerOption, chatCaOption, chatPasswordOption, chatAccountsOption });
+    const QCommandLineOption traceOption(QStringLiteral("trace"),
+        QStringLiteral("Prints every message received from the client (its class and size); quiet without it."));
+    parser.addOptions(
+        { portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption, botDelayOption,
+            tournamentOption, chatServerOption, chatCaOption, chatPasswordOption, chatAccountsOption, traceOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -181,6 +184,8 @@ int main(int argc, char** argv)
             << " changes per second" << Qt::endl;
     } else {
         out << "bot tables: seed " << options.seed << ", bot delay " << options.botDelayMs << " ms" << Qt::endl;
+    }
+    if (parser.isSet(traceOption)) {
         demo.setLog([&out](const message_t& m) {
             out << "received class " << (m.empty() ? 0 : m.front()) << " (" << m.size() << " bytes)" << Qt::endl;
         });
