@@ -216,6 +216,12 @@ bool DemoLobby::subscribed(const DemoTable& table) const
         [&](const std::string& path) { return covers(path, table.address); });
 }
 
+const DemoTable* DemoLobby::table(std::int32_t tableId) const
+{
+    const auto it = std::find_if(m_tables.begin(), m_tables.end(), [&](const DemoTable& t) { return t.id == tableId; });
+    return it == m_tables.end() ? nullptr : &*it;
+}
+
 bool DemoLobby::setSeated(std::int32_t tableId, std::int16_t seated)
 {
     const auto it = std::find_if(m_tables.begin(), m_tables.end(), [&](const DemoTable& t) { return t.id == tableId; });
@@ -238,7 +244,7 @@ void DemoLobby::changeTables()
     if (!m_push)
         return;
     m_changeCredit += m_changesPerTick;
-    const auto visible = [this](const DemoTable& t) { return subscribed(t); };
+    const auto visible = [this](const DemoTable& t) { return subscribed(t) && m_kept.count(t.id) == 0; };
     LobbyChange change;
     for (; m_changeCredit >= 1; m_changeCredit -= 1) {
         if (!m_churn->step(m_tables, visible, change)) {

@@ -73,6 +73,10 @@ public:
     void reset();
 
     const std::vector<DemoTable>& tables() const { return m_tables; }
+    // The table with this id, or null.
+    const DemoTable* table(std::int32_t tableId) const;
+    // A table whose seats a table session keeps from now on: the churn leaves it alone.
+    void keep(std::int32_t tableId) { m_kept.insert(tableId); }
     // Sets a table's seated count (the table sessions keep it in step with their seats) and
     // announces the change to a subscribed client; false for an unknown table.
     bool setSeated(std::int32_t tableId, std::int16_t seated);
@@ -99,6 +103,7 @@ private:
     styx::lobby_structure m_tree;
     std::string m_chatServer = "127.0.0.1:5222";
     std::set<std::string> m_subscriptions;
+    std::set<std::int32_t> m_kept;
     Push m_push;
     QTimer m_seatTimer;
     std::unique_ptr<LobbyChurn> m_churn;

@@ -65,6 +65,9 @@ public:
 
     // The session of a demo table or of a tournament's table, or null.
     TableSession* table(std::int32_t tableId);
+    // The same, and for a table of the large lobby a session made on its first use, with bots
+    // in the seats the lobby lists as taken; null for a table the lobby does not have.
+    TableSession* sessionFor(std::int32_t tableId);
     DemoTournaments& tournaments() { return m_lobby.tournaments(); }
     // The server's clock (time answers, tournaments); the tournaments are made again,
     // timed from it, so a test sets it before scripting them.
