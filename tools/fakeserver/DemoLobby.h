@@ -83,6 +83,9 @@ public:
     // The lobby tree as the server sends it: the levels the table paths have, with the
     // regular "Kansai" node flagged.
     const styx::lobby_structure& lobbyTree() const { return m_tree; }
+    // Where the demo's web pages are ("https://127.0.0.1:<port>"); page requests are answered
+    // with addresses there. Without it they get empty addresses and no account pages.
+    void setWebBase(const std::string& base) { m_webBase = base; }
     // The chat server ("host:port") the client configuration names.
     void setChatServer(const std::string& address) { m_chatServer = address; }
     // The tables under a lobby path ("101/Regular" covers "101/Regular/...").
@@ -96,12 +99,14 @@ public:
 private:
     std::vector<message_t> answerService(std::int32_t seq, const std::string& serviceId, const message_t& inner);
     std::vector<message_t> answerLocalService(std::int32_t seq, const message_t& inner);
+    std::string pageUrl(const styx::web_page_request& request) const;
     void changeTables();
     bool subscribed(const DemoTable& table) const;
 
     std::vector<DemoTable> m_tables;
     styx::lobby_structure m_tree;
     std::string m_chatServer = "127.0.0.1:5222";
+    std::string m_webBase;
     std::set<std::string> m_subscriptions;
     std::set<std::int32_t> m_kept;
     Push m_push;

@@ -1,5 +1,6 @@
 #include "fakeserver/DemoServer.h"
 
+#include "fakeserver/DemoPages.h"
 #include "fakeserver/GamePackets.h"
 
 #include "server/SessionPackets.h"
@@ -115,6 +116,17 @@ std::vector<message_t> DemoServer::watchAnswer(std::int32_t tableId)
 bool DemoServer::start(quint16 port)
 {
     return m_server.start(port);
+}
+
+bool DemoServer::startPages(const QSslCertificate& certificate, const QSslKey& key, quint16 port)
+{
+    auto pages = std::make_unique<WebHost>(certificate, key);
+    serveDemoPages(*pages);
+    if (!pages->start(port))
+        return false;
+    m_pages = std::move(pages);
+    m_lobby.setWebBase("https://127.0.0.1:" + std::to_string(m_pages->serverPort()));
+    return true;
 }
 
 TableSession* DemoServer::table(std::int32_t tableId)

@@ -8,6 +8,7 @@
 #include "fakeserver/DemoTournaments.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/TableSession.h"
+#include "fakeserver/WebHost.h"
 
 #include <QObject>
 
@@ -59,6 +60,11 @@ public:
 
     // Listens on the loopback address; port 0 picks a free one.
     bool start(quint16 port = 0);
+    // Serves the demo's web pages over https on 127.0.0.1 (port 0: a free one) with this
+    // certificate, and answers page requests with their addresses there.
+    bool startPages(const QSslCertificate& certificate, const QSslKey& key, quint16 port = 0);
+    // The pages' host once started, else null.
+    WebHost* pages() { return m_pages.get(); }
     quint16 port() const { return m_server.port(); }
     ScriptedServer& server() { return m_server; }
     DemoLobby& lobby() { return m_lobby; }
@@ -108,6 +114,7 @@ private:
     std::set<std::int32_t> m_heldWatches; // requests waiting for their answer
     std::int32_t m_nextPlayerId = 1000;
     std::function<void(const message_t&)> m_log;
+    std::unique_ptr<WebHost> m_pages;
 };
 
 }
