@@ -41,7 +41,7 @@ nav a.here { border-bottom: 2px solid #c8553d; }
 .note { background: #fff7d1; border: 1px solid #e0ca72; border-radius: 6px; padding: 10px 14px; margin: 12px 0; font-size: 14px; }
 .card { background: #fff; border-radius: 8px; box-shadow: 0 1px 3px rgba(0,0,0,.15); padding: 14px 20px; margin: 12px 0; }
 .amount { font-size: 30px; font-weight: bold; color: #1f5e4a; }
-button { background: #1f5e4a; color: #fff; border: 0; border-radius: 5px; padding: 8px 16px; font-size: 14px; margin: 4px 8px 4px 0; cursor: pointer; }
+button { font-family: inherit; background: #1f5e4a; color: #fff; border: 0; border-radius: 5px; padding: 8px 16px; font-size: 14px; margin: 4px 8px 4px 0; cursor: pointer; }
 button.quiet { background: #8a8272; }
 table { border-collapse: collapse; width: 100%; font-size: 14px; }
 td, th { padding: 6px 8px; border-bottom: 1px solid #e5dfd2; text-align: left; }
@@ -54,9 +54,10 @@ body.side main { margin: 10px auto; padding: 0 10px; }
 
 // Calls of the client's script object; outside the client they do nothing.
 const char* const script = R"(
-function callClient(name, argument) {
+function callClient(name) {
     if (window.client && typeof window.client[name] === "function") {
-        window.client[name](argument);
+        // Exactly the arguments given: a call with one too many does not reach the client.
+        window.client[name].apply(window.client, Array.prototype.slice.call(arguments, 1));
         return true;
     }
     return false;
@@ -104,10 +105,10 @@ std::map<QByteArray, QByteArray> pages()
     std::map<QByteArray, QByteArray> p;
     p["/account/deposit.html"] = page("Cashier",
         "<h1>Cashier</h1>" + accountNav("deposit")
-            + "<div class=\"note\">Demo accounts play with demo dollars. Every new login starts with $2,500.00; "
-              "buy-ins and tournament fees come off that balance and prizes go onto it.</div>"
-              "<div class=\"card\"><h2>Deposit</h2><p>Nothing to pay here: the demo needs no deposit. "
-              "Should your balance run low, log in again under a new name for a fresh $2,500.00.</p>"
+            + "<div class=\"note\">The demo account plays with demo dollars: it starts with $2,500.00, buy-ins and "
+              "tournament fees come off that balance and prizes go onto it.</div>"
+              "<div class=\"card\"><h2>Deposit</h2><p>Nothing to pay here: the demo needs no deposit and "
+              "takes no real money.</p>"
               "<table><tr><th>Method</th><th>Fee</th><th>Time</th></tr>"
               "<tr><td>Demo dollars</td><td>none</td><td>at once</td></tr></table></div>"
             + backButtons);
@@ -155,7 +156,7 @@ std::map<QByteArray, QByteArray> pages()
         "<h1>Reset password</h1><div class=\"card\"><p>The demo server checks no password, so there is none to "
         "reset: log in with any.</p></div><p><button onclick=\"callClient('close')\">Close</button></p>");
     p["/welcome-aboard.html"] = page("Welcome",
-        "<h1>Welcome aboard</h1><div class=\"card\"><p>Your demo account holds $2,500.00. Find a table in the "
+        "<h1>Welcome aboard</h1><div class=\"card\"><p>Your demo account starts with $2,500.00. Find a table in the "
         "lobby or register for a freeroll.</p></div><p><button onclick=\"toLobby()\">To the lobby</button>"
         "<button class=\"quiet\" onclick=\"toTournaments()\">Tournaments</button></p>");
     p["/side.html"] = page("Tonight",
