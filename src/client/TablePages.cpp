@@ -245,11 +245,16 @@ void TablePages::onTableUnavailableError(qint32, UsageReason reason)
         QCoreApplication::translate("MainWindow", "Table not accessible."));
 }
 
-void TablePages::onWatchTableFailed(qint32, const QString& reason)
+void TablePages::onWatchTableFailed(qint32 tableId, const QString& reason)
 {
     m_parts.waitCursor->pop();
+    // The server gives only a word; the player also learns what he can do.
+    const QString text = QCoreApplication::translate("MainWindow",
+        "Table %1 cannot be watched now (the server answered: %2).\nIt may have closed or be starting over. Choose "
+        "another table in the lobby, or try again in a little while.")
+                             .arg(tableNameOrId(tableId), reason);
     auto* box
-        = ModelessMsgBox::critical(m_parts.window, QCoreApplication::translate("MainWindow", "Watch Failed"), reason);
+        = ModelessMsgBox::critical(m_parts.window, QCoreApplication::translate("MainWindow", "Watch Failed"), text);
     box->textLabel()->setTextFormat(Qt::PlainText);
 }
 

@@ -631,15 +631,22 @@ void TestMainWindowSession::watchAnswers_data()
 {
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("title");
-    QTest::addRow("watched") << 0 << "";
-    QTest::addRow("already seated") << 3 << "Rejoin Table";
-    QTest::addRow("refused") << 1 << "Watch Failed";
+    QTest::addColumn<QString>("serverWord");
+    QTest::addRow("watched") << 0 << ""
+                             << "";
+    QTest::addRow("already seated") << 3 << "Rejoin Table"
+                                    << "";
+    QTest::addRow("refused") << 1 << "Watch Failed"
+                             << "Failed";
+    QTest::addRow("denied") << 2 << "Watch Failed"
+                            << "Denied";
 }
 
 void TestMainWindowSession::watchAnswers()
 {
     QFETCH(int, status);
     QFETCH(QString, title);
+    QFETCH(QString, serverWord);
     WindowSession s;
     DemoServer& demo = s.demo;
     demo.server().setResponder([&demo, status](const message_t& m) {
@@ -661,6 +668,17 @@ void TestMainWindowSession::watchAnswers()
     } else {
         QTRY_COMPARE(openBoxes(*s.window).size(), 1);
         QCOMPARE(titleOf(openBoxes(*s.window).front()), title);
+    }
+    if (!serverWord.isEmpty()) {
+        // A refusal names the table and the server's word, and says what the player can do.
+        const QString text = openBoxes(*s.window).front()->textLabel()->text();
+        const QString name = QString::fromStdString(s.demo.lobby().table(1003)->englishName)
+                                 .replace(QStringLiteral("{tableId}"), QStringLiteral("1003"));
+        QCOMPARE(text,
+            QStringLiteral(
+                "Table %1 cannot be watched now (the server answered: %2).\nIt may have closed or be starting "
+                "over. Choose another table in the lobby, or try again in a little while.")
+                .arg(name, serverWord));
     }
     // The mended fault: a refused watch takes its cursor back too.
     QTRY_VERIFY(s.cursorBalanced());

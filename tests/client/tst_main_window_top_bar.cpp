@@ -17,15 +17,21 @@
 #include "support/DemoServerSession.h"
 #include "support/FakeServices.h"
 #include "support/FakeXmppAccountLink.h"
+#include "support/TestCa.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QtTest/QtTest>
 
 #include <map>
+#include <memory>
 #include <optional>
 
 using fakeserver::DemoServer;
@@ -97,6 +103,8 @@ class TestMainWindowTopBar : public QObject {
 private slots:
     void initTestCase();
     void accountMenuAndButtons();
+    void demoPageButtons_data();
+    void demoPageButtons();
     void internalPages_data();
     void internalPages();
     void ownAvatarAfterTheFirstUpdate();
@@ -190,6 +198,70 @@ void TestMainWindowTopBar::accountMenuAndButtons()
         = styx::encode(styx::web_page { std::uint8_t(WebPageRequest::ACCOUNT), "https://web.example/deposit" });
     demo.server().push(styx::encode(*heldAccountPage));
     QTRY_VERIFY(account->isEnabled() && cashier->isEnabled());
+}
+
+void TestMainWindowTopBar::demoPageButtons_data()
+{
+    // The button, or the account menu's entry, and the title of the page it shows.
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addRow("Cashier") << "cashierButton"
+                             << "Cashier - Mahjong demo";
+    QTest::addRow("Support") << "supportButton"
+                             << "Support - Mahjong demo";
+    QTest::addRow("My account: Deposit") << "Deposit"
+                                         << "Cashier - Mahjong demo";
+    QTest::addRow("My account: Withdraw") << "Withdraw"
+                                          << "Withdraw - Mahjong demo";
+    QTest::addRow("My account: Hand history") << "Hand history"
+                                              << "Hand history - Mahjong demo";
+}
+
+void TestMainWindowTopBar::demoPageButtons()
+{
+    // Each page button of the demo opens a page of the demo's own in the window's browser,
+    // over https from the game host, which the client trusts with its script object.
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    mjtest::TestCa ca;
+    QCOMPARE(ca.create(dir.filePath(QStringLiteral("pki"))), QString());
+    WindowSession s(mjtest::DemoServerSession::quietOptions());
+    QVERIFY(s.demo.startPages(ca.serverCertificate, ca.serverKey));
+    s.start();
+    QVERIFY(s.started);
+    QVERIFY(s.logIn());
+    if (auto* pushButton = s.window->findChild<QPushButton*>(button)) {
+        pushButton->click();
+    } else {
+        QPushButton* account = s.window->form().accountButton;
+        QTRY_VERIFY(!account->menu()->actions().isEmpty());
+        QAction* entry = nullptr;
+        for (QAction* action : account->menu()->actions())
+            entry = action->text() == button ? action : entry;
+        QVERIFY2(entry, qPrintable(button));
+        entry->trigger();
+    }
+    QWidget* browser = nullptr;
+    QTRY_VERIFY((browser = s.window->findChild<QWidget*>(QStringLiteral("embeddedBrowser"))));
+    const QUrl url = browser->property("pageUrl").toUrl();
+    QCOMPARE(url.scheme(), QStringLiteral("https"));
+    QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(url.port(), int(s.demo.pages()->serverPort()));
+
+    // The address answers with the page, to a client that trusts the demo's authority.
+    QNetworkAccessManager network;
+    QNetworkRequest request(url);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({ ca.caCertificate });
+    request.setSslConfiguration(tls);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+    QCOMPARE(reply->error(), QNetworkReply::NoError);
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QVERIFY(reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QStringLiteral("text/html")));
+    const QString html = QString::fromUtf8(reply->readAll());
+    QVERIFY2(html.contains(QStringLiteral("<title>%1</title>").arg(title)), qPrintable(html.left(300)));
 }
 
 void TestMainWindowTopBar::internalPages_data()

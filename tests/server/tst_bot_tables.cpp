@@ -311,6 +311,8 @@ private slots:
     void watchedGameToGame();
     void twoTablesAtOnce();
     void refusals();
+    void generatedTables_data();
+    void generatedTables();
     void sameSeedSameDeal();
     void joinFillPlayLeave_data();
     void joinFillPlayLeave();
@@ -458,6 +460,61 @@ void TestBotTables::refusals()
     c.cm.watch_table(1001);
     QVERIFY(alreadySeated.wait(5000));
     QCOMPARE(c.server.table(1003)->seatedCount(), 4);
+    QCOMPARE(failureTexts(c.failures), QString());
+}
+
+void TestBotTables::generatedTables_data()
+{
+    QTest::addColumn<int>("seats");
+    QTest::addColumn<int>("seated");
+    QTest::addRow("four of four") << 4 << 4;
+    QTest::addRow("two of four") << 4 << 2;
+    QTest::addRow("three of three") << 3 << 3;
+}
+
+void TestBotTables::generatedTables()
+{
+    // A table of the large lobby has the players the lobby lists and can be watched, like a
+    // hand-made one.
+    QFETCH(int, seats);
+    QFETCH(int, seated);
+    DemoServerOptions options = fastOptions();
+    options.largeLobbyTables = 400;
+    Client c(options);
+    QVERIFY(c.logIn());
+    const auto& tables = c.server.lobby().tables();
+    const auto it = std::find_if(tables.begin(), tables.end(),
+        [&](const fakeserver::DemoTable& t) { return t.seats == seats && t.seated == seated; });
+    QVERIFY(it != tables.end());
+    const qint32 tableId = it->id;
+
+    // The preview's question: who sits there.
+    QSignalSpy seatedAnswer(&c.cm, &ConnectionManager::tableSeated);
+    c.cm.query_table_seated(tableId);
+    QVERIFY(seatedAnswer.wait(5000));
+    QCOMPARE(seatedAnswer.first().at(0).toInt(), tableId);
+    const auto pids = seatedAnswer.first().at(1).value<std::vector<qint32>>();
+    QCOMPARE(int(std::set<qint32>(pids.begin(), pids.end()).size()), seated);
+    QVERIFY(std::find(pids.begin(), pids.end(), 0) == pids.end());
+    QCOMPARE(int(c.server.lobby().table(tableId)->seated), seated);
+
+    QSignalSpy watched(&c.cm, &ConnectionManager::watchSuccessful);
+    QSignalSpy watchFailed(&c.cm, &ConnectionManager::watchFailed);
+    QSignalSpy data(&c.cm, &ConnectionManager::gameData);
+    c.cm.watch_table(tableId);
+    QVERIFY(watched.wait(5000));
+    QCOMPARE(watchFailed.count(), 0);
+    if (seated == seats) {
+        // A full table of bots plays while watched: the snapshot shows them at a hand.
+        QTRY_COMPARE_WITH_TIMEOUT(data.count(), 1, 5000);
+        std::vector<qint32> shown;
+        for (const PlayerData& p : data.first().at(3).value<std::vector<PlayerData>>())
+            shown.push_back(p.id());
+        std::sort(shown.begin(), shown.end());
+        std::vector<qint32> expected = pids;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(shown, expected);
+    }
     QCOMPARE(failureTexts(c.failures), QString());
 }
 
@@ -773,16 +830,19 @@ void TestBotTables::demoBinaryOptions_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addRow("negative delay") << QStringList { "--bot-delay", "-5" } << 2;
-    QTest::addRow("delay not a number") << QStringList { "--bot-delay", "soon" } << 2;
-    QTest::addRow("seed not a number") << QStringList { "--seed", "x" } << 2;
-    QTest::addRow("seed and delay") << QStringList { "--seed", "11", "--bot-delay", "0" } << 0;
+    QTest::addColumn<bool>("traced");
+    QTest::addRow("negative delay") << QStringList { "--bot-delay", "-5" } << 2 << false;
+    QTest::addRow("delay not a number") << QStringList { "--bot-delay", "soon" } << 2 << false;
+    QTest::addRow("seed not a number") << QStringList { "--seed", "x" } << 2 << false;
+    QTest::addRow("seed and delay") << QStringList { "--seed", "11", "--bot-delay", "0" } << 0 << false;
+    QTest::addRow("traced") << QStringList { "--seed", "11", "--bot-delay", "0", "--trace" } << 0 << true;
 }
 
 void TestBotTables::demoBinaryOptions()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
+    QFETCH(bool, traced);
     const QString binary = qEnvironmentVariable("MJ_DEMO_SERVER");
     if (binary.isEmpty() || !QFileInfo::exists(binary))
         MJ_SKIP_UNAVAILABLE("the mj_fakeserver_demo binary");
@@ -814,6 +874,10 @@ void TestBotTables::demoBinaryOptions()
     cm.login(QStringLiteral("Me"), QStringLiteral("secret"));
     QVERIFY(QTest::qWaitFor([&] { return cm.isLoggedIn(); }, 5000));
     const QStringList fromBinary = pondsWhenWatched(cm, 1003);
+    // Quiet unless asked: a line for every message would bury the client's own lines.
+    demo.waitForReadyRead(200);
+    const QString output = QString::fromUtf8(demo.readAll());
+    QCOMPARE(output.contains(QStringLiteral("received class")), traced);
     demo.kill();
     demo.waitForFinished(5000);
     Client c(fastOptions(11));

@@ -110,6 +110,8 @@ private slots:
     void largeLobby();
     void churn_data();
     void churn();
+    void namesDifferEarly_data();
+    void namesDifferEarly();
 };
 
 void TestDemoLobby::loginThenLobby()
@@ -482,6 +484,38 @@ void TestDemoLobby::churn()
     fakeserver::LobbyChange change;
     QVERIFY(!churn.step(
         tables, [](const fakeserver::DemoTable&) { return false; }, change));
+}
+
+void TestDemoLobby::namesDifferEarly_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<uint>("seed");
+    QTest::addColumn<bool>("german");
+    QTest::addRow("2000 tables, English") << 2000 << 1u << false;
+    QTest::addRow("2000 tables, German") << 2000 << 1u << true;
+    QTest::addRow("10000 tables, seed 7, English") << 10000 << 7u << false;
+}
+
+void TestDemoLobby::namesDifferEarly()
+{
+    // The list shortens long names; two tables must not look alike in what it leaves.
+    QFETCH(int, count);
+    QFETCH(uint, seed);
+    QFETCH(bool, german);
+    constexpr int shown = 16;
+    const auto tables = fakeserver::makeLargeLobby(count, seed);
+    // One name per lobby path, the first table's, as the server answers the client.
+    std::map<std::string, QString> byPath;
+    for (const fakeserver::DemoTable& t : tables)
+        byPath.emplace(DemoLobby::serverPath(t.address), QString::fromStdString(german ? t.germanName : t.englishName));
+    std::map<QString, std::int32_t> seen;
+    for (const fakeserver::DemoTable& t : tables) {
+        QString name = byPath.at(DemoLobby::serverPath(t.address));
+        name.replace(QStringLiteral("{tableId}"), QString::number(t.id));
+        const auto [it, fresh] = seen.emplace(name.left(shown), t.id);
+        QVERIFY2(
+            fresh, qPrintable(QStringLiteral("%1 and %2 both begin \"%3\"").arg(it->second).arg(t.id).arg(it->first)));
+    }
 }
 
 MJ_TEST_MAIN_CORE(TestDemoLobby)

@@ -1,5 +1,7 @@
 #include "fakeserver/DemoLobby.h"
 
+#include "fakeserver/DemoPages.h"
+
 #include "fakeserver/DemoTournaments.h"
 #include "fakeserver/LargeLobby.h"
 
@@ -216,6 +218,12 @@ bool DemoLobby::subscribed(const DemoTable& table) const
         [&](const std::string& path) { return covers(path, table.address); });
 }
 
+const DemoTable* DemoLobby::table(std::int32_t tableId) const
+{
+    const auto it = std::find_if(m_tables.begin(), m_tables.end(), [&](const DemoTable& t) { return t.id == tableId; });
+    return it == m_tables.end() ? nullptr : &*it;
+}
+
 bool DemoLobby::setSeated(std::int32_t tableId, std::int16_t seated)
 {
     const auto it = std::find_if(m_tables.begin(), m_tables.end(), [&](const DemoTable& t) { return t.id == tableId; });
@@ -238,7 +246,7 @@ void DemoLobby::changeTables()
     if (!m_push)
         return;
     m_changeCredit += m_changesPerTick;
-    const auto visible = [this](const DemoTable& t) { return subscribed(t); };
+    const auto visible = [this](const DemoTable& t) { return subscribed(t) && m_kept.count(t.id) == 0; };
     LobbyChange change;
     for (; m_changeCredit >= 1; m_changeCredit -= 1) {
         if (!m_churn->step(m_tables, visible, change)) {
@@ -359,11 +367,13 @@ std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::str
         return { serviceAnswer(seq, serviceId, styx::players_online { { 1001, 1002, 1003 } }) };
     case styx::sub_pages_request::class_id: {
         const auto request = styx::decode<styx::sub_pages_request>(inner);
-        return { serviceAnswer(seq, serviceId, styx::sub_pages { request.page, {} }) };
+        const bool account = request.page == 1 && !m_webBase.empty();
+        return { serviceAnswer(seq, serviceId,
+            styx::sub_pages { request.page, account ? demoAccountPages() : decltype(demoAccountPages()) {} }) };
     }
     case styx::web_page_request::class_id: {
         const auto request = styx::decode<styx::web_page_request>(inner);
-        return { serviceAnswer(seq, serviceId, styx::web_page { request.page, "about:blank" }) };
+        return { serviceAnswer(seq, serviceId, styx::web_page { request.page, pageUrl(request) }) };
     }
     case styx::tournaments_lobby_subscribe_request::class_id: {
         // The tournaments come as lobby packets; the answer itself names no lobby paths.
@@ -377,6 +387,11 @@ std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::str
     }
 }
 
+std::string DemoLobby::pageUrl(const styx::web_page_request& request) const
+{
+    return m_webBase.empty() ? std::string() : demoPageUrl(m_webBase, request.page, request.subPage);
+}
+
 std::vector<message_t> DemoLobby::answerLocalService(std::int32_t seq, const message_t& inner)
 {
     switch (inner.empty() ? 0 : inner.front()) {
@@ -385,7 +400,7 @@ std::vector<message_t> DemoLobby::answerLocalService(std::int32_t seq, const mes
     case styx::web_page_request::class_id: {
         const auto request = styx::decode<styx::web_page_request>(inner);
         return { styx::encode(
-            styx::local_service_envelope { seq, styx::encode(styx::web_page { request.page, "about:blank" }) }) };
+            styx::local_service_envelope { seq, styx::encode(styx::web_page { request.page, pageUrl(request) }) }) };
     }
     default:
         return {};

@@ -73,12 +73,19 @@ public:
     void reset();
 
     const std::vector<DemoTable>& tables() const { return m_tables; }
+    // The table with this id, or null.
+    const DemoTable* table(std::int32_t tableId) const;
+    // A table whose seats a table session keeps from now on: the churn leaves it alone.
+    void keep(std::int32_t tableId) { m_kept.insert(tableId); }
     // Sets a table's seated count (the table sessions keep it in step with their seats) and
     // announces the change to a subscribed client; false for an unknown table.
     bool setSeated(std::int32_t tableId, std::int16_t seated);
     // The lobby tree as the server sends it: the levels the table paths have, with the
     // regular "Kansai" node flagged.
     const styx::lobby_structure& lobbyTree() const { return m_tree; }
+    // Where the demo's web pages are ("https://127.0.0.1:<port>"); page requests are answered
+    // with addresses there. Without it they get empty addresses and no account pages.
+    void setWebBase(const std::string& base) { m_webBase = base; }
     // The chat server ("host:port") the client configuration names.
     void setChatServer(const std::string& address) { m_chatServer = address; }
     // The tables under a lobby path ("101/Regular" covers "101/Regular/...").
@@ -92,13 +99,16 @@ public:
 private:
     std::vector<message_t> answerService(std::int32_t seq, const std::string& serviceId, const message_t& inner);
     std::vector<message_t> answerLocalService(std::int32_t seq, const message_t& inner);
+    std::string pageUrl(const styx::web_page_request& request) const;
     void changeTables();
     bool subscribed(const DemoTable& table) const;
 
     std::vector<DemoTable> m_tables;
     styx::lobby_structure m_tree;
     std::string m_chatServer = "127.0.0.1:5222";
+    std::string m_webBase;
     std::set<std::string> m_subscriptions;
+    std::set<std::int32_t> m_kept;
     Push m_push;
     QTimer m_seatTimer;
     std::unique_ptr<LobbyChurn> m_churn;

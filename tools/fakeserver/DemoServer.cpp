@@ -1,5 +1,6 @@
 #include "fakeserver/DemoServer.h"
 
+#include "fakeserver/DemoPages.h"
 #include "fakeserver/GamePackets.h"
 
 #include "server/SessionPackets.h"
@@ -107,7 +108,7 @@ void DemoServer::setWatchAnswered(std::int32_t tableId, bool answered)
 
 std::vector<message_t> DemoServer::watchAnswer(std::int32_t tableId)
 {
-    if (TableSession* t = table(tableId))
+    if (TableSession* t = sessionFor(tableId))
         return t->watch(lastPlayerId());
     return { styx::encode(styx::watch_response_packet { tableId, 1 }) };
 }
@@ -117,10 +118,35 @@ bool DemoServer::start(quint16 port)
     return m_server.start(port);
 }
 
+bool DemoServer::startPages(const QSslCertificate& certificate, const QSslKey& key, quint16 port)
+{
+    auto pages = std::make_unique<WebHost>(certificate, key);
+    serveDemoPages(*pages);
+    if (!pages->start(port))
+        return false;
+    m_pages = std::move(pages);
+    m_lobby.setWebBase("https://127.0.0.1:" + std::to_string(m_pages->serverPort()));
+    return true;
+}
+
 TableSession* DemoServer::table(std::int32_t tableId)
 {
     const auto it = m_tables.find(tableId);
     return it == m_tables.end() ? nullptr : it->second.get();
+}
+
+TableSession* DemoServer::sessionFor(std::int32_t tableId)
+{
+    if (TableSession* session = table(tableId))
+        return session;
+    // The generated tables have no session until someone looks at one: ten thousand idle
+    // engines would be a waste.
+    const DemoTable* t = m_options.largeLobbyTables > 0 ? m_lobby.table(tableId) : nullptr;
+    if (!t)
+        return nullptr;
+    m_lobby.keep(tableId);
+    addSession(*t);
+    return table(tableId);
 }
 
 std::vector<std::int32_t> DemoServer::botsOnline() const
@@ -282,7 +308,7 @@ std::vector<message_t> DemoServer::answerTable(const message_t& m)
     }
     case styx::join_packet::class_id: {
         const auto p = styx::decode<styx::join_packet>(m);
-        if (TableSession* t = table(p.tableId))
+        if (TableSession* t = sessionFor(p.tableId))
             return t->join(player, nameOf(player), p.seat);
         return { styx::encode(styx::join_response_packet { p.tableId, -1, 1, 1 }) };
     }
@@ -294,7 +320,7 @@ std::vector<message_t> DemoServer::answerTable(const message_t& m)
     }
     case styx::table_seated_query_packet::class_id: {
         const auto p = styx::decode<styx::table_seated_query_packet>(m);
-        if (TableSession* t = table(p.tableId))
+        if (TableSession* t = sessionFor(p.tableId))
             return t->seatedPlayers();
         return { styx::encode(styx::table_seated_response_packet { p.tableId, 1, {} }) };
     }

@@ -8,6 +8,7 @@
 #include "fakeserver/DemoTournaments.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/TableSession.h"
+#include "fakeserver/WebHost.h"
 
 #include <QObject>
 
@@ -59,12 +60,20 @@ public:
 
     // Listens on the loopback address; port 0 picks a free one.
     bool start(quint16 port = 0);
+    // Serves the demo's web pages over https on 127.0.0.1 (port 0: a free one) with this
+    // certificate, and answers page requests with their addresses there.
+    bool startPages(const QSslCertificate& certificate, const QSslKey& key, quint16 port = 0);
+    // The pages' host once started, else null.
+    WebHost* pages() { return m_pages.get(); }
     quint16 port() const { return m_server.port(); }
     ScriptedServer& server() { return m_server; }
     DemoLobby& lobby() { return m_lobby; }
 
     // The session of a demo table or of a tournament's table, or null.
     TableSession* table(std::int32_t tableId);
+    // The same, and for a table of the large lobby a session made on its first use, with bots
+    // in the seats the lobby lists as taken; null for a table the lobby does not have.
+    TableSession* sessionFor(std::int32_t tableId);
     DemoTournaments& tournaments() { return m_lobby.tournaments(); }
     // The server's clock (time answers, tournaments); the tournaments are made again,
     // timed from it, so a test sets it before scripting them.
@@ -105,6 +114,7 @@ private:
     std::set<std::int32_t> m_heldWatches; // requests waiting for their answer
     std::int32_t m_nextPlayerId = 1000;
     std::function<void(const message_t&)> m_log;
+    std::unique_ptr<WebHost> m_pages;
 };
 
 }

@@ -255,18 +255,20 @@ std::vector<DemoTable> makeLargeLobby(int count, std::uint32_t seed, std::int32_
         t.seated = std::int16_t(draw.between(t.bots, t.seats));
         t.params = paramsOf(rules);
         t.name = "Table " + std::to_string(t.id);
+        // Tables of one room share their name but for the number; it comes right after the
+        // room, so a list that shortens long names still tells them apart.
         if (practice) {
             t.address = std::string("101/Practice/") + kind.practice;
-            t.englishName = std::string("Practice ") + kind.english + " {tableId}";
-            t.germanName = std::string("Übung ") + kind.german + " {tableId}";
+            t.englishName = std::string("Practice {tableId} · ") + kind.english;
+            t.germanName = std::string("Übung {tableId} · ") + kind.german;
         } else if (free) {
             t.address = std::string("101/Regular/") + kind.regular + "/Free/" + room[0];
-            t.englishName = std::string(room[0]) + " free " + kind.english + " {tableId}";
-            t.germanName = std::string(room[1]) + " frei " + kind.german + " {tableId}";
+            t.englishName = std::string(room[0]) + " {tableId} · free " + kind.english;
+            t.germanName = std::string(room[1]) + " {tableId} · frei " + kind.german;
         } else {
             t.address = std::string("101/Regular/") + kind.regular + "/" + level.node + "/" + room[0];
-            t.englishName = std::string(room[0]) + " " + kind.english + " " + level.english + " {tableId}";
-            t.germanName = std::string(room[1]) + " " + kind.german + " " + level.german + " {tableId}";
+            t.englishName = std::string(room[0]) + " {tableId} · " + kind.english + " " + level.english;
+            t.germanName = std::string(room[1]) + " {tableId} · " + kind.german + " " + level.german;
         }
         tables.push_back(std::move(t));
     }

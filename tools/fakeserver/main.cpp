@@ -26,6 +26,19 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The first certificate of a PEM file and an RSA or EC key; false when either is missing.
+bool readCertificate(const QString& certificateFile, const QString& keyFile, QSslCertificate& certificate, QSslKey& key)
+{
+    const auto certificates = QSslCertificate::fromData(readFile(certificateFile), QSsl::Pem);
+    key = QSslKey(readFile(keyFile), QSsl::Rsa, QSsl::Pem);
+    if (key.isNull())
+        key = QSslKey(readFile(keyFile), QSsl::Ec, QSsl::Pem);
+    if (certificates.isEmpty() || key.isNull())
+        return false;
+    certificate = certificates.first();
+    return true;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -69,8 +82,19 @@ int main(int argc, char** argv)
         QStringLiteral("demo-chat"));
     const QCommandLineOption chatAccountsOption(QStringLiteral("chat-accounts"),
         QStringLiteral("Prints the demo chat accounts (player id, a tab, screen name; one a line) and ends."));
+    const QCommandLineOption webCertOption(QStringLiteral("web-cert"),
+        QStringLiteral("Certificate (PEM) of the demo's web pages (https on 127.0.0.1); without it they use the "
+                       "game server's TLS certificate, and with --nossl there are none."),
+        QStringLiteral("file"));
+    const QCommandLineOption webKeyOption(
+        QStringLiteral("web-key"), QStringLiteral("Private key (PEM) of --web-cert."), QStringLiteral("file"));
+    const QCommandLineOption webPortOption(QStringLiteral("web-port"),
+        QStringLiteral("Port of the demo's web pages (0: a free one)."), QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption traceOption(QStringLiteral("trace"),
+        QStringLiteral("Prints every message received from the client (its class and size); quiet without it."));
     parser.addOptions({ portOption, noSslOption, certOption, keyOption, tablesOption, churnOption, seedOption,
-        botDelayOption, tournamentOption, chatServerOption, chatCaOption, chatPasswordOption, chatAccountsOption });
+        botDelayOption, tournamentOption, chatServerOption, chatCaOption, chatPasswordOption, chatAccountsOption,
+        webCertOption, webKeyOption, webPortOption, traceOption });
     parser.process(app);
 
     QTextStream out(stdout);
@@ -148,21 +172,19 @@ int main(int argc, char** argv)
     }
     fakeserver::ScriptedServer& server = demo.server();
     QTemporaryDir pkiDir;
+    QSslCertificate webCertificate;
+    QSslKey webKey;
     if (!parser.isSet(noSslOption)) {
         if (parser.isSet(certOption) != parser.isSet(keyOption)) {
             std::fprintf(stderr, "--cert and --key go together\n");
             return 2;
         }
         if (parser.isSet(certOption)) {
-            const auto certificates = QSslCertificate::fromData(readFile(parser.value(certOption)), QSsl::Pem);
-            QSslKey key(readFile(parser.value(keyOption)), QSsl::Rsa, QSsl::Pem);
-            if (key.isNull())
-                key = QSslKey(readFile(parser.value(keyOption)), QSsl::Ec, QSsl::Pem);
-            if (certificates.isEmpty() || key.isNull()) {
+            if (!readCertificate(parser.value(certOption), parser.value(keyOption), webCertificate, webKey)) {
                 std::fprintf(stderr, "cannot read the certificate or the key\n");
                 return 2;
             }
-            server.useTls(certificates.first(), key);
+            server.useTls(webCertificate, webKey);
         } else {
             // Without a certificate of its own the demo makes a throw-away one; the client
             // trusts it when the CA file is placed in its resources as ca-certs/*.crt.
@@ -173,14 +195,42 @@ int main(int argc, char** argv)
                 return 2;
             }
             server.useTls(pki.serverCertificate, pki.serverKey);
+            webCertificate = pki.serverCertificate;
+            webKey = pki.serverKey;
             out << "CA certificate for the client: " << pki.caCertificateFile << Qt::endl;
         }
+    }
+    if (parser.isSet(webCertOption) != parser.isSet(webKeyOption)) {
+        std::fprintf(stderr, "--web-cert and --web-key go together\n");
+        return 2;
+    }
+    if (parser.isSet(webCertOption)
+        && !readCertificate(parser.value(webCertOption), parser.value(webKeyOption), webCertificate, webKey)) {
+        std::fprintf(stderr, "cannot read the web certificate or its key\n");
+        return 2;
+    }
+    bool webPortOk = false;
+    const uint webPort = parser.value(webPortOption).toUInt(&webPortOk);
+    if (!webPortOk || webPort > 65535) {
+        std::fprintf(stderr, "invalid web port: %s\n", qPrintable(parser.value(webPortOption)));
+        return 2;
+    }
+    if (!webCertificate.isNull()) {
+        if (!demo.startPages(webCertificate, webKey, quint16(webPort))) {
+            std::fprintf(stderr, "cannot serve the web pages on port %u\n", webPort);
+            return 1;
+        }
+        out << "web pages: https://127.0.0.1:" << demo.pages()->serverPort() << "/" << Qt::endl;
+    } else {
+        out << "web pages: none (they need --web-cert and --web-key, or TLS)" << Qt::endl;
     }
     if (options.largeLobbyTables > 0) {
         out << "large lobby: " << options.largeLobbyTables << " tables, " << options.churnPerSecond
             << " changes per second" << Qt::endl;
     } else {
         out << "bot tables: seed " << options.seed << ", bot delay " << options.botDelayMs << " ms" << Qt::endl;
+    }
+    if (parser.isSet(traceOption)) {
         demo.setLog([&out](const message_t& m) {
             out << "received class " << (m.empty() ? 0 : m.front()) << " (" << m.size() << " bytes)" << Qt::endl;
         });

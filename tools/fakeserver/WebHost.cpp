@@ -1,40 +1,40 @@
-#include "support/TestWebHost.h"
+#include "fakeserver/WebHost.h"
 
 #include <QHostAddress>
 #include <QSslSocket>
 
-namespace mjtest {
+namespace fakeserver {
 
-TestWebHost::TestWebHost(const QSslCertificate& certificate, const QSslKey& key, QObject* parent)
+WebHost::WebHost(const QSslCertificate& certificate, const QSslKey& key, QObject* parent)
     : QTcpServer(parent)
     , m_certificate(certificate)
     , m_key(key)
 {
 }
 
-TestWebHost::~TestWebHost()
+WebHost::~WebHost()
 {
     // Sockets are children; they must not call back into a half-destroyed host.
     for (QSslSocket* socket : findChildren<QSslSocket*>())
         socket->disconnect(this);
 }
 
-bool TestWebHost::start()
+bool WebHost::start(quint16 port)
 {
-    return listen(QHostAddress::LocalHost, 0);
+    return listen(QHostAddress::LocalHost, port);
 }
 
-QUrl TestWebHost::url(const QString& pathAndQuery) const
+QUrl WebHost::url(const QString& pathAndQuery) const
 {
     return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(pathAndQuery));
 }
 
-void TestWebHost::setRoute(const QByteArray& path, const Response& response)
+void WebHost::setRoute(const QByteArray& path, const Response& response)
 {
     m_routes.insert(path, response);
 }
 
-void TestWebHost::serve(const QByteArray& path, const QByteArray& body, const QByteArray& contentType)
+void WebHost::serve(const QByteArray& path, const QByteArray& body, const QByteArray& contentType)
 {
     Response response;
     response.body = body;
@@ -42,7 +42,7 @@ void TestWebHost::serve(const QByteArray& path, const QByteArray& body, const QB
     setRoute(path, response);
 }
 
-void TestWebHost::setStatus(const QByteArray& path, int status, const QByteArray& reason)
+void WebHost::setStatus(const QByteArray& path, int status, const QByteArray& reason)
 {
     Response response;
     response.status = status;
@@ -52,7 +52,7 @@ void TestWebHost::setStatus(const QByteArray& path, int status, const QByteArray
     setRoute(path, response);
 }
 
-void TestWebHost::redirect(const QByteArray& path, const QByteArray& location, int status, const QByteArray& reason)
+void WebHost::redirect(const QByteArray& path, const QByteArray& location, int status, const QByteArray& reason)
 {
     Response response;
     response.status = status;
@@ -61,14 +61,14 @@ void TestWebHost::redirect(const QByteArray& path, const QByteArray& location, i
     setRoute(path, response);
 }
 
-void TestWebHost::setStalled(const QByteArray& path)
+void WebHost::setStalled(const QByteArray& path)
 {
     Response response;
     response.stall = true;
     setRoute(path, response);
 }
 
-void TestWebHost::incomingConnection(qintptr socketDescriptor)
+void WebHost::incomingConnection(qintptr socketDescriptor)
 {
     auto* socket = new QSslSocket(this);
     if (!socket->setSocketDescriptor(socketDescriptor)) {
@@ -90,7 +90,7 @@ void TestWebHost::incomingConnection(qintptr socketDescriptor)
     socket->startServerEncryption();
 }
 
-void TestWebHost::readRequest(QSslSocket* socket)
+void WebHost::readRequest(QSslSocket* socket)
 {
     QByteArray& received = m_pending[socket];
     received += socket->readAll();
