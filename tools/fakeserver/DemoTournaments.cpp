@@ -204,9 +204,9 @@ message_t discardedFrame(std::int32_t tournamentId, std::uint8_t reason)
     return pushedService(styx::encode(styx::discarded_from_tournament { tournamentId, reason }));
 }
 
-message_t balanceFrame(std::int64_t balanceCents, std::int64_t counter)
+message_t balanceFrame(std::int64_t balanceCents, std::int64_t counter, std::int64_t reservedCents)
 {
-    return pushedService(styx::encode(styx::account_balance { balanceCents, 0, counter }));
+    return pushedService(styx::encode(styx::account_balance { balanceCents, reservedCents, counter }));
 }
 
 DemoTournaments::DemoTournaments(QObject* parent)
@@ -269,6 +269,8 @@ void DemoTournaments::makeDemo()
     m_tournaments.clear();
     m_tables.clear();
     m_tableOwners.clear();
+    m_clientSeats.clear();
+    m_clientResults.clear();
     for (const Row& r : rows) {
         DemoTournament t;
         t.id = r.id;
@@ -306,22 +308,92 @@ void DemoTournaments::makeDemo()
     }
 }
 
+DemoTable DemoTournaments::tableOf(const DemoTournament& t, std::int32_t tableId, std::int16_t bots) const
+{
+    DemoTable table;
+    table.id = tableId;
+    table.address = t.address();
+    table.name = "Table " + std::to_string(table.id);
+    table.seats = 4;
+    table.seated = bots;
+    table.bots = bots;
+    table.params = paramsOf({ t.ruleset, 1, 1, 10000, NoMoney, 0, 0, {}, t.minDoubles, t.maxDoubles,
+        t.ruleset == Japanese ? 25000 : -1, bots });
+    // A tournament table names its tournament, which the client needs to sit or watch.
+    table.params.push_back(make_int32_param("MTT_ID", t.id));
+    return table;
+}
+
 void DemoTournaments::addTables(const DemoTournament& t, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        DemoTable table;
-        table.id = t.id * 100 + i + 1;
-        table.address = t.address();
-        table.name = "Table " + std::to_string(table.id);
-        table.seats = 4;
-        table.seated = 4;
-        table.bots = 4;
-        table.params = paramsOf({ t.ruleset, 1, 1, 10000, NoMoney, 0, 0, {}, t.minDoubles, t.maxDoubles,
-            t.ruleset == Japanese ? 25000 : -1, 4 });
-        // A tournament table names its tournament, which the client needs to sit or watch.
-        table.params.push_back(make_int32_param("MTT_ID", t.id));
-        addTable(t.id, table);
+    for (int i = 0; i < count; ++i)
+        addTable(t.id, tableOf(t, t.id * 100 + i + 1, 4));
+}
+
+void DemoTournaments::seatClient(const DemoTournament& t)
+{
+    if (!m_clientTournaments.count(t.id) || m_clientId == 0 || !m_subscribed || t.currentRound < 0)
+        return;
+    // A table of its own each round, beside the tables of bots only.
+    const std::int32_t tableId = t.id * 100 + 50 + t.currentRound;
+    if (m_clientSeats.count(tableId))
+        return;
+    m_clientSeats[tableId] = t.id;
+    addTable(t.id, tableOf(t, tableId, 3));
+    push({ styx::encode(styx::tournament_seated_packet { t.id, tableId, 0 }) });
+}
+
+std::int32_t DemoTournaments::clientTable(std::int32_t tournamentId) const
+{
+    const DemoTournament* t = find(tournamentId);
+    if (!t)
+        return 0;
+    const std::int32_t tableId = t->id * 100 + 50 + t->currentRound;
+    const auto it = m_clientSeats.find(tableId);
+    return it != m_clientSeats.end() && it->second == tournamentId ? tableId : 0;
+}
+
+void DemoTournaments::roundPlayed(
+    std::int32_t tableId, const std::vector<std::pair<std::int32_t, std::int32_t>>& scores)
+{
+    const auto seat = m_clientSeats.find(tableId);
+    if (seat == m_clientSeats.end())
+        return;
+    const std::int32_t id = seat->second;
+    const DemoTournament* t = find(id);
+    if (!t || !t->running())
+        return;
+    // Places by final score; a place is worth 4, 2, 1 and 0 points (in half points).
+    std::vector<std::pair<std::int32_t, std::int32_t>> byScore = scores;
+    std::stable_sort(byScore.begin(), byScore.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    constexpr std::array<std::int32_t, 4> placePoints { 8, 4, 2, 0 };
+    styx::end_of_tournament_round round;
+    round.lastRound = t->currentRound + 1 >= t->rounds ? 1 : 0;
+    round.tableId = tableId;
+    for (const auto& [playerId, score] : scores) {
+        const auto at = std::find_if(
+            byScore.begin(), byScore.end(), [playerId = playerId](const auto& p) { return p.first == playerId; });
+        const std::size_t place = std::size_t(at - byScore.begin());
+        const std::int32_t points = place < placePoints.size() ? placePoints[place] : 0;
+        round.scores.push_back({ playerId, score, points });
+        if (playerId == m_clientId) {
+            ClientResult& result = m_clientResults[id];
+            result.tablePoints += points;
+            result.competitionPoints += std::int32_t(placePoints.size() - 1 - std::min(place, placePoints.size() - 1));
+        }
     }
+    push({ mttFrame(id, styx::encode(round)) });
+    if (round.lastRound) {
+        setStatus(id, tournament::Done);
+        if (const DemoTournament* done = find(id)) {
+            for (const styx::ranking_entry& e : rankingsOf(*done)) {
+                if (e.playerId == m_clientId && e.payout > 0 && m_pay)
+                    m_pay(-e.payout);
+            }
+        }
+    }
+    if (const DemoTournament* now = find(id))
+        push({ rankingListFrame(id, rankingsOf(*now)) });
 }
 
 DemoTournament DemoTournaments::quickTournament(std::int32_t id, const std::string& name, std::int64_t start) const
@@ -373,6 +445,11 @@ void DemoTournaments::followClock()
                     c.status = tournament::Done;
             }
         });
+        // Each round seats the players anew.
+        const DemoTournament* after = find(t.id);
+        if (after && after->status == tournament::Playing
+            && (t.status != tournament::Playing || t.currentRound != after->currentRound))
+            seatClient(*after);
     }
 }
 
@@ -578,9 +655,22 @@ std::vector<styx::ranking_entry> DemoTournaments::rankingsOf(const DemoTournamen
         const int level = (n - k) / 2;
         e.tablePoints = played * level * 5;
         e.competitionPoints = played * level;
-        if (t.status == tournament::Done)
-            e.payout = std::int64_t(potShareOf(t.prizes, n, k + 1)) * t.pot() / 1000000;
         list.push_back(std::move(e));
+    }
+    // Once he has played, his own results place him.
+    const auto result = m_clientResults.find(t.id);
+    if (clientIndex >= 0 && result != m_clientResults.end()) {
+        styx::ranking_entry own = list[std::size_t(clientIndex)];
+        list.erase(list.begin() + clientIndex);
+        own.tablePoints = result->second.tablePoints;
+        own.competitionPoints = result->second.competitionPoints;
+        const auto below = std::find_if(
+            list.begin(), list.end(), [&own](const styx::ranking_entry& e) { return e.tablePoints < own.tablePoints; });
+        list.insert(below, own);
+    }
+    if (t.status == tournament::Done) {
+        for (std::size_t k = 0; k < list.size(); ++k)
+            list[k].payout = std::int64_t(potShareOf(t.prizes, n, int(k) + 1)) * t.pot() / 1000000;
     }
     return list;
 }
