@@ -556,13 +556,13 @@ void TestMainWindowTournaments::registeredPlayerIsSeated()
         s.nowMs = sprint.roundStart(round) * 1000;
         s.tournaments().followClock();
         QTRY_COMPARE(s.model().findTournament(id)->status, TournamentInfo::Playing);
-        const qint32 tableId = s.tournaments().clientTable(id);
-        QVERIFY(tableId > 0);
         QTRY_COMPARE(s.openBoxes().size(), 1);
         ModelessMsgBox::MsgBox* box = s.openBoxes().first();
         QCOMPARE(box->windowTitle(), QStringLiteral("New tournament round - Evening Sprint"));
         box->buttonBox()->button(QDialogButtonBox::Yes)->click();
-        QTRY_COMPARE(selector->currentTable(), tableId);
+        QTRY_VERIFY(selector->currentTable() > 0);
+        const qint32 tableId = selector->currentTable();
+        QCOMPARE(tableId, s.tournaments().clientTable(id));
         auto* table = qobject_cast<GameWindow*>(s.window->gameController()->existingTableView(tableId));
         QVERIFY(table);
         GameModel* model = table->model();
