@@ -2,6 +2,7 @@
 // preview and the upcoming box follow a registration, the detail dialog opens under the
 // lobby, and the notices about the player's tournaments reach the window.
 #include "account/ServerTime.h"
+#include "app/Identity.h"
 #include "client/LobbyMusic.h"
 #include "client/MainWindow.h"
 #include "client/MainWindowTournaments.h"
@@ -31,6 +32,7 @@
 #include "tournaments/TournamentsController.h"
 #include "tournaments/TournamentsLobbyModel.h"
 #include "tournaments/TournamentsLobbyWindow.h"
+#include "ui/MahjongStyle.h"
 #include "ui/ModelessMsgBox.h"
 #include "ui/UPushButton.h"
 #include "ui/UTabWidget.h"
@@ -44,11 +46,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -536,6 +540,12 @@ void TestMainWindowTournaments::registeredPlayerIsSeated_data()
 void TestMainWindowTournaments::registeredPlayerIsSeated()
 {
     QFETCH(int, rounds);
+    // Dressed as the client dresses it, for the pictures.
+    registerResourceBundles();
+    setupSearchPaths({});
+    QApplication::setStyle(new mj::MahjongStyle);
+    qApp->setStyleSheet(mj::clientStyleSheet());
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     QSettings().setValue("game/windowFullscreen", false);
     QSettings().setValue("game/windowSize", QSize(1280, 800));
     QSettings().setValue("game/animations", false);
@@ -549,7 +559,7 @@ void TestMainWindowTournaments::registeredPlayerIsSeated()
     const qint32 ownId = s.demo.lastPlayerId();
     TableSelector* selector = s.window->form().tableSelector;
     QSignalSpy roundEnds(&s.window->connectionManager(), &ConnectionManager::endOfTournamentRound);
-    qint64 ownPoints = 0; // half points, over the rounds played
+    std::map<qint32, qint64> points; // half points by player, over the rounds played
 
     for (int round = 0; round < rounds; ++round) {
         // The clock reaches the round: the tournament plays and the player is asked to his table.
@@ -591,9 +601,9 @@ void TestMainWindowTournaments::registeredPlayerIsSeated()
         QCOMPARE(end.at(2).toBool(), last);
         const auto scores = end.at(3).value<TournamentRoundScores>();
         QCOMPARE(int(scores.size()), 4);
-        const auto own = std::find_if(scores.begin(), scores.end(), [&](const auto& e) { return e.playerId == ownId; });
-        QVERIFY(own != scores.end());
-        ownPoints += own->result;
+        QVERIFY(std::any_of(scores.begin(), scores.end(), [&](const auto& e) { return e.playerId == ownId; }));
+        for (const TournamentRoundScore& e : scores)
+            points[e.playerId] += e.result;
         RoundScoreBoard* board = table->roundScoreBoard();
         QTRY_VERIFY(board->isVisible());
         QVERIFY(board->isTournamentBoard());
@@ -602,8 +612,9 @@ void TestMainWindowTournaments::registeredPlayerIsSeated()
         QCOMPARE(model->gameState(), int(GameModel::TournamentRoundEnded));
         if (last) {
             QTRY_COMPARE(s.model().findTournament(id)->status, TournamentInfo::Done);
-            // The final rankings reach the board: the player's points are his results.
-            QTRY_COMPARE(board->row(ownId)->tournamentPoints(), ownPoints);
+            // The final rankings reach the board: every player's points are his results.
+            for (const TournamentRoundScore& e : scores)
+                QTRY_COMPARE(board->row(e.playerId)->tournamentPoints(), points[e.playerId]);
             QVERIFY(!mjtest::grab(
                 s.window.get(), QStringLiteral("i3x-tourn-final-%1").arg(rounds), QStringLiteral("/work/notes/pics"))
                          .isEmpty());

@@ -88,9 +88,9 @@ void DemoServer::addSession(const DemoTable& t)
     if (const DemoTournament* owner = tournaments.find(tournaments.tournamentOfTable(t.id))) {
         session->setSingleHandGames(owner->singleHandRounds);
         session->setGameEnded([this](std::int32_t tableId, const std::vector<TableSession::FinalScore>& scores) {
-            std::vector<std::pair<std::int32_t, std::int32_t>> results;
+            std::vector<DemoTournaments::SeatResult> results;
             for (const TableSession::FinalScore& s : scores)
-                results.emplace_back(s.playerId, s.score);
+                results.push_back({ s.playerId, s.name, s.score });
             m_lobby.tournaments().roundPlayed(tableId, results);
         });
     }

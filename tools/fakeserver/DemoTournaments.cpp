@@ -52,6 +52,20 @@ std::string demoPlayerName(int index)
     return lap == 0 ? base : base + " " + std::to_string(lap + 1);
 }
 
+// A player of the generated ranking list, k-th of n.
+styx::ranking_entry generatedRanking(std::int32_t tournamentId, int k, int n, int roundsPlayed)
+{
+    styx::ranking_entry e;
+    e.playerId = demoPlayerId(tournamentId, k);
+    e.name = demoPlayerName(k);
+    // Players in pairs share their points (ranks 1, 2, 2, 4, 4, ...); 5 half points a
+    // step, so scores read 2.5, 5, 7.5.
+    const int level = (n - k) / 2;
+    e.tablePoints = roundsPlayed * level * 5;
+    e.competitionPoints = roundsPlayed * level;
+    return e;
+}
+
 const styx::param_entry* paramNamed(const styx::param_list& params, const std::string& name)
 {
     const auto it
@@ -270,7 +284,7 @@ void DemoTournaments::makeDemo()
     m_tables.clear();
     m_tableOwners.clear();
     m_clientSeats.clear();
-    m_clientResults.clear();
+    m_results.clear();
     for (const Row& r : rows) {
         DemoTournament t;
         t.id = r.id;
@@ -353,8 +367,7 @@ std::int32_t DemoTournaments::clientTable(std::int32_t tournamentId) const
     return it != m_clientSeats.end() && it->second == tournamentId ? tableId : 0;
 }
 
-void DemoTournaments::roundPlayed(
-    std::int32_t tableId, const std::vector<std::pair<std::int32_t, std::int32_t>>& scores)
+void DemoTournaments::roundPlayed(std::int32_t tableId, const std::vector<SeatResult>& seats)
 {
     const auto seat = m_clientSeats.find(tableId);
     if (seat == m_clientSeats.end())
@@ -364,23 +377,22 @@ void DemoTournaments::roundPlayed(
     if (!t || !t->running())
         return;
     // Places by final score; a place is worth 4, 2, 1 and 0 points (in half points).
-    std::vector<std::pair<std::int32_t, std::int32_t>> byScore = scores;
-    std::stable_sort(byScore.begin(), byScore.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<SeatResult> byScore = seats;
+    std::stable_sort(
+        byScore.begin(), byScore.end(), [](const SeatResult& a, const SeatResult& b) { return a.score > b.score; });
     constexpr std::array<std::int32_t, 4> placePoints { 8, 4, 2, 0 };
     styx::end_of_tournament_round round;
     round.lastRound = t->currentRound + 1 >= t->rounds ? 1 : 0;
     round.tableId = tableId;
-    for (const auto& [playerId, score] : scores) {
+    for (const SeatResult& s : seats) {
         const auto at = std::find_if(
-            byScore.begin(), byScore.end(), [playerId = playerId](const auto& p) { return p.first == playerId; });
-        const std::size_t place = std::size_t(at - byScore.begin());
-        const std::int32_t points = place < placePoints.size() ? placePoints[place] : 0;
-        round.scores.push_back({ playerId, score, points });
-        if (playerId == m_clientId) {
-            ClientResult& result = m_clientResults[id];
-            result.tablePoints += points;
-            result.competitionPoints += std::int32_t(placePoints.size() - 1 - std::min(place, placePoints.size() - 1));
-        }
+            byScore.begin(), byScore.end(), [&s](const SeatResult& p) { return p.playerId == s.playerId; });
+        const std::size_t place = std::min(std::size_t(at - byScore.begin()), placePoints.size() - 1);
+        round.scores.push_back({ s.playerId, s.score, placePoints[place] });
+        PlayedResult& result = m_results[id][s.playerId];
+        result.name = s.playerId == m_clientId ? m_clientName : s.name;
+        result.tablePoints += placePoints[place];
+        result.competitionPoints += std::int32_t(placePoints.size() - 1 - place);
     }
     push({ mttFrame(id, styx::encode(round)) });
     if (round.lastRound) {
@@ -628,45 +640,44 @@ std::vector<styx::ranking_entry> DemoTournaments::rankingsOf(const DemoTournamen
     if (t.rankings)
         return *t.rankings;
     // Rounds played so far decide the points; before the start every player has none.
-    int played = 0;
+    int roundsPlayed = 0;
     switch (t.status) {
     case tournament::Playing:
     case tournament::Paused:
-        played = std::max(t.currentRound, 0);
+        roundsPlayed = std::max(t.currentRound, 0);
         break;
     case tournament::Done:
     case tournament::Aborted:
-        played = std::max(t.currentRound + 1, 1);
+        roundsPlayed = std::max(t.currentRound + 1, 1);
         break;
     default:
         break;
     }
     const int n = std::clamp(t.registered, 0, 1000);
-    // The client sits in the middle of the list of a tournament he is registered in.
-    const int clientIndex = m_clientTournaments.count(t.id) && m_clientId != 0 ? n / 2 : -1;
     std::vector<styx::ranking_entry> list;
     list.reserve(std::size_t(n));
-    for (int k = 0; k < n; ++k) {
-        styx::ranking_entry e;
-        e.playerId = k == clientIndex ? m_clientId : demoPlayerId(t.id, k);
-        e.name = k == clientIndex ? m_clientName : demoPlayerName(k);
-        // Players in pairs share their points (ranks 1, 2, 2, 4, 4, ...); 5 half points a
-        // step, so scores read 2.5, 5, 7.5.
-        const int level = (n - k) / 2;
-        e.tablePoints = played * level * 5;
-        e.competitionPoints = played * level;
-        list.push_back(std::move(e));
-    }
-    // Once he has played, his own results place him.
-    const auto result = m_clientResults.find(t.id);
-    if (clientIndex >= 0 && result != m_clientResults.end()) {
-        styx::ranking_entry own = list[std::size_t(clientIndex)];
-        list.erase(list.begin() + clientIndex);
-        own.tablePoints = result->second.tablePoints;
-        own.competitionPoints = result->second.competitionPoints;
-        const auto below = std::find_if(
-            list.begin(), list.end(), [&own](const styx::ranking_entry& e) { return e.tablePoints < own.tablePoints; });
-        list.insert(below, own);
+    const auto played = m_results.find(t.id);
+    if (played == m_results.end()) {
+        // The client sits in the middle of the list of a tournament he is registered in.
+        const int clientIndex = m_clientTournaments.count(t.id) && m_clientId != 0 ? n / 2 : -1;
+        for (int k = 0; k < n; ++k) {
+            list.push_back(generatedRanking(t.id, k, n, roundsPlayed));
+            if (k == clientIndex) {
+                list.back().playerId = m_clientId;
+                list.back().name = m_clientName;
+            }
+        }
+    } else {
+        // The players of the client's tables rank by what they won, among the others.
+        const int others = std::max(n - int(played->second.size()), 0);
+        for (int k = 0; k < others; ++k)
+            list.push_back(generatedRanking(t.id, k, n, roundsPlayed));
+        for (const auto& [playerId, result] : played->second) {
+            const styx::ranking_entry e { playerId, result.name, result.tablePoints, result.competitionPoints, 0, 0 };
+            const auto below = std::find_if(list.begin(), list.end(),
+                [&e](const styx::ranking_entry& other) { return other.tablePoints < e.tablePoints; });
+            list.insert(below, e);
+        }
     }
     if (t.status == tournament::Done) {
         for (std::size_t k = 0; k < list.size(); ++k)

@@ -200,9 +200,14 @@ public:
     // The table the client was seated at for a tournament's present round (three bots and
     // him); 0 when none. He is seated as each round of a tournament he is in begins.
     std::int32_t clientTable(std::int32_t tournamentId) const;
-    // The client's game at his tournament table is over (player id and final score of
-    // every seat): the round's results, and after the last round the final ones.
-    void roundPlayed(std::int32_t tableId, const std::vector<std::pair<std::int32_t, std::int32_t>>& scores);
+    struct SeatResult {
+        std::int32_t playerId = 0;
+        std::string name;
+        std::int32_t score = 0; // final score of the game
+    };
+    // The client's game at his tournament table is over: the round's results, and after the
+    // last round the final ones. His table's players rank by their results from then on.
+    void roundPlayed(std::int32_t tableId, const std::vector<SeatResult>& seats);
 
     // Tables of tournaments, listed under their address while their tournament is seated,
     // playing or paused. A table's address may name another tournament than its own.
@@ -233,8 +238,9 @@ private:
     DemoTable tableOf(const DemoTournament& t, std::int32_t tableId, std::int16_t bots) const;
     void seatClient(const DemoTournament& t);
 
-    // What the client has won in a tournament's rounds so far.
-    struct ClientResult {
+    // What a player at the client's tables has won in a tournament's rounds so far.
+    struct PlayedResult {
+        std::string name;
         std::int32_t tablePoints = 0; // half points
         std::int32_t competitionPoints = 0;
     };
@@ -244,7 +250,8 @@ private:
     std::vector<std::int32_t> m_tableOwners; // tournament of each table
     std::set<std::int32_t> m_clientTournaments;
     std::map<std::int32_t, std::int32_t> m_clientSeats; // table, its tournament
-    std::map<std::int32_t, ClientResult> m_clientResults; // by tournament
+    // By tournament, then by player.
+    std::map<std::int32_t, std::map<std::int32_t, PlayedResult>> m_results;
     std::int32_t m_clientId = 0;
     std::string m_clientName = "you";
     Notice m_notice = Notice::AfterSnapshots;

@@ -263,7 +263,7 @@ void TableSession::noteGameOver()
     m_overReported = true;
     std::vector<FinalScore> scores;
     for (const mjengine::SeatTruth& s : m_engine->truth().seats)
-        scores.push_back({ s.playerId, s.score });
+        scores.push_back({ s.playerId, s.name, s.score });
     // After the frames of the last hand, which an answer may still be carrying.
     QTimer::singleShot(0, this, [this, scores] { gameOverForClient(scores); });
 }

@@ -48,6 +48,7 @@ public:
     using Money = std::function<bool(std::int64_t balanceDelta, std::int64_t reservedDelta)>;
     struct FinalScore {
         std::int32_t playerId = 0;
+        std::string name;
         std::int32_t score = 0;
     };
     // A game the client sat through to its end, with every seat's final score.
