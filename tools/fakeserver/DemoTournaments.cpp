@@ -350,9 +350,9 @@ void DemoTournaments::seatClient(const DemoTournament& t)
         return;
     // A table of its own each round, beside the tables of bots only.
     const std::int32_t tableId = t.id * 100 + 50 + t.currentRound;
-    if (m_clientSeats.count(tableId))
+    if (tournamentOfTable(tableId) != 0)
         return;
-    m_clientSeats[tableId] = t.id;
+    m_clientSeats[tableId] = { t.id, t.currentRound };
     addTable(t.id, tableOf(t, tableId, 3));
     push({ styx::encode(styx::tournament_seated_packet { t.id, tableId, 0 }) });
 }
@@ -364,7 +364,7 @@ std::int32_t DemoTournaments::clientTable(std::int32_t tournamentId) const
         return 0;
     const std::int32_t tableId = t->id * 100 + 50 + t->currentRound;
     const auto it = m_clientSeats.find(tableId);
-    return it != m_clientSeats.end() && it->second == tournamentId ? tableId : 0;
+    return it != m_clientSeats.end() && it->second.tournamentId == tournamentId ? tableId : 0;
 }
 
 void DemoTournaments::roundPlayed(std::int32_t tableId, const std::vector<SeatResult>& seats)
@@ -372,9 +372,11 @@ void DemoTournaments::roundPlayed(std::int32_t tableId, const std::vector<SeatRe
     const auto seat = m_clientSeats.find(tableId);
     if (seat == m_clientSeats.end())
         return;
-    const std::int32_t id = seat->second;
+    const ClientSeat played = seat->second;
+    m_clientSeats.erase(seat);
+    const std::int32_t id = played.tournamentId;
     const DemoTournament* t = find(id);
-    if (!t || !t->running())
+    if (!t)
         return;
     // Places by final score; a place is worth 4, 2, 1 and 0 points (in half points).
     std::vector<SeatResult> byScore = seats;
@@ -382,7 +384,9 @@ void DemoTournaments::roundPlayed(std::int32_t tableId, const std::vector<SeatRe
         byScore.begin(), byScore.end(), [](const SeatResult& a, const SeatResult& b) { return a.score > b.score; });
     constexpr std::array<std::int32_t, 4> placePoints { 8, 4, 2, 0 };
     styx::end_of_tournament_round round;
-    round.lastRound = t->currentRound + 1 >= t->rounds ? 1 : 0;
+    // A game that outlasts its round still has its results; the clock may have ended the
+    // tournament meanwhile.
+    round.lastRound = played.round + 1 >= t->rounds || !t->running() ? 1 : 0;
     round.tableId = tableId;
     for (const SeatResult& s : seats) {
         const auto at = std::find_if(
@@ -396,7 +400,8 @@ void DemoTournaments::roundPlayed(std::int32_t tableId, const std::vector<SeatRe
     }
     push({ mttFrame(id, styx::encode(round)) });
     if (round.lastRound) {
-        setStatus(id, tournament::Done);
+        if (t->running())
+            setStatus(id, tournament::Done);
         if (const DemoTournament* done = find(id)) {
             for (const styx::ranking_entry& e : rankingsOf(*done)) {
                 if (e.playerId == m_clientId && e.payout > 0 && m_pay)

@@ -198,7 +198,8 @@ public:
     std::vector<styx::ranking_entry> rankingsOf(const DemoTournament& tournament) const;
 
     // The table the client was seated at for a tournament's present round (three bots and
-    // him); 0 when none. He is seated as each round of a tournament he is in begins.
+    // him) while he plays there; 0 when none. He is seated as each round of a tournament he
+    // is in begins.
     std::int32_t clientTable(std::int32_t tournamentId) const;
     struct SeatResult {
         std::int32_t playerId = 0;
@@ -249,7 +250,11 @@ private:
     std::vector<DemoTable> m_tables;
     std::vector<std::int32_t> m_tableOwners; // tournament of each table
     std::set<std::int32_t> m_clientTournaments;
-    std::map<std::int32_t, std::int32_t> m_clientSeats; // table, its tournament
+    struct ClientSeat {
+        std::int32_t tournamentId = 0;
+        int round = 0;
+    };
+    std::map<std::int32_t, ClientSeat> m_clientSeats; // by table
     // By tournament, then by player.
     std::map<std::int32_t, std::map<std::int32_t, PlayedResult>> m_results;
     std::int32_t m_clientId = 0;
