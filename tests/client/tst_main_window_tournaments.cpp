@@ -1,6 +1,8 @@
 // The tournaments in the real main window against the demo server: tab 2 lists them, the
 // preview and the upcoming box follow a registration, the detail dialog opens under the
-// lobby, and the notices about the player's tournaments reach the window.
+// lobby, and the notices about the player's tournaments reach the window. A registered
+// player is seated with bots when a round begins and sees each round's results and the final
+// ones; registration and a money table's game move the balance the window shows.
 #include "account/ServerTime.h"
 #include "app/Identity.h"
 #include "client/LobbyMusic.h"

@@ -1,8 +1,8 @@
 // The demo server's bot tables against the real ConnectionManager over plain TCP: watching a
 // table of bots in the middle of a hand, sitting down at a free seat (seat offer, ready, bots
 // filling the table, the deal, a discard), time-outs and reactivation, leaving, the lobby's
-// seat counts and the players online. Bots act at once; every tile is accounted for after
-// every event.
+// seat counts, the players online and the buy-in a money table holds. Bots act at once;
+// every tile is accounted for after every event.
 
 #include "domain/RulesetInfo.h"
 #include "fakeserver/DemoServer.h"
