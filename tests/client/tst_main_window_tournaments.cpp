@@ -1,15 +1,23 @@
 // The tournaments in the real main window against the demo server: tab 2 lists them, the
 // preview and the upcoming box follow a registration, the detail dialog opens under the
-// lobby, and the notices about the player's tournaments reach the window.
+// lobby, and the notices about the player's tournaments reach the window. A registered
+// player is seated with bots when a round begins and sees each round's results and the final
+// ones; registration and a money table's game move the balance the window shows.
 #include "account/ServerTime.h"
+#include "app/Identity.h"
 #include "client/LobbyMusic.h"
 #include "client/MainWindow.h"
 #include "client/MainWindowTournaments.h"
 #include "client/TablePages.h"
+#include "domain/LobbyValues.h"
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/DemoTournaments.h"
 #include "fakeserver/LargeLobby.h"
 #include "game/GameController.h"
+#include "game/GameWindow.h"
+#include "game/RoundScoreBoard.h"
+#include "game/RoundScoreWidget.h"
+#include "game/SeatedWindow.h"
 #include "game/TableWindow.h"
 #include "lobby/ComingEventsModel.h"
 #include "lobby/LobbyController.h"
@@ -17,6 +25,7 @@
 #include "lobby/TableSelector.h"
 #include "server/LobbyPackets.h"
 #include "server/TablePackets.h"
+#include "table/GameModel.h"
 #include "tournaments/ComingTournamentsWidget.h"
 #include "tournaments/JoinDialog.h"
 #include "tournaments/TournamentDetailDialog.h"
@@ -25,6 +34,7 @@
 #include "tournaments/TournamentsController.h"
 #include "tournaments/TournamentsLobbyModel.h"
 #include "tournaments/TournamentsLobbyWindow.h"
+#include "ui/MahjongStyle.h"
 #include "ui/ModelessMsgBox.h"
 #include "ui/UPushButton.h"
 #include "ui/UTabWidget.h"
@@ -38,9 +48,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -54,8 +68,8 @@ namespace {
 // A demo server on the test's clock and a window logged in to it as "alice".
 struct WindowSession : mjtest::MainWindowSession<NoChat> {
     // The tournaments change only when the test says so.
-    WindowSession()
-        : MainWindowSession(mjtest::DemoServerSession::quietOptions())
+    explicit WindowSession(const fakeserver::DemoServerOptions& options = mjtest::DemoServerSession::quietOptions())
+        : MainWindowSession(options)
     {
         demo.setClock([this] { return nowMs; });
         start();
@@ -122,6 +136,52 @@ struct WindowSession : mjtest::MainWindowSession<NoChat> {
     qint64 nowMs = 1709294400000; // 2024-03-01 12:00 UTC
 };
 
+// Bots act at once, and a player's turn passes quickly to the safe move: a round plays itself.
+fakeserver::DemoServerOptions quickPlay()
+{
+    fakeserver::DemoServerOptions options = mjtest::DemoServerSession::quietOptions();
+    options.botDelayMs = 10;
+    options.fillIntervalMs = 20;
+    options.actionTimeoutMs = 150;
+    return options;
+}
+
+// A tournament whose registration is open, starting in two minutes, its rounds one hand
+// each at the player's table.
+DemoTournament shortTournament(const DemoTournaments& tournaments, int rounds, std::int32_t bet, std::int32_t fee)
+{
+    DemoTournament t;
+    t.id = 480;
+    t.name = "Evening Sprint";
+    t.status = status::Open;
+    t.capacity = 16;
+    t.maxPlayers = 16;
+    t.registered = 7;
+    t.start = tournaments.nowSeconds() + 120;
+    t.closeRegister = t.start - 60;
+    t.rounds = rounds;
+    t.roundSeconds = 300;
+    t.breakSeconds = 60;
+    t.ruleset = fakeserver::Mcr;
+    t.bet = bet;
+    t.fee = fee;
+    t.additionalPayout = 5000;
+    t.prizes = fakeserver::standardPrizes();
+    t.singleHandRounds = true;
+    return t;
+}
+
+// Registers through the registration dialog; true once the lobby shows the player registered.
+bool registerThroughDialog(WindowSession& s, qint32 id)
+{
+    s.controller().createJoinTournamentDialog(id);
+    auto* dialog = s.lobbyWidget()->findChild<JoinDialog*>(QStringLiteral("joinmtt%1").arg(id));
+    if (!dialog || dialog->joinType() != 0)
+        return false;
+    dialog->onAcceptClicked();
+    return QTest::qWaitFor([&] { return s.model().findTournament(id)->flag; }, 5000);
+}
+
 UPushButton* button(QWidget* parent, const char* name)
 {
     return parent->findChild<UPushButton*>(QLatin1String(name));
@@ -152,6 +212,9 @@ private slots:
     void discardNotices();
     void tournamentRoundQuestions_data();
     void tournamentRoundQuestions();
+    void registeredPlayerIsSeated_data();
+    void registeredPlayerIsSeated();
+    void balanceFollowsRegistrationAndPaidGame();
 };
 
 void TestMainWindowTournaments::tabListsTheDemoTournaments()
@@ -465,6 +528,159 @@ void TestMainWindowTournaments::tournamentRoundQuestions()
         QVERIFY(s.window->gameController()->hasTable(tableId));
         QVERIFY(selector->hasTable(tableId));
     }
+}
+
+void TestMainWindowTournaments::registeredPlayerIsSeated_data()
+{
+    QTest::addColumn<int>("rounds");
+    QTest::addRow("one round") << 1;
+    QTest::addRow("two rounds") << 2;
+}
+
+// A freeroll the player registered for seats him with three bots when it starts; each round
+// ends with its results on the table, the last with the tournament done and its rankings.
+void TestMainWindowTournaments::registeredPlayerIsSeated()
+{
+    QFETCH(int, rounds);
+    // Dressed as the client dresses it, for the pictures.
+    registerResourceBundles();
+    setupSearchPaths({});
+    QApplication::setStyle(new mj::MahjongStyle);
+    qApp->setStyleSheet(mj::clientStyleSheet());
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QSettings().setValue("game/windowFullscreen", false);
+    QSettings().setValue("game/windowSize", QSize(1280, 800));
+    QSettings().setValue("game/animations", false);
+    WindowSession s(quickPlay());
+    QVERIFY(s.started);
+    const DemoTournament sprint = shortTournament(s.tournaments(), rounds, 0, 0);
+    s.tournaments().add(sprint);
+    QVERIFY(s.logIn());
+    const qint32 id = sprint.id;
+    QVERIFY(registerThroughDialog(s, id));
+    const qint32 ownId = s.demo.lastPlayerId();
+    TableSelector* selector = s.window->form().tableSelector;
+    QSignalSpy roundEnds(&s.window->connectionManager(), &ConnectionManager::endOfTournamentRound);
+    std::map<qint32, qint64> points; // half points by player, over the rounds played
+
+    for (int round = 0; round < rounds; ++round) {
+        // The clock reaches the round: the tournament plays and the player is asked to his table.
+        s.nowMs = sprint.roundStart(round) * 1000;
+        s.tournaments().followClock();
+        QTRY_COMPARE(s.model().findTournament(id)->status, TournamentInfo::Playing);
+        QTRY_COMPARE(s.openBoxes().size(), 1);
+        ModelessMsgBox::MsgBox* box = s.openBoxes().first();
+        QCOMPARE(box->windowTitle(), QStringLiteral("New tournament round - Evening Sprint"));
+        box->buttonBox()->button(QDialogButtonBox::Yes)->click();
+        QTRY_VERIFY(selector->currentTable() > 0);
+        const qint32 tableId = selector->currentTable();
+        QCOMPARE(tableId, s.tournaments().clientTable(id));
+        auto* table = qobject_cast<GameWindow*>(s.window->gameController()->existingTableView(tableId));
+        QVERIFY(table);
+        GameModel* model = table->model();
+        QVERIFY(model);
+        QTRY_VERIFY(model->isOwnPlayerSeated());
+        QCOMPARE(model->tableInfo().tournamentId, id);
+        QTRY_VERIFY_WITH_TIMEOUT(model->isHandInPlay(), 10000);
+        QCOMPARE(int(s.demo.table(tableId)->botIds().size()), 3);
+        if (round == 0) {
+            s.window->setWindowState(Qt::WindowNoState);
+            s.window->resize(1280, 860);
+            s.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+            QTest::qWait(300);
+            QVERIFY(!mjtest::grab(
+                s.window.get(), QStringLiteral("i3x-tourn-seated-%1").arg(rounds), QStringLiteral("/work/notes/pics"))
+                         .isEmpty());
+        }
+
+        // The round's results: every seat, the player among them, on the table's board.
+        QTRY_COMPARE_WITH_TIMEOUT(roundEnds.count(), round + 1, 60000);
+        const QVariantList end = roundEnds.at(round);
+        QCOMPARE(end.at(0).toInt(), id);
+        QCOMPARE(end.at(1).toInt(), tableId);
+        const bool last = round + 1 == rounds;
+        QCOMPARE(end.at(2).toBool(), last);
+        const auto scores = end.at(3).value<TournamentRoundScores>();
+        QCOMPARE(int(scores.size()), 4);
+        QVERIFY(std::any_of(scores.begin(), scores.end(), [&](const auto& e) { return e.playerId == ownId; }));
+        for (const TournamentRoundScore& e : scores)
+            points[e.playerId] += e.result;
+        RoundScoreBoard* board = table->roundScoreBoard();
+        QTRY_VERIFY(board->isVisible());
+        QVERIFY(board->isTournamentBoard());
+        QCOMPARE(int(board->rows().size()), 4);
+        QVERIFY(board->row(ownId));
+        QCOMPARE(model->gameState(), int(GameModel::TournamentRoundEnded));
+        if (last) {
+            QTRY_COMPARE(s.model().findTournament(id)->status, TournamentInfo::Done);
+            // The final rankings reach the board: every player's points are his results.
+            for (const TournamentRoundScore& e : scores)
+                QTRY_COMPARE(board->row(e.playerId)->tournamentPoints(), points[e.playerId]);
+            QVERIFY(!mjtest::grab(
+                s.window.get(), QStringLiteral("i3x-tourn-final-%1").arg(rounds), QStringLiteral("/work/notes/pics"))
+                         .isEmpty());
+        }
+        // Closing the board closes the table and shows the tournament.
+        auto* close = board->findChild<QPushButton*>(QStringLiteral("closeButton"));
+        QVERIFY(close);
+        QVERIFY(mjtest::click(close));
+        QTRY_VERIFY(!s.window->gameController()->hasTable(tableId));
+        QTRY_VERIFY(s.lobbyWidget()->findChild<TournamentDetailDialog*>(QStringLiteral("detailmtt%1").arg(id)));
+    }
+    QCOMPARE(roundEnds.count(), rounds);
+}
+
+// The account the window shows follows the server's: a paid registration takes its buy-in and
+// fee; a money table holds its buy-in while the game runs and settles it when the game ends,
+// the stake lost or the pot won.
+void TestMainWindowTournaments::balanceFollowsRegistrationAndPaidGame()
+{
+    QSettings().setValue("game/windowFullscreen", false);
+    QSettings().setValue("game/windowSize", QSize(1280, 800));
+    QSettings().setValue("game/animations", false);
+    WindowSession s(quickPlay());
+    QVERIFY(s.started);
+    const DemoTournament sprint = shortTournament(s.tournaments(), 1, 500, 50);
+    s.tournaments().add(sprint);
+    QVERIFY(s.logIn());
+    QLabel* shown = s.window->form().topBarAccountBalanceLabel;
+    const qint64 start = s.window->accountBalance();
+    QCOMPARE(start, s.demo.lobby().balance());
+    QCOMPARE(shown->text(), balanceText(start, 0));
+
+    QVERIFY(registerThroughDialog(s, sprint.id));
+    const qint64 registered = start - sprint.cost();
+    QTRY_COMPARE(s.window->accountBalance(), registered);
+    QCOMPARE(shown->text(), balanceText(registered, 0));
+
+    // "Classic low stakes": one hand a game, a stake of $1 and $0.10 held for penalties.
+    constexpr qint32 tableId = 2001;
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(tableId));
+    const qint64 stake = tables->tableInfo(tableId).value.stake;
+    const qint64 held = tables->tableInfo(tableId).value.buyIn();
+    QCOMPARE(stake, 100);
+    QCOMPARE(held, 110);
+    s.window->tablePages().joinTable(tableId);
+    QTRY_COMPARE(s.window->form().tableSelector->currentTable(), tableId);
+    QTRY_COMPARE(shown->text(), balanceText(registered - held, held));
+    QCOMPARE(s.window->accountBalance(), registered - held);
+
+    auto* table = qobject_cast<GameWindow*>(s.window->gameController()->existingTableView(tableId));
+    QVERIFY(table);
+    auto* play = table->seatedWindow()->findChild<QPushButton*>(QStringLiteral("playButton"));
+    QVERIFY(play);
+    QTRY_VERIFY(play->isVisible());
+    QVERIFY(mjtest::click(play));
+    QTRY_VERIFY_WITH_TIMEOUT(table->model()->isHandInPlay(), 20000);
+    // Settled once the game is over: nothing held any more, and the stake lost or the pot won.
+    QTRY_VERIFY_WITH_TIMEOUT(!shown->text().contains(QStringLiteral("reserved")), 90000);
+    const qint64 settled = s.window->accountBalance();
+    QVERIFY2(settled == registered - stake || settled == registered - stake + 4 * stake,
+        qPrintable(QString::number(settled - registered)));
+    QCOMPARE(settled, s.demo.lobby().balance());
+    QCOMPARE(shown->text(), balanceText(settled, 0));
 }
 
 MJ_TEST_MAIN(TestMainWindowTournaments)

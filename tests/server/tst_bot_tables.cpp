@@ -1,8 +1,8 @@
 // The demo server's bot tables against the real ConnectionManager over plain TCP: watching a
 // table of bots in the middle of a hand, sitting down at a free seat (seat offer, ready, bots
 // filling the table, the deal, a discard), time-outs and reactivation, leaving, the lobby's
-// seat counts and the players online. Bots act at once; every tile is accounted for after
-// every event.
+// seat counts, the players online and the buy-in a money table holds. Bots act at once;
+// every tile is accounted for after every event.
 
 #include "domain/RulesetInfo.h"
 #include "fakeserver/DemoServer.h"
@@ -322,6 +322,8 @@ private slots:
     void playersOnlineAreBots();
     void demoBinaryOptions_data();
     void demoBinaryOptions();
+    void moneyTableHoldsTheBuyIn_data();
+    void moneyTableHoldsTheBuyIn();
 };
 
 void TestBotTables::watchedMidHand_data()
@@ -883,6 +885,68 @@ void TestBotTables::demoBinaryOptions()
     Client c(fastOptions(11));
     QVERIFY(c.logIn());
     QCOMPARE(fromBinary, pondsWhenWatched(c.cm, 1003));
+}
+
+void TestBotTables::moneyTableHoldsTheBuyIn_data()
+{
+    // when: 0 leaves before the deal, 1 leaves with a hand in play.
+    QTest::addColumn<qint64>("balance");
+    QTest::addColumn<int>("when");
+    QTest::addColumn<bool>("seated");
+    QTest::addColumn<qint64>("after"); // the balance once he left
+    // "Classic low stakes": a stake of $1 and $0.10 held for penalties.
+    QTest::addRow("left before the deal") << qint64(250000) << 0 << true << qint64(250000);
+    QTest::addRow("left in play") << qint64(250000) << 1 << true << qint64(250000 - 100);
+    QTest::addRow("cannot pay") << qint64(109) << 0 << false << qint64(109);
+    QTest::addRow("pays it exactly") << qint64(110) << 0 << true << qint64(110);
+}
+
+// The buy-in of a money table is held as the reserved part of the account from the join and
+// comes back when the player leaves; what was staked in a hand stays in the pot.
+void TestBotTables::moneyTableHoldsTheBuyIn()
+{
+    QFETCH(qint64, balance);
+    QFETCH(int, when);
+    QFETCH(bool, seated);
+    QFETCH(qint64, after);
+    constexpr qint32 tableId = 2001;
+    Client c(fastOptions());
+    QVERIFY(c.logIn());
+    QSignalSpy reports(&c.cm, &ConnectionManager::currentAccountBalance);
+    c.server.lobby().setBalance(balance);
+    const auto lastReport = [&] {
+        const QVariantList& a = reports.last();
+        return std::pair { a.at(0).toLongLong(), a.at(1).toLongLong() };
+    };
+    QTRY_VERIFY(!reports.isEmpty() && lastReport() == std::pair(balance, qint64(0)));
+    const int botsBefore = c.server.table(tableId)->seatedCount();
+
+    QSignalSpy joined(&c.cm, &ConnectionManager::joinSuccessful);
+    QSignalSpy joinFailed(&c.cm, &ConnectionManager::joinFailed);
+    c.cm.join_table(tableId);
+    if (!seated) {
+        QVERIFY(joinFailed.wait(5000));
+        QCOMPARE(joined.count(), 0);
+        QCOMPARE(int(c.server.table(tableId)->seatedCount()), botsBefore);
+        QTest::qWait(100);
+        QCOMPARE(lastReport(), std::pair(balance, qint64(0)));
+        QCOMPARE(c.server.lobby().balance(), after);
+        return;
+    }
+    QVERIFY(joined.wait(5000));
+    QTRY_COMPARE(lastReport(), std::pair(balance - 110, qint64(110)));
+    if (when == 1) {
+        QSignalSpy hands(&c.cm, &ConnectionManager::startHand);
+        c.cm.ready(tableId, c.cm.ownPlayerId());
+        QVERIFY(hands.wait(10000));
+    }
+    QSignalSpy left(&c.cm, &ConnectionManager::leaveSuccessful);
+    c.cm.leave_table(tableId);
+    QVERIFY(left.wait(5000));
+    QTRY_COMPARE(lastReport(), std::pair(after, qint64(0)));
+    QCOMPARE(c.server.lobby().balance(), after);
+    QCOMPARE(c.server.lobby().reserved(), 0);
+    QCOMPARE(failureTexts(c.failures), QString());
 }
 
 MJ_TEST_MAIN_CORE(TestBotTables)

@@ -145,7 +145,16 @@ void DemoLobby::setBalance(std::int64_t cents)
 {
     m_balance = cents;
     if (m_push)
-        m_push(balanceFrame(m_balance, ++m_balanceCounter));
+        m_push(balanceFrame(m_balance, ++m_balanceCounter, m_reserved));
+}
+
+bool DemoLobby::moveMoney(std::int64_t balanceDelta, std::int64_t reservedDelta)
+{
+    if (m_balance + balanceDelta < 0)
+        return false;
+    m_reserved = std::max<std::int64_t>(m_reserved + reservedDelta, 0);
+    setBalance(m_balance + balanceDelta);
+    return true;
 }
 
 DemoLobby::~DemoLobby() = default;
@@ -309,7 +318,7 @@ std::vector<message_t> DemoLobby::answerService(std::int32_t seq, const std::str
     const qint64 now = nowMs();
     switch (inner.empty() ? 0 : inner.front()) {
     case styx::account_balance_request::class_id:
-        return { serviceAnswer(seq, serviceId, styx::account_balance { m_balance, 0, ++m_balanceCounter }) };
+        return { serviceAnswer(seq, serviceId, styx::account_balance { m_balance, m_reserved, ++m_balanceCounter }) };
     case styx::client_uuid::class_id:
     case styx::change_password_request::class_id:
     case styx::set_screenname_request::class_id:

@@ -64,6 +64,11 @@ public:
     // The client's account; a change is pushed to him.
     std::int64_t balance() const { return m_balance; }
     void setBalance(std::int64_t cents);
+    // The part held for the games the client sits in (buy-ins until the game is settled).
+    std::int64_t reserved() const { return m_reserved; }
+    // Moves money between the free balance and the reserved part, or in or out of the
+    // account; false, and nothing moves, when the free balance would go below zero.
+    bool moveMoney(std::int64_t balanceDelta, std::int64_t reservedDelta);
     DemoTournaments& tournaments() { return *m_tournaments; }
     void startSeatChanges(int intervalMs);
     // Changes at a given rate, spread over ticks of 50 ms; 0 stops them.
@@ -115,6 +120,7 @@ private:
     std::unique_ptr<DemoTournaments> m_tournaments;
     Clock m_clock;
     std::int64_t m_balance = 250000;
+    std::int64_t m_reserved = 0;
     double m_changesPerTick = 1;
     double m_changeCredit = 0;
     std::int64_t m_balanceCounter = 0;

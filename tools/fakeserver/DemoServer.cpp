@@ -83,6 +83,18 @@ void DemoServer::addSession(const DemoTable& t)
     auto session = std::make_unique<TableSession>(t, sessionOptions, this);
     session->setPush([this](const message_t& frame) { m_server.push(frame); });
     session->setSeatsChanged([this](std::int32_t tableId, std::int16_t seated) { m_lobby.setSeated(tableId, seated); });
+    session->setMoney(
+        [this](std::int64_t balance, std::int64_t reserved) { return m_lobby.moveMoney(balance, reserved); });
+    DemoTournaments& tournaments = m_lobby.tournaments();
+    if (const DemoTournament* owner = tournaments.find(tournaments.tournamentOfTable(t.id))) {
+        session->setSingleHandGames(owner->singleHandRounds);
+        session->setGameEnded([this](std::int32_t tableId, const std::vector<TableSession::FinalScore>& scores) {
+            std::vector<DemoTournaments::SeatResult> results;
+            for (const TableSession::FinalScore& s : scores)
+                results.push_back({ s.playerId, s.name, s.score });
+            m_lobby.tournaments().roundPlayed(tableId, results);
+        });
+    }
     m_lobby.setSeated(t.id, session->seatedCount());
     m_tables[t.id] = std::move(session);
 }

@@ -52,6 +52,20 @@ std::string demoPlayerName(int index)
     return lap == 0 ? base : base + " " + std::to_string(lap + 1);
 }
 
+// A player of the generated ranking list, k-th of n.
+styx::ranking_entry generatedRanking(std::int32_t tournamentId, int k, int n, int roundsPlayed)
+{
+    styx::ranking_entry e;
+    e.playerId = demoPlayerId(tournamentId, k);
+    e.name = demoPlayerName(k);
+    // Players in pairs share their points (ranks 1, 2, 2, 4, 4, ...); 5 half points a
+    // step, so scores read 2.5, 5, 7.5.
+    const int level = (n - k) / 2;
+    e.tablePoints = roundsPlayed * level * 5;
+    e.competitionPoints = roundsPlayed * level;
+    return e;
+}
+
 const styx::param_entry* paramNamed(const styx::param_list& params, const std::string& name)
 {
     const auto it
@@ -204,9 +218,9 @@ message_t discardedFrame(std::int32_t tournamentId, std::uint8_t reason)
     return pushedService(styx::encode(styx::discarded_from_tournament { tournamentId, reason }));
 }
 
-message_t balanceFrame(std::int64_t balanceCents, std::int64_t counter)
+message_t balanceFrame(std::int64_t balanceCents, std::int64_t counter, std::int64_t reservedCents)
 {
-    return pushedService(styx::encode(styx::account_balance { balanceCents, 0, counter }));
+    return pushedService(styx::encode(styx::account_balance { balanceCents, reservedCents, counter }));
 }
 
 DemoTournaments::DemoTournaments(QObject* parent)
@@ -269,6 +283,8 @@ void DemoTournaments::makeDemo()
     m_tournaments.clear();
     m_tables.clear();
     m_tableOwners.clear();
+    m_clientSeats.clear();
+    m_results.clear();
     for (const Row& r : rows) {
         DemoTournament t;
         t.id = r.id;
@@ -306,22 +322,95 @@ void DemoTournaments::makeDemo()
     }
 }
 
+DemoTable DemoTournaments::tableOf(const DemoTournament& t, std::int32_t tableId, std::int16_t bots) const
+{
+    DemoTable table;
+    table.id = tableId;
+    table.address = t.address();
+    table.name = "Table " + std::to_string(table.id);
+    table.seats = 4;
+    table.seated = bots;
+    table.bots = bots;
+    table.params = paramsOf({ t.ruleset, 1, 1, 10000, NoMoney, 0, 0, {}, t.minDoubles, t.maxDoubles,
+        t.ruleset == Japanese ? 25000 : -1, bots });
+    // A tournament table names its tournament, which the client needs to sit or watch.
+    table.params.push_back(make_int32_param("MTT_ID", t.id));
+    return table;
+}
+
 void DemoTournaments::addTables(const DemoTournament& t, int count)
 {
-    for (int i = 0; i < count; ++i) {
-        DemoTable table;
-        table.id = t.id * 100 + i + 1;
-        table.address = t.address();
-        table.name = "Table " + std::to_string(table.id);
-        table.seats = 4;
-        table.seated = 4;
-        table.bots = 4;
-        table.params = paramsOf({ t.ruleset, 1, 1, 10000, NoMoney, 0, 0, {}, t.minDoubles, t.maxDoubles,
-            t.ruleset == Japanese ? 25000 : -1, 4 });
-        // A tournament table names its tournament, which the client needs to sit or watch.
-        table.params.push_back(make_int32_param("MTT_ID", t.id));
-        addTable(t.id, table);
+    for (int i = 0; i < count; ++i)
+        addTable(t.id, tableOf(t, t.id * 100 + i + 1, 4));
+}
+
+void DemoTournaments::seatClient(const DemoTournament& t)
+{
+    if (!m_clientTournaments.count(t.id) || m_clientId == 0 || !m_subscribed || t.currentRound < 0)
+        return;
+    // A table of its own each round, beside the tables of bots only.
+    const std::int32_t tableId = t.id * 100 + 50 + t.currentRound;
+    if (tournamentOfTable(tableId) != 0)
+        return;
+    m_clientSeats[tableId] = { t.id, t.currentRound };
+    addTable(t.id, tableOf(t, tableId, 3));
+    push({ styx::encode(styx::tournament_seated_packet { t.id, tableId, 0 }) });
+}
+
+std::int32_t DemoTournaments::clientTable(std::int32_t tournamentId) const
+{
+    const DemoTournament* t = find(tournamentId);
+    if (!t)
+        return 0;
+    const std::int32_t tableId = t->id * 100 + 50 + t->currentRound;
+    const auto it = m_clientSeats.find(tableId);
+    return it != m_clientSeats.end() && it->second.tournamentId == tournamentId ? tableId : 0;
+}
+
+void DemoTournaments::roundPlayed(std::int32_t tableId, const std::vector<SeatResult>& seats)
+{
+    const auto seat = m_clientSeats.find(tableId);
+    if (seat == m_clientSeats.end())
+        return;
+    const ClientSeat played = seat->second;
+    m_clientSeats.erase(seat);
+    const std::int32_t id = played.tournamentId;
+    const DemoTournament* t = find(id);
+    if (!t)
+        return;
+    // Places by final score; a place is worth 4, 2, 1 and 0 points (in half points).
+    std::vector<SeatResult> byScore = seats;
+    std::stable_sort(
+        byScore.begin(), byScore.end(), [](const SeatResult& a, const SeatResult& b) { return a.score > b.score; });
+    constexpr std::array<std::int32_t, 4> placePoints { 8, 4, 2, 0 };
+    styx::end_of_tournament_round round;
+    // A game that outlasts its round still has its results; the clock may have ended the
+    // tournament meanwhile.
+    round.lastRound = played.round + 1 >= t->rounds || !t->running() ? 1 : 0;
+    round.tableId = tableId;
+    for (const SeatResult& s : seats) {
+        const auto at = std::find_if(
+            byScore.begin(), byScore.end(), [&s](const SeatResult& p) { return p.playerId == s.playerId; });
+        const std::size_t place = std::min(std::size_t(at - byScore.begin()), placePoints.size() - 1);
+        round.scores.push_back({ s.playerId, s.score, placePoints[place] });
+        PlayedResult& result = m_results[id][s.playerId];
+        result.name = s.playerId == m_clientId ? m_clientName : s.name;
+        result.tablePoints += placePoints[place];
+        result.competitionPoints += std::int32_t(placePoints.size() - 1 - place);
     }
+    push({ mttFrame(id, styx::encode(round)) });
+    if (round.lastRound) {
+        if (t->running())
+            setStatus(id, tournament::Done);
+        if (const DemoTournament* done = find(id)) {
+            for (const styx::ranking_entry& e : rankingsOf(*done)) {
+                if (e.playerId == m_clientId && e.payout > 0 && m_pay)
+                    m_pay(-e.payout);
+            }
+        }
+    }
+    if (const DemoTournament* now = find(id))
+        push({ rankingListFrame(id, rankingsOf(*now)) });
 }
 
 DemoTournament DemoTournaments::quickTournament(std::int32_t id, const std::string& name, std::int64_t start) const
@@ -373,6 +462,11 @@ void DemoTournaments::followClock()
                     c.status = tournament::Done;
             }
         });
+        // Each round seats the players anew.
+        const DemoTournament* after = find(t.id);
+        if (after && after->status == tournament::Playing
+            && (t.status != tournament::Playing || t.currentRound != after->currentRound))
+            seatClient(*after);
     }
 }
 
@@ -551,36 +645,48 @@ std::vector<styx::ranking_entry> DemoTournaments::rankingsOf(const DemoTournamen
     if (t.rankings)
         return *t.rankings;
     // Rounds played so far decide the points; before the start every player has none.
-    int played = 0;
+    int roundsPlayed = 0;
     switch (t.status) {
     case tournament::Playing:
     case tournament::Paused:
-        played = std::max(t.currentRound, 0);
+        roundsPlayed = std::max(t.currentRound, 0);
         break;
     case tournament::Done:
     case tournament::Aborted:
-        played = std::max(t.currentRound + 1, 1);
+        roundsPlayed = std::max(t.currentRound + 1, 1);
         break;
     default:
         break;
     }
     const int n = std::clamp(t.registered, 0, 1000);
-    // The client sits in the middle of the list of a tournament he is registered in.
-    const int clientIndex = m_clientTournaments.count(t.id) && m_clientId != 0 ? n / 2 : -1;
     std::vector<styx::ranking_entry> list;
     list.reserve(std::size_t(n));
-    for (int k = 0; k < n; ++k) {
-        styx::ranking_entry e;
-        e.playerId = k == clientIndex ? m_clientId : demoPlayerId(t.id, k);
-        e.name = k == clientIndex ? m_clientName : demoPlayerName(k);
-        // Players in pairs share their points (ranks 1, 2, 2, 4, 4, ...); 5 half points a
-        // step, so scores read 2.5, 5, 7.5.
-        const int level = (n - k) / 2;
-        e.tablePoints = played * level * 5;
-        e.competitionPoints = played * level;
-        if (t.status == tournament::Done)
-            e.payout = std::int64_t(potShareOf(t.prizes, n, k + 1)) * t.pot() / 1000000;
-        list.push_back(std::move(e));
+    const auto played = m_results.find(t.id);
+    if (played == m_results.end()) {
+        // The client sits in the middle of the list of a tournament he is registered in.
+        const int clientIndex = m_clientTournaments.count(t.id) && m_clientId != 0 ? n / 2 : -1;
+        for (int k = 0; k < n; ++k) {
+            list.push_back(generatedRanking(t.id, k, n, roundsPlayed));
+            if (k == clientIndex) {
+                list.back().playerId = m_clientId;
+                list.back().name = m_clientName;
+            }
+        }
+    } else {
+        // The players of the client's tables rank by what they won, among the others.
+        const int others = std::max(n - int(played->second.size()), 0);
+        for (int k = 0; k < others; ++k)
+            list.push_back(generatedRanking(t.id, k, n, roundsPlayed));
+        for (const auto& [playerId, result] : played->second) {
+            const styx::ranking_entry e { playerId, result.name, result.tablePoints, result.competitionPoints, 0, 0 };
+            const auto below = std::find_if(list.begin(), list.end(),
+                [&e](const styx::ranking_entry& other) { return other.tablePoints < e.tablePoints; });
+            list.insert(below, e);
+        }
+    }
+    if (t.status == tournament::Done) {
+        for (std::size_t k = 0; k < list.size(); ++k)
+            list[k].payout = std::int64_t(potShareOf(t.prizes, n, int(k) + 1)) * t.pot() / 1000000;
     }
     return list;
 }

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -62,6 +63,8 @@ struct DemoTournament {
     std::int32_t bet = 0; // cents
     std::int32_t fee = 0;
     std::int32_t additionalPayout = 0;
+    // A round at the client's table is one hand instead of a game (short tournaments).
+    bool singleHandRounds = false;
     std::string infoUrl;
     std::string shortInfoUrl;
     // The prize configuration as the server sends it: groups by the smallest registered
@@ -117,7 +120,7 @@ message_t extendedAnswerFrame(std::int32_t tournamentId, const std::vector<std::
 message_t leaveAnswerFrame(std::int32_t tournamentId, std::uint8_t status);
 // Pushed in the service envelope without a request (sequence -1).
 message_t discardedFrame(std::int32_t tournamentId, std::uint8_t reason);
-message_t balanceFrame(std::int64_t balanceCents, std::int64_t counter);
+message_t balanceFrame(std::int64_t balanceCents, std::int64_t counter, std::int64_t reservedCents = 0);
 
 class DemoTournaments : public QObject {
     Q_OBJECT
@@ -194,6 +197,19 @@ public:
     // The ranking list the server sends now.
     std::vector<styx::ranking_entry> rankingsOf(const DemoTournament& tournament) const;
 
+    // The table the client was seated at for a tournament's present round (three bots and
+    // him) while he plays there; 0 when none. He is seated as each round of a tournament he
+    // is in begins.
+    std::int32_t clientTable(std::int32_t tournamentId) const;
+    struct SeatResult {
+        std::int32_t playerId = 0;
+        std::string name;
+        std::int32_t score = 0; // final score of the game
+    };
+    // The client's game at his tournament table is over: the round's results, and after the
+    // last round the final ones. His table's players rank by their results from then on.
+    void roundPlayed(std::int32_t tableId, const std::vector<SeatResult>& seats);
+
     // Tables of tournaments, listed under their address while their tournament is seated,
     // playing or paused. A table's address may name another tournament than its own.
     const std::vector<DemoTable>& tables() const { return m_tables; }
@@ -220,11 +236,27 @@ private:
     // A free tournament whose registration closes within minutes, with two tables.
     DemoTournament quickTournament(std::int32_t id, const std::string& name, std::int64_t start) const;
     void addTables(const DemoTournament& t, int count);
+    DemoTable tableOf(const DemoTournament& t, std::int32_t tableId, std::int16_t bots) const;
+    void seatClient(const DemoTournament& t);
+
+    // What a player at the client's tables has won in a tournament's rounds so far.
+    struct PlayedResult {
+        std::string name;
+        std::int32_t tablePoints = 0; // half points
+        std::int32_t competitionPoints = 0;
+    };
 
     std::vector<DemoTournament> m_tournaments;
     std::vector<DemoTable> m_tables;
     std::vector<std::int32_t> m_tableOwners; // tournament of each table
     std::set<std::int32_t> m_clientTournaments;
+    struct ClientSeat {
+        std::int32_t tournamentId = 0;
+        int round = 0;
+    };
+    std::map<std::int32_t, ClientSeat> m_clientSeats; // by table
+    // By tournament, then by player.
+    std::map<std::int32_t, std::map<std::int32_t, PlayedResult>> m_results;
     std::int32_t m_clientId = 0;
     std::string m_clientName = "you";
     Notice m_notice = Notice::AfterSnapshots;

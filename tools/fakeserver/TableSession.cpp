@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -29,6 +30,34 @@ std::int32_t intParam(const styx::param_list& params, const std::string& name, s
         }
     }
     return fallback;
+}
+
+// SETTLEMENT codes (as in LargeLobby.h, whose ruleset names would hide the domain's here).
+constexpr int settlementPlaceBonus = 2;
+constexpr int settlementNoMoney = 3;
+
+// The place bonuses of "[3000,1000,-1000,-3000]", first place first.
+std::vector<std::int64_t> placeBonuses(const styx::param_list& params)
+{
+    std::vector<std::int64_t> bonuses;
+    for (const styx::param_entry& p : params) {
+        if (p.name != "BONUS_TABLE")
+            continue;
+        const styx::param_value v = styx::decode_param_value(p);
+        const auto* text = std::get_if<std::string>(&v);
+        if (!text)
+            continue;
+        std::string number;
+        for (char c : *text + ",") {
+            if (c == '-' || (c >= '0' && c <= '9')) {
+                number += c;
+            } else if (!number.empty()) {
+                bonuses.push_back(std::stoll(number));
+                number.clear();
+            }
+        }
+    }
+    return bonuses;
 }
 
 // Bots' names; a table's bots take them in turn, starting at a place of the table's own.
@@ -89,6 +118,10 @@ TableSession::TableSession(const DemoTable& table, const TableSessionOptions& op
     , m_speedMs(intParam(table.params, "SPEED", 15000))
     , m_gameType(intParam(table.params, "GAME_TYPE", 0))
     , m_windRounds(std::max(1, intParam(table.params, "WIND_ROUNDS", 1)))
+    , m_bet(intParam(table.params, "BET", 0))
+    , m_fee(intParam(table.params, "FEE", 0))
+    , m_settlement(intParam(table.params, "SETTLEMENT", settlementNoMoney))
+    , m_placeBonus(placeBonuses(table.params))
     , m_options(options)
     , m_seats(std::size_t(std::max<std::int16_t>(table.seats, 1)))
     , m_nextBotId(100000 + table.id * 10)
@@ -151,10 +184,11 @@ void TableSession::ensureEngine()
     mjengine::EngineConfig config;
     config.tableId = m_tableId;
     config.ruleset = rulesetFromInt(m_ruleset).value_or(Ruleset::JapaneseRiichi);
-    config.gameType = m_gameType;
+    config.gameType = m_singleHand ? 0 : m_gameType;
     config.windRounds = m_windRounds;
     // Each game of each table deals its own walls, the same ones for the same seed.
     config.seed = std::uint64_t(m_options.seed) * 1000003u + std::uint64_t(m_tableId) * 7919u + m_games++;
+    m_overReported = false;
     for (const Seat& s : m_seats)
         config.seats.push_back({ s.playerId, s.name, s.bot });
     // Bots wait at least a millisecond, so that one step of the clock is one move.
@@ -188,7 +222,7 @@ std::vector<message_t> TableSession::framesOf(const std::vector<mjengine::Engine
         // After a game's last hand the player chooses between another game and leaving,
         // as between hands; the table waits for him as it does at a seat offer.
         const auto* end = e.packet.get_if<styx::hand_end>();
-        if (end && end->gameOver && m_userSeat >= 0) {
+        if (end && end->gameOver && m_userSeat >= 0 && !isTournamentTable()) {
             const qint64 t = now();
             frames.push_back(gamePacket(m_tableId, styx::are_you_ready { t, t + timeoutMs() }, m_userId));
         }
@@ -202,6 +236,68 @@ void TableSession::sendEvents(const std::vector<mjengine::EngineEvent>& events)
         return;
     for (const message_t& f : framesOf(events))
         m_push(f);
+    noteGameOver();
+}
+
+std::int64_t TableSession::buyIn() const
+{
+    if (isTournamentTable() || m_settlement == settlementNoMoney || m_bet <= 0)
+        return 0;
+    return std::int64_t(m_bet) + std::max(m_fee, 0);
+}
+
+bool TableSession::holdBuyIn()
+{
+    if (buyIn() == 0 || !m_money)
+        return true;
+    if (!m_money(-buyIn(), buyIn()))
+        return false;
+    m_buyInHeld = true;
+    return true;
+}
+
+void TableSession::noteGameOver()
+{
+    if (!m_engine || !m_engine->isGameOver() || m_userSeat < 0 || m_overReported)
+        return;
+    m_overReported = true;
+    std::vector<FinalScore> scores;
+    for (const mjengine::SeatTruth& s : m_engine->truth().seats)
+        scores.push_back({ s.playerId, s.name, s.score });
+    // After the frames of the last hand, which an answer may still be carrying.
+    QTimer::singleShot(0, this, [this, scores] { gameOverForClient(scores); });
+}
+
+void TableSession::gameOverForClient(const std::vector<FinalScore>& scores)
+{
+    if (m_buyInHeld && m_money) {
+        // The best score takes the pot of all stakes; place bonuses move money between
+        // the places. The loss never passes what was held.
+        std::vector<FinalScore> byScore = scores;
+        std::stable_sort(
+            byScore.begin(), byScore.end(), [](const FinalScore& a, const FinalScore& b) { return a.score > b.score; });
+        const auto own = std::find_if(
+            byScore.begin(), byScore.end(), [this](const FinalScore& f) { return f.playerId == m_userId; });
+        const std::size_t place = std::size_t(own - byScore.begin());
+        std::int64_t net = -std::int64_t(m_bet);
+        if (place == 0)
+            net += std::int64_t(m_bet) * std::int64_t(scores.size());
+        if (m_settlement == settlementPlaceBonus && place < m_placeBonus.size())
+            net += m_placeBonus[place];
+        net = std::max(net, -buyIn());
+        m_buyInHeld = false;
+        m_money(buyIn() + net, -buyIn());
+    }
+    if (m_gameEnded)
+        m_gameEnded(m_tableId, scores);
+    if (isTournamentTable() && m_userSeat >= 0) {
+        // The round is over for him: the seat is the tournament's again.
+        m_seats[std::size_t(m_userSeat)] = {};
+        m_userSeat = -1;
+        m_engine.reset();
+        announceSeats();
+        dropEngineIfIdle();
+    }
 }
 
 void TableSession::schedule()
@@ -317,6 +413,8 @@ std::vector<message_t> TableSession::join(std::int32_t playerId, const std::stri
     }
     if (chosen < 0)
         return { styx::encode(styx::join_response_packet { m_tableId, -1, 1, joinTableFull }) };
+    if (!holdBuyIn())
+        return { styx::encode(styx::join_response_packet { m_tableId, -1, 1, joinError }) };
 
     m_userId = playerId;
     m_userSeat = chosen;
@@ -333,6 +431,13 @@ std::vector<message_t> TableSession::join(std::int32_t playerId, const std::stri
     std::vector<message_t> out { styx::encode(styx::join_response_packet { m_tableId, std::int8_t(chosen), 0, 0 }),
         styx::encode(styx::seat_info_packet { { m_tableId, std::int8_t(chosen), 0, playerId, name, {} } }),
         gamePacket(m_tableId, m_engine->snapshot(chosen, t)) };
+    if (isTournamentTable()) {
+        // The tournament seated him: his round begins without a seat offer.
+        for (message_t& f : framesOf(m_engine->act(chosen, { mjengine::ActionKind::Ready, {} }, t).events))
+            out.push_back(std::move(f));
+        schedule();
+        return out;
+    }
     // The seat offer: the client answers with ready once the player wants to play.
     for (message_t& f : framesOf(m_engine->pendingPrompts(chosen, t)))
         out.push_back(std::move(f));
@@ -344,6 +449,12 @@ std::vector<message_t> TableSession::leave(std::int32_t playerId)
 {
     if (m_userSeat < 0 || playerId != m_userId)
         return { styx::encode(styx::leave_response_packet { m_tableId, 1, 0 }) };
+    if (m_buyInHeld && m_money) {
+        // Before the first hand he has lost nothing; later his stake stays in the pot.
+        const bool begun = m_engine && m_engine->phase() != mjengine::Phase::WaitingForPlayers;
+        m_money(buyIn() - (begun ? m_bet : 0), -buyIn());
+    }
+    m_buyInHeld = false;
     // The bots that came for the player go with him; the table is as the lobby had it.
     m_seats[std::size_t(m_userSeat)] = {};
     for (Seat& s : m_seats) {
@@ -388,8 +499,14 @@ std::vector<message_t> TableSession::gameRequest(std::int32_t playerId, const me
                              << "who does not sit there";
         return {};
     }
-    if (m_engine->isGameOver() && action->kind == mjengine::ActionKind::Ready)
+    if (m_engine->isGameOver() && action->kind == mjengine::ActionKind::Ready) {
+        if (!holdBuyIn()) {
+            qWarning().noquote() << "fakeserver: table" << m_tableId << "player" << playerId
+                                 << "cannot pay the next game";
+            return {};
+        }
         nextGame();
+    }
     const mjengine::ActionResult result = m_engine->act(m_userSeat, *action, now());
     if (!result.accepted) {
         qWarning().noquote() << "fakeserver: table" << m_tableId << "refused class" << packet.tag() << ":"
@@ -397,6 +514,7 @@ std::vector<message_t> TableSession::gameRequest(std::int32_t playerId, const me
         return {};
     }
     std::vector<message_t> out = framesOf(result.events);
+    noteGameOver();
     if (action->kind == mjengine::ActionKind::Ready && m_engine->phase() == mjengine::Phase::WaitingForPlayers
         && seatedCount() < std::int16_t(m_seats.size()))
         m_fillTimer.start(m_options.fillIntervalMs);

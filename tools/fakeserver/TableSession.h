@@ -43,6 +43,16 @@ public:
     using Push = std::function<void(const message_t& frame)>;
     // The table's seated count changed.
     using SeatsChanged = std::function<void(std::int32_t tableId, std::int16_t seated)>;
+    // The client's money at a table that plays for it: the change of his free balance and
+    // of the part held for the game; false, and nothing moves, when he cannot pay.
+    using Money = std::function<bool(std::int64_t balanceDelta, std::int64_t reservedDelta)>;
+    struct FinalScore {
+        std::int32_t playerId = 0;
+        std::string name;
+        std::int32_t score = 0;
+    };
+    // A game the client sat through to its end, with every seat's final score.
+    using GameEnded = std::function<void(std::int32_t tableId, const std::vector<FinalScore>& scores)>;
 
     struct Seat {
         std::int32_t playerId = 0; // 0: free
@@ -56,6 +66,14 @@ public:
 
     void setPush(Push push) { m_push = std::move(push); }
     void setSeatsChanged(SeatsChanged changed) { m_seatsChanged = std::move(changed); }
+    void setMoney(Money money) { m_money = std::move(money); }
+    void setGameEnded(GameEnded ended) { m_gameEnded = std::move(ended); }
+    // Games of one hand in place of the table's game type (a short tournament round).
+    void setSingleHandGames(bool single) { m_singleHand = single; }
+    bool isTournamentTable() const { return m_gameType == 1; }
+    // What a seat at the table costs the client: the stake and the amount held with it for
+    // the game's penalties; 0 at a free table and at a tournament's.
+    std::int64_t buyIn() const;
 
     std::int32_t tableId() const { return m_tableId; }
     int ruleset() const { return m_ruleset; }
@@ -100,18 +118,33 @@ private:
     void nextGame();
     void fillNextSeat();
     void announceSeats();
+    // Holds the buy-in of a game the client begins; false when he cannot pay it.
+    bool holdBuyIn();
+    // Once the client's game is over (after its last frames went out): settles his buy-in
+    // and reports the scores; a tournament table then lets him go, his round played.
+    void noteGameOver();
+    void gameOverForClient(const std::vector<FinalScore>& scores);
 
     std::int32_t m_tableId;
     int m_ruleset;
     int m_speedMs;
     int m_gameType;
     int m_windRounds;
+    std::int32_t m_bet;
+    std::int32_t m_fee;
+    int m_settlement;
+    std::vector<std::int64_t> m_placeBonus;
+    bool m_singleHand = false;
+    bool m_buyInHeld = false;
+    bool m_overReported = false;
     TableSessionOptions m_options;
     std::vector<Seat> m_seats;
     std::int32_t m_nextBotId;
     int m_botNames = 0;
     Push m_push;
     SeatsChanged m_seatsChanged;
+    Money m_money;
+    GameEnded m_gameEnded;
 
     std::int32_t m_userId = 0;
     int m_userSeat = -1;
