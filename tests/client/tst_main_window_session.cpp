@@ -1121,6 +1121,7 @@ void TestMainWindowSession::silentServerEndsTheSession_data()
     QTest::addRow("drips after the login") << 2 << true;
     QTest::addRow("stops answering time queries") << 3 << true;
     QTest::addRow("takes the connection, never answers TLS") << 4 << false;
+    QTest::addRow("never takes the connection") << 5 << false;
 }
 
 // A server that goes silent, or trickles a byte now and then, ends the session as a closed
@@ -1161,10 +1162,20 @@ void TestMainWindowSession::silentServerEndsTheSession()
     // Takes the connection and says nothing, not even its part of the TLS handshake.
     QTcpServer mute;
     connect(&mute, &QTcpServer::newConnection, this, [&mute] { mute.nextPendingConnection(); });
+    // A listener whose queue is full: the system drops the client's connection attempts.
+    QTcpServer full;
+    QTcpSocket filler;
     quint16 port = 0;
     if (how == 4) {
         QVERIFY(mute.listen(QHostAddress::LocalHost));
         port = mute.serverPort();
+    } else if (how == 5) {
+        full.setListenBacklogSize(0);
+        QVERIFY(full.listen(QHostAddress::LocalHost));
+        full.pauseAccepting();
+        filler.connectToHost(QHostAddress::LocalHost, full.serverPort());
+        QVERIFY(filler.waitForConnected(5000));
+        port = full.serverPort();
     } else {
         QVERIFY(server.start());
         port = server.port();
@@ -1172,8 +1183,8 @@ void TestMainWindowSession::silentServerEndsTheSession()
 
     // Only the step under test has a short limit.
     MainWindowSeams seams = bigScreen();
-    seams.connectionLimits
-        = { longMs, how == 4 ? limitMs : longMs, how == 0 ? limitMs : longMs, how == 1 ? limitMs : longMs };
+    seams.connectionLimits = { how == 5 ? limitMs : longMs, how == 4 ? limitMs : longMs, how == 0 ? limitMs : longMs,
+        how == 1 ? limitMs : longMs };
     ServerTime serverTime;
     const mj::Installation installed(&serverTime);
     serverTime.setQueryIntervalMs(300);
@@ -1191,6 +1202,11 @@ void TestMainWindowSession::silentServerEndsTheSession()
     QTest::qWait(limitMs / 2);
     QCOMPARE(exits.statuses, QList<int> {});
     QCOMPARE(boxes.boxes.size(), 0);
+    if (how >= 4) {
+        const Connection& line = window.connectionManager().connection();
+        QCOMPARE(line.state(), how == 4 ? QAbstractSocket::ConnectedState : QAbstractSocket::ConnectingState);
+        QVERIFY(!line.isEncrypted());
+    }
 
     QTRY_COMPARE_WITH_TIMEOUT(exits.statuses, QList<int> { 1 }, limitMs + 5000);
     QCOMPARE(boxes.boxes.size(), 1);
