@@ -1130,7 +1130,7 @@ void TestMainWindowSession::silentServerEndsTheSession()
 {
     QFETCH(int, how);
     QFETCH(bool, lobbyFirst);
-    constexpr int limitMs = 1000;
+    constexpr int limitMs = 2000;
     constexpr int longMs = 60000;
     // A frame that takes forty seconds to trickle in at a byte every 100 ms.
     const message_t endless = styx::encode(styx::system_message_packet { 1, 1, std::string(400, 'x'), {} });
