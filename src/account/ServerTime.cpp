@@ -65,8 +65,10 @@ void ServerTime::setQuerySender(QuerySender sender)
 
 void ServerTime::setConnectionManager(ConnectionManager* manager)
 {
-    if (m_connectionManager)
+    if (m_connectionManager) {
         disconnect(m_connectionManager, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_connectionManager, nullptr);
+    }
     m_connectionManager = manager;
     if (!manager) {
         setQuerySender({});
@@ -76,6 +78,16 @@ void ServerTime::setConnectionManager(ConnectionManager* manager)
     connect(manager, &QObject::destroyed, this, [this] {
         m_connectionManager = nullptr;
         setConnectionManager(nullptr);
+    });
+    // A server that leaves the clock's query unanswered has stopped answering at all: the
+    // lobby would look alive on a dead line.
+    connect(this, &ServerTime::timeout, manager,
+        [manager] { manager->dropUnresponsiveConnection(QStringLiteral("server time answer")); });
+    // A closed connection brings no answer; the next session's login starts the cycle anew.
+    connect(manager, &ConnectionManager::disconnected, this, [this] {
+        m_timeoutTimer.stop();
+        m_nextQueryTimer.stop();
+        m_pendingRequestId.reset();
     });
     // Each answer comes back to this clock through its own reply.
     setQuerySender([this, manager] {
@@ -148,6 +160,7 @@ void ServerTime::onTimeFromServerMs(qint32 requestId, qint64 serverTimeMs)
 void ServerTime::onTimeout()
 {
     // A lost answer must not end the cycle; a late answer with the pending id still counts.
-    emit timeout();
+    // Scheduled before the report, whose receiver may close the connection and stop it.
     m_nextQueryTimer.start();
+    emit timeout();
 }

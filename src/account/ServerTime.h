@@ -39,9 +39,15 @@ public:
     void setQuerySender(QuerySender sender);
 
     // Queries over this game connection and takes its answers; the first query leaves at
-    // once. nullptr (or the manager's destruction) cuts every tie to the previous one.
+    // once. An answer that does not come within the time-out gives that connection up as
+    // lost; once it is closed no query waits. nullptr (or the manager's destruction) cuts
+    // every tie to the previous one.
     void setConnectionManager(ConnectionManager* manager);
     ConnectionManager* connectionManager() const { return m_connectionManager; }
+
+    // Shorter cycles for tests; the next query or time-out takes them.
+    void setQueryIntervalMs(int ms) { m_nextQueryTimer.setInterval(ms); }
+    void setAnswerTimeoutMs(int ms) { m_timeoutTimer.setInterval(ms); }
 
     QDateTime currentDateTime() const;
     // Round trip of the last accepted answer in milliseconds; 0 before the first.
@@ -53,7 +59,7 @@ public:
 signals:
     void updatedEstimate();
     void updatedPing();
-    // An answer did not come within the time-out; the next query is scheduled.
+    // An answer did not come within the time-out; the next query is scheduled first.
     void timeout();
 
 public slots:

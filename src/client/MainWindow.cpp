@@ -108,6 +108,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     , m_webHost(webHost)
     , m_pageUrls(pageUrls)
 {
+    m_connection.setLimits(m_seams.connectionLimits);
     m_playerDb = new PlayerDb(&m_connection, m_chat->accountLink(), this);
     m_localizationDb = new LocalizationDb(&m_connection, translations, this);
     m_session = new Session(m_connection, m_playerDb, m_waitCursor, this, userName, password,

@@ -70,6 +70,8 @@ struct MainWindowSeams {
     // window waits for that close before closing itself.
     int reconnectDelayMs = 1000;
     int logoutCloseTimeoutMs = 10000;
+    // How long the game connection waits for the server at each step.
+    ConnectionLimits connectionLimits;
 };
 
 class MainWindow : public QMainWindow {

@@ -22,6 +22,7 @@ ConnectionManager::ConnectionManager(bool useSsl, QObject* parent)
     : QObject(parent)
     , d(std::make_unique<Private>(*this))
     , m_connection(new Connection(this))
+    , m_deadlines(new ConnectionDeadlines(*this, *m_connection))
     , m_game(new GameService(*this))
     , m_lobby(new LobbyService(*this))
     , m_tournaments(new TournamentService(*this))
@@ -111,11 +112,22 @@ ConnectionManager::~ConnectionManager()
 {
     // The socket's last signals must not reach a half-destroyed manager.
     m_connection->disconnect(this);
+    m_connection->disconnect(m_deadlines);
 }
 
 void ConnectionManager::setClock(const mj::Clock* clock)
 {
     d->throttle.setClock(clock);
+}
+
+void ConnectionManager::setLimits(const ConnectionLimits& limits)
+{
+    m_deadlines->setLimits(limits);
+}
+
+const ConnectionLimits& ConnectionManager::limits() const
+{
+    return m_deadlines->limits();
 }
 
 request_handler& ConnectionManager::serviceRequests()
@@ -259,6 +271,18 @@ void ConnectionManager::onDisconnected()
     if (!m_disconnectReported)
         emit disconnected();
     m_disconnectReported = true;
+}
+
+void ConnectionManager::dropUnresponsiveConnection(const QString& waitedFor)
+{
+    const bool report = !m_disconnectReported;
+    if (report)
+        qCWarning(lcServer).noquote() << "cm:no answer from the server:" << waitedFor << "- closing the connection";
+    m_disconnectReported = true;
+    m_loggedIn = false;
+    m_connection->abort();
+    if (report)
+        emit disconnected();
 }
 
 void ConnectionManager::prepareToQuit()

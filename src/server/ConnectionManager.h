@@ -6,6 +6,7 @@
 #include "domain/TournamentInfo.h"
 #include "net/Connection.h"
 #include "net/MessageBuffer.h"
+#include "server/ConnectionDeadlines.h"
 #include "server/TableEvent.h"
 
 #include <QAbstractSocket>
@@ -66,6 +67,12 @@ public:
     void setRetryQuestion(RetryQuestion question) { m_retryQuestion = std::move(question); }
     // The clock that ages table requests; nullptr: the installed clock (mj::Clock::instance).
     void setClock(const mj::Clock* clock);
+    // How long each step of the session may wait for the server.
+    void setLimits(const ConnectionLimits& limits);
+    const ConnectionLimits& limits() const;
+    // A server that stopped answering: the connection is closed at once and its end reported
+    // as the server's own close (disconnected(), once). waitedFor names what was missing.
+    void dropUnresponsiveConnection(const QString& waitedFor);
 
     GameService& game() { return *m_game; }
     LobbyService& lobby() { return *m_lobby; }
@@ -350,6 +357,7 @@ private:
     std::unique_ptr<Private> d;
     std::deque<std::shared_ptr<message_t>> m_incoming;
     Connection* m_connection; // child
+    ConnectionDeadlines* m_deadlines; // child
     GameService* m_game; // child
     LobbyService* m_lobby; // child
     TournamentService* m_tournaments; // child

@@ -68,8 +68,12 @@ void ConnectionManager::login(const QString& user, const QString& password)
     const QByteArray utf8 = password.toUtf8();
     const styx::login_packet packet { std::string(latin1.constData(), size_t(latin1.size())),
         std::string(utf8.constData(), size_t(utf8.size())), qint32(build::partnerId), {} };
-    if (!d->sendRecord(packet))
+    if (!d->sendRecord(packet)) {
         emit loginFailed(localLoginRefusal);
+        return;
+    }
+    if (m_connection->state() == QAbstractSocket::ConnectedState)
+        m_deadlines->begin(ConnectionDeadlines::LoginAnswer);
 }
 
 void ConnectionManager::logout()

@@ -63,11 +63,13 @@ struct Querying {
     }
 };
 
-// Answers every server-time query with its own clock moved by the given offset, and counts
-// the queries; versions are agreed first, anything else goes unanswered.
+// Answers every server-time query with its own clock moved by the given offset (or, not
+// answering, none), and counts the queries; versions are agreed first, anything else goes
+// unanswered.
 struct TimeServer {
     fakeserver::ScriptedServer server;
     qint64 offsetMs = 0;
+    bool answering = true;
     int queries = 0;
 
     TimeServer()
@@ -78,6 +80,8 @@ struct TimeServer {
             if (!answer)
                 return {};
             ++queries;
+            if (!answering)
+                return {};
             return { *answer };
         });
     }
@@ -104,6 +108,7 @@ private slots:
     void sourceOfServerNow();
     void queriesOverGameConnection();
     void managerGoneStopsQueries();
+    void unansweredQueryClosesTheConnection();
     void installationLastsItsScope();
     void installedInstanceGoesWithItsOwner();
 };
@@ -380,6 +385,34 @@ void TestServerTime::queriesOverGameConnection()
     QCOMPARE(peer.queries, 3);
     QCOMPARE(pings.count(), 2);
     QCOMPARE(time.connectionManager(), nullptr);
+    QCOMPARE(peer.server.failures(), QStringList());
+}
+
+void TestServerTime::unansweredQueryClosesTheConnection()
+{
+    TimeServer peer;
+    peer.answering = false;
+    QVERIFY(peer.server.start());
+    ConnectionManager cm(false);
+    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+    QSignalSpy closed(&cm, &ConnectionManager::disconnected);
+    cm.connectToHost(QStringLiteral("127.0.0.1"), peer.server.port());
+    QVERIFY(versions.wait(5000));
+
+    ServerTime time;
+    time.setConnectionManager(&cm);
+    QTRY_COMPARE(peer.queries, 1);
+    QVERIFY(time.isQueryPending());
+    fire(timer(time, "timeoutTimer"));
+    // The line is given up at once and its end reported once, as the server's close; no query
+    // waits on it, and none is scheduled.
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(cm.connection().state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!time.isQueryPending());
+    QVERIFY(!timer(time, "timeoutTimer")->isActive());
+    QVERIFY(!timer(time, "nextQueryTimer")->isActive());
+    QTest::qWait(100);
+    QCOMPARE(closed.count(), 1);
     QCOMPARE(peer.server.failures(), QStringList());
 }
 

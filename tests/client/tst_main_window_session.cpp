@@ -223,6 +223,8 @@ private slots:
     void refusedAsksToRetryLanguages_data();
     void refusedAsksToRetryLanguages();
     void connectionStarterIsPerWindow();
+    void silentServerEndsTheSession_data();
+    void silentServerEndsTheSession();
     void screenshots();
 };
 
@@ -1126,6 +1128,120 @@ void TestMainWindowSession::connectionStarterIsPerWindow()
     QCOMPARE(starts.size(), 1);
     QCOMPARE(server.connectionCount(), 1);
     QCOMPARE(recording.connectionManager().connection().state(), QAbstractSocket::UnconnectedState);
+}
+
+void TestMainWindowSession::silentServerEndsTheSession_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::addColumn<bool>("lobbyFirst");
+    QTest::addRow("drips before the version answers") << 0 << false;
+    QTest::addRow("drips the login answer") << 1 << false;
+    QTest::addRow("drips after the login") << 2 << true;
+    QTest::addRow("stops answering time queries") << 3 << true;
+    QTest::addRow("takes the connection, never answers TLS") << 4 << false;
+    QTest::addRow("never takes the connection") << 5 << false;
+}
+
+// A server that goes silent, or trickles a byte now and then, ends the session as a closed
+// connection once the step it leaves waiting has had its time: one "Error" box, status 1.
+void TestMainWindowSession::silentServerEndsTheSession()
+{
+    QFETCH(int, how);
+    QFETCH(bool, lobbyFirst);
+    constexpr int limitMs = 2000;
+    constexpr int longMs = 60000;
+    // A frame that takes forty seconds to trickle in at a byte every 100 ms.
+    const message_t endless = styx::encode(styx::system_message_packet { 1, 1, std::string(400, 'x'), {} });
+    const QByteArray trickle(reinterpret_cast<const char*>(endless.data()), qsizetype(endless.size()));
+
+    ScriptedServer server;
+    if (how == 0) {
+        server.expectRecord<styx::platform_version_packet>();
+        server.drip(trickle, 100);
+    } else if (how == 1) {
+        fakeserver::acceptVersions(server);
+        server.expectRecord<styx::login_packet>();
+        server.drip(trickle, 100);
+    } else if (how == 2) {
+        fakeserver::acceptVersions(server);
+        answerLogin(server, styx::session::loginOk, 0);
+        server.drip(trickle, 100);
+    } else if (how == 3) {
+        fakeserver::acceptVersions(server);
+        answerLogin(server, styx::session::loginOk, 0);
+    }
+    // Only the first time query is answered; the lobby's other requests never are.
+    int timeAnswers = 0;
+    server.setResponder([&timeAnswers](const message_t& m) {
+        std::optional<message_t> answer = timeAnswers == 0 ? fakeserver::answerTimeQuery(m) : std::nullopt;
+        timeAnswers += answer ? 1 : 0;
+        return answer ? Frames { *answer } : Frames {};
+    });
+    // Takes the connection and says nothing, not even its part of the TLS handshake.
+    QTcpServer mute;
+    connect(&mute, &QTcpServer::newConnection, this, [&mute] { mute.nextPendingConnection(); });
+    // A listener whose queue is full: the system drops the client's connection attempts.
+    QTcpServer full;
+    QTcpSocket filler;
+    quint16 port = 0;
+    if (how == 4) {
+        QVERIFY(mute.listen(QHostAddress::LocalHost));
+        port = mute.serverPort();
+    } else if (how == 5) {
+        full.setListenBacklogSize(0);
+        QVERIFY(full.listen(QHostAddress::LocalHost));
+        full.pauseAccepting();
+        filler.connectToHost(QHostAddress::LocalHost, full.serverPort());
+        QVERIFY(filler.waitForConnected(5000));
+        port = full.serverPort();
+    } else {
+        QVERIFY(server.start());
+        port = server.port();
+    }
+
+    // Only the step under test has a short limit.
+    MainWindowSeams seams = bigScreen();
+    seams.connectionLimits = { how == 5 ? limitMs : longMs, how == 4 ? limitMs : longMs, how == 0 ? limitMs : longMs,
+        how == 1 ? limitMs : longMs };
+    ServerTime serverTime;
+    const mj::Installation installed(&serverTime);
+    serverTime.setQueryIntervalMs(300);
+    serverTime.setAnswerTimeoutMs(how == 2 || how == 3 ? limitMs : longMs);
+    QSignalSpy pings(&serverTime, &ServerTime::updatedPing);
+    mjtest::BoxRecorder boxes;
+    mjtest::ExitRecorder exits;
+    MainWindow window("127.0.0.1", port, "alice", "secret", how == 4, "web", {}, nullptr, seams);
+    window.onStartupFinished(true);
+    if (lobbyFirst)
+        QTRY_COMPARE(window.form().loggedInAsLabel->text(), QStringLiteral("Alice"));
+    if (how == 3)
+        QTRY_COMPARE(pings.count(), 1);
+    // Alive while the step still has time.
+    QTest::qWait(limitMs / 2);
+    QCOMPARE(exits.statuses, QList<int> {});
+    QCOMPARE(boxes.boxes.size(), 0);
+    if (how >= 4) {
+        const Connection& line = window.connectionManager().connection();
+        QCOMPARE(line.state(), how == 4 ? QAbstractSocket::ConnectedState : QAbstractSocket::ConnectingState);
+        QVERIFY(!line.isEncrypted());
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(exits.statuses, QList<int> { 1 }, limitMs + 5000);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.boxes[0].text, QStringLiteral("The server closed the connection"));
+    QCOMPARE(window.connectionManager().connection().state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!window.connectionManager().isLoggedIn());
+    if (how == 0)
+        QVERIFY(!window.form().loginWindow->isVersionChecked());
+    if (how == 1)
+        QVERIFY(window.form().loggedInAsLabel->text().isEmpty());
+    // The clock asks no more on the closed line, and the end is not reported twice.
+    QVERIFY(!serverTime.isQueryPending());
+    QTest::qWait(limitMs);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(server.failures(), QStringList());
 }
 
 void TestMainWindowSession::screenshots()

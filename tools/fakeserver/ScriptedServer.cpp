@@ -10,6 +10,7 @@ namespace fakeserver {
 ScriptedServer::ScriptedServer(QObject* parent)
     : QTcpServer(parent)
 {
+    connect(&m_dripTimer, &QTimer::timeout, this, &ScriptedServer::dripNext);
 }
 
 ScriptedServer::~ScriptedServer()
@@ -61,6 +62,27 @@ ScriptedServer& ScriptedServer::closeConnection()
 {
     m_steps.push_back({ Step::Close, 0, {}, {}, {} });
     return *this;
+}
+
+ScriptedServer& ScriptedServer::drip(QByteArray bytes, int intervalMs)
+{
+    m_steps.push_back({ Step::Drip, 0, {}, {}, std::move(bytes), intervalMs });
+    return *this;
+}
+
+void ScriptedServer::dripNext()
+{
+    if (!m_client || m_dripping.isEmpty()) {
+        m_dripTimer.stop();
+        m_dripping.clear();
+        return;
+    }
+    m_client->write(m_dripping.left(1));
+    m_dripping.remove(0, 1);
+    if (m_dripping.isEmpty()) {
+        m_dripTimer.stop();
+        advance();
+    }
 }
 
 std::vector<message_t> ScriptedServer::receivedOfClass(std::uint8_t classId) const
@@ -126,6 +148,8 @@ void ScriptedServer::dropClient()
     m_client = nullptr;
     m_clientReady = false;
     m_unconsumed.clear();
+    m_dripTimer.stop();
+    m_dripping.clear();
     socket->disconnect(this);
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
@@ -139,6 +163,8 @@ void ScriptedServer::onClientGone(QSslSocket* socket)
     const int number = m_connectionCount;
     m_client = nullptr;
     m_clientReady = false;
+    m_dripTimer.stop();
+    m_dripping.clear();
     socket->deleteLater();
     emit clientDisconnected(number);
     // Messages the script has not taken yet stay queued for nobody.
@@ -181,6 +207,8 @@ void ScriptedServer::advance()
     while (!m_stopped && m_next < m_steps.size()) {
         if (!m_client || !m_clientReady)
             break; // every step needs a client; wait for the next one
+        if (!m_dripping.isEmpty())
+            break; // the next step follows the drip's last byte
         Step& step = m_steps[m_next];
         if (step.kind == Step::Expect) {
             if (m_unconsumed.empty())
@@ -213,6 +241,10 @@ void ScriptedServer::advance()
                 write(answer);
         } else if (step.kind == Step::Send || step.kind == Step::SendRaw) {
             m_client->write(step.bytes);
+        } else if (step.kind == Step::Drip) {
+            m_dripping = step.bytes;
+            if (!m_dripping.isEmpty())
+                m_dripTimer.start(step.intervalMs);
         } else if (step.kind == Step::PartialClose || step.kind == Step::Close) {
             if (step.kind == Step::PartialClose)
                 m_client->write(step.bytes);
@@ -223,7 +255,7 @@ void ScriptedServer::advance()
             emit scriptFinished();
     }
     // Anything left over goes to the responder once the script has nothing waiting for it.
-    if (m_responder && m_client && m_clientReady && (m_stopped || m_next >= m_steps.size())) {
+    if (m_responder && m_client && m_clientReady && m_dripping.isEmpty() && (m_stopped || m_next >= m_steps.size())) {
         while (!m_unconsumed.empty()) {
             const message_t message = std::move(m_unconsumed.front());
             m_unconsumed.pop_front();

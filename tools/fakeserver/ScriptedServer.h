@@ -13,6 +13,7 @@
 #include <QSslSocket>
 #include <QStringList>
 #include <QTcpServer>
+#include <QTimer>
 
 #include <deque>
 #include <functional>
@@ -55,6 +56,9 @@ public:
     // Sends the first `bytes` bytes of the frame, then closes the connection.
     ScriptedServer& sendPartialAndClose(message_t frame, int bytes);
     ScriptedServer& closeConnection();
+    // Sends the bytes one at a time, one every intervalMs, as a server on its last legs; the
+    // script goes on after the last byte.
+    ScriptedServer& drip(QByteArray bytes, int intervalMs);
 
     // Answers messages that arrive while no step waits for them (demo mode). Without a
     // responder such messages wait for the next expect step.
@@ -92,11 +96,12 @@ protected:
 
 private:
     struct Step {
-        enum Kind { Expect, Send, SendRaw, PartialClose, Close } kind;
+        enum Kind { Expect, Send, SendRaw, PartialClose, Close, Drip } kind;
         std::uint8_t classId = 0;
         Check check;
         Reply reply;
         QByteArray bytes;
+        int intervalMs = 0;
     };
 
     void onReadyRead();
@@ -106,6 +111,7 @@ private:
     void advance();
     void fail(const QString& text);
     void write(const message_t& frame);
+    void dripNext();
 
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
@@ -123,6 +129,8 @@ private:
     std::deque<message_t> m_unconsumed;
     std::vector<Received> m_received;
     QStringList m_failures;
+    QTimer m_dripTimer;
+    QByteArray m_dripping; // the bytes of a drip still to send
 };
 
 template <class R>
