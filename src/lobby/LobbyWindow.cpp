@@ -112,6 +112,10 @@ LobbyWindow::LobbyWindow(std::unique_ptr<QSettings> settings, QWidget* parent)
     connect(m_tree, &QTreeView::activated, this, &LobbyWindow::onTableActivated);
     if (QItemSelectionModel* selection = m_tree->selectionModel())
         connect(selection, &QItemSelectionModel::currentChanged, this, &LobbyWindow::onCurrentTableChanged);
+    // The view's selection model hears these first, so the current row is already updated.
+    connect(m_tableFilter, &QAbstractItemModel::rowsRemoved, this, &LobbyWindow::followShownTables);
+    connect(m_tableFilter, &QAbstractItemModel::modelReset, this, &LobbyWindow::followShownTables);
+    connect(m_tableFilter, &QAbstractItemModel::layoutChanged, this, &LobbyWindow::followShownTables);
 
     retranslateUi();
     retranslateTables();
@@ -386,8 +390,29 @@ void LobbyWindow::onTableActivated(const QModelIndex& index)
 
 void LobbyWindow::onCurrentTableChanged(const QModelIndex& current)
 {
-    if (current.isValid())
-        emit tableSelected(tableIdAt(current));
+    if (!current.isValid())
+        return;
+    m_selectedTable = tableIdAt(current);
+    emit tableSelected(m_selectedTable);
+}
+
+void LobbyWindow::followShownTables()
+{
+    if (m_selectedTable == -1)
+        return;
+    const QModelIndex current = m_tree->currentIndex();
+    if (current.isValid() && tableIdAt(current) == m_selectedTable)
+        return;
+    // A reset loses the current row of a table that is still listed: take it up again.
+    const QModelIndexList shown
+        = m_tableFilter->match(m_tableFilter->index(0, 0), Qt::UserRole, m_selectedTable, 1, Qt::MatchExactly);
+    if (!shown.isEmpty()) {
+        m_tree->setCurrentIndex(shown.first());
+        return;
+    }
+    // Hidden by a box or the search: the preview must not go on describing it.
+    m_selectedTable = -1;
+    emit tableSelected(-1);
 }
 
 void LobbyWindow::changeEvent(QEvent* event)

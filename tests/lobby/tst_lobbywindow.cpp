@@ -9,11 +9,13 @@
 #include "lobby/LobbyTableFilter.h"
 #include "lobby/LobbyWindow.h"
 #include "lobby/TableModel.h"
+#include "lobby/TablePreview.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
 #include "server/Converters.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
+#include "ui/ULabel.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -163,6 +165,8 @@ private slots:
     void windowFilterRows_data();
     void windowFilterRows();
     void lobbyOverLoopback();
+    void hiddenTableLeavesThePreview_data();
+    void hiddenTableLeavesThePreview();
     void sameTreeAgainSendsNothing();
     void changedTreeMovesSubscriptions();
     void settingsOfTheApplication();
@@ -466,6 +470,79 @@ void TestLobbyWindow::lobbyOverLoopback()
         window.findChild<QCheckBox*>(QLatin1String(box))->setChecked(true);
     view->setCurrentIndex(view->model()->index(0, 0));
     mjtest::grab(&window, QStringLiteral("lobby-window"));
+}
+
+void TestLobbyWindow::hiddenTableLeavesThePreview_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("stays");
+    QTest::addRow("the search hides every table") << "Sanma"
+                                                  << "no such table"
+                                                  << "" << false;
+    QTest::addRow("the search hides it, others stay") << "EMA"
+                                                      << "sanma"
+                                                      << "" << false;
+    QTest::addRow("a ruleset box hides it") << "Hanchan"
+                                            << ""
+                                            << "riichiRules" << false;
+    QTest::addRow("the search keeps it") << "Sanma"
+                                         << "sanma"
+                                         << "" << true;
+}
+
+void TestLobbyWindow::hiddenTableLeavesThePreview()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, search);
+    QFETCH(QString, box);
+    QFETCH(bool, stays);
+    // Each row starts with every box checked.
+    QFile::remove(QDir::temp().filePath(QStringLiteral("loopback.ini")));
+    Loopback loop;
+    QVERIFY2(loop.failure.isEmpty(), qPrintable(loop.failure));
+    LobbyWindow& window = *loop.window;
+    TablePreview preview;
+    preview.setTableModel(&loop.tables);
+    connect(&window, &LobbyWindow::tableSelected, &preview, &TablePreview::onPreviewTable);
+    QTreeView* view = window.tableView();
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), loop.regularCount(), 5000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    int row = 0;
+    while (row < view->model()->rowCount() && !view->model()->index(row, 0).data().toString().startsWith(picked))
+        ++row;
+    QVERIFY2(row < view->model()->rowCount(), qPrintable(picked));
+    const QModelIndex index = view->model()->index(row, 0);
+    const QString name = index.data().toString();
+    QVERIFY(mjtest::click(view->viewport(), view->visualRect(index).center()));
+    auto* header = preview.findChild<ULabel*>(QStringLiteral("tablePreviewHeaderLabel"));
+    auto* content = preview.findChild<QWidget*>(QStringLiteral("contentContainer"));
+    QCOMPARE(header->fullText(), name);
+    QVERIFY(!content->isHidden());
+
+    QSignalSpy selected(&window, &LobbyWindow::tableSelected);
+    if (!search.isEmpty())
+        QVERIFY(mjtest::type(window.findChild<QLineEdit*>(QStringLiteral("freeTextSearch")), search));
+    if (!box.isEmpty()) {
+        auto* b = window.findChild<QCheckBox*>(box);
+        QVERIFY(mjtest::click(b, indicator(b)));
+    }
+    const QStringList shown = shownNames(view->model());
+    QCOMPARE(shown.contains(name), stays);
+    if (stays) {
+        QCOMPARE(header->fullText(), name);
+        return;
+    }
+    // Gone from the list: the preview shows the empty state or a table the list still shows.
+    QVERIFY(!selected.isEmpty());
+    if (content->isHidden())
+        QCOMPARE(selected.last().at(0).toInt(), -1);
+    else
+        QVERIFY2(shown.contains(header->fullText()), qPrintable(header->fullText()));
+    QVERIFY(header->fullText() != name);
 }
 
 void TestLobbyWindow::sameTreeAgainSendsNothing()
