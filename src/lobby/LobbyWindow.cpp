@@ -20,8 +20,11 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -116,6 +119,13 @@ LobbyWindow::LobbyWindow(std::unique_ptr<QSettings> settings, QWidget* parent)
     connect(m_tableFilter, &QAbstractItemModel::rowsRemoved, this, &LobbyWindow::followShownTables);
     connect(m_tableFilter, &QAbstractItemModel::modelReset, this, &LobbyWindow::followShownTables);
     connect(m_tableFilter, &QAbstractItemModel::layoutChanged, this, &LobbyWindow::followShownTables);
+    // Rows come one snapshot at a time: one measure after the burst.
+    connect(m_tableFilter, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_fitPending)
+            return;
+        m_fitPending = true;
+        QTimer::singleShot(0, this, &LobbyWindow::fitMoneyColumns);
+    });
 
     retranslateUi();
     retranslateTables();
@@ -254,6 +264,19 @@ void LobbyWindow::setTableModel(TableModel* model)
         return;
     connect(model, &TableModel::lobbyStructure, this, &LobbyWindow::onLobbyStructure);
     model->queryLobbyStructure();
+}
+
+void LobbyWindow::fitMoneyColumns()
+{
+    m_fitPending = false;
+    // The stakes of a high table ("$353.64/353.64") are longer than the column's first width.
+    // Only ever wider, so a width the user chose is kept unless an amount needs more.
+    const QAbstractItemView* view = m_tree;
+    for (const int column : { 4, 5 }) {
+        const int wanted = std::max(view->sizeHintForColumn(column), m_tree->header()->sectionSizeHint(column));
+        if (wanted > m_tree->columnWidth(column))
+            m_tree->setColumnWidth(column, wanted);
+    }
 }
 
 QStringList LobbyWindow::lobbyPaths() const
