@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -227,6 +228,7 @@ private slots:
     void connectionStarterIsPerWindow();
     void screenshots();
     void noticeClearsLogoAndTabs();
+    void everyTabWholeAtTheSmallestWindow();
 };
 
 void TestMainWindowSession::loginBringsTheLobby_data()
@@ -1167,6 +1169,30 @@ void TestMainWindowSession::noticeClearsLogoAndTabs()
     QVERIFY(!notice->geometry().intersects(inParent(s.window->form().mainTabs->tabBar())));
     // Still under the top bar.
     QCOMPARE(notice->geometry().top(), inParent(s.window->form().topBar).bottom());
+}
+
+// At 1024 x 768, the smallest window the client supports, the six tabs stand side by side
+// whole: no scroll arrows, no tab cut at the edge.
+void TestMainWindowSession::everyTabWholeAtTheSmallestWindow()
+{
+    registerResourceBundles();
+    setupSearchPaths({});
+    QApplication::setStyle(new mj::MahjongStyle);
+    qApp->setStyleSheet(mj::clientStyleSheet());
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QSettings().setValue("game/windowFullscreen", false);
+    QSettings().setValue("game/windowSize", QSize(1024, 768));
+    WindowSession s;
+    QVERIFY(s.logIn());
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QCOMPARE(s.window->size(), QSize(1024, 768));
+    QTabBar* tabs = s.window->form().mainTabs->tabBar();
+    QCOMPARE(tabs->count(), 6);
+    QTRY_VERIFY2(tabs->sizeHint().width() <= tabs->width(),
+        qPrintable(QStringLiteral("%1 px of tabs in %2").arg(tabs->sizeHint().width()).arg(tabs->width())));
+    for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY2(tabs->tabRect(i).right() < tabs->width(), qPrintable(tabs->tabText(i)));
 }
 
 MJ_TEST_MAIN(TestMainWindowSession)
