@@ -24,8 +24,6 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace {
 
 const QString regularRoot = QStringLiteral("101/Regular");
@@ -273,7 +271,9 @@ void LobbyWindow::fitMoneyColumns()
     // Only ever wider, so a width the user chose is kept unless an amount needs more.
     const QAbstractItemView* view = m_tree;
     for (const int column : { 4, 5 }) {
-        const int wanted = std::max(view->sizeHintForColumn(column), m_tree->header()->sectionSizeHint(column));
+        // The amounts alone: the last column also stretches, and a header hint would make a
+        // small window scroll sideways for the title's sake.
+        const int wanted = view->sizeHintForColumn(column);
         if (wanted > m_tree->columnWidth(column))
             m_tree->setColumnWidth(column, wanted);
     }
