@@ -188,5 +188,7 @@ void ChatManager::onChatCreated(XMPPChat* chat, bool createdLocaly)
 {
     auto* window = new ChatWindow(chat, m_db, qobject_cast<QWidget*>(parent()));
     window->setCreatedLocally(createdLocaly);
-    window->move(0, 0);
+    // In the corner it covered the logo and the first tabs; the middle of the window is free.
+    window->adjustSize();
+    window->centerInParent();
 }

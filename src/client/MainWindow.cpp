@@ -353,7 +353,9 @@ void MainWindow::onLoggedIn(const QString& credentials)
     displayLobby();
     // Placed once the logged-in page shows and is laid out: its top bar's height is wanted.
     m_ui->loggedInWidget->layout()->activate();
-    m_comingEventsView->setPosition(m_ui->topBar->geometry().bottomLeft());
+    // Under the top bar, right of the logo: at the left edge the notice covered the logo.
+    const int besideLogo = m_ui->logo->mapTo(m_ui->loggedInWidget, QPoint(m_ui->logo->width(), 0)).x();
+    m_comingEventsView->setPosition(QPoint(besideLogo + 8, m_ui->topBar->geometry().bottom()));
     if (m_fullscreen)
         setWindowState(windowState() | Qt::WindowFullScreen);
     else

@@ -31,8 +31,11 @@ const QString tableEnd = QStringLiteral("</table>");
 const QString rowTemplate = QStringLiteral("<tr><td align=\"left\">%1</td><td align=\"right\">%2</td></tr>\n");
 const QString headerRowTemplate = QStringLiteral("<tr><td align=\"left\" colspan=\"2\"><u>%1</u></td></tr>\n");
 const QString spacerRow = QStringLiteral("<tr><td colspan=\"2\">&nbsp;</td></tr>\n");
-const QString totalRowTemplate = QStringLiteral(
-    "<tr><td></td><td align=\"right\"><span style=\"text-decoration:overline;\">%1</span></td></tr>\n");
+// The rule over a total reaches left of the number: over a lone "1" a rule as wide as the
+// digit met its foot and read as a text cursor.
+const QString totalRowTemplate
+    = QStringLiteral("<tr><td></td><td align=\"right\"><span "
+                     "style=\"text-decoration:overline;\">&nbsp;&nbsp;%1</span></td></tr>\n");
 const QString nameRowTemplate = QStringLiteral("<tr><td align=\"left\">%1</td><td align=\"right\"></td></tr>\n");
 
 constexpr qreal handLengthLimit = 2048.0;

@@ -469,7 +469,10 @@ void SideBar::addOrUpdatePlayer(qint32 id, const QString& name, int wind, int sc
         if (m_directory)
             panel->setAvatar(m_directory->picture(id, true));
     }
-    panel->setName(name);
+    // The table's record keeps the placeholder of a player seated before his name came, and
+    // each hand refreshes the panel from it; the directory's name wins once it is known.
+    const QString known = m_directory ? m_directory->screenname(id, false) : QString();
+    panel->setName(known.isEmpty() ? name : known);
     panel->setWind(wind);
     panel->setScore(score);
     panel->setWins(wins);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -112,6 +113,17 @@ LobbyWindow::LobbyWindow(std::unique_ptr<QSettings> settings, QWidget* parent)
     connect(m_tree, &QTreeView::activated, this, &LobbyWindow::onTableActivated);
     if (QItemSelectionModel* selection = m_tree->selectionModel())
         connect(selection, &QItemSelectionModel::currentChanged, this, &LobbyWindow::onCurrentTableChanged);
+    // The view's selection model hears these first, so the current row is already updated.
+    connect(m_tableFilter, &QAbstractItemModel::rowsRemoved, this, &LobbyWindow::followShownTables);
+    connect(m_tableFilter, &QAbstractItemModel::modelReset, this, &LobbyWindow::followShownTables);
+    connect(m_tableFilter, &QAbstractItemModel::layoutChanged, this, &LobbyWindow::followShownTables);
+    // Rows come one snapshot at a time: one measure after the burst.
+    connect(m_tableFilter, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (m_fitPending)
+            return;
+        m_fitPending = true;
+        QTimer::singleShot(0, this, &LobbyWindow::fitMoneyColumns);
+    });
 
     retranslateUi();
     retranslateTables();
@@ -252,6 +264,21 @@ void LobbyWindow::setTableModel(TableModel* model)
     model->queryLobbyStructure();
 }
 
+void LobbyWindow::fitMoneyColumns()
+{
+    m_fitPending = false;
+    // The stakes of a high table ("$353.64/353.64") are longer than the column's first width.
+    // Only ever wider, so a width the user chose is kept unless an amount needs more.
+    const QAbstractItemView* view = m_tree;
+    for (const int column : { 4, 5 }) {
+        // The amounts alone: the last column also stretches, and a header hint would make a
+        // small window scroll sideways for the title's sake.
+        const int wanted = view->sizeHintForColumn(column);
+        if (wanted > m_tree->columnWidth(column))
+            m_tree->setColumnWidth(column, wanted);
+    }
+}
+
 QStringList LobbyWindow::lobbyPaths() const
 {
     return m_windowFilter ? m_windowFilter->paths : QStringList();
@@ -386,8 +413,29 @@ void LobbyWindow::onTableActivated(const QModelIndex& index)
 
 void LobbyWindow::onCurrentTableChanged(const QModelIndex& current)
 {
-    if (current.isValid())
-        emit tableSelected(tableIdAt(current));
+    if (!current.isValid())
+        return;
+    m_selectedTable = tableIdAt(current);
+    emit tableSelected(m_selectedTable);
+}
+
+void LobbyWindow::followShownTables()
+{
+    if (m_selectedTable == -1)
+        return;
+    const QModelIndex current = m_tree->currentIndex();
+    if (current.isValid() && tableIdAt(current) == m_selectedTable)
+        return;
+    // A reset loses the current row of a table that is still listed: take it up again.
+    const QModelIndexList shown
+        = m_tableFilter->match(m_tableFilter->index(0, 0), Qt::UserRole, m_selectedTable, 1, Qt::MatchExactly);
+    if (!shown.isEmpty()) {
+        m_tree->setCurrentIndex(shown.first());
+        return;
+    }
+    // Hidden by a box or the search: the preview must not go on describing it.
+    m_selectedTable = -1;
+    emit tableSelected(-1);
 }
 
 void LobbyWindow::changeEvent(QEvent* event)

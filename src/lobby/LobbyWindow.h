@@ -92,6 +92,10 @@ private:
     void retranslateUi();
     void retranslateTables();
     qint32 tableIdAt(const QModelIndex& index) const;
+    // After the list changed: a selected table the filters hid is no longer selected.
+    void followShownTables();
+    // Widens the Bet and Max win columns to their longest amount once new rows have come.
+    void fitMoneyColumns();
     // Stores the box's key and adds or removes its values in the filter.
     void boxChanged(const char* key, int state, void (LobbyTableFilter::*add)(int),
         void (LobbyTableFilter::*remove)(int), std::initializer_list<int> values);
@@ -101,6 +105,9 @@ private:
     LobbyModel* m_lobbyModel = nullptr;
     std::unique_ptr<LobbyWindowFilter> m_windowFilter;
     LobbyTableFilter* m_tableFilter = nullptr;
+    // The table last reported by tableSelected, -1 for none.
+    qint32 m_selectedTable = -1;
+    bool m_fitPending = false;
 
     QFrame* m_topFrame = nullptr;
     QGroupBox* m_rulesGroup = nullptr;

@@ -54,8 +54,22 @@ SelectorButton::SelectorButton(QWidget* parent)
 
 void SelectorButton::setText(const QString& name)
 {
-    QPushButton::setText(Utils::elideMiddleChars(name, maxNameChars));
+    m_name = name;
+    showName();
     setToolTip(Utils::plainToolTip(name));
+}
+
+void SelectorButton::setWholeName(bool whole)
+{
+    if (whole == m_whole)
+        return;
+    m_whole = whole;
+    showName();
+}
+
+void SelectorButton::showName()
+{
+    QPushButton::setText(m_whole ? m_name : Utils::elideMiddleChars(m_name, maxNameChars));
 }
 
 void SelectorButton::setTableKind(int kind)

@@ -16,8 +16,12 @@ class SelectorButton : public QPushButton {
 public:
     explicit SelectorButton(QWidget* parent);
 
-    // Shows the name shortened to eight characters; the tooltip keeps it whole.
+    // Shows the name, shortened to eight characters unless whole names are wanted; the tooltip
+    // keeps it whole.
     void setText(const QString& name);
+    // The selector asks for whole names while they all fit.
+    void setWholeName(bool whole);
+    bool wholeName() const { return m_whole; }
     // 0 free, 1 money, 2 tournament; any other kind shows no icon.
     void setTableKind(int kind);
     void setActive(bool active);
@@ -36,10 +40,13 @@ protected:
 
 private:
     void setAttention(bool attention);
+    void showName();
 
     TimerView* m_countdown;
     QLabel* m_inactiveIcon;
     int m_kind = 0;
     bool m_active = true;
     bool m_attention = false;
+    bool m_whole = false;
+    QString m_name;
 };

@@ -76,6 +76,9 @@ void TablePreview::buildForm()
     m_header->setTextFormat(Qt::PlainText);
     m_header->setElideMode(Qt::ElideRight);
     headerLayout->addWidget(m_header);
+    // The style sheet's minimum height is all a squeezed panel leaves the header (a tall paying
+    // chart does that); without margins of its own the label fits in it whole.
+    headerLayout->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(header);
 
     QWidget* middle = frame("tablePreviewMiddle", this);
@@ -431,8 +434,10 @@ void TablePreview::showTable(const TableInfo& table)
     m_rules->show();
     m_reservedLabel->show();
     m_reservedValue->setText(reservedText(table));
-    m_reservedDetail->setText(potText(table));
-    m_reservedDetail->show();
+    // A pot line of "-" or nothing only repeated the reserved value as a stray line below it.
+    const QString pot = potText(table);
+    m_reservedDetail->setText(pot);
+    m_reservedDetail->setVisible(!pot.isEmpty() && pot != dash());
     m_maxWinLabel->show();
     m_maxWinValue->setText(winAmountText(v.maxWin()));
     m_maxWinValue->show();

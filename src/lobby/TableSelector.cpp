@@ -189,10 +189,29 @@ QSize TableSelector::sizeHint() const
     return m_strip->sizeHint();
 }
 
+bool TableSelector::fitNames()
+{
+    // Shortened names ("Rii...11") only when the whole ones would make the strip scroll.
+    const bool before = m_wholeNames;
+    const auto setWhole = [this](bool whole) {
+        for (const auto& entry : m_tables) {
+            if (SelectorButton* b = button(entry.first))
+                b->setWholeName(whole);
+        }
+        m_stripLayout->invalidate();
+    };
+    setWhole(true);
+    m_wholeNames = m_stripLayout->sizeHint().width() <= width();
+    if (!m_wholeNames)
+        setWhole(false);
+    return m_wholeNames != before;
+}
+
 void TableSelector::relayout()
 {
     for (QAbstractButton* b : m_group.buttons())
         b->show();
+    fitNames();
     m_stripLayout->activate();
     m_strip->resize(m_stripLayout->sizeHint().width(), m_scrollArea->height());
     updateGeometry();
@@ -226,6 +245,10 @@ void TableSelector::scrollButtonClicked()
 void TableSelector::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (fitNames()) {
+        relayout();
+        return;
+    }
     updateScrollButtons();
     m_strip->resize(m_strip->width(), m_scrollArea->height());
 }

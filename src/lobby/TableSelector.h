@@ -68,6 +68,9 @@ private:
     void updateNames();
     void updateButton(qint32 tableId);
     void relayout();
+    // Whole names on the table buttons when all of them fit, else the short ones; true when
+    // that changed.
+    bool fitNames();
     void updateScrollButtons();
     void placeStrip(int x);
 
@@ -82,4 +85,5 @@ private:
     QPointer<LocalizationDb> m_names;
     // The record each table came with, for a name while the lobby model lacks the table.
     std::map<qint32, TableInfo> m_tables;
+    bool m_wholeNames = false;
 };

@@ -2,6 +2,7 @@
 
 #include "base/Utils.h"
 #include "domain/TableInfo.h"
+#include "game/WrappedLabelFitter.h"
 #include "tournaments/TournamentTexts.h"
 #include "tournaments/TournamentsLog.h"
 #include "ui/UPushButton.h"
@@ -68,6 +69,7 @@ void JoinDialog::buildForm()
     m_confirmationInfoLabel->setAlignment(Qt::AlignCenter);
     m_confirmationInfoLabel->setWordWrap(true);
     layout->addWidget(m_confirmationInfoLabel);
+    m_fitter = new WrappedLabelFitter(this, { m_confirmationInfoLabel });
 
     auto* buttons = new QHBoxLayout;
     buttons->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
@@ -114,6 +116,7 @@ void JoinDialog::retranslate()
         qCWarning(lcTournaments).nospace() << "unknown join type " << m_joinType;
         m_confirmationInfoLabel->clear();
     }
+    m_fitter->fit();
 }
 
 void JoinDialog::onAcceptClicked()

@@ -5,6 +5,7 @@
 
 class QLabel;
 class UPushButton;
+class WrappedLabelFitter;
 
 // The confirmation step of a tournament registration: the tournament's facts, what
 // accepting means, and Accept (type 0) or Deposit (type 1). The dialog keeps its own copy
@@ -49,6 +50,8 @@ private:
     QLabel* m_potLabel = nullptr;
     QLabel* m_registeredLabel = nullptr;
     QLabel* m_confirmationInfoLabel = nullptr;
+    // The dialog takes its layout's minimum size, which counts the wrapped text as one line.
+    WrappedLabelFitter* m_fitter = nullptr;
     UPushButton* m_cancelButton = nullptr;
     UPushButton* m_acceptButton = nullptr;
     UPushButton* m_depositButton = nullptr;

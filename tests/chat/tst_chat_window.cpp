@@ -100,7 +100,8 @@ void TestChatWindow::managerMessageShowsWindow()
     QVERIFY(window->isVisible());
     QVERIFY(!window->createdLocally());
     QCOMPARE(window->content()->windowTitle(), QStringLiteral("Manager chat"));
-    QCOMPARE(window->pos(), QPoint(0, 0));
+    // In the middle of the main window, clear of its logo and tabs in the top-left corner.
+    QCOMPARE(window->geometry().center(), host.window.rect().center());
     const QStringList lines = shownLines(*window);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().endsWith(QStringLiteral("player-1001") + QChar(QChar::ObjectReplacementCharacter)
@@ -143,6 +144,7 @@ void TestChatWindow::requestedChatKeepsAnswers()
     ChatWindow* window = host.windows().first();
     QVERIFY(window->createdLocally());
     QVERIFY(window->isVisible());
+    QCOMPARE(window->geometry().center(), host.window.rect().center());
     const QString thread = window->chat()->thread();
     QVERIFY(!thread.isEmpty());
 

@@ -7,6 +7,7 @@
 #include "app/TranslationsManager.h"
 #include "base/Clock.h"
 #include "client/LobbyMusic.h"
+#include "client/MainView.h"
 #include "client/MainWindow.h"
 #include "client/Session.h"
 #include "client/TableInvitations.h"
@@ -18,6 +19,7 @@
 #include "game/GameBackground.h"
 #include "game/GameController.h"
 #include "game/TableWindow.h"
+#include "lobby/ComingEventPopup.h"
 #include "lobby/LobbyController.h"
 #include "lobby/LobbyWindow.h"
 #include "lobby/TableInvitationDialog.h"
@@ -43,6 +45,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -226,6 +229,8 @@ private slots:
     void silentServerEndsTheSession_data();
     void silentServerEndsTheSession();
     void screenshots();
+    void noticeClearsLogoAndTabs();
+    void everyTabWholeAtTheSmallestWindow();
 };
 
 void TestMainWindowSession::loginBringsTheLobby_data()
@@ -1269,6 +1274,59 @@ void TestMainWindowSession::screenshots()
     QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1001);
     QTest::qWait(300);
     QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("main-window-table")).isEmpty());
+}
+
+// The coming-event notice under the top bar (the demo announces a maintenance) covers neither
+// the logo nor the tabs, at the smallest window the client supports.
+void TestMainWindowSession::noticeClearsLogoAndTabs()
+{
+    registerResourceBundles();
+    setupSearchPaths({});
+    QApplication::setStyle(new mj::MahjongStyle);
+    qApp->setStyleSheet(mj::clientStyleSheet());
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QSettings().setValue("game/windowFullscreen", false);
+    QSettings().setValue("game/windowSize", QSize(1024, 768));
+    WindowSession s;
+    QVERIFY(s.logIn());
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QCOMPARE(s.window->size(), QSize(1024, 768));
+    ComingEventPopup* notice = nullptr;
+    QTRY_VERIFY((notice = s.window->findChild<ComingEventPopup*>()) && notice->isVisible());
+    QWidget* parent = notice->parentWidget();
+    const auto inParent = [&](QWidget* w) { return QRect(w->mapTo(parent, QPoint(0, 0)), w->size()); };
+    QLabel* logo = s.window->form().logo;
+    QVERIFY(!logo->pixmap().isNull());
+    QVERIFY2(!notice->geometry().intersects(inParent(logo)),
+        qPrintable(QStringLiteral("%1 over the logo").arg(notice->geometry().left())));
+    QVERIFY(!notice->geometry().intersects(inParent(s.window->form().mainTabs->tabBar())));
+    // Still under the top bar.
+    QCOMPARE(notice->geometry().top(), inParent(s.window->form().topBar).bottom());
+}
+
+// At 1024 x 768, the smallest window the client supports, the six tabs stand side by side
+// whole: no scroll arrows, no tab cut at the edge.
+void TestMainWindowSession::everyTabWholeAtTheSmallestWindow()
+{
+    registerResourceBundles();
+    setupSearchPaths({});
+    QApplication::setStyle(new mj::MahjongStyle);
+    qApp->setStyleSheet(mj::clientStyleSheet());
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    QSettings().setValue("game/windowFullscreen", false);
+    QSettings().setValue("game/windowSize", QSize(1024, 768));
+    WindowSession s;
+    QVERIFY(s.logIn());
+    s.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
+    QCOMPARE(s.window->size(), QSize(1024, 768));
+    QTabBar* tabs = s.window->form().mainTabs->tabBar();
+    QCOMPARE(tabs->count(), 6);
+    QTRY_VERIFY2(tabs->sizeHint().width() <= tabs->width(),
+        qPrintable(QStringLiteral("%1 px of tabs in %2").arg(tabs->sizeHint().width()).arg(tabs->width())));
+    for (int i = 0; i < tabs->count(); ++i)
+        QVERIFY2(tabs->tabRect(i).right() < tabs->width(), qPrintable(tabs->tabText(i)));
 }
 
 MJ_TEST_MAIN(TestMainWindowSession)

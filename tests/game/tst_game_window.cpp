@@ -7,6 +7,7 @@
 #include "game/GameBackground.h"
 #include "game/GameWindow.h"
 #include "game/PlayerInactiveWindow.h"
+#include "game/PlayerWidget.h"
 #include "game/SeatedWindow.h"
 #include "game/SideBar.h"
 #include "game/WatchingWindow.h"
@@ -101,6 +102,7 @@ private slots:
     void joinedAndLeftLinesAreEscaped_data();
     void joinedAndLeftLinesAreEscaped();
     void joinedLineWaitsForTheName();
+    void sidePanelFollowsTheName();
     void hiddenWindowDoesNotAnimate();
     void threeTablesAtOnce();
     void watcherIsOfferedJoinBetweenGames();
@@ -506,6 +508,32 @@ void TestGameWindow::joinedLineWaitsForTheName()
     f.window->onPlayerUnseated(12);
     QCOMPARE(f.room->lines.last(), QStringLiteral("Chen again left the table"));
     QVERIFY(!f.room->lines.join(QLatin1Char(' ')).contains(QStringLiteral("player-12")));
+}
+
+void TestGameWindow::sidePanelFollowsTheName()
+{
+    mjtest::FakePlayerDirectory names;
+    Fixture f(tableOf(), false, &names);
+    f.model.setJoined();
+    f.model.onGameData(
+        0, server_game_state::INITIAL_STATE, { playerOf(Own, EAST, true) }, tableStateOf(Own), wallOf(0, 0));
+    // A bot sits down before its name is known: the table's record carries the placeholder.
+    PlayerData bot(12, QStringLiteral("player-12"));
+    bot.setWind(SOUTH);
+    f.model.onPlayerJoined(bot);
+    f.window->onPlayerSeated(12, TableId, false);
+    const auto panelName = [&] {
+        PlayerWidget* panel = f.window->sideBar()->playerWidget(12);
+        return panel ? panel->name() : QStringLiteral("<no panel>");
+    };
+    QCOMPARE(panelName(), QStringLiteral("player-12"));
+    names.setName(12, QStringLiteral("Dalia"));
+    QCOMPARE(panelName(), QStringLiteral("Dalia"));
+    // A seat refresh from the game data and the next hand redraw the panel from the table's record.
+    f.window->onPlayerSeated(12, TableId, true);
+    QCOMPARE(panelName(), QStringLiteral("Dalia"));
+    f.window->onStartHand(true);
+    QCOMPARE(panelName(), QStringLiteral("Dalia"));
 }
 
 void TestGameWindow::hiddenWindowDoesNotAnimate()

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest/QtTest>
 
@@ -163,6 +165,8 @@ private slots:
     void claimMarks();
     void scoreSheet_data();
     void scoreSheet();
+    void totalRuleIsWiderThanTheTotal_data();
+    void totalRuleIsWiderThanTheTotal();
     void paymentRows_data();
     void paymentRows();
     void doraRows_data();
@@ -347,8 +351,8 @@ void TestScoreBoard::scoreSheet_data()
         return QStringLiteral("<tr><td align=\"left\">%1</td><td align=\"right\">%2</td></tr>\n").arg(a, b);
     };
     auto total = [](const QString& t) {
-        return QStringLiteral(
-            "<tr><td></td><td align=\"right\"><span style=\"text-decoration:overline;\">%1</span></td></tr>\n")
+        return QStringLiteral("<tr><td></td><td align=\"right\"><span "
+                              "style=\"text-decoration:overline;\">&nbsp;&nbsp;%1</span></td></tr>\n")
             .arg(t);
     };
 
@@ -387,6 +391,56 @@ void TestScoreBoard::scoreSheet()
     QFETCH(QString, html);
 
     QCOMPARE(ScoreBoard::scoreSheet(score, ruleset), html);
+}
+
+void TestScoreBoard::totalRuleIsWiderThanTheTotal_data()
+{
+    QTest::addColumn<int>("pointsTotal");
+    QTest::addColumn<int>("doublesTotal");
+    QTest::addRow("one double") << 0 << 1;
+    QTest::addRow("eleven doubles") << 0 << 11;
+    QTest::addRow("points and doubles") << 1220 << 1;
+}
+
+// The rule over a total must read as a sum line, not hug the digits: over a lone "1" a rule
+// exactly as wide as the digit, with the digit's foot below, looks like a text cursor.
+void TestScoreBoard::totalRuleIsWiderThanTheTotal()
+{
+    QFETCH(int, pointsTotal);
+    QFETCH(int, doublesTotal);
+    HandScore score = result(1, 2, 0);
+    if (pointsTotal != 0) {
+        score.points = { { QStringLiteral("Mahjong"), pointsTotal } };
+        score.pointsTotal = pointsTotal;
+    }
+    score.doubles = { { QStringLiteral("Dragon pung"), doublesTotal } };
+    score.doublesTotal = doublesTotal;
+
+    QTextDocument sheet;
+    QFont font;
+    font.setPixelSize(10);
+    sheet.setDefaultFont(font);
+    sheet.setHtml(ScoreBoard::scoreSheet(score, 0));
+    QStringList totals;
+    for (QTextBlock block = sheet.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().fontOverline())
+                continue;
+            const QFontMetricsF metrics(fragment.charFormat().font());
+            const QString number = fragment.text().trimmed().remove(QChar::Nbsp);
+            totals << number;
+            const qreal rule = metrics.horizontalAdvance(fragment.text());
+            // At least half a figure beyond the number, so the rule stands out to its left.
+            QVERIFY2(rule >= metrics.horizontalAdvance(number) + metrics.horizontalAdvance(QLatin1Char('0')) / 2,
+                qPrintable(QStringLiteral("rule of %1 px over %2").arg(rule).arg(number)));
+        }
+    }
+    QStringList expected;
+    if (pointsTotal != 0)
+        expected << QString::number(pointsTotal);
+    expected << QString::number(doublesTotal);
+    QCOMPARE(totals, expected);
 }
 
 void TestScoreBoard::paymentRows_data()

@@ -9,11 +9,13 @@
 #include "lobby/LobbyTableFilter.h"
 #include "lobby/LobbyWindow.h"
 #include "lobby/TableModel.h"
+#include "lobby/TablePreview.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
 #include "server/Converters.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
+#include "ui/ULabel.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include <QTreeView>
 #include <QtTest/QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -163,6 +166,10 @@ private slots:
     void windowFilterRows_data();
     void windowFilterRows();
     void lobbyOverLoopback();
+    void hiddenTableLeavesThePreview_data();
+    void hiddenTableLeavesThePreview();
+    void amountsAreNotCut_data();
+    void amountsAreNotCut();
     void sameTreeAgainSendsNothing();
     void changedTreeMovesSubscriptions();
     void settingsOfTheApplication();
@@ -416,7 +423,9 @@ void TestLobbyWindow::lobbyOverLoopback()
     for (const QString& name : shownNames(view->model()))
         QVERIFY2(!name.startsWith(QLatin1String("Practice")), qPrintable(name));
     QCOMPARE(view->header()->sectionSize(0), 155);
-    QCOMPARE(view->header()->sectionSize(5), 35);
+    QCOMPARE(view->header()->sectionSize(3), 85);
+    // The amounts' columns start at 90 and 35 and grow to their longest amount (amountsAreNotCut).
+    QVERIFY(view->header()->sectionSize(5) >= 35);
 
     // Most seated first.
     const auto seated
@@ -466,6 +475,127 @@ void TestLobbyWindow::lobbyOverLoopback()
         window.findChild<QCheckBox*>(QLatin1String(box))->setChecked(true);
     view->setCurrentIndex(view->model()->index(0, 0));
     mjtest::grab(&window, QStringLiteral("lobby-window"));
+}
+
+void TestLobbyWindow::hiddenTableLeavesThePreview_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("stays");
+    QTest::addRow("the search hides every table") << "Sanma"
+                                                  << "no such table"
+                                                  << "" << false;
+    QTest::addRow("the search hides it, others stay") << "EMA"
+                                                      << "sanma"
+                                                      << "" << false;
+    QTest::addRow("a ruleset box hides it") << "Hanchan"
+                                            << ""
+                                            << "riichiRules" << false;
+    QTest::addRow("the search keeps it") << "Sanma"
+                                         << "sanma"
+                                         << "" << true;
+}
+
+void TestLobbyWindow::hiddenTableLeavesThePreview()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, search);
+    QFETCH(QString, box);
+    QFETCH(bool, stays);
+    // Each row starts with every box checked.
+    QFile::remove(QDir::temp().filePath(QStringLiteral("loopback.ini")));
+    Loopback loop;
+    QVERIFY2(loop.failure.isEmpty(), qPrintable(loop.failure));
+    LobbyWindow& window = *loop.window;
+    TablePreview preview;
+    preview.setTableModel(&loop.tables);
+    connect(&window, &LobbyWindow::tableSelected, &preview, &TablePreview::onPreviewTable);
+    QTreeView* view = window.tableView();
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), loop.regularCount(), 5000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    int row = 0;
+    while (row < view->model()->rowCount() && !view->model()->index(row, 0).data().toString().startsWith(picked))
+        ++row;
+    QVERIFY2(row < view->model()->rowCount(), qPrintable(picked));
+    const QModelIndex index = view->model()->index(row, 0);
+    const QString name = index.data().toString();
+    QVERIFY(mjtest::click(view->viewport(), view->visualRect(index).center()));
+    auto* header = preview.findChild<ULabel*>(QStringLiteral("tablePreviewHeaderLabel"));
+    auto* content = preview.findChild<QWidget*>(QStringLiteral("contentContainer"));
+    QCOMPARE(header->fullText(), name);
+    QVERIFY(!content->isHidden());
+
+    QSignalSpy selected(&window, &LobbyWindow::tableSelected);
+    if (!search.isEmpty())
+        QVERIFY(mjtest::type(window.findChild<QLineEdit*>(QStringLiteral("freeTextSearch")), search));
+    if (!box.isEmpty()) {
+        auto* b = window.findChild<QCheckBox*>(box);
+        QVERIFY(mjtest::click(b, indicator(b)));
+    }
+    const QStringList shown = shownNames(view->model());
+    QCOMPARE(shown.contains(name), stays);
+    if (stays) {
+        QCOMPARE(header->fullText(), name);
+        return;
+    }
+    // Gone from the list: the preview shows the empty state or a table the list still shows.
+    QVERIFY(!selected.isEmpty());
+    if (content->isHidden())
+        QCOMPARE(selected.last().at(0).toInt(), -1);
+    else
+        QVERIFY2(shown.contains(header->fullText()), qPrintable(header->fullText()));
+    QVERIFY(header->fullText() != name);
+}
+
+void TestLobbyWindow::amountsAreNotCut_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("firstWidth");
+    QTest::addRow("Bet") << 4 << 90;
+    QTest::addRow("Max win") << 5 << 35;
+}
+
+// Every amount of the list shows whole ("$252/$1,200", not "$252/$1,2..."), and the columns
+// keep at least their first widths.
+void TestLobbyWindow::amountsAreNotCut()
+{
+    QFETCH(int, column);
+    QFETCH(int, firstWidth);
+    QFile::remove(QDir::temp().filePath(QStringLiteral("loopback.ini")));
+    Loopback loop;
+    QVERIFY2(loop.failure.isEmpty(), qPrintable(loop.failure));
+    // High stakes in odd cents, as the large lobby has them; in before the subscriptions are answered.
+    auto high = std::find_if(loop.lobby.tables.begin(), loop.lobby.tables.end(),
+        [](const lobbytest::FixtureTable& t) { return t.address == "101/Regular/MCR/Standard"; });
+    QVERIFY(high != loop.lobby.tables.end());
+    lobbytest::FixtureTable top = *high;
+    top.id = 2999;
+    top.name = "MCR top 2999";
+    top.bet = 35364;
+    top.fee = 0;
+    loop.lobby.tables.push_back(top);
+    QTreeView* view = loop.window->tableView();
+    QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(), loop.regularCount(), 5000);
+    // Narrow enough that the last column gets no room from stretching.
+    loop.window->resize(600, 500);
+    loop.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(loop.window.get()));
+    const QFontMetrics metrics(view->font());
+    QString widest;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QString amount = view->model()->index(row, column).data().toString();
+        if (metrics.horizontalAdvance(amount) > metrics.horizontalAdvance(widest))
+            widest = amount;
+    }
+    QVERIFY(!widest.isEmpty());
+    // Text, the item's margins on both sides, and nothing elided.
+    QTRY_VERIFY2(view->columnWidth(column) >= metrics.horizontalAdvance(widest) + 6,
+        qPrintable(QStringLiteral("%1 in %2 px").arg(widest).arg(view->columnWidth(column))));
+    QVERIFY(view->columnWidth(column) >= firstWidth);
+    QVERIFY(static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column) <= view->columnWidth(column));
 }
 
 void TestLobbyWindow::sameTreeAgainSendsNothing()

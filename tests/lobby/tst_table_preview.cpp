@@ -4,6 +4,7 @@
 
 #include "account/PlayerDb.h"
 #include "app/Identity.h"
+#include "base/Utils.h"
 #include "lobby/LocalizationDb.h"
 #include "lobby/TableModel.h"
 #include "lobby/TablePreview.h"
@@ -17,6 +18,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -122,6 +124,8 @@ private slots:
     void placeBonusLabels();
     void payingChart_data();
     void payingChart();
+    void textsFitUnderTheStyleSheet_data();
+    void textsFitUnderTheStyleSheet();
     void seatCount_data();
     void seatCount();
     void duration_data();
@@ -261,6 +265,8 @@ void TestTablePreview::money()
     QCOMPARE(text(o.preview, "tablePreviewHeaderLabel"), QStringLiteral("Test table 2100"));
     QCOMPARE(text(o.preview, "reservedValue"), reserved);
     QCOMPARE(text(o.preview, "reservedDetail"), pot);
+    // No line of its own for a pot line that says nothing.
+    QCOMPARE(shown(o.preview, "reservedDetail"), !pot.isEmpty() && pot != QLatin1String("-"));
     QCOMPARE(text(o.preview, "maxWinValue"), maxWin);
     QCOMPARE(panel(o.preview), panelShown);
     if (panelShown == QLatin1String("expressDetailContainer")) {
@@ -380,6 +386,44 @@ void TestTablePreview::payingChart()
         QCOMPARE(view->columnWidth(0), 50);
         QCOMPARE(view->columnWidth(1), 75);
     }
+}
+
+void TestTablePreview::textsFitUnderTheStyleSheet_data()
+{
+    QTest::addColumn<TableInfo>("table");
+    QTest::addColumn<int>("height");
+    QTest::addRow("paying chart, room to spare") << moneyTable(4, 100, 10, 4, 5) << 600;
+    QTest::addRow("paying chart, short side column") << moneyTable(4, 100, 10, 4, 5) << 400;
+    QTest::addRow("points chart, short side column") << moneyTable(5, 100, 10, 4, 5) << 400;
+    QTest::addRow("place bonus, short side column") << moneyTable(3, 100, 10) << 400;
+}
+
+// As the lobby's side column shows it: the client's style sheet, a fixed width and a height
+// that may be less than the panel would like. No line of text may be cut.
+void TestTablePreview::textsFitUnderTheStyleSheet()
+{
+    QFETCH(TableInfo, table);
+    QFETCH(int, height);
+    qApp->setStyleSheet(Utils::readFile(QStringLiteral("resources:/defaultui.css")));
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    Offline o;
+    o.announce(table);
+    o.preview.onPreviewTable(table.id);
+    o.preview.resize(330, height);
+    o.preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&o.preview));
+    for (const char* name : { "tablePreviewHeaderLabel", "rulesGameTypeBuyInLabel", "maxWinValue", "reservedValue",
+             "durationValue", "speedValue", "hongKongDetailLabel", "houseDetailLabel" }) {
+        const auto* label = o.preview.findChild<QLabel*>(QLatin1String(name));
+        QVERIFY2(label, name);
+        if (!label->isVisibleTo(&o.preview))
+            continue;
+        const int needed
+            = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        QVERIFY2(label->height() >= needed,
+            qPrintable(QStringLiteral("%1: %2 px of %3").arg(QLatin1String(name)).arg(label->height()).arg(needed)));
+    }
+    mjtest::grab(&o.preview);
 }
 
 void TestTablePreview::seatCount_data()

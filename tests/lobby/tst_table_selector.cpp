@@ -76,6 +76,8 @@ private slots:
     void missingTables();
     void activity();
     void scrolling();
+    void namesShortOnlyWithoutRoom_data();
+    void namesShortOnlyWithoutRoom();
     void languageChange();
 };
 
@@ -146,7 +148,8 @@ void TestTableSelector::names()
 
     QCOMPARE(selector.button(7)->toolTip(), QStringLiteral("East 7"));
     QCOMPARE(selector.button(8)->toolTip(), QStringLiteral("A rather long table name 8"));
-    QCOMPARE(selector.button(8)->text().size(), 8);
+    // Room to spare in a fresh selector: the whole name (shortening: namesShortOnlyWithoutRoom).
+    QCOMPARE(selector.button(8)->text(), QStringLiteral("A rather long table name 8"));
     QCOMPARE(selector.button(9)->toolTip(), QString());
     QCOMPARE(selector.button(57)->toolTip(), QStringLiteral("Table(57)"));
     QCOMPARE(selector.button(57)->tableKind(), 2);
@@ -308,6 +311,48 @@ void TestTableSelector::scrolling()
     // Removing a button narrows the strip.
     selector.removeTable(3);
     QVERIFY(selector.strip()->width() < stripWidth);
+}
+
+void TestTableSelector::namesShortOnlyWithoutRoom_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("whole");
+    QTest::addRow("a wide top bar") << 900 << true;
+    QTest::addRow("a narrow one") << 220 << false;
+}
+
+// Names are shortened to eight characters only when the whole ones would not fit side by side;
+// going wider brings them back whole.
+void TestTableSelector::namesShortOnlyWithoutRoom()
+{
+    QFETCH(int, width);
+    QFETCH(bool, whole);
+    Names n;
+    n.announce(table(8, "101/Regular/Wide"));
+    n.announce(table(10, "101/Regular/Wide"));
+    TableSelector selector;
+    selector.setLocalizationDb(&n.names);
+    selector.addTable(n.model.tableInfo(8));
+    selector.addTable(n.model.tableInfo(10));
+    selector.resize(width, 30);
+    selector.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&selector));
+    const QStringList full { QStringLiteral("A rather long table name 8"),
+        QStringLiteral("A rather long table name 10") };
+    for (int i = 0; i < 2; ++i) {
+        const QString shown = selector.button(i == 0 ? 8 : 10)->text();
+        QTRY_COMPARE(shown.size() <= 8, !whole);
+        if (whole)
+            QCOMPARE(shown, full[i]);
+        QCOMPARE(selector.button(i == 0 ? 8 : 10)->toolTip(), full[i]);
+    }
+    // Whole names never make the strip scroll; short ones are used only when they would.
+    auto* left = selector.findChild<QToolButton*>(QStringLiteral("selectorLeft"));
+    if (whole)
+        QVERIFY(!left->isVisible());
+    mjtest::grab(&selector);
+    selector.resize(whole ? 220 : 900, 30);
+    QTRY_COMPARE(selector.button(8)->text().size() <= 8, whole);
 }
 
 void TestTableSelector::languageChange()

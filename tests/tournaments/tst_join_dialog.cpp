@@ -2,6 +2,7 @@
 // name, plain-text names), what Accept and Deposit emit, and closing on the tournament's removal.
 
 #include "UiFixtures.h"
+#include "app/Identity.h"
 #include "base/Utils.h"
 #include "domain/LobbyValues.h"
 #include "domain/TableInfo.h"
@@ -13,6 +14,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest/QtTest>
 
@@ -66,6 +68,8 @@ private slots:
     void removalClosesWithoutRegistering();
     void retranslates();
     void picture();
+    void linesFitUnderTheStyleSheet_data();
+    void linesFitUnderTheStyleSheet();
 };
 
 void TestJoinDialog::joinTypes_data()
@@ -220,6 +224,37 @@ void TestJoinDialog::picture()
 {
     Opened opened(mjtest::tournament(7, QStringLiteral("Weekly")), 1);
     QVERIFY(!mjtest::grab(opened.dialog).isEmpty());
+}
+
+void TestJoinDialog::linesFitUnderTheStyleSheet_data()
+{
+    QTest::addColumn<int>("joinType");
+    QTest::addRow("can pay") << int(JoinDialog::CanPay);
+    QTest::addRow("insufficient funds") << int(JoinDialog::InsufficientFunds);
+}
+
+// As the client shows it, under its style sheet: every line whole, none cut at the bottom.
+void TestJoinDialog::linesFitUnderTheStyleSheet()
+{
+    QFETCH(int, joinType);
+    setupSearchPaths({});
+    qApp->setStyleSheet(Utils::readFile(QStringLiteral("resources:/defaultui.css")));
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    TournamentInfo info = mjtest::tournament(7, QStringLiteral("Weekly"));
+    info.registered = 3;
+    info.maxPlayers = 16;
+    Opened opened(info, joinType);
+    QVERIFY(QTest::qWaitForWindowExposed(&opened.host));
+    mjtest::grab(opened.dialog);
+    for (const char* name : { "nameLabel", "startsLabel", "rulesLabel", "buyInLabel", "potLabel", "registeredLabel",
+             "confirmationInfoLabel" }) {
+        const auto* label = opened.dialog->findChild<QLabel*>(QLatin1String(name));
+        QVERIFY2(label && label->isVisible(), name);
+        const int needed
+            = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        QVERIFY2(label->height() >= needed,
+            qPrintable(QStringLiteral("%1: %2 px of %3").arg(QLatin1String(name)).arg(label->height()).arg(needed)));
+    }
 }
 
 MJ_TEST_MAIN(TestJoinDialog)
