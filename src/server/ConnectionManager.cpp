@@ -279,12 +279,18 @@ void ConnectionManager::onConnectionException(const std::string& text)
     failDispatch(text);
 }
 
-void ConnectionManager::sendFrame(const message_t& frame)
+bool ConnectionManager::sendFrame(const message_t& frame)
 {
+    // The session is over (its box is open or the program ends): nothing more goes out.
+    if (m_failed || m_loggedOut) {
+        qCDebug(lcServer) << "cm:not sent, the session is over; class" << int(frame.size() > 4 ? frame[4] : 0);
+        return false;
+    }
     m_connection->send(frame);
     // The failure is reported already; what the handler would still do must not follow it.
     if (m_failed && m_dispatching)
         throw DispatchStopped {};
+    return !m_failed;
 }
 
 void ConnectionManager::reportFailure(const std::string& text)
@@ -297,6 +303,7 @@ void ConnectionManager::failDispatch(const std::string& text)
     // One report only: the program ends after it, and whatever fails meanwhile is part of it.
     if (m_failed)
         return;
+    qCWarning(lcServer).noquote() << "cm:connection failed:" << QString::fromStdString(text);
     // A close of the connection meanwhile is part of this report too.
     m_failed = true;
     m_incoming.clear();

@@ -343,7 +343,8 @@ private:
     void onConnectionException(const std::string& text);
     void failDispatch(const std::string& text);
     // Sends one frame; a write that fails while a message is handled ends that handler too.
-    void sendFrame(const message_t& frame);
+    // False when nothing went out.
+    bool sendFrame(const message_t& frame);
     void askRetry(const QString& text);
     void onPlainConnected();
 

@@ -798,12 +798,19 @@ void TestMainWindowSession::sessionEnds_data()
     QTest::addColumn<int>("how");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("frame"); // sent by the server, when not empty
+    QTest::addColumn<QString>("log"); // the warning the end leaves, when not empty
     QTest::addRow("server closes") << 0 << "Error"
-                                   << "The server closed the connection";
+                                   << "The server closed the connection" << QByteArray() << QString();
     QTest::addRow("forced logout") << 1 << "Forced logout"
-                                   << "You were forcefully logged out!";
+                                   << "You were forcefully logged out!" << QByteArray() << QString();
     QTest::addRow("malformed frame") << 2 << "Error"
-                                     << "malformed frame: length 3 is below 5";
+                                     << "malformed frame: length 3 is below 5" << QByteArray::fromHex("00000003616263")
+                                     << "cm:connection failed: malformed frame: length 3 is below 5";
+    QTest::addRow("length beyond the cap")
+        << 2 << "Error"
+        << "malformed frame: length 4294967295 exceeds 16777216" << QByteArray::fromHex("ffffffff0b")
+        << "cm:connection failed: malformed frame: length 4294967295 exceeds 16777216";
 }
 
 void TestMainWindowSession::sessionEnds()
@@ -811,16 +818,25 @@ void TestMainWindowSession::sessionEnds()
     QFETCH(int, how);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(QByteArray, frame);
+    QFETCH(QString, log);
     mjtest::BoxRecorder boxes;
     mjtest::ExitRecorder exits;
     WindowSession s;
     QVERIFY(s.logIn());
+    if (!log.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(log));
+    const Connection& connection = s.window->connectionManager().connection();
+    quint64 sentAtEnd = 0;
+    const auto ended = [&] { sentAtEnd = connection.bytesSent(); };
+    connect(&s.window->connectionManager(), &ConnectionManager::exceptionCaught, this, ended);
+    connect(&s.window->connectionManager(), &ConnectionManager::forcedLogout, this, ended);
     if (how == 0)
         s.demo.server().closeClient();
     else if (how == 1)
         s.demo.server().push(styx::encode(styx::forced_logout_packet { 0, "bye" }));
     else
-        s.demo.server().sendRaw(QByteArray::fromHex("00000003616263"));
+        s.demo.server().sendRaw(frame);
     QTRY_COMPARE(exits.statuses, QList<int> { 1 });
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].title, title);
@@ -832,6 +848,15 @@ void TestMainWindowSession::sessionEnds()
     QCOMPARE(exits.statuses, QList<int> { 1 });
     if (how == 1)
         QVERIFY(s.window->form().centralWidget->isHidden());
+    if (how == 0)
+        return;
+    // What the program does as its loop ends (the quit report and the quit) goes nowhere
+    // once the session is over.
+    const std::size_t receivedAtEnd = s.demo.server().received().size();
+    s.window->onAboutToQuit();
+    QTest::qWait(300);
+    QCOMPARE(connection.bytesSent(), sentAtEnd);
+    QCOMPARE(s.demo.server().received().size(), receivedAtEnd);
 }
 
 void TestMainWindowSession::quitReportBeforeQuitPacket()

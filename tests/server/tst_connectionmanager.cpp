@@ -284,6 +284,8 @@ void TestConnectionManager::nothingIsHandledAfterAForcedLogout()
     ConnectionManager cm(false);
     mjtest::WireTap tap;
     QVERIFY(tap.attach(cm));
+    const quint64 versionPacketSize = styx::encode(styx::platform_version_packet {}).size();
+    QCOMPARE(cm.connection().bytesSent(), versionPacketSize);
     QSignalSpy logouts(&cm, &ConnectionManager::forcedLogout);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     QStringList seen;
@@ -309,11 +311,12 @@ void TestConnectionManager::nothingIsHandledAfterAForcedLogout()
     QCOMPARE(cm.queuedMessageCount(), std::size_t(0));
     QCOMPARE(failures.count(), 0);
 
-    // No ping was answered: the only bytes after the version packet are the marker's.
+    // No ping was answered, and a request of the program's own after the logout does not
+    // go out either: nothing follows the version packet.
     cm.query_table_seated(0x7FFFFFFF);
-    const auto marker = styx::encode(styx::table_seated_query_packet { 0x7FFFFFFF });
-    QVERIFY(tap.waitForTail(marker));
-    MJ_COMPARE_BYTES(tap.bytes(), marker);
+    QCOMPARE(cm.connection().bytesSent(), versionPacketSize);
+    QTest::qWait(100);
+    MJ_COMPARE_BYTES(tap.bytes(), std::vector<std::uint8_t> {});
 }
 
 void TestConnectionManager::innerLengthMismatchIsOnlyAWarning()
