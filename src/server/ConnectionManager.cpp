@@ -209,7 +209,35 @@ void ConnectionManager::onSSLErrors(const QList<QSslError>& errors)
     // The errors are not ignored, so the handshake fails; the socket's own error and
     // disconnection that follow are part of this one report.
     m_disconnectReported = true;
-    emit exceptionCaught(tr("Unable to establish secure connection to server").toStdString());
+    // Say what the player can act on: the name, the trust or the date of the certificate.
+    QStringList reasons;
+    for (const QSslError& e : errors) {
+        QString reason;
+        switch (e.error()) {
+        case QSslError::HostNameMismatch:
+            reason = tr("The server's certificate does not match the host name %1.").arg(m_host);
+            break;
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::CertificateUntrusted:
+        case QSslError::CertificateRejected:
+        case QSslError::InvalidCaCertificate:
+            reason = tr("The server's certificate is not trusted.");
+            break;
+        case QSslError::CertificateExpired:
+            reason = tr("The server's certificate has expired.");
+            break;
+        default:
+            break;
+        }
+        if (!reason.isEmpty() && !reasons.contains(reason))
+            reasons << reason;
+    }
+    reasons.prepend(tr("Unable to establish secure connection to server"));
+    emit exceptionCaught(reasons.join(QLatin1Char('\n')).toStdString());
 }
 
 void ConnectionManager::error(QAbstractSocket::SocketError socketError)

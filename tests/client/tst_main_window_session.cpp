@@ -996,7 +996,8 @@ void TestMainWindowSession::sessionEndsBeforeLobby_data()
     QTest::addRow("malformed frame") << 4 << "Error"
                                      << "malformed frame: length 3 is below 5";
     QTest::addRow("untrusted certificate") << 5 << "Error"
-                                           << "Unable to establish secure connection to server";
+                                           << "Unable to establish secure connection to server\n"
+                                              "The server's certificate is not trusted.";
     QTest::addRow("peer without TLS") << 6 << "Error"
                                       << "Network error";
 }
