@@ -299,6 +299,13 @@ void ConnectionManager::prepareToQuit()
         for (int i = 0; i < 10 && m_connection->bytesToWrite() > 0; ++i)
             m_connection->waitForBytesWritten(50);
     }
+    // Answers that arrive from now on are not handled, and nothing more is sent: what is
+    // pending is over.
+    m_loggedOut = true;
+    const std::size_t cancelled
+        = d->serviceRequests.cancelAll() + d->localServiceRequests.cancelAll() + d->filterJoinRequests.cancelAll();
+    if (cancelled > 0)
+        qCInfo(lcServer) << "cm:quitting with" << cancelled << "requests unanswered";
     qCInfo(lcServer) << "cm:quitting...";
 }
 

@@ -366,7 +366,8 @@ private:
     bool m_dispatching = false;
     // Set once a message could not be handled: nothing more is handled from then on.
     bool m_failed = false;
-    // Set by a forced logout: nothing more is handled from this connection.
+    // Set by a forced logout and by quitting: nothing more is handled from this connection,
+    // nor sent on it.
     bool m_loggedOut = false;
     RetryQuestion m_retryQuestion;
 };

@@ -24,6 +24,7 @@
 #include "lobby/TableModel.h"
 #include "lobby/TableSelector.h"
 #include "server/LobbyPackets.h"
+#include "server/RequestRegistry.h"
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
@@ -215,6 +216,8 @@ private slots:
     void sessionEnds();
     void quitReportBeforeQuitPacket();
     void quitYesEndsTheProgram();
+    void quitLeavesNothingBehind_data();
+    void quitLeavesNothingBehind();
     void registrationSendsTrimmedEmail();
     void loginFromCommandLine();
     void loginStartsServerTime();
@@ -911,6 +914,44 @@ void TestMainWindowSession::quitYesEndsTheProgram()
     QCOMPARE(QCoreApplication::exec(), 0);
     QTRY_COMPARE(s.demo.server().sent<styx::quit_packet>().size(), std::size_t(1));
     QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestMainWindowSession::quitLeavesNothingBehind_data()
+{
+    QTest::addColumn<bool>("watch");
+    QTest::addRow("lobby") << false;
+    QTest::addRow("watching a table") << true;
+}
+
+// A normal quit answers or cancels what is pending and ends every lobby subscription: the
+// reports of unanswered requests and unbalanced subscriptions stay silent.
+void TestMainWindowSession::quitLeavesNothingBehind()
+{
+    QFETCH(bool, watch);
+    mjtest::BoxRecorder boxes;
+    mjtest::ExitRecorder exits;
+    WindowSession s;
+    QVERIFY(s.logIn());
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(1003));
+    if (watch) {
+        s.window->tablePages().watchTable(1003);
+        QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1003);
+    }
+    QTRY_COMPARE(tables->pendingRequests(), 0);
+    QVERIFY(!tables->subscribedPaths().isEmpty());
+    // Requests still on their way when the program quits.
+    s.window->connectionManager().query_account_balance();
+    s.window->connectionManager().query_lobby_summary();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("unbalanced|unconsumed")));
+    s.window->onAboutToQuit();
+    QCOMPARE(s.window->connectionManager().serviceRequests().size(), std::size_t(0));
+    // Their answers may still come: they are not handled, and end nothing.
+    QTRY_VERIFY(!s.demo.server().hasClient());
+    QTest::qWait(100);
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(exits.statuses, QList<int> {});
+    s.window.reset();
 }
 
 void TestMainWindowSession::registrationSendsTrimmedEmail()
