@@ -58,6 +58,8 @@ namespace {
 
 const char userNameKey[] = "login/userName";
 const char lobbyTabKey[] = "game/lobbyTab";
+// The lobby path the window itself keeps subscribed while the lobby shows.
+const char practiceLobbyPath[] = "101/Practice";
 const char windowSizeKey[] = "game/windowSize";
 const char windowFullscreenKey[] = "game/windowFullscreen";
 const QSize minimumScreen(1024, 768);
@@ -250,13 +252,18 @@ MainWindow::~MainWindow()
     if (auto* app = qobject_cast<MahjongApplication*>(QCoreApplication::instance()))
         app->setConnectionManager(nullptr);
     // Everything that holds the connection goes while it still exists: the tables first (their
-    // windows sit in the page stack), then the widgets, then the services.
+    // windows sit in the page stack), then the widgets, then the services. The lobby's tables
+    // outlive whatever subscribed to them, so that each ends its own subscriptions first.
+    m_lobbyController->setParent(nullptr);
     delete m_gameController;
     const QObjectList children = this->children();
     for (QObject* child : children) {
         if (child->isWidgetType())
             delete child;
     }
+    if (m_practiceSubscribed)
+        m_lobbyController->tableModel()->unsubscribe(QString::fromLatin1(practiceLobbyPath));
+    delete m_lobbyController;
     delete m_invitations;
     delete m_tablePages;
     delete m_session;
@@ -500,7 +507,8 @@ void MainWindow::displayLobby()
         m_lobbyWindow = m_lobbyController->createLobbyWindow();
         m_lobbyWindow->setParent(m_ui->lobbyWidget);
         m_lobbyWindow->show();
-        tables->subscribe(QStringLiteral("101/Practice"));
+        tables->subscribe(QString::fromLatin1(practiceLobbyPath));
+        m_practiceSubscribed = true;
         tables->setLocalizationDb(m_localizationDb);
         m_localizationDb->setTableModel(tables);
         m_gameController->setTableModel(tables);

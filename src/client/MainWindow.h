@@ -255,6 +255,7 @@ private:
     GameController* m_gameController = nullptr;
     LobbyController* m_lobbyController = nullptr;
     LobbyWindow* m_lobbyWindow = nullptr;
+    bool m_practiceSubscribed = false;
     QWidget* m_welcomePage = nullptr;
     QWidget* m_howtoPage = nullptr;
     QWidget* m_preferencesWindow = nullptr;

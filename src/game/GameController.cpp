@@ -86,6 +86,9 @@ GameController::GameController(ConnectionManager* connection, PlayerPictures* pi
 GameController::~GameController()
 {
     for (auto& [tableId, entry] : m_tables) {
+        // Each open table ends the subscription its model made.
+        if (entry.model && m_tableModel)
+            m_tableModel->unsubscribe(entry.model->tableInfo().address);
         if (entry.window) {
             entry.window->disconnect(this);
             entry.window->setModel(nullptr);

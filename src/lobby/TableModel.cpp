@@ -32,6 +32,17 @@ TableModel::TableModel(ConnectionManager* connection, QObject* parent)
 
 TableModel::~TableModel()
 {
+    // Requests still queued count, in their order, as if made; nothing more goes to the server
+    // and no row changes now.
+    for (const SubscriptionRequest& request : std::as_const(m_queue)) {
+        const auto it = m_subscriptions.find(request.path);
+        if (request.subscribe)
+            ++m_subscriptions[request.path];
+        else if (it == m_subscriptions.end())
+            qCWarning(lcLobby).nospace() << "can't unsubscribe " << request.path << ": no subscription found";
+        else if (--it.value() <= 0)
+            m_subscriptions.erase(it);
+    }
     if (m_subscriptions.isEmpty())
         return;
     qCWarning(lcLobby) << "Table subscriptions could be unbalanced";

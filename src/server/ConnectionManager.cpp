@@ -221,7 +221,35 @@ void ConnectionManager::onSSLErrors(const QList<QSslError>& errors)
     // The errors are not ignored, so the handshake fails; the socket's own error and
     // disconnection that follow are part of this one report.
     m_disconnectReported = true;
-    emit exceptionCaught(tr("Unable to establish secure connection to server").toStdString());
+    // Say what the player can act on: the name, the trust or the date of the certificate.
+    QStringList reasons;
+    for (const QSslError& e : errors) {
+        QString reason;
+        switch (e.error()) {
+        case QSslError::HostNameMismatch:
+            reason = tr("The server's certificate does not match the host name %1.").arg(m_host);
+            break;
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::CertificateUntrusted:
+        case QSslError::CertificateRejected:
+        case QSslError::InvalidCaCertificate:
+            reason = tr("The server's certificate is not trusted.");
+            break;
+        case QSslError::CertificateExpired:
+            reason = tr("The server's certificate has expired.");
+            break;
+        default:
+            break;
+        }
+        if (!reason.isEmpty() && !reasons.contains(reason))
+            reasons << reason;
+    }
+    reasons.prepend(tr("Unable to establish secure connection to server"));
+    emit exceptionCaught(reasons.join(QLatin1Char('\n')).toStdString());
 }
 
 void ConnectionManager::error(QAbstractSocket::SocketError socketError)
@@ -295,6 +323,13 @@ void ConnectionManager::prepareToQuit()
         for (int i = 0; i < 10 && m_connection->bytesToWrite() > 0; ++i)
             m_connection->waitForBytesWritten(50);
     }
+    // Answers that arrive from now on are not handled, and nothing more is sent: what is
+    // pending is over.
+    m_loggedOut = true;
+    const std::size_t cancelled
+        = d->serviceRequests.cancelAll() + d->localServiceRequests.cancelAll() + d->filterJoinRequests.cancelAll();
+    if (cancelled > 0)
+        qCInfo(lcServer) << "cm:quitting with" << cancelled << "requests unanswered";
     qCInfo(lcServer) << "cm:quitting...";
 }
 
@@ -303,12 +338,18 @@ void ConnectionManager::onConnectionException(const std::string& text)
     failDispatch(text);
 }
 
-void ConnectionManager::sendFrame(const message_t& frame)
+bool ConnectionManager::sendFrame(const message_t& frame)
 {
+    // The session is over (its box is open or the program ends): nothing more goes out.
+    if (m_failed || m_loggedOut) {
+        qCDebug(lcServer) << "cm:not sent, the session is over; class" << int(frame.size() > 4 ? frame[4] : 0);
+        return false;
+    }
     m_connection->send(frame);
     // The failure is reported already; what the handler would still do must not follow it.
     if (m_failed && m_dispatching)
         throw DispatchStopped {};
+    return !m_failed;
 }
 
 void ConnectionManager::reportFailure(const std::string& text)
@@ -321,6 +362,7 @@ void ConnectionManager::failDispatch(const std::string& text)
     // One report only: the program ends after it, and whatever fails meanwhile is part of it.
     if (m_failed)
         return;
+    qCWarning(lcServer).noquote() << "cm:connection failed:" << QString::fromStdString(text);
     // A close of the connection meanwhile is part of this report too.
     m_failed = true;
     m_incoming.clear();

@@ -350,7 +350,8 @@ private:
     void onConnectionException(const std::string& text);
     void failDispatch(const std::string& text);
     // Sends one frame; a write that fails while a message is handled ends that handler too.
-    void sendFrame(const message_t& frame);
+    // False when nothing went out.
+    bool sendFrame(const message_t& frame);
     void askRetry(const QString& text);
     void onPlainConnected();
 
@@ -373,7 +374,8 @@ private:
     bool m_dispatching = false;
     // Set once a message could not be handled: nothing more is handled from then on.
     bool m_failed = false;
-    // Set by a forced logout: nothing more is handled from this connection.
+    // Set by a forced logout and by quitting: nothing more is handled from this connection,
+    // nor sent on it.
     bool m_loggedOut = false;
     RetryQuestion m_retryQuestion;
 };

@@ -253,8 +253,7 @@ template <class Record> bool ConnectionManager::Private::sendRecord(const Record
     const std::optional<message_t> frame = encodeOrWarn(record);
     if (!frame)
         return false;
-    q.sendFrame(*frame);
-    return true;
+    return q.sendFrame(*frame);
 }
 
 template <class Request>

@@ -5,7 +5,6 @@
 
 #include <QDebug>
 
-#include <iostream>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -19,10 +18,18 @@ request_handler::~request_handler()
 {
     if (m_outstanding.empty())
         return;
-    std::cout << "request_handler(\"" << m_name << "\") contains " << m_outstanding.size() << " unconsumed requests"
-              << std::endl;
+    qCWarning(lcServer).nospace() << "request_handler(\"" << m_name << "\") contains " << m_outstanding.size()
+                                  << " unconsumed requests";
     for (const auto& [sequenceNumber, classId] : m_outstanding)
-        std::cout << "   request styx class_id: " << classId << std::endl;
+        qCWarning(lcServer).nospace() << "   request styx class_id: " << classId;
+}
+
+std::size_t request_handler::cancelAll()
+{
+    std::lock_guard lock(m_lock);
+    const std::size_t cancelled = m_outstanding.size();
+    m_outstanding.clear();
+    return cancelled;
 }
 
 std::int32_t request_handler::next(std::int32_t classId)

@@ -14,7 +14,7 @@ class Clock;
 class request_handler {
 public:
     explicit request_handler(const char* name);
-    // Lists requests never answered on the standard output.
+    // Logs the requests never answered nor cancelled.
     ~request_handler();
     request_handler(const request_handler&) = delete;
     request_handler& operator=(const request_handler&) = delete;
@@ -27,6 +27,8 @@ public:
     // Removes a request and returns its class id; throws std::runtime_error when the
     // number is not recorded.
     std::int32_t take(std::int32_t sequenceNumber);
+    // Forgets every outstanding request (their answers will not be handled); returns how many.
+    std::size_t cancelAll();
 
     bool contains(std::int32_t sequenceNumber) const;
     std::size_t size() const;

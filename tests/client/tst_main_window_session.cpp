@@ -26,6 +26,7 @@
 #include "lobby/TableModel.h"
 #include "lobby/TableSelector.h"
 #include "server/LobbyPackets.h"
+#include "server/RequestRegistry.h"
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
@@ -218,6 +219,8 @@ private slots:
     void sessionEnds();
     void quitReportBeforeQuitPacket();
     void quitYesEndsTheProgram();
+    void quitLeavesNothingBehind_data();
+    void quitLeavesNothingBehind();
     void registrationSendsTrimmedEmail();
     void loginFromCommandLine();
     void loginStartsServerTime();
@@ -823,12 +826,19 @@ void TestMainWindowSession::sessionEnds_data()
     QTest::addColumn<int>("how");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("frame"); // sent by the server, when not empty
+    QTest::addColumn<QString>("log"); // the warning the end leaves, when not empty
     QTest::addRow("server closes") << 0 << "Error"
-                                   << "The server closed the connection";
+                                   << "The server closed the connection" << QByteArray() << QString();
     QTest::addRow("forced logout") << 1 << "Forced logout"
-                                   << "You were forcefully logged out!";
+                                   << "You were forcefully logged out!" << QByteArray() << QString();
     QTest::addRow("malformed frame") << 2 << "Error"
-                                     << "malformed frame: length 3 is below 5";
+                                     << "malformed frame: length 3 is below 5" << QByteArray::fromHex("00000003616263")
+                                     << "cm:connection failed: malformed frame: length 3 is below 5";
+    QTest::addRow("length beyond the cap")
+        << 2 << "Error"
+        << "malformed frame: length 4294967295 exceeds 16777216" << QByteArray::fromHex("ffffffff0b")
+        << "cm:connection failed: malformed frame: length 4294967295 exceeds 16777216";
 }
 
 void TestMainWindowSession::sessionEnds()
@@ -836,16 +846,25 @@ void TestMainWindowSession::sessionEnds()
     QFETCH(int, how);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(QByteArray, frame);
+    QFETCH(QString, log);
     mjtest::BoxRecorder boxes;
     mjtest::ExitRecorder exits;
     WindowSession s;
     QVERIFY(s.logIn());
+    if (!log.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(log));
+    const Connection& connection = s.window->connectionManager().connection();
+    quint64 sentAtEnd = 0;
+    const auto ended = [&] { sentAtEnd = connection.bytesSent(); };
+    connect(&s.window->connectionManager(), &ConnectionManager::exceptionCaught, this, ended);
+    connect(&s.window->connectionManager(), &ConnectionManager::forcedLogout, this, ended);
     if (how == 0)
         s.demo.server().closeClient();
     else if (how == 1)
         s.demo.server().push(styx::encode(styx::forced_logout_packet { 0, "bye" }));
     else
-        s.demo.server().sendRaw(QByteArray::fromHex("00000003616263"));
+        s.demo.server().sendRaw(frame);
     QTRY_COMPARE(exits.statuses, QList<int> { 1 });
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].title, title);
@@ -857,6 +876,15 @@ void TestMainWindowSession::sessionEnds()
     QCOMPARE(exits.statuses, QList<int> { 1 });
     if (how == 1)
         QVERIFY(s.window->form().centralWidget->isHidden());
+    if (how == 0)
+        return;
+    // What the program does as its loop ends (the quit report and the quit) goes nowhere
+    // once the session is over.
+    const std::size_t receivedAtEnd = s.demo.server().received().size();
+    s.window->onAboutToQuit();
+    QTest::qWait(300);
+    QCOMPARE(connection.bytesSent(), sentAtEnd);
+    QCOMPARE(s.demo.server().received().size(), receivedAtEnd);
 }
 
 void TestMainWindowSession::quitReportBeforeQuitPacket()
@@ -911,6 +939,44 @@ void TestMainWindowSession::quitYesEndsTheProgram()
     QCOMPARE(QCoreApplication::exec(), 0);
     QTRY_COMPARE(s.demo.server().sent<styx::quit_packet>().size(), std::size_t(1));
     QCOMPARE(boxes.boxes.size(), 0);
+}
+
+void TestMainWindowSession::quitLeavesNothingBehind_data()
+{
+    QTest::addColumn<bool>("watch");
+    QTest::addRow("lobby") << false;
+    QTest::addRow("watching a table") << true;
+}
+
+// A normal quit answers or cancels what is pending and ends every lobby subscription: the
+// reports of unanswered requests and unbalanced subscriptions stay silent.
+void TestMainWindowSession::quitLeavesNothingBehind()
+{
+    QFETCH(bool, watch);
+    mjtest::BoxRecorder boxes;
+    mjtest::ExitRecorder exits;
+    WindowSession s;
+    QVERIFY(s.logIn());
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(1003));
+    if (watch) {
+        s.window->tablePages().watchTable(1003);
+        QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1003);
+    }
+    QTRY_COMPARE(tables->pendingRequests(), 0);
+    QVERIFY(!tables->subscribedPaths().isEmpty());
+    // Requests still on their way when the program quits.
+    s.window->connectionManager().query_account_balance();
+    s.window->connectionManager().query_lobby_summary();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("unbalanced|unconsumed")));
+    s.window->onAboutToQuit();
+    QCOMPARE(s.window->connectionManager().serviceRequests().size(), std::size_t(0));
+    // Their answers may still come: they are not handled, and end nothing.
+    QTRY_VERIFY(!s.demo.server().hasClient());
+    QTest::qWait(100);
+    QCOMPARE(boxes.boxes.size(), 0);
+    QCOMPARE(exits.statuses, QList<int> {});
+    s.window.reset();
 }
 
 void TestMainWindowSession::registrationSendsTrimmedEmail()
@@ -996,7 +1062,8 @@ void TestMainWindowSession::sessionEndsBeforeLobby_data()
     QTest::addRow("malformed frame") << 4 << "Error"
                                      << "malformed frame: length 3 is below 5";
     QTest::addRow("untrusted certificate") << 5 << "Error"
-                                           << "Unable to establish secure connection to server";
+                                           << "Unable to establish secure connection to server\n"
+                                              "The server's certificate is not trusted.";
     QTest::addRow("peer without TLS") << 6 << "Error"
                                       << "Network error";
 }

@@ -101,6 +101,7 @@ private slots:
     void interleavedRowsRemoved_data();
     void interleavedRowsRemoved();
     void controllerFeedsModelOnlyWhenSubscribed();
+    void unbalancedAtDestruction_data();
     void unbalancedAtDestruction();
 };
 
@@ -689,16 +690,49 @@ void TestTableModel::controllerFeedsModelOnlyWhenSubscribed()
     QCOMPARE(client.model.rowCount(), peer.demoTablesUnder("101/Regular") - 1);
 }
 
+void TestTableModel::unbalancedAtDestruction_data()
+{
+    // Requests as "+path" or "-path": those handled before the model goes, then those still
+    // queued when it goes; and the report it leaves (none: nothing at all).
+    QTest::addColumn<QStringList>("handled");
+    QTest::addColumn<QStringList>("queued");
+    QTest::addColumn<QStringList>("report");
+    QTest::addRow("left subscribed") << QStringList { "+101/Regular", "+101/Regular", "+101/Practice" }
+                                     << QStringList {} << QStringList { "\t101/Practice (1)", "\t101/Regular (2)" };
+    QTest::addRow("released while still queued") << QStringList { "+101/Regular", "+101/Practice" }
+                                                 << QStringList { "-101/Practice", "-101/Regular" } << QStringList {};
+    QTest::addRow("one of two released while queued")
+        << QStringList { "+101/Regular", "+101/Regular" } << QStringList { "-101/Regular" }
+        << QStringList { "\t101/Regular (1)" };
+    QTest::addRow("subscription still queued")
+        << QStringList {} << QStringList { "+101/Practice" } << QStringList { "\t101/Practice (1)" };
+}
+
 void TestTableModel::unbalancedAtDestruction()
 {
+    QFETCH(QStringList, handled);
+    QFETCH(QStringList, queued);
+    QFETCH(QStringList, report);
     auto model = std::make_unique<TableModel>(nullptr);
-    model->subscribe(QStringLiteral("101/Regular"));
-    model->subscribe(QStringLiteral("101/Regular"));
-    model->subscribe(QStringLiteral("101/Practice"));
+    const auto request = [&](const QString& step) {
+        if (step.startsWith(QLatin1Char('+')))
+            model->subscribe(step.mid(1));
+        else
+            model->unsubscribe(step.mid(1));
+    };
+    for (const QString& step : handled)
+        request(step);
     QTRY_COMPARE(model->pendingRequests(), 0);
-    QTest::ignoreMessage(QtWarningMsg, "Table subscriptions could be unbalanced");
-    QTest::ignoreMessage(QtWarningMsg, "\t101/Practice (1)");
-    QTest::ignoreMessage(QtWarningMsg, "\t101/Regular (2)");
+    for (const QString& step : queued)
+        request(step);
+    QCOMPARE(model->pendingRequests(), int(queued.size()));
+    if (report.isEmpty()) {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    } else {
+        QTest::ignoreMessage(QtWarningMsg, "Table subscriptions could be unbalanced");
+        for (const QString& line : report)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(line));
+    }
     model.reset();
 }
 

@@ -44,6 +44,8 @@ class TestConnectionManager : public QObject {
     Q_OBJECT
 
 private slots:
+    void requestsPendingAtTheEnd_data();
+    void requestsPendingAtTheEnd();
     void messagesArrivingInANestedLoopWaitTheirTurn();
     void unknownClassIsLoggedAndSkipped();
     void failingHandlerStopsDispatching_data();
@@ -284,6 +286,8 @@ void TestConnectionManager::nothingIsHandledAfterAForcedLogout()
     ConnectionManager cm(false);
     mjtest::WireTap tap;
     QVERIFY(tap.attach(cm));
+    const quint64 versionPacketSize = styx::encode(styx::platform_version_packet {}).size();
+    QCOMPARE(cm.connection().bytesSent(), versionPacketSize);
     QSignalSpy logouts(&cm, &ConnectionManager::forcedLogout);
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     QStringList seen;
@@ -309,11 +313,12 @@ void TestConnectionManager::nothingIsHandledAfterAForcedLogout()
     QCOMPARE(cm.queuedMessageCount(), std::size_t(0));
     QCOMPARE(failures.count(), 0);
 
-    // No ping was answered: the only bytes after the version packet are the marker's.
+    // No ping was answered, and a request of the program's own after the logout does not
+    // go out either: nothing follows the version packet.
     cm.query_table_seated(0x7FFFFFFF);
-    const auto marker = styx::encode(styx::table_seated_query_packet { 0x7FFFFFFF });
-    QVERIFY(tap.waitForTail(marker));
-    MJ_COMPARE_BYTES(tap.bytes(), marker);
+    QCOMPARE(cm.connection().bytesSent(), versionPacketSize);
+    QTest::qWait(100);
+    MJ_COMPARE_BYTES(tap.bytes(), std::vector<std::uint8_t> {});
 }
 
 void TestConnectionManager::innerLengthMismatchIsOnlyAWarning()
@@ -461,6 +466,35 @@ void TestConnectionManager::otherNetworkErrorIsOneReport()
     cm.onDisconnected();
     QCOMPARE(failures.count(), 1);
     QCOMPARE(disconnects.count(), 0);
+}
+
+void TestConnectionManager::requestsPendingAtTheEnd_data()
+{
+    QTest::addColumn<bool>("quits");
+    QTest::addRow("quit") << true;
+    QTest::addRow("gone without quitting") << false;
+}
+
+// Quitting cancels the requests still unanswered, so a normal end reports nothing; a manager
+// that goes with requests outstanding otherwise says so in the log.
+void TestConnectionManager::requestsPendingAtTheEnd()
+{
+    QFETCH(bool, quits);
+    auto cm = std::make_unique<ConnectionManager>(false);
+    mjtest::WireTap tap;
+    QVERIFY(tap.attach(*cm));
+    cm->query_account_balance();
+    QCOMPARE(cm->serviceRequests().size(), std::size_t(1));
+    if (quits) {
+        cm->prepareToQuit();
+        QCOMPARE(cm->serviceRequests().size(), std::size_t(0));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("unconsumed|request styx")));
+    } else {
+        QTest::ignoreMessage(QtWarningMsg, "request_handler(\"service_requests\") contains 1 unconsumed requests");
+        QTest::ignoreMessage(QtWarningMsg,
+            qPrintable(QStringLiteral("   request styx class_id: %1").arg(styx::account_balance_request::class_id)));
+    }
+    cm.reset();
 }
 
 MJ_TEST_MAIN_CORE(TestConnectionManager)

@@ -60,9 +60,15 @@ private slots:
     void malformedStream();
 
 private:
+    enum Certificate { UnknownAuthority, SelfSigned, OtherHost, Expired, NoTls };
+
     QTemporaryDir m_dir;
     fakeserver::TestPki m_trusted;
     fakeserver::TestPki m_untrusted;
+    // Each refused for one reason alone.
+    fakeserver::TestPki m_selfSigned;
+    fakeserver::TestPki m_otherHost;
+    fakeserver::TestPki m_expired;
 };
 
 void TestSessionTls::initTestCase()
@@ -74,6 +80,13 @@ void TestSessionTls::initTestCase()
     QVERIFY(root.mkpath(QStringLiteral("resources/ca-certs")));
     QCOMPARE(fakeserver::makeTestPki(root.filePath(QStringLiteral("trusted")), m_trusted), QString());
     QCOMPARE(fakeserver::makeTestPki(root.filePath(QStringLiteral("untrusted")), m_untrusted), QString());
+    QCOMPARE(fakeserver::makeSelfSignedPki(root.filePath(QStringLiteral("self-signed")), m_selfSigned), QString());
+    QCOMPARE(fakeserver::issueServerCertificate(
+                 m_trusted, root.filePath(QStringLiteral("other-host")), QStringLiteral("elsewhere.test"), m_otherHost),
+        QString());
+    QCOMPARE(fakeserver::issueServerCertificate(
+                 m_trusted, root.filePath(QStringLiteral("expired")), QStringLiteral("localhost"), m_expired, true),
+        QString());
     // The client trusts the first CA the way the program does: through its resources.
     QVERIFY(QFile::copy(
         m_trusted.caCertificateFile, root.filePath(QStringLiteral("resources/ca-certs/ca-networksolutions.crt"))));
@@ -277,20 +290,35 @@ void TestSessionTls::unreachableServerAnsweredWithAbort()
 
 void TestSessionTls::failedHandshake_data()
 {
-    QTest::addColumn<bool>("speaksTls");
+    QTest::addColumn<int>("certificate"); // a Certificate; NoTls: a peer without TLS
+    QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("error");
-    QTest::addRow("untrusted certificate") << true << QStringLiteral("Unable to establish secure connection to server");
+    const QString unable = QStringLiteral("Unable to establish secure connection to server\n");
+    const QString untrusted = unable + QStringLiteral("The server's certificate is not trusted.");
+    QTest::addRow("unknown authority") << int(UnknownAuthority) << loopback << untrusted;
+    QTest::addRow("self-signed") << int(SelfSigned) << loopback << untrusted;
+    QTest::addRow("wrong host") << int(OtherHost) << loopback
+                                << unable
+            + QStringLiteral("The server's certificate does not match the host name 127.0.0.1.");
+    QTest::addRow("expired") << int(Expired) << QStringLiteral("localhost")
+                             << unable + QStringLiteral("The server's certificate has expired.");
     // Answers the handshake with plain text and keeps the line open.
-    QTest::addRow("peer without TLS") << false << QStringLiteral("Network error");
+    QTest::addRow("peer without TLS") << int(NoTls) << loopback << QStringLiteral("Network error");
 }
 
 void TestSessionTls::failedHandshake()
 {
-    QFETCH(bool, speaksTls);
+    QFETCH(int, certificate);
+    QFETCH(QString, host);
     QFETCH(QString, error);
 
+    const fakeserver::TestPki* pki = certificate == UnknownAuthority ? &m_untrusted
+        : certificate == SelfSigned                                  ? &m_selfSigned
+        : certificate == OtherHost                                   ? &m_otherHost
+                                                                     : &m_expired;
+    const bool speaksTls = certificate != NoTls;
     ScriptedServer server;
-    server.useTls(m_untrusted.serverCertificate, m_untrusted.serverKey);
+    server.useTls(pki->serverCertificate, pki->serverKey);
     acceptVersions(server);
     QTcpServer plainPeer;
     connect(&plainPeer, &QTcpServer::newConnection, this,
@@ -301,7 +329,7 @@ void TestSessionTls::failedHandshake()
     QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
     QSignalSpy disconnects(&cm, &ConnectionManager::disconnected);
     QSignalSpy connected(&cm, &ConnectionManager::connected);
-    cm.connectToHost(loopback, speaksTls ? server.port() : plainPeer.serverPort());
+    cm.connectToHost(host, speaksTls ? server.port() : plainPeer.serverPort());
     QTRY_COMPARE(failures.count(), 1);
     QCOMPARE(QString::fromStdString(text(failures)), error);
     QTRY_COMPARE(cm.connection().state(), QAbstractSocket::UnconnectedState);

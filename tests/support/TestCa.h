@@ -17,10 +17,11 @@ struct TestCa : fakeserver::TestPki {
 
     // Makes, under dir, a server certificate signed by this CA for one DNS name (also its
     // common name, and no address) and puts it with its key into `into`, whose CA fields
-    // become this CA's. Returns an empty text on success, else what went wrong.
-    QString issueServerCertificate(const QString& dir, const QString& dnsName, TestCa& into) const
+    // become this CA's; expired: one whose validity has ended. Returns an empty text on
+    // success, else what went wrong.
+    QString issueServerCertificate(const QString& dir, const QString& dnsName, TestCa& into, bool expired = false) const
     {
-        return fakeserver::issueServerCertificate(*this, dir, dnsName, into);
+        return fakeserver::issueServerCertificate(*this, dir, dnsName, into, expired);
     }
 
     // Adds the CA to the default TLS configuration's CA list, as the client does with the

@@ -63,7 +63,9 @@ QString readServerFiles(const QDir& d, TestPki& pki)
 
 // A fresh key and a server certificate for it, signed by the authority of ca, as server.key and
 // server.crt in d. A serial of its own, so nothing is written beside a CA that others share.
-QString signServerCertificate(const QDir& d, const TestPki& ca, const QString& commonName, const QString& altNames)
+// An expired one ends a day before it begins, so it is past its end from the start.
+QString signServerCertificate(
+    const QDir& d, const TestPki& ca, const QString& commonName, const QString& altNames, bool expired = false)
 {
     QFile extensions(d.filePath(QStringLiteral("server.ext")));
     if (!extensions.open(QIODevice::WriteOnly))
@@ -83,7 +85,8 @@ QString signServerCertificate(const QDir& d, const TestPki& ca, const QString& c
             QStringList { QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
                 QStringLiteral("server.csr"), QStringLiteral("-CA"), ca.caCertificateFile, QStringLiteral("-CAkey"),
                 ca.caKeyFile, QStringLiteral("-set_serial"), serial, QStringLiteral("-out"),
-                QStringLiteral("server.crt"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
+                QStringLiteral("server.crt"), QStringLiteral("-days"),
+                expired ? QStringLiteral("-1") : QStringLiteral("2"), QStringLiteral("-extfile"),
                 QStringLiteral("server.ext") },
         });
 }
@@ -118,14 +121,16 @@ QString makeTestPki(const QString& dir, TestPki& pki)
     return signing.isEmpty() ? readServerFiles(d, pki) : signing;
 }
 
-QString issueServerCertificate(const TestPki& ca, const QString& dir, const QString& dnsName, TestPki& into)
+QString issueServerCertificate(
+    const TestPki& ca, const QString& dir, const QString& dnsName, TestPki& into, bool expired)
 {
     if (ca.caKeyFile.isEmpty())
         return QStringLiteral("no CA to sign with");
     if (!QDir().mkpath(dir))
         return QStringLiteral("cannot create %1").arg(dir);
     const QDir d(dir);
-    if (QString problem = signServerCertificate(d, ca, dnsName, QStringLiteral("DNS:") + dnsName); !problem.isEmpty())
+    if (QString problem = signServerCertificate(d, ca, dnsName, QStringLiteral("DNS:") + dnsName, expired);
+        !problem.isEmpty())
         return problem;
     TestPki issued = ca;
     if (QString problem = readServerFiles(d, issued); !problem.isEmpty())

@@ -27,8 +27,9 @@ QString makeSelfSignedPki(const QString& dir, TestPki& pki);
 
 // Makes, under dir (created when missing), a server certificate signed by the authority of ca
 // for one DNS name (also its common name, and no address) and puts it with its key into
-// `into`, whose CA fields become those of ca. Returns an empty text on success, else what went
-// wrong.
-QString issueServerCertificate(const TestPki& ca, const QString& dir, const QString& dnsName, TestPki& into);
+// `into`, whose CA fields become those of ca; expired: one whose validity has ended. Returns an
+// empty text on success, else what went wrong.
+QString issueServerCertificate(
+    const TestPki& ca, const QString& dir, const QString& dnsName, TestPki& into, bool expired = false);
 
 }
