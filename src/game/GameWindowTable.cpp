@@ -805,9 +805,17 @@ QStringList GameWindow::mahjongDeclarers(const EndHand& endHand) const
     for (const auto& [id, score] : endHand.scores) {
         if (score.scoreType != 2)
             continue;
-        const PlayerData* p = model() ? model()->findPlayer(id) : nullptr;
+        // A bot seated before this window opened may still carry its placeholder in the model;
+        // the directory, then the hand's own score line, know the name the score board shows.
+        QString name = m_context.players ? m_context.players->screenname(id, false) : QString();
+        if (name.isEmpty())
+            name = score.name;
+        if (name.isEmpty()) {
+            const PlayerData* p = model() ? model()->findPlayer(id) : nullptr;
+            name = p ? p->name() : QString();
+        }
         // Names are the players' own texts: never markup in a chat line.
-        names << (p ? p->name() : score.name).toHtmlEscaped();
+        names << name.toHtmlEscaped();
     }
     if (names.isEmpty())
         qCWarning(lcGame) << "Hand ended in mahjong, but no player declared mahjong!";
