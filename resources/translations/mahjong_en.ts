@@ -369,6 +369,19 @@
             <source>The request could not be sent.</source>
             <translation>The request could not be sent.</translation>
         </message>
+        <message>
+            <source>The server's certificate does not match the host name %1.</source>
+            <extracomment>%1 is the host name the client connected to</extracomment>
+            <translation>The server's certificate does not match the host name %1.</translation>
+        </message>
+        <message>
+            <source>The server's certificate is not trusted.</source>
+            <translation>The server's certificate is not trusted.</translation>
+        </message>
+        <message>
+            <source>The server's certificate has expired.</source>
+            <translation>The server's certificate has expired.</translation>
+        </message>
     </context>
     <context>
         <name>CreateUserForm</name>
@@ -1544,6 +1557,12 @@ Check tournament rules for details regarding the distribution of the prize pool.
         <message>
             <source>You have been unregistered from tournament '%1' because you were offline when the registration closed.</source>
             <translation>You have been unregistered from tournament '%1' because you were offline when the registration closed.</translation>
+        </message>
+        <message>
+            <source>Table %1 cannot be watched now (the server answered: %2).
+It may have closed or be starting over. Choose another table in the lobby, or try again in a little while.</source>
+            <translation>Table %1 cannot be watched now (the server answered: %2).
+It may have closed or be starting over. Choose another table in the lobby, or try again in a little while.</translation>
         </message>
     </context>
     <context>

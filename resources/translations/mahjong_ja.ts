@@ -369,6 +369,19 @@
             <source>The request could not be sent.</source>
             <translation>リクエストを送信できませんでした。</translation>
         </message>
+        <message>
+            <source>The server's certificate does not match the host name %1.</source>
+            <extracomment>%1 is the host name the client connected to</extracomment>
+            <translation>サーバーの証明書がホスト名 %1 と一致しません。</translation>
+        </message>
+        <message>
+            <source>The server's certificate is not trusted.</source>
+            <translation>サーバーの証明書は信頼されていません。</translation>
+        </message>
+        <message>
+            <source>The server's certificate has expired.</source>
+            <translation>サーバーの証明書の有効期限が切れています。</translation>
+        </message>
     </context>
     <context>
         <name>CreateUserForm</name>
@@ -1539,6 +1552,12 @@ Check tournament rules for details regarding the distribution of the prize pool.
         <message>
             <source>You have been unregistered from tournament '%1' because you were offline when the registration closed.</source>
             <translation>登録締め切り時にオフラインだったため、トーナメント「%1」の登録が取り消されました。</translation>
+        </message>
+        <message>
+            <source>Table %1 cannot be watched now (the server answered: %2).
+It may have closed or be starting over. Choose another table in the lobby, or try again in a little while.</source>
+            <translation>テーブル %1 は現在観戦できません（サーバーの応答: %2）。
+テーブルが閉じられたか、再開中の可能性があります。ロビーで別のテーブルを選ぶか、しばらくしてからもう一度お試しください。</translation>
         </message>
     </context>
     <context>

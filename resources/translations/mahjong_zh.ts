@@ -369,6 +369,19 @@
             <source>The request could not be sent.</source>
             <translation>无法发送请求。</translation>
         </message>
+        <message>
+            <source>The server's certificate does not match the host name %1.</source>
+            <extracomment>%1 is the host name the client connected to</extracomment>
+            <translation>服务器的证书与主机名 %1 不匹配。</translation>
+        </message>
+        <message>
+            <source>The server's certificate is not trusted.</source>
+            <translation>服务器的证书不受信任。</translation>
+        </message>
+        <message>
+            <source>The server's certificate has expired.</source>
+            <translation>服务器的证书已过期。</translation>
+        </message>
     </context>
     <context>
         <name>CreateUserForm</name>
@@ -1539,6 +1552,12 @@ Check tournament rules for details regarding the distribution of the prize pool.
         <message>
             <source>You have been unregistered from tournament '%1' because you were offline when the registration closed.</source>
             <translation>由于报名截止时您不在线，您已被取消锦标赛“%1”的报名。</translation>
+        </message>
+        <message>
+            <source>Table %1 cannot be watched now (the server answered: %2).
+It may have closed or be starting over. Choose another table in the lobby, or try again in a little while.</source>
+            <translation>目前无法观看牌桌 %1（服务器答复：%2）。
+牌桌可能已关闭或正在重新开始。请在大厅选择其他牌桌，或稍后再试。</translation>
         </message>
     </context>
     <context>

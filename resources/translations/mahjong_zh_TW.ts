@@ -369,6 +369,19 @@
             <source>The request could not be sent.</source>
             <translation>無法傳送請求。</translation>
         </message>
+        <message>
+            <source>The server's certificate does not match the host name %1.</source>
+            <extracomment>%1 is the host name the client connected to</extracomment>
+            <translation>伺服器的憑證與主機名稱 %1 不符。</translation>
+        </message>
+        <message>
+            <source>The server's certificate is not trusted.</source>
+            <translation>伺服器的憑證不受信任。</translation>
+        </message>
+        <message>
+            <source>The server's certificate has expired.</source>
+            <translation>伺服器的憑證已過期。</translation>
+        </message>
     </context>
     <context>
         <name>CreateUserForm</name>
@@ -1539,6 +1552,12 @@ Check tournament rules for details regarding the distribution of the prize pool.
         <message>
             <source>You have been unregistered from tournament '%1' because you were offline when the registration closed.</source>
             <translation>由於報名截止時您不在線上，您已被取消錦標賽「%1」的報名。</translation>
+        </message>
+        <message>
+            <source>Table %1 cannot be watched now (the server answered: %2).
+It may have closed or be starting over. Choose another table in the lobby, or try again in a little while.</source>
+            <translation>目前無法觀看牌桌 %1（伺服器回覆：%2）。
+牌桌可能已關閉或正在重新開始。請在大廳選擇其他牌桌，或稍後再試。</translation>
         </message>
     </context>
     <context>

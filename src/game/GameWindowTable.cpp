@@ -808,11 +808,12 @@ QStringList GameWindow::mahjongDeclarers(const EndHand& endHand) const
         // A bot seated before this window opened may still carry its placeholder in the model;
         // the directory, then the hand's own score line, know the name the score board shows.
         QString name = m_context.players ? m_context.players->screenname(id, false) : QString();
-        if (name.isEmpty())
-            name = score.name;
         if (name.isEmpty()) {
             const PlayerData* p = model() ? model()->findPlayer(id) : nullptr;
             name = p ? p->name() : QString();
+            const bool placeholder = m_context.players && name == m_context.players->screenname(id, true);
+            if ((name.isEmpty() || placeholder) && !score.name.isEmpty())
+                name = score.name;
         }
         // Names are the players' own texts: never markup in a chat line.
         names << name.toHtmlEscaped();

@@ -227,6 +227,7 @@ void ConnectionManager::onSSLErrors(const QList<QSslError>& errors)
         QString reason;
         switch (e.error()) {
         case QSslError::HostNameMismatch:
+            //: %1 is the host name the client connected to
             reason = tr("The server's certificate does not match the host name %1.").arg(m_host);
             break;
         case QSslError::SelfSignedCertificate:

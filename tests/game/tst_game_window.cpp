@@ -10,7 +10,6 @@
 #include "game/PlayerWidget.h"
 #include "game/SeatedWindow.h"
 #include "game/SideBar.h"
-#include "game/SystemLinesChatRoom.h"
 #include "game/WatchingWindow.h"
 #include "scene/DeclaredView.h"
 #include "scene/GameGraphicsScene.h"
@@ -536,8 +535,6 @@ void TestGameWindow::sidePanelFollowsTheName()
     f.window->onStartHand(true);
     QCOMPARE(panelName(), QStringLiteral("Dalia"));
     // The chat's mahjong line names her as the panel does, though the model keeps the placeholder.
-    auto* room = qobject_cast<SystemLinesChatRoom*>(f.window->sideBar()->chatRoom());
-    QVERIFY(room);
     EndHand end;
     end.endType = 1;
     HandScore won;
@@ -545,9 +542,9 @@ void TestGameWindow::sidePanelFollowsTheName()
     won.scoreType = 2;
     end.scores[12] = won;
     f.model.onHandEnd(end);
-    QVERIFY(!room->lines().isEmpty());
+    QVERIFY(f.room && !f.room->lines.isEmpty());
     QVERIFY2(
-        room->lines().last().contains(QStringLiteral("Dalia declared mahjong!")), qPrintable(room->lines().last()));
+        f.room->lines.last().contains(QStringLiteral("Dalia declared mahjong!")), qPrintable(f.room->lines.last()));
 }
 
 void TestGameWindow::hiddenWindowDoesNotAnimate()
