@@ -35,6 +35,7 @@
 #include "ui/ModelessMsgBox.h"
 #include "ui/UTabWidget.h"
 
+#include "support/ClientLook.h"
 #include "support/FakeServices.h"
 #include "support/TestCa.h"
 #include "support/TestEnv.h"
@@ -1319,15 +1320,9 @@ void TestMainWindowSession::silentServerEndsTheSession()
 void TestMainWindowSession::screenshots()
 {
     // Dressed as the client dresses it.
-    registerResourceBundles();
-    setupSearchPaths({});
-    QApplication::setStyle(new mj::MahjongStyle);
-    qApp->setStyleSheet(mj::clientStyleSheet());
-    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const mjtest::ClientLook look(QSize(1280, 800));
     GameBackground felt;
     const mj::Installation installedFelt(&felt);
-    QSettings().setValue("game/windowFullscreen", false);
-    QSettings().setValue("game/windowSize", QSize(1280, 800));
     QSettings().setValue("game/lobbyTab", 1);
     WindowSession s;
     QVERIFY(s.logIn());
@@ -1347,13 +1342,7 @@ void TestMainWindowSession::screenshots()
 // the logo nor the tabs, at the smallest window the client supports.
 void TestMainWindowSession::noticeClearsLogoAndTabs()
 {
-    registerResourceBundles();
-    setupSearchPaths({});
-    QApplication::setStyle(new mj::MahjongStyle);
-    qApp->setStyleSheet(mj::clientStyleSheet());
-    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
-    QSettings().setValue("game/windowFullscreen", false);
-    QSettings().setValue("game/windowSize", QSize(1024, 768));
+    const mjtest::ClientLook look(QSize(1024, 768));
     WindowSession s;
     QVERIFY(s.logIn());
     s.window->show();
@@ -1376,13 +1365,7 @@ void TestMainWindowSession::noticeClearsLogoAndTabs()
 // whole: no scroll arrows, no tab cut at the edge.
 void TestMainWindowSession::everyTabWholeAtTheSmallestWindow()
 {
-    registerResourceBundles();
-    setupSearchPaths({});
-    QApplication::setStyle(new mj::MahjongStyle);
-    qApp->setStyleSheet(mj::clientStyleSheet());
-    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
-    QSettings().setValue("game/windowFullscreen", false);
-    QSettings().setValue("game/windowSize", QSize(1024, 768));
+    const mjtest::ClientLook look(QSize(1024, 768));
     WindowSession s;
     QVERIFY(s.logIn());
     s.window->show();

@@ -25,6 +25,7 @@
 #include "xmpp/XMPPJid.h"
 
 #include "MainWindowSession.h"
+#include "support/ClientLook.h"
 #include "support/DemoServerSession.h"
 #include "support/FakeXmppAccountLink.h"
 #include "support/TestEnv.h"
@@ -155,13 +156,7 @@ private slots:
 void TestMainWindowTable::playerMenuAndRulesLink()
 {
     // Dressed as the client dresses it, for the picture.
-    registerResourceBundles();
-    setupSearchPaths({});
-    QApplication::setStyle(new mj::MahjongStyle);
-    qApp->setStyleSheet(mj::clientStyleSheet());
-    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
-    QSettings().setValue("game/windowFullscreen", false);
-    QSettings().setValue("game/windowSize", QSize(1280, 800));
+    const mjtest::ClientLook look(QSize(1280, 800));
 
     mjtest::MainWindowSession<mjtest::FakeLinkChat> s(mjtest::DemoServerSession::quietOptions());
     s.start();

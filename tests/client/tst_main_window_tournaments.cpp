@@ -40,6 +40,7 @@
 #include "ui/UTabWidget.h"
 
 #include "MainWindowSession.h"
+#include "support/ClientLook.h"
 #include "support/DemoServerSession.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
@@ -543,13 +544,7 @@ void TestMainWindowTournaments::registeredPlayerIsSeated()
 {
     QFETCH(int, rounds);
     // Dressed as the client dresses it, for the pictures.
-    registerResourceBundles();
-    setupSearchPaths({});
-    QApplication::setStyle(new mj::MahjongStyle);
-    qApp->setStyleSheet(mj::clientStyleSheet());
-    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
-    QSettings().setValue("game/windowFullscreen", false);
-    QSettings().setValue("game/windowSize", QSize(1280, 800));
+    const mjtest::ClientLook look(QSize(1280, 800));
     QSettings().setValue("game/animations", false);
     WindowSession s(quickPlay());
     QVERIFY(s.started);
