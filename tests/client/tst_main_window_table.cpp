@@ -287,8 +287,13 @@ void TestMainWindowTable::gameEndOffersPlayAndLeave()
                 QCOMPARE(model->gameState(), int(GameModel::HandEnded));
                 QVERIFY(table->scoreBoard()->nextRoundTimer()->isVisible());
             }
-            if (game == 2 && last)
+            if (game == 2 && last) {
+                const QString shot = QDir(mjtest::artefactDir())
+                                         .filePath(QStringLiteral("main-window-table-final-board-%1.png").arg(tableId));
+                QVERIFY(s.window->grab().save(shot));
+                qInfo().noquote() << "picture:" << shot;
                 break;
+            }
             QVERIFY(mjtest::click(table->scoreBoard()->readyButton()));
             QTRY_VERIFY(!table->scoreBoard()->isVisible());
             QTRY_COMPARE_WITH_TIMEOUT(hands.count(), played + 1, 20000);
