@@ -1,7 +1,8 @@
 // A table window inside the main window, against the demo server: a right click on a seat's
 // panel in the side bar opens the lobby's player menu, and the ruleset link asks the server
-// for the rules page. Both go through the window's own event delivery. A whole game at a
-// single-hand table, played through the window to its final score board and beyond.
+// for the rules page. Both go through the window's own event delivery. Whole games at a
+// single-hand table and a full-game table, played through the window to their final score
+// boards and beyond.
 #include "app/Identity.h"
 #include "client/MainWindow.h"
 #include "client/TablePages.h"
@@ -126,19 +127,20 @@ private:
     QTimer m_timer;
 };
 
-// The final score board of a single-hand game, as the player must find it.
-QString finalBoardProblems(GameWindow* table)
+// The score board at a hand's end, as the player must find it: the answer button with this
+// text, Leave Table shown or not.
+QString boardProblems(GameWindow* table, const QString& answer, bool leave)
 {
     QStringList problems;
     ScoreBoard* board = table->scoreBoard();
     if (!board->isVisible())
         problems << QStringLiteral("no score board");
-    if (!board->readyButton()->isVisible() || board->readyButton()->text() != QLatin1String("Ready"))
+    if (!board->readyButton()->isVisible() || board->readyButton()->text() != answer)
         problems << QStringLiteral("ready button \"%1\" %2")
                         .arg(board->readyButton()->text(),
                             board->readyButton()->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
-    if (!board->leaveButton()->isVisible())
-        problems << QStringLiteral("no Leave Table");
+    if (board->leaveButton()->isVisible() != leave)
+        problems << (leave ? QStringLiteral("no Leave Table") : QStringLiteral("Leave Table before the game's end"));
     if (table->model()->playerState() != GameModel::SCORING)
         problems << QStringLiteral("player state %1").arg(int(table->model()->playerState()));
     return problems.join(QStringLiteral("; "));
@@ -150,6 +152,7 @@ class TestMainWindowTable : public QObject {
     Q_OBJECT
 private slots:
     void playerMenuAndRulesLink();
+    void gameEndOffersPlayAndLeave_data();
     void gameEndOffersPlayAndLeave();
 };
 
@@ -211,12 +214,26 @@ void TestMainWindowTable::playerMenuAndRulesLink()
     QTRY_COMPARE(rulesRequests(), 1);
 }
 
-// A single-hand table of the demo server played through the window: the game's last hand
-// leaves the score board up with Ready and Leave Table until the player answers. Ready starts
-// the next game with the same players; Leave Table closes the table's tab and gives the seat
-// back in the lobby.
+void TestMainWindowTable::gameEndOffersPlayAndLeave_data()
+{
+    QTest::addColumn<qint32>("tableId");
+    QTest::addColumn<int>("handsPerGame");
+    // The answer on the board of the game's last hand; the hands before it say "Next hand".
+    QTest::addColumn<QString>("lastAnswer");
+    QTest::newRow("single hand") << qint32(2010) << 1 << QStringLiteral("Ready");
+    // Shortened to two hands; the buy-in is the lobby's.
+    QTest::newRow("full game") << qint32(2008) << 2 << QStringLiteral("Play ($1 + $0.05)");
+}
+
+// Tables of the demo server played through the window: the game's last hand leaves the score
+// board up with its answer and Leave Table until the player answers; a hand before it offers
+// only the next hand. The answer starts the next game with the same players; Leave Table
+// closes the table's tab and gives the seat back in the lobby.
 void TestMainWindowTable::gameEndOffersPlayAndLeave()
 {
+    QFETCH(qint32, tableId);
+    QFETCH(int, handsPerGame);
+    QFETCH(QString, lastAnswer);
     QSettings().setValue("game/windowFullscreen", false);
     QSettings().setValue("game/windowSize", QSize(1280, 800));
     QSettings().setValue("game/animations", false);
@@ -224,14 +241,17 @@ void TestMainWindowTable::gameEndOffersPlayAndLeave()
     options.fillIntervalMs = 20;
     // A lost turn plays the safe move, should the player above not manage one.
     options.actionTimeoutMs = 3000;
+    options.handsPerGame = handsPerGame;
     mjtest::MainWindowSession<mjtest::FakeLinkChat> s(options);
     s.start();
     QVERIFY(s.started);
     QVERIFY(s.logIn());
-    constexpr qint32 tableId = 2010; // "Classic free", one hand a game, one bot sitting
     TableModel* tables = s.window->lobbyController()->tableModel();
     QTRY_VERIFY(tables->hasTable(tableId));
-    QCOMPARE(tables->tableInfo(tableId).capacity.seated, 1);
+    const int botsSeated = tables->tableInfo(tableId).capacity.seated;
+    QVERIFY(botsSeated > 0);
+    if (lastAnswer.startsWith(QLatin1String("Play")))
+        QCOMPARE(QStringLiteral("Play (%1)").arg(tables->tableInfo(tableId).value.buyInText()), lastAnswer);
     s.window->tablePages().joinTable(tableId);
     QTRY_COMPARE(s.window->form().tableSelector->currentTable(), tableId);
     auto* table = qobject_cast<GameWindow*>(s.window->gameController()->existingTableView(tableId));
@@ -247,23 +267,36 @@ void TestMainWindowTable::gameEndOffersPlayAndLeave()
     WindowPlayer player(table);
     QSignalSpy hands(model, &GameModel::startHand);
 
+    int played = 0;
     for (int game = 1; game <= 2; ++game) {
-        QTRY_VERIFY_WITH_TIMEOUT(model->isHandInPlay(), 20000);
-        QCOMPARE(hands.count(), game);
-        QCOMPARE(tables->tableInfo(tableId).capacity.seated, 4);
-        QTRY_VERIFY_WITH_TIMEOUT(model->gameState() == GameModel::HandEnded, 90000);
-        QCOMPARE(hands.count(), game);
-        QVERIFY2(!table->washoutWindow()->isVisible(), "this seed's hands end with a win");
-        QTRY_COMPARE(finalBoardProblems(table), QString());
-        // Well past the bots' pace the board is still there, and nothing else began.
-        QTest::qWait(20 * options.botDelayMs);
-        QCOMPARE(finalBoardProblems(table), QString());
-        QCOMPARE(model->gameState(), int(GameModel::HandEnded));
-        QVERIFY(table->scoreBoard()->nextRoundTimer()->isVisible());
-        if (game == 1) {
+        for (int hand = 1; hand <= handsPerGame; ++hand) {
+            ++played;
+            QTRY_VERIFY_WITH_TIMEOUT(model->isHandInPlay(), 20000);
+            QCOMPARE(hands.count(), played);
+            QCOMPARE(tables->tableInfo(tableId).capacity.seated, 4);
+            QTRY_VERIFY_WITH_TIMEOUT(model->gameState() == GameModel::HandEnded, 90000);
+            QCOMPARE(hands.count(), played);
+            QVERIFY2(!table->washoutWindow()->isVisible(), "this seed's hands end with a win");
+            const bool last = hand == handsPerGame;
+            const QString answer = last ? lastAnswer : QStringLiteral("Next hand");
+            QTRY_COMPARE(boardProblems(table, answer, last), QString());
+            if (last) {
+                // Well past the bots' pace the board is still there, and nothing else began.
+                QTest::qWait(20 * options.botDelayMs);
+                QCOMPARE(boardProblems(table, answer, last), QString());
+                QCOMPARE(model->gameState(), int(GameModel::HandEnded));
+                QVERIFY(table->scoreBoard()->nextRoundTimer()->isVisible());
+            }
+            if (game == 2 && last) {
+                const QString shot = QDir(mjtest::artefactDir())
+                                         .filePath(QStringLiteral("main-window-table-final-board-%1.png").arg(tableId));
+                QVERIFY(s.window->grab().save(shot));
+                qInfo().noquote() << "picture:" << shot;
+                break;
+            }
             QVERIFY(mjtest::click(table->scoreBoard()->readyButton()));
             QTRY_VERIFY(!table->scoreBoard()->isVisible());
-            QTRY_COMPARE_WITH_TIMEOUT(hands.count(), 2, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(hands.count(), played + 1, 20000);
             QCOMPARE(model->playerState(), GameModel::PLAYING);
         }
     }
@@ -271,7 +304,7 @@ void TestMainWindowTable::gameEndOffersPlayAndLeave()
     QVERIFY(mjtest::click(table->scoreBoard()->leaveButton()));
     QTRY_VERIFY(!s.window->gameController()->hasTable(tableId));
     QVERIFY(s.window->form().tableSelector->currentTable() != tableId);
-    QTRY_COMPARE(tables->tableInfo(tableId).capacity.seated, 1);
+    QTRY_COMPARE(tables->tableInfo(tableId).capacity.seated, botsSeated);
 }
 
 MJ_TEST_MAIN(TestMainWindowTable)

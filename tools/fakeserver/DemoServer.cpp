@@ -79,7 +79,7 @@ DemoServer::~DemoServer() = default;
 void DemoServer::addSession(const DemoTable& t)
 {
     const TableSessionOptions sessionOptions { m_options.seed, m_options.botDelayMs, m_options.fillIntervalMs,
-        m_options.actionTimeoutMs };
+        m_options.actionTimeoutMs, m_options.handsPerGame };
     auto session = std::make_unique<TableSession>(t, sessionOptions, this);
     session->setPush([this](const message_t& frame) { m_server.push(frame); });
     session->setSeatsChanged([this](std::int32_t tableId, std::int16_t seated) { m_lobby.setSeated(tableId, seated); });

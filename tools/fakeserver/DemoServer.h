@@ -30,6 +30,8 @@ struct DemoServerOptions {
     int fillIntervalMs = 2000;
     // The client's time to act at every table; -1 takes each table's speed.
     int actionTimeoutMs = -1;
+    // A full game ends after this many hands at the latest (short games for tests); 0: no limit.
+    int handsPerGame = 0;
     // A large lobby of this many generated tables (without table sessions) instead of the
     // hand-made ones; 0 keeps the hand-made lobby.
     int largeLobbyTables = 0;

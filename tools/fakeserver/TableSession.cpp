@@ -186,6 +186,7 @@ void TableSession::ensureEngine()
     config.ruleset = rulesetFromInt(m_ruleset).value_or(Ruleset::JapaneseRiichi);
     config.gameType = m_singleHand ? 0 : m_gameType;
     config.windRounds = m_windRounds;
+    config.handsPerGame = m_options.handsPerGame;
     // Each game of each table deals its own walls, the same ones for the same seed.
     config.seed = std::uint64_t(m_options.seed) * 1000003u + std::uint64_t(m_tableId) * 7919u + m_games++;
     m_overReported = false;

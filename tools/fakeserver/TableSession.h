@@ -33,6 +33,8 @@ struct TableSessionOptions {
     int fillIntervalMs = 2000;
     // The client's time to act, claim or declare himself ready; -1 takes the table's speed.
     int actionTimeoutMs = -1;
+    // A full game ends after this many hands at the latest (short games for tests); 0: no limit.
+    int handsPerGame = 0;
 };
 
 class TableSession : public QObject {

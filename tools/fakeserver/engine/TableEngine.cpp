@@ -843,7 +843,8 @@ struct TableEngine::Impl {
         }
         const bool bust
             = riichiRules() && std::any_of(seats.begin(), seats.end(), [](const Seat& st) { return st.score < 0; });
-        he.gameOver = config.gameType == 0 || prevalentWind >= std::max(config.windRounds, 1) || bust;
+        const bool handsDone = config.handsPerGame > 0 && handNumber >= config.handsPerGame;
+        he.gameOver = config.gameType == 0 || prevalentWind >= std::max(config.windRounds, 1) || bust || handsDone;
         closeAll();
         actor = -1;
         send(out, Audience::all(), he);

@@ -85,6 +85,7 @@ struct EngineConfig {
     Ruleset ruleset = Ruleset::JapaneseRiichi;
     int gameType = 2; // 0 single hand, 1 tournament, 2 full game (TableInfo::gameType)
     int windRounds = 1; // wind rounds of a full game (1 east only, 2 east and south, ...)
+    int handsPerGame = 0; // a full game ends after this many hands at the latest; 0: no limit
     std::uint64_t seed = 1;
     // One per seat: three for Kansai Riichi, four otherwise. Missing entries are free seats.
     std::vector<SeatConfig> seats;
