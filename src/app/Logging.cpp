@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QRegularExpression>
 #include <QThread>
@@ -29,6 +30,8 @@ std::optional<QRegularExpression> logFilter;
 int logFd = -1;
 std::mutex logLock;
 std::function<void(const QString&)> beforeLogOpen;
+QLoggingCategory::CategoryFilter otherFilter = nullptr;
+bool levelFilterInstalled = false;
 
 const QString infoTag = QStringLiteral(" [INFO ] ");
 
@@ -79,6 +82,39 @@ void writeBytes(const QByteArray& bytes)
     }
 }
 
+// Called for every category (under the registry's lock) when it is made and when the filter is
+// installed anew. What it turns off, messageHandler would drop anyway.
+void levelFilter(QLoggingCategory* category)
+{
+    if (otherFilter)
+        otherFilter(category);
+    if (std::strncmp(category->categoryName(), "mj.", 3) != 0)
+        return;
+    if (logThreshold > QtDebugMsg)
+        category->setEnabled(QtDebugMsg, false);
+    // An informational message ranks as a warning.
+    if (logThreshold > QtWarningMsg)
+        category->setEnabled(QtInfoMsg, false);
+}
+
+// Installing the filter runs it over every category made so far.
+void applyLevelFilter()
+{
+    const QLoggingCategory::CategoryFilter previous = QLoggingCategory::installFilter(levelFilter);
+    if (!levelFilterInstalled)
+        otherFilter = previous;
+    levelFilterInstalled = true;
+}
+
+void removeLevelFilter()
+{
+    if (!levelFilterInstalled)
+        return;
+    levelFilterInstalled = false;
+    QLoggingCategory::installFilter(otherFilter);
+    otherFilter = nullptr;
+}
+
 bool onGuiThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -111,6 +147,8 @@ bool setMinLogLevel(const QString& option)
     const int level = levelOf(option);
     if (level >= 0) {
         logThreshold = level;
+        if (levelFilterInstalled)
+            applyLevelFilter();
         return true;
     }
     qCDebug(lcApp) << "Using" << option << "as regexp";
@@ -119,6 +157,21 @@ bool setMinLogLevel(const QString& option)
         return false;
     logFilter = expression;
     return true;
+}
+
+bool startLogging(const QString& minLogLevel)
+{
+    setMinLogLevel(minLogLevel);
+    const bool opened = openLogFile();
+    qInstallMessageHandler(messageHandler);
+    applyLevelFilter();
+    return opened;
+}
+
+void stopLogging()
+{
+    qInstallMessageHandler(nullptr);
+    removeLevelFilter();
 }
 
 QString logDirectory()
@@ -275,6 +328,7 @@ void writeLogText(const QString& text)
 
 void resetLoggingForTests()
 {
+    removeLevelFilter();
     std::lock_guard guard(logLock);
     logThreshold = QtWarningMsg;
     logFilter.reset();

@@ -32,6 +32,15 @@ int openLogFileNoFollow(const QString& path);
 // (tests only; an empty function removes it).
 void setBeforeLogOpenHook(std::function<void(const QString& path)> hook);
 
+// The client's logging setup: applies the "minloglevel" option (see setMinLogLevel), opens a
+// fresh log (openLogFile) and installs messageHandler. Messages of the "mj." categories below
+// the level are turned off at their category, so that a debug message nobody keeps costs a
+// test of a flag and is never formatted. Returns whether a log file is open.
+bool startLogging(const QString& minLogLevel);
+
+// Removes the handler and the categories' filter that startLogging installed.
+void stopLogging();
+
 // The handler installed with qInstallMessageHandler right after openLogFile().
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text);
 
@@ -47,5 +56,5 @@ void writeLogText(const QString& text);
 // Builds one log line (without locking or writing); exposed for tests.
 QByteArray formatLogLine(QtMsgType type, const QString& text, const QTime& time);
 
-// Forgets threshold, filter and log file (tests only).
+// Forgets threshold, filter, the categories' filter and log file (tests only).
 void resetLoggingForTests();

@@ -72,9 +72,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    setMinLogLevel(settings->minLogLevel);
-    openLogFile();
-    qInstallMessageHandler(messageHandler);
+    startLogging(settings->minLogLevel);
     logInfo().noquote() << sessionStartText(
         QDateTime::currentDateTime(), QString::fromUtf8(QByteArray(build::revision) + " " + build::buildTime));
     // Before anything reads a setting, and after the log is open to say what is wrong.
@@ -132,6 +130,6 @@ int main(int argc, char** argv)
         QTimer::singleShot(100, &loadContext, [&extras] { extras.load(); });
         status = app.exec();
     }
-    qInstallMessageHandler(nullptr);
+    stopLogging();
     return status;
 }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,6 +17,9 @@
 #include <unistd.h>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcProbe, "mj.probe")
+Q_LOGGING_CATEGORY(lcOther, "other.probe")
 
 QStringList logLines()
 {
@@ -41,13 +45,11 @@ struct HandlerScope {
     explicit HandlerScope(const QString& level)
     {
         resetLoggingForTests();
-        setMinLogLevel(level);
-        openLogFile();
-        qInstallMessageHandler(messageHandler);
+        startLogging(level);
     }
     ~HandlerScope()
     {
-        qInstallMessageHandler(nullptr);
+        stopLogging();
         resetLoggingForTests();
     }
 };
@@ -80,6 +82,8 @@ private slots:
     void lineFormat();
     void filtering_data();
     void filtering();
+    void categoryLevels_data();
+    void categoryLevels();
     void sessionLine_data();
     void sessionLine();
     void rotation();
@@ -177,6 +181,55 @@ void TestLogging::filtering()
     QCOMPARE(got, expected);
     // A critical message shows its box only when written.
     QCOMPARE(boxes.boxes.size(), expected.contains(" [CRIT ] critical other") ? 1 : 0);
+}
+
+void TestLogging::categoryLevels_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<bool>("debugOn");
+    QTest::addColumn<bool>("infoOn");
+    QTest::addColumn<QStringList>("expected");
+    const QString d = " [DEBUG] probe debug";
+    const QString i = " [INFO ] probe info";
+    const QString w = " [WARN ] cm:connection failed: refused";
+    const QString c = " [CRIT ] probe critical";
+    QTest::addRow("default") << QString() << false << true << QStringList { i, w, c };
+    QTest::addRow("debug") << "debug" << true << true << QStringList { d, i, w, c };
+    QTest::addRow("warning") << "warning" << false << true << QStringList { i, w, c };
+    QTest::addRow("critical") << "critical" << false << false << QStringList { c };
+    QTest::addRow("fatal") << "fatal" << false << false << QStringList {};
+    // An expression filters the text and leaves the level as it was.
+    QTest::addRow("regexp") << "connection failed" << false << true << QStringList { w };
+}
+
+void TestLogging::categoryLevels()
+{
+    QFETCH(QString, level);
+    QFETCH(bool, debugOn);
+    QFETCH(bool, infoOn);
+    QFETCH(QStringList, expected);
+    mjtest::BoxRecorder boxes;
+    {
+        HandlerScope scope(level);
+        // Turned off where the handler would drop them, so that they are never formatted.
+        QCOMPARE(lcProbe().isDebugEnabled(), debugOn);
+        QCOMPARE(lcProbe().isInfoEnabled(), infoOn);
+        QVERIFY(lcProbe().isWarningEnabled());
+        // Categories of others are left to their own rules.
+        QVERIFY(lcOther().isDebugEnabled());
+        qCDebug(lcProbe) << "probe debug";
+        qCInfo(lcProbe) << "probe info";
+        qCWarning(lcProbe).noquote() << "cm:connection failed:"
+                                     << "refused";
+        qCCritical(lcProbe) << "probe critical";
+    }
+    QStringList got;
+    for (const QString& line : logLines())
+        got << withoutTime(line);
+    QCOMPARE(got, expected);
+    // The session's end gives the categories back to their rules.
+    QVERIFY(lcProbe().isDebugEnabled());
+    QVERIFY(lcProbe().isInfoEnabled());
 }
 
 void TestLogging::sessionLine_data()

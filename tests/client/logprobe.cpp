@@ -15,9 +15,7 @@ int main(int argc, char** argv)
     setApplicationIdentity();
     MahjongApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    setMinLogLevel(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
-    openLogFile();
-    qInstallMessageHandler(messageHandler);
+    startLogging(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     std::printf("%s\n", qPrintable(logFilePath()));
     std::fflush(stdout);
     qWarning("probe started");
