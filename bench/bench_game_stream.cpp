@@ -1,9 +1,11 @@
 // A bot table's game stream as a watcher receives it: a snapshot and then every event of a few
 // hands, made by the demo server's rules engine. Through the ConnectionManager's dispatch into
 // a GameModel (events per second), against framing and decoding the same bytes alone; the
-// ratio of the two is printed at the end.
+// ratio of the two is printed at the end. Logging is set up as the client sets it up, with its
+// default level, into a log of a temporary folder.
 
 #include "CollectingReporter.h"
+#include "app/Logging.h"
 #include "fakeserver/GamePackets.h"
 #include "fakeserver/engine/TableEngine.h"
 #include "headless/TableFeed.h"
@@ -16,7 +18,7 @@
 
 #include <QByteArrayView>
 #include <QCoreApplication>
-#include <QLoggingCategory>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -172,7 +174,12 @@ void printRatio(const CollectingReporter& reporter)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    // The dispatch logs every packet at debug level; the benchmark measures the work, not the log.
-    QLoggingCategory::setFilterRules(QStringLiteral("mj.*.debug=false"));
-    return runBenchmarks(argc, argv, printRatio);
+    // The log folder is found under the temporary folder; this keeps a running client's log.
+    const QTemporaryDir temp;
+    if (!temp.isValid() || !qputenv("TMPDIR", QFile::encodeName(temp.path())))
+        return 1;
+    startLogging(QString());
+    const int status = runBenchmarks(argc, argv, printRatio);
+    stopLogging();
+    return status;
 }
