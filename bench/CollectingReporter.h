@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,40 @@ private:
     std::map<std::string, Run> m_runs;
 };
 
+// Prints the summary; when MJ_BENCH_SUMMARY names a file, the same text goes there too, for
+// scripts/bench to show every program's summary in one table at the end.
+inline void printSummary(const CollectingReporter& reporter, void (*summary)(const CollectingReporter& reporter))
+{
+    const char* path = std::getenv("MJ_BENCH_SUMMARY");
+    std::FILE* captured = path && *path ? std::tmpfile() : nullptr;
+    std::fflush(stdout);
+    const int console = captured ? ::dup(fileno(stdout)) : -1;
+    if (console < 0 || ::dup2(fileno(captured), fileno(stdout)) < 0) {
+        if (console >= 0)
+            ::close(console);
+        if (captured)
+            std::fclose(captured);
+        summary(reporter);
+        return;
+    }
+    summary(reporter);
+    std::fflush(stdout);
+    ::dup2(console, fileno(stdout));
+    ::close(console);
+    std::rewind(captured);
+    std::FILE* file = std::fopen(path, "w");
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, captured)) > 0;) {
+        std::fwrite(buffer, 1, n, stdout);
+        if (file)
+            std::fwrite(buffer, 1, n, file);
+    }
+    std::fflush(stdout);
+    if (file)
+        std::fclose(file);
+    std::fclose(captured);
+}
+
 // Runs the benchmarks the command line selects through a collecting reporter, then prints
 // the summary; the exit status of a benchmark program.
 inline int runBenchmarks(int& argc, char** argv, void (*summary)(const CollectingReporter& reporter))
@@ -67,7 +102,7 @@ inline int runBenchmarks(int& argc, char** argv, void (*summary)(const Collectin
         return 1;
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    summary(reporter);
+    printSummary(reporter, summary);
     benchmark::Shutdown();
     return 0;
 }
