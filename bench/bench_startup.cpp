@@ -60,6 +60,9 @@ QProcessEnvironment privateEnvironment(const QString& root)
     env.insert("XDG_DATA_HOME", root + "/data");
     env.insert("XDG_CACHE_HOME", root + "/cache");
     env.insert("XDG_RUNTIME_DIR", root);
+    // The web engine's sandbox refuses to start as root.
+    if (::geteuid() == 0)
+        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
     return env;
 }
 
