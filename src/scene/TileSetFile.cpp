@@ -176,9 +176,10 @@ std::unique_ptr<TileImages> TileSetFile::read(QFileDevice& file, qreal devicePix
         return fail(Error::Short);
     if (file.pos() != 0 && !file.seek(0))
         return fail(Error::Unreadable);
+    // A read shorter than the size promised is a file changed meanwhile or a failing disk.
     char head[PixelsOffset];
     if (file.read(head, PixelsOffset) != PixelsOffset)
-        return fail(Error::Short);
+        return fail(Error::Unreadable);
 
     Header header;
     std::memcpy(&header, head, sizeof header);
@@ -219,7 +220,7 @@ std::unique_ptr<TileImages> TileSetFile::read(QFileDevice& file, qreal devicePix
         if (!pixels)
             return fail(Error::Unreadable);
         if (file.read(reinterpret_cast<char*>(pixels), pixelBytes) != pixelBytes)
-            return fail(Error::Short);
+            return fail(Error::Unreadable);
     }
 
     std::unique_ptr<TileImages> images(new TileImages);

@@ -35,7 +35,7 @@ public:
     // Why a file was not read; each check names its own.
     enum class Error {
         None,
-        // The file cannot be opened or read.
+        // The file cannot be read, or reads shorter than its size (changed while read).
         Unreadable,
         // Larger than the cache reads at all.
         TooLarge,
