@@ -18,10 +18,10 @@
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
 #include "scene/TileRenderer.h"
+#include "scene/TileSetFile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -234,9 +234,7 @@ void write(benchmark::State& state, double scale, double ratio)
                 state.SkipWithError("cannot write the cache");
                 return;
             }
-            QDataStream stream(&file);
-            stream << *sets.images[std::size_t(i)];
-            if (stream.status() != QDataStream::Ok || !file.commit()) {
+            if (!TileSetFile::write(file, *sets.images[std::size_t(i)]) || !file.commit()) {
                 state.SkipWithError("cannot write the cache");
                 return;
             }

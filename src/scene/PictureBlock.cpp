@@ -54,11 +54,11 @@ struct PictureBlock::Shared {
     }
 };
 
-PictureBlock::PictureBlock(qsizetype bytes)
+PictureBlock::PictureBlock(qsizetype bytes, bool always)
 {
     // Below this the allocator's own memory is warm enough, and copying into a block costs more
     // than it saves.
-    if (bytes < MinBlockBytes)
+    if (bytes <= 0 || (bytes < MinBlockBytes && !always))
         return;
     auto shared = std::make_unique<Shared>();
     shared->capacity = bytes;
@@ -100,6 +100,13 @@ qsizetype PictureBlock::bytesFor(QSize pixels)
         return 0;
     const qsizetype bytes = qsizetype(pixels.width()) * pixels.height() * BytesPerPixel;
     return (bytes + Alignment - 1) / Alignment * Alignment;
+}
+
+uchar* PictureBlock::unused(qsizetype bytes) const
+{
+    if (!m_shared || bytes < 0 || bytes > m_shared->capacity - m_used)
+        return nullptr;
+    return m_shared->data + m_used;
 }
 
 QImage PictureBlock::take(QSize pixels)

@@ -11,8 +11,9 @@
 // sets get no block: their pictures are allocated one by one.
 class PictureBlock {
 public:
-    // Room for pictures of these many bytes in all (see bytesFor).
-    explicit PictureBlock(qsizetype bytes);
+    // Room for pictures of these many bytes in all (see bytesFor). Small sets get a block too
+    // when always is set: a set read from a file in one piece.
+    explicit PictureBlock(qsizetype bytes, bool always = false);
     ~PictureBlock();
     PictureBlock(const PictureBlock&) = delete;
     PictureBlock& operator=(const PictureBlock&) = delete;
@@ -20,6 +21,10 @@ public:
     // What a picture of this pixel size takes in a block.
     static qsizetype bytesFor(QSize pixels);
 
+    // The block's memory where the next picture goes, with room for bytes: a read fills it, then
+    // take() hands out the pictures in the same order and sizes, keeping the bytes read. Null
+    // without a block or without that room.
+    uchar* unused(qsizetype bytes) const;
     // A transparent picture from the block, or a separate one once the block is full. Null for
     // an empty size.
     QImage take(QSize pixels);

@@ -16,8 +16,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <exception>
-
 namespace {
 
 const QString FolderName = QStringLiteral("tilesets");
@@ -71,27 +69,16 @@ std::unique_ptr<TileImages> readCacheFile(
     }
     if (isStale(info, sources))
         return nullptr;
+    // Unbuffered: the pixels are read straight into the set's memory.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         qCWarning(lcScene) << "tile cache: cannot read" << path << file.errorString();
         return nullptr;
     }
-    if (file.size() > MaxTileCacheFileSize) {
-        qCWarning(lcScene) << "tile cache: file too large:" << path << file.size();
-        return nullptr;
-    }
-    QDataStream stream(&file);
-    stream.setVersion(TileCacheStreamVersion);
-    stream.setByteOrder(QDataStream::BigEndian);
-    std::unique_ptr<TileImages> images;
-    try {
-        images = std::make_unique<TileImages>(stream, ratio);
-    } catch (const std::exception& e) {
-        qCWarning(lcScene) << "tile cache: discarding" << path << e.what();
-        return nullptr;
-    }
-    if (stream.status() != QDataStream::Ok) {
-        qCWarning(lcScene) << "tile cache: discarding truncated" << path;
+    TileSetFile::Error error = TileSetFile::Error::None;
+    std::unique_ptr<TileImages> images = TileSetFile::read(file, ratio, &error);
+    if (!images) {
+        qCWarning(lcScene) << "tile cache: discarding" << path << TileSetFile::describe(error);
         return nullptr;
     }
     // A 28-bit name can collide: the set must be exactly the one asked for.
@@ -115,17 +102,14 @@ bool writeCacheFile(const QString& path, const TileImages& images, QString* erro
         *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
-    QDataStream stream(&file);
-    stream.setVersion(TileCacheStreamVersion);
-    stream.setByteOrder(QDataStream::BigEndian);
-    stream << images;
+    const bool written = TileSetFile::write(file, images);
     // A file that would not be read again is not kept.
     if (file.pos() > MaxTileCacheFileSize) {
         *error = QStringLiteral("%1 would be too large to read back").arg(QDir::toNativeSeparators(path));
         file.cancelWriting();
         return false;
     }
-    if (stream.status() != QDataStream::Ok || !file.commit()) {
+    if (!written || !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         file.cancelWriting();
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "scene/TileImages.h"
+#include "scene/TileSetFile.h"
 
-#include <QDataStream>
 #include <QString>
 #include <QStringList>
 
@@ -30,10 +30,8 @@ struct TileCacheFolders {
     static QString standardInstallFolder();
 };
 
-// Cache files: Qt 4.6's stream settings (version 12, big-endian), set on every stream.
-inline constexpr QDataStream::Version TileCacheStreamVersion = QDataStream::Qt_4_6;
-// A larger cache file is not read: no real set comes near it.
-inline constexpr qint64 MaxTileCacheFileSize = qint64(64) << 20;
+// A larger cache file is not read: no real set comes near it. Cache files are TileSetFiles.
+inline constexpr qint64 MaxTileCacheFileSize = TileSetFile::MaxBytes;
 
 // The 32-bit name of a design at a scale: "tileset_0x" + 8 lower-case hex digits + ".dat".
 // Stable across runs, machines and Qt versions.

@@ -109,7 +109,7 @@ ShadowGeometry shadowOf(const QRectF& place, const TileSize& size, int kind)
     return shadow;
 }
 
-// The stream settings of the cache format, whatever the caller's stream had; restored after.
+// The stream settings of the stream format, whatever the caller's stream had; restored after.
 class CacheStreamSettings {
 public:
     explicit CacheStreamSettings(QDataStream& stream)
@@ -222,7 +222,7 @@ QByteArray readPng(QDataStream& stream, QSize maxPixels, QSize* header)
     }
 }
 
-// One picture of the cache format: a marker, then a PNG file no larger than maxPixels.
+// One picture of the stream format: a marker, then a PNG file no larger than maxPixels.
 bool readPicture(QDataStream& stream, QSize maxPixels, qreal ratio, PictureBlock& block, QImage& picture)
 {
     std::int32_t marker = 0;

@@ -78,13 +78,14 @@ public:
     static constexpr int Orientations = 4;
     static constexpr int Kinds = 10;
     static constexpr int Tiles = 42;
-    // The cache format this class reads and writes.
+    // The stream format this class reads and writes: compact (pictures as PNG), but slow to
+    // read; the disk cache keeps TileSetFiles instead.
     static constexpr std::int32_t SerializedVersion = 9;
 
     // Renders from the sources. A source or element that cannot be read gives empty or
     // transparent pictures; nothing is reported.
     TileImages(const TileSources& sources, const TileScale& scale, qreal devicePixelRatio = 1.0);
-    // Reads the cache format. Throws std::runtime_error("Wrong serialized version") for another
+    // Reads the stream format. Throws std::runtime_error("Wrong serialized version") for another
     // version, before anything else is read. A short stream leaves its status not Ok; the caller
     // checks it, and checks the geometry with matchesGeometry().
     TileImages(QDataStream& stream, qreal devicePixelRatio = 1.0);
@@ -99,7 +100,7 @@ public:
     // be deleted. The derived pictures are not copied.
     std::unique_ptr<TileImages> sharedCopy() const;
 
-    // Writes the cache format (version 9, pictures as PNG at their pixel size).
+    // Writes the stream format (version 9, pictures as PNG at their pixel size).
     friend QDataStream& operator<<(QDataStream& stream, const TileImages& images);
 
     TileScale scale() const { return m_scale; }
@@ -126,9 +127,10 @@ public:
 
 private:
     friend class TileRenderer;
+    friend class TileSetFile;
 
     TileImages();
-    // The cache format's fields; stops at the first failure with the stream's status set.
+    // The stream format's fields; stops at the first failure with the stream's status set.
     void read(QDataStream& stream);
     void placeHandAndShadows();
 

@@ -3,6 +3,7 @@
 #include "app/Identity.h"
 #include "scene/TileCache.h"
 #include "scene/TileGraphics.h"
+#include "scene/TileSetFile.h"
 #include "support/ChildProcess.h"
 #include "support/TestEnv.h"
 
@@ -77,15 +78,14 @@ void TestClientInstall::writesEveryDesign()
             QVERIFY2(found != files.end(), qPrintable(tail));
             QFile file(*found);
             QVERIFY(file.open(QIODevice::ReadOnly));
-            QDataStream stream(&file);
-            stream.setVersion(TileCacheStreamVersion);
-            stream.setByteOrder(QDataStream::BigEndian);
-            const TileImages images(stream);
-            QCOMPARE(stream.status(), QDataStream::Ok);
-            QVERIFY(stream.atEnd());
-            QVERIFY(images.scale() == TileScale {});
-            QVERIFY2(images.matchesGeometry(sources), qPrintable(*found));
-            QVERIFY(!images.face(0, 0).isNull());
+            TileSetFile::Error error = TileSetFile::Error::Short;
+            const auto images = TileSetFile::read(file, 1.0, &error);
+            QCOMPARE(int(error), int(TileSetFile::Error::None));
+            QVERIFY(images);
+            QCOMPARE(file.pos(), file.size());
+            QVERIFY(images->scale() == TileScale {});
+            QVERIFY2(images->matchesGeometry(sources), qPrintable(*found));
+            QVERIFY(!images->face(0, 0).isNull());
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QtTest/QtTest>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -42,6 +43,8 @@ private slots:
     void picturesStartTransparentAndOutliveTheBlock_data();
     void picturesStartTransparentAndOutliveTheBlock();
     void copiesArePremultiplied();
+    void filledBeforeTaken_data();
+    void filledBeforeTaken();
 };
 
 void TestPictureBlock::rotationsMatchQImage_data()
@@ -114,6 +117,44 @@ void TestPictureBlock::copiesArePremultiplied()
     QCOMPARE(copy.format(), QImage::Format_ARGB32_Premultiplied);
     QCOMPARE(copy.devicePixelRatio(), 2.0);
     QCOMPARE(copy, source.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+}
+
+void TestPictureBlock::filledBeforeTaken_data()
+{
+    QTest::addColumn<qsizetype>("bytes");
+    QTest::addColumn<bool>("always");
+    QTest::addColumn<bool>("room");
+    const qsizetype two = PictureBlock::bytesFor(QSize(13, 7)) + PictureBlock::bytesFor(QSize(5, 9));
+    QTest::newRow("large") << Large << false << true;
+    QTest::newRow("small, asked for") << two << true << true;
+    QTest::newRow("small") << two << false << false;
+    QTest::newRow("one byte short") << two - 1 << true << false;
+    QTest::newRow("nothing") << qsizetype(0) << true << false;
+}
+
+// A read fills the block's memory first; the pictures then taken hold those bytes, in order.
+void TestPictureBlock::filledBeforeTaken()
+{
+    QFETCH(qsizetype, bytes);
+    QFETCH(bool, always);
+    QFETCH(bool, room);
+    const QImage first = pattern(QSize(13, 7), QImage::Format_ARGB32_Premultiplied);
+    const QImage second = pattern(QSize(5, 9), QImage::Format_ARGB32_Premultiplied);
+    const qsizetype needed = PictureBlock::bytesFor(first.size()) + PictureBlock::bytesFor(second.size());
+    PictureBlock block(bytes, always);
+    uchar* memory = block.unused(needed);
+    QCOMPARE(memory != nullptr, room);
+    if (!memory)
+        return;
+    QVERIFY(!block.unused(Large * 2));
+    std::memcpy(memory, first.constBits(), std::size_t(first.sizeInBytes()));
+    std::memcpy(memory + PictureBlock::bytesFor(first.size()), second.constBits(), std::size_t(second.sizeInBytes()));
+    const QImage a = block.take(first.size());
+    const QImage b = block.take(second.size());
+    QCOMPARE(a.constBits(), memory);
+    QCOMPARE(a, first);
+    QCOMPARE(b, second);
+    QCOMPARE(block.unused(1) != nullptr, bytes > needed);
 }
 
 MJ_TEST_MAIN(TestPictureBlock)

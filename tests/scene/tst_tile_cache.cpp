@@ -4,14 +4,20 @@
 #include "app/Identity.h"
 #include "scene/TileCache.h"
 #include "scene/TileGraphics.h"
+#include "scene/TileRenderer.h"
+#include "scene/TileSetFile.h"
 #include "support/TestEnv.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDataStream>
 #include <QDirIterator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtEndian>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -59,17 +65,10 @@ std::unique_ptr<TileImages> loadFile(const QString& path, const TileSources& sou
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    QDataStream stream(&file);
-    stream.setVersion(TileCacheStreamVersion);
-    stream.setByteOrder(QDataStream::BigEndian);
-    try {
-        auto images = std::make_unique<TileImages>(stream);
-        if (stream.status() != QDataStream::Ok || !images->matchesGeometry(sources))
-            return nullptr;
-        return images;
-    } catch (const std::exception&) {
+    auto images = TileSetFile::read(file, 1.0);
+    if (!images || !images->matchesGeometry(sources))
         return nullptr;
-    }
+    return images;
 }
 
 // Everything below a folder: each entry's kind, permissions, time and content digest.
@@ -126,22 +125,50 @@ enum Corruption {
     Empty,
     CutAt4,
     CutAt20,
-    CutInPng,
+    CutInPicture,
     LastByteMissing,
-    Version8,
-    Version10,
+    Version0,
+    Version2,
     OtherScale,
     WrongSizedPicture,
+    OldFormat,
     PaddedToTheCap,
     OverTheCap,
 };
 
-// The first picture of a cache file: where its PNG starts and ends.
-std::pair<qsizetype, qsizetype> firstPng(const QByteArray& bytes)
+// The file with a value of the writer's byte order put at offset.
+template <typename T> QByteArray patched(QByteArray bytes, qint64 offset, T value)
 {
-    const qsizetype start = bytes.indexOf(QByteArray("\x89PNG\r\n\x1a\n", 8));
-    const qsizetype end = bytes.indexOf(QByteArray("IEND"), start) + 8;
-    return { start, end };
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+}
+
+template <typename T> T valueAt(const QByteArray& bytes, qint64 offset)
+{
+    T value;
+    std::memcpy(&value, bytes.constData() + offset, sizeof value);
+    return value;
+}
+
+// Where the header fields and the first picture's entry are (see TileSetFile.h).
+constexpr qint64 VersionAt = 12;
+constexpr qint64 ScaleAt = 16;
+constexpr qint64 RatioAt = 40;
+constexpr qint64 CountAt = 48;
+constexpr qint64 FormatAt = 52;
+constexpr qint64 LengthAt = 56;
+constexpr qint64 EntrySize = TileSetFile::PictureEntryBytes;
+constexpr qint64 FirstEntry = TileSetFile::PicturesOffset;
+
+// A set in the stream format earlier versions kept in the cache.
+QByteArray oldFormat(const TileSources& sources, const TileScale& scale)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_4_6);
+    stream.setByteOrder(QDataStream::BigEndian);
+    stream << TileImages(sources, scale, 1.0);
+    return bytes;
 }
 
 QByteArray corrupted(const QByteArray& valid, Corruption corruption)
@@ -154,32 +181,27 @@ QByteArray corrupted(const QByteArray& valid, Corruption corruption)
         return bytes.left(4);
     case CutAt20:
         return bytes.left(20);
-    case CutInPng: {
-        const auto [start, end] = firstPng(bytes);
-        return bytes.left((start + end) / 2);
-    }
+    case CutInPicture:
+        return bytes.left((TileSetFile::PixelsOffset + bytes.size()) / 2);
     case LastByteMissing:
         bytes.chop(1);
         return bytes;
-    case Version8:
-    case Version10:
-        qToBigEndian<qint32>(corruption == Version8 ? 8 : 10, bytes.data());
-        return bytes;
+    case Version0:
+    case Version2:
+        return patched<quint32>(bytes, VersionAt, corruption == Version0 ? 0 : 2);
     case OtherScale:
         // Close enough to 1 that every size stays the same: only the scale itself tells.
-        qToBigEndian<double>(1.01, bytes.data() + 4);
-        return bytes;
+        return patched(bytes, ScaleAt, 1.01);
     case WrongSizedPicture: {
-        const auto [start, end] = firstPng(bytes);
-        const QImage picture = QImage::fromData(bytes.mid(start, end - start), "PNG");
-        QImage wider(picture.width() + 1, picture.height(), QImage::Format_ARGB32_Premultiplied);
-        wider.fill(Qt::red);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        wider.save(&buffer, "PNG");
-        return bytes.left(start) + png + bytes.mid(end);
+        // The first picture on its side: as many pixels, another shape.
+        const auto width = valueAt<quint32>(bytes, FirstEntry);
+        const auto height = valueAt<quint32>(bytes, FirstEntry + 4);
+        bytes = patched(bytes, FirstEntry, height);
+        bytes = patched(bytes, FirstEntry + 4, width);
+        return patched<quint32>(bytes, FirstEntry + 8, height * 4);
     }
+    case OldFormat:
+        return oldFormat(bitmapDesign(), TileScale {});
     case Intact:
     case PaddedToTheCap:
     case OverTheCap:
@@ -210,6 +232,8 @@ private slots:
     void renderedSetIsCachedAndReadBack();
     void badFiles_data();
     void badFiles();
+    void readChecks_data();
+    void readChecks();
     void preRenderedSetIsReadWithoutWriting();
     void staleFiles_data();
     void staleFiles();
@@ -355,12 +379,13 @@ void TestTileCache::badFiles_data()
         { "empty", Empty },
         { "cut at 4", CutAt4 },
         { "cut at 20", CutAt20 },
-        { "cut in a picture", CutInPng },
+        { "cut in a picture", CutInPicture },
         { "last byte missing", LastByteMissing },
-        { "version 8", Version8 },
-        { "version 10", Version10 },
+        { "version 0", Version0 },
+        { "version 2", Version2 },
         { "another scale", OtherScale },
         { "a wrong-sized picture", WrongSizedPicture },
+        { "the old format", OldFormat },
         { "padded to the cap", PaddedToTheCap },
         { "over the cap", OverTheCap },
     };
@@ -432,6 +457,106 @@ void TestTileCache::badFiles()
         QCOMPARE(QFileInfo(user).size(), valid.size());
         QVERIFY(loadFile(user, design));
     }
+}
+
+void TestTileCache::readChecks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("resizeTo");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("error");
+    using Error = TileSetFile::Error;
+    const TileSources design = bitmapDesign();
+    const auto written = [&design](qreal ratio) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        return TileSetFile::write(buffer, TileImages(design, TileScale {}, ratio)) ? buffer.data() : QByteArray();
+    };
+    const QByteArray valid = written(1.0);
+    QVERIFY(valid.size() > TileSetFile::PixelsOffset);
+    const auto row = [](const char* name, const QByteArray& bytes, Error error, qreal ratio = 1.0) {
+        QTest::newRow(name) << bytes << qint64(-1) << ratio << int(error);
+    };
+    // The first body picture (bottom, face up) and the one pose that has none (the own hand's).
+    const quint32 width = valueAt<quint32>(valid, FirstEntry);
+    const qint64 noBody = FirstEntry + 3 * EntrySize;
+    QCOMPARE(valueAt<quint32>(valid, noBody), 0u);
+    const TileLayout svg = TileRenderer::layout(true, TileScale {});
+    const TileLayout bitmap = TileRenderer::layout(false, TileScale {});
+    const quint32 capWidth = quint32(std::max(svg.bodies[0][0].width(), bitmap.bodies[0][0].width()));
+    const auto sized = [&valid](qint64 entry, quint32 w, quint32 h, quint32 bytesPerLine) {
+        QByteArray bytes = patched(valid, entry, w);
+        bytes = patched(bytes, entry + 4, h);
+        bytes = patched(bytes, entry + 8, bytesPerLine);
+        return patched<quint32>(bytes, entry + 12, QImage::Format_ARGB32_Premultiplied);
+    };
+
+    row("intact", valid, Error::None);
+    row("intact at ratio 2", written(2.0), Error::None, 2.0);
+    row("bytes after its length", valid + QByteArray(1000, 'x'), Error::None);
+    QTest::newRow("padded to the cap") << valid << MaxTileCacheFileSize << 1.0 << int(Error::None);
+    QTest::newRow("over the cap") << valid << MaxTileCacheFileSize + 1 << 1.0 << int(Error::TooLarge);
+    row("empty", {}, Error::Short);
+    row("cut in the header", valid.left(40), Error::Short);
+    row("cut in the picture table", valid.left(FirstEntry + 100), Error::Short);
+    row("cut in the pixels", valid.left(valid.size() / 2), Error::Short);
+    row("last byte missing", valid.left(valid.size() - 1), Error::Short);
+    row("wrong magic", patched(valid, 0, 'm'), Error::WrongMagic);
+    row("the other byte order", patched<quint32>(valid, 8, 0x04030201), Error::WrongMagic);
+    row("the old format", oldFormat(design, TileScale {}), Error::WrongMagic);
+    row("version 0", patched<quint32>(valid, VersionAt, 0), Error::WrongVersion);
+    row("version 2", patched<quint32>(valid, VersionAt, 2), Error::WrongVersion);
+    row("scale not a number", patched(valid, ScaleAt + 8, std::nan("")), Error::BadHeader);
+    row("scale beyond the largest", patched(valid, ScaleAt, 1000.0), Error::BadHeader);
+    row("another ratio", patched(valid, RatioAt, 2.0), Error::BadHeader);
+    row("one picture less", patched<quint32>(valid, CountAt, TileSetFile::Pictures - 1), Error::BadHeader);
+    row("another format", patched<quint32>(valid, FormatAt, QImage::Format_RGB32), Error::BadHeader);
+    row("hostile huge picture", sized(FirstEntry, 65536, 65536, 65536 * 4), Error::BadPicture);
+    row("largest numbers", sized(FirstEntry, 0xffffffffu, 0xffffffffu, 0xfffffffcu), Error::BadPicture);
+    row("one pixel wider than the cap", sized(FirstEntry, capWidth + 1, 1, (capWidth + 1) * 4), Error::BadPicture);
+    row("no height", sized(FirstEntry, width, 0, width * 4), Error::BadPicture);
+    row("a picture where none belongs", sized(noBody, 1, 1, 4), Error::BadPicture);
+    row("padded lines", patched<quint32>(valid, FirstEntry + 8, width * 4 + 4), Error::BadPicture);
+    row("a picture of another format", patched<quint32>(valid, FirstEntry + 12, QImage::Format_RGB32),
+        Error::BadPicture);
+    row("length one more",
+        patched<quint64>(valid, LengthAt, valueAt<quint64>(valid, LengthAt) + 1) + QByteArray(64, 'x'),
+        Error::SizeMismatch);
+    row("length within the file, one picture short", patched<quint64>(valid, LengthAt, valid.size() - 64),
+        Error::SizeMismatch);
+}
+
+// Each check of the reader on its own: a file that breaks one rule fails on that rule, and an
+// intact one gives the pixels it was written with.
+void TestTileCache::readChecks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, resizeTo);
+    QFETCH(qreal, ratio);
+    QFETCH(int, error);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString path = root.filePath("set");
+    QVERIFY(writeFile(path, bytes));
+    if (resizeTo >= 0)
+        QVERIFY(QFile::resize(path, resizeTo));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    TileSetFile::Error why = TileSetFile::Error::Short;
+    const auto images = TileSetFile::read(file, ratio, &why);
+    QCOMPARE(int(why), error);
+    QCOMPARE(bool(images), why == TileSetFile::Error::None);
+    if (!images)
+        return;
+    const TileSources design = bitmapDesign();
+    QVERIFY(images->matchesGeometry(design));
+    const TileImages reference(design, TileScale {}, ratio);
+    compareGeometry(*images, reference);
+    QCOMPARE(images->devicePixelRatio(), ratio);
+    QCOMPARE(images->face(2, 7).devicePixelRatio(), ratio);
+    QCOMPARE(images->face(2, 7), reference.face(2, 7));
+    QCOMPARE(images->background(1, 6), reference.background(1, 6));
+    QCOMPARE(images->hand(true), reference.hand(true));
 }
 
 void TestTileCache::preRenderedSetIsReadWithoutWriting()
