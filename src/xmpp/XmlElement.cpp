@@ -41,6 +41,11 @@ bool XmlElement::hasAttribute(QAnyStringView name) const
 XmlElement* XmlElement::appendChild(std::unique_ptr<XmlElement> child)
 {
     XmlElement* raw = child.get();
+    if (m_elements.empty()) {
+        // Most elements with children have a few: one allocation instead of three.
+        m_elements.reserve(4);
+        m_nodes.reserve(4);
+    }
     raw->m_parent = this;
     raw->m_index = m_elements.size();
     m_elements.push_back(raw);
