@@ -50,6 +50,8 @@
 namespace {
 
 constexpr int peerPasses = 5;
+// Our parser against the bare reader: the least share of its speed we accept.
+constexpr double rawGoal = 0.6;
 constexpr int peerTimeoutMs = 10 * 60 * 1000;
 
 struct Recording {
@@ -417,7 +419,7 @@ void printRatios(const CollectingReporter& reporter)
     };
     ratio("ownParser", "qxmppPeer", 2.0);
     ratio("ownParserAligned", "qxmppPeer", 2.0);
-    ratio("ownParser", "rawReader", 0.5);
+    ratio("ownParser", "rawReader", rawGoal);
     const double raw = reporter.counter("sideBySide", "raw_MBps");
     const double own = reporter.counter("sideBySide", "own_MBps");
     const double peer = reporter.counter("sideBySide", "peer_MBps");
@@ -428,8 +430,9 @@ void printRatios(const CollectingReporter& reporter)
                     "QXmpp %.1f MB/s (%.0f stanzas/s)\n",
             raw, raw * stanzasPerMB, own, own * stanzasPerMB, peer, peer * stanzasPerMB);
         std::printf("side by side: ours / QXmpp %.2f (goal at least 2.0: %s), ours / raw reader %.2f (goal at least "
-                    "0.5: %s)\n",
-            own / peer, own / peer >= 2.0 ? "met" : "missed", own / raw, own / raw >= 0.5 ? "met" : "missed");
+                    "%.1f: %s)\n",
+            own / peer, own / peer >= 2.0 ? "met" : "missed", own / raw, rawGoal,
+            own / raw >= rawGoal ? "met" : "missed");
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 
 namespace xmpp {
@@ -19,7 +21,7 @@ QString attr(const XmlElement& e, const char* name)
     return e.attribute(QLatin1String(name));
 }
 
-QString lname(const char* name)
+QLatin1String lname(const char* name)
 {
     return QLatin1String(name);
 }
@@ -37,7 +39,7 @@ const XmlElement* childNS(const XmlElement& parent, const char* name, const char
 QByteArray base64Text(const XmlElement& e)
 {
     const QString text = e.text();
-    return text.isEmpty() ? QByteArray() : QByteArray::fromBase64(text.toUtf8());
+    return text.isEmpty() ? QByteArray() : decodeBase64(text);
 }
 
 // Key of a body, subject or status: its "xml:lang", or "UND".
@@ -485,23 +487,75 @@ int parseRole(const QString& text)
     return *value;
 }
 
+QByteArray decodeBase64(QStringView text)
+{
+    static constexpr auto digits = [] {
+        std::array<signed char, 256> table {};
+        table.fill(-1);
+        for (int i = 0; i < 26; ++i) {
+            table['A' + i] = static_cast<signed char>(i);
+            table['a' + i] = static_cast<signed char>(26 + i);
+        }
+        for (int i = 0; i < 10; ++i)
+            table['0' + i] = static_cast<signed char>(52 + i);
+        table['+'] = 62;
+        table['/'] = 63;
+        return table;
+    }();
+    // Room for the most that can come out: the text with nothing skipped.
+    QByteArray out(text.size() / 4 * 3 + 3, Qt::Uninitialized);
+    char* to = out.data();
+    std::uint32_t bits = 0;
+    int count = 0;
+    const char16_t* at = text.utf16();
+    const char16_t* const end = at + text.size();
+    while (at < end) {
+        // Four digits at once, the common case between line breaks.
+        if (count == 0 && end - at >= 4 && (at[0] | at[1] | at[2] | at[3]) <= 0xFF) {
+            const int a = digits[at[0]];
+            const int b = digits[at[1]];
+            const int c = digits[at[2]];
+            const int d = digits[at[3]];
+            if ((a | b | c | d) >= 0) {
+                const std::uint32_t group
+                    = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 | std::uint32_t(d);
+                *to++ = char(group >> 16);
+                *to++ = char(group >> 8);
+                *to++ = char(group);
+                at += 4;
+                continue;
+            }
+        }
+        const char16_t u = *at++;
+        if (u > 0xFF)
+            continue;
+        const int digit = digits[u];
+        if (digit < 0)
+            continue;
+        bits = (bits << 6) | std::uint32_t(digit);
+        if (++count == 4) {
+            *to++ = char(bits >> 16);
+            *to++ = char(bits >> 8);
+            *to++ = char(bits);
+            bits = 0;
+            count = 0;
+        }
+    }
+    // A partial group gives its whole bytes: two digits one byte, three digits two.
+    if (count >= 2) {
+        bits <<= 6 * (4 - count);
+        *to++ = char(bits >> 16);
+        if (count == 3)
+            *to++ = char(bits >> 8);
+    }
+    out.truncate(to - out.constData());
+    return out;
+}
+
 XMPPJid parseJid(const QString& text)
 {
-    QString rest = text.isNull() ? QLatin1String("") : text;
-    QString node;
-    QString resource;
-    const qsizetype slash = rest.indexOf(QLatin1Char('/'));
-    if (slash >= 0) {
-        resource = rest.mid(slash + 1);
-        rest.truncate(slash);
-    }
-    const qsizetype at = rest.indexOf(QLatin1Char('@'));
-    if (at >= 0) {
-        node = rest.left(at);
-        rest = rest.mid(at + 1);
-    }
     try {
-        return XMPPJid(rest, node, resource);
+        return XMPPJid::parse(text.isNull() ? QLatin1String("") : text);
     } catch (const std::invalid_argument& e) {
         throw stream_parse_error(
             StreamBadFormat, QStringLiteral("invalid JID <%1>: %2").arg(text, QString::fromLatin1(e.what())));

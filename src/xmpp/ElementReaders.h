@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 #include <optional>
@@ -49,6 +50,11 @@ std::optional<int> roleFromText(const QString& text);
 int parseShow(const XmlElement* element);
 int parseAffiliation(const QString& text);
 int parseRole(const QString& text);
+
+// Base64 as QByteArray::fromBase64 reads it (characters outside the alphabet, "=" included,
+// are skipped), straight from the text: no Latin-1 copy, and a table instead of a chain of
+// tests per character. Never null.
+QByteArray decodeBase64(QStringView text);
 
 // JID text split at the first "/", then at the first "@"; a part too long throws
 // stream_parse_error 0 "invalid JID <%1>: %2".

@@ -1,5 +1,6 @@
 #include "xmpp/IqVCard.h"
 
+#include "xmpp/ElementReaders.h"
 #include "xmpp/StreamWriter.h"
 #include "xmpp/XmppLog.h"
 
@@ -105,7 +106,7 @@ bool IqVCard::parsePhoto(const XmlElement& photo)
         return false;
     }
     // Line breaks and other characters outside the alphabet are skipped.
-    m_photoData = QByteArray::fromBase64(text.toLatin1());
+    m_photoData = decodeBase64(text);
     m_photoHash = QCryptographicHash::hash(m_photoData, QCryptographicHash::Sha1);
     if (m_vCard->setPhotoData(m_photoData)) {
         m_vCard->setPhotoHash(m_photoHash);

@@ -4,7 +4,11 @@
 #include "xmpp/Exceptions.h"
 #include "xmpp/XmlElement.h"
 
+#include <QHashFunctions>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace xmpp {
@@ -21,6 +25,36 @@ constexpr QByteArrayView dtdMarkers[] = { QByteArrayView("<!DOCTYPE"), QByteArra
 constexpr qsizetype longestMarker = 9;
 constexpr QByteArrayView cdataEnd("]]>");
 
+// The name table: slots (a power of two), names kept (at most half the slots, so a probe
+// always ends) and the longest name kept.
+constexpr std::size_t nameSlots = 1024;
+constexpr qsizetype maxNames = nameSlots / 2;
+constexpr qsizetype maxNameLength = 64;
+
+// Where the first DTD marker starts in `window`, or -1. Both start with "<!", whose "!" is
+// rare in a stream, so this looks for that before comparing.
+qsizetype firstMarker(QByteArrayView window)
+{
+    const char* data = window.data();
+    const qsizetype n = window.size();
+    qsizetype from = 1;
+    while (from < n) {
+        const void* hit = std::memchr(data + from, '!', std::size_t(n - from));
+        if (!hit)
+            return -1;
+        const qsizetype at = static_cast<const char*>(hit) - data;
+        if (data[at - 1] == '<') {
+            const QByteArrayView rest = window.sliced(at - 1);
+            for (QByteArrayView marker : dtdMarkers) {
+                if (rest.startsWith(marker))
+                    return at - 1;
+            }
+        }
+        from = at + 1;
+    }
+    return -1;
+}
+
 enum class Utf8 { Complete, Incomplete, Invalid };
 
 // The length of the longest prefix of whole, well-formed UTF-8 sequences, and why it ends
@@ -31,6 +65,16 @@ std::pair<qsizetype, Utf8> utf8Prefix(QByteArrayView bytes)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // Most of a stream is ASCII: eight bytes at a time while no high bit is set.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char b = data[i];
         if (b < 0x80) {
             ++i;
@@ -125,14 +169,11 @@ bool StreamParser::feedMore()
     // the reader has used up everything before it, so the outcome does not depend on how
     // the bytes were cut.
     const QByteArrayView rest(m_pending.constData() + m_pendingPos, available);
-    const QByteArrayView window = rest.first(std::min(available, size + longestMarker - 1));
-    for (QByteArrayView marker : dtdMarkers) {
-        const qsizetype at = window.indexOf(marker);
-        if (at == 0)
-            throw stream_error(StreamRestrictedXml, QStringLiteral("DTD or entity declaration"));
-        if (at > 0)
-            size = std::min(size, at);
-    }
+    const qsizetype marker = firstMarker(rest.first(std::min(available, size + longestMarker - 1)));
+    if (marker == 0)
+        throw stream_error(StreamRestrictedXml, QStringLiteral("DTD or entity declaration"));
+    if (marker > 0)
+        size = std::min(size, marker);
     // The reader only ever sees well-formed UTF-8: how it reports a broken sequence depends
     // on where its input was cut. A broken sequence is refused, like a marker, once
     // everything before it is used up; a sequence whose end has not arrived waits.
@@ -257,11 +298,27 @@ int StreamParser::parse()
 void StreamParser::startElement()
 {
     flushText();
-    auto element = std::make_unique<XmlElement>(
-        m_reader.namespaceUri().toString(), m_reader.name().toString(), m_reader.qualifiedName().toString());
-    for (const QXmlStreamAttribute& a : m_reader.attributes()) {
+    const QStringView namespaceUri = m_reader.namespaceUri();
+    const QStringView name = m_reader.name();
+    const QStringView qualifiedName = m_reader.qualifiedName();
+    // A child mostly shares its parent's namespace.
+    QString uri = m_current && !namespaceUri.isEmpty() && m_current->namespaceUri() == namespaceUri
+        ? m_current->namespaceUri()
+        : intern(namespaceUri);
+    QString local = intern(name);
+    // Without a prefix the qualified name is the local name.
+    QString qualified = qualifiedName.size() == name.size() ? local : intern(qualifiedName);
+    auto element = std::make_unique<XmlElement>(std::move(uri), std::move(local), std::move(qualified));
+    // A const copy: iterating the reader's list through a non-const one would detach it.
+    const QXmlStreamAttributes attributes = m_reader.attributes();
+    if (!attributes.isEmpty())
+        element->reserveAttributes(attributes.size());
+    for (const QXmlStreamAttribute& a : attributes) {
+        QString attributeName = intern(a.name());
+        QString attributeQualified
+            = a.qualifiedName().size() == a.name().size() ? attributeName : intern(a.qualifiedName());
         element->addAttribute(XmlElement::Attribute {
-            a.namespaceUri().toString(), a.name().toString(), a.qualifiedName().toString(), a.value().toString() });
+            intern(a.namespaceUri()), std::move(attributeName), std::move(attributeQualified), a.value().toString() });
     }
 
     if (!m_current) {
@@ -331,9 +388,32 @@ void StreamParser::flushText()
 {
     if (m_text.isEmpty())
         return;
-    if (m_current && m_depth > 1 && !isXmlWhitespace(m_text))
-        m_current->appendText(m_text);
+    if (m_current && m_depth > 1 && !isXmlWhitespace(m_text)) {
+        m_current->appendText(std::move(m_text));
+        m_text = QString();
+        return;
+    }
     m_text.clear();
+}
+
+QString StreamParser::intern(QStringView text)
+{
+    if (text.isEmpty() || text.size() > maxNameLength)
+        return text.toString();
+    if (m_names.empty())
+        m_names.resize(nameSlots);
+    for (std::size_t i = qHash(text, QHashSeed::globalSeed()) & (nameSlots - 1);; i = (i + 1) & (nameSlots - 1)) {
+        QString& slot = m_names[i];
+        if (slot.isNull()) {
+            if (m_nameCount >= maxNames)
+                return text.toString();
+            slot = text.toString();
+            ++m_nameCount;
+            return slot;
+        }
+        if (slot == text)
+            return slot;
+    }
 }
 
 }

@@ -8,8 +8,11 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <QStringView>
+
 #include <exception>
 #include <memory>
+#include <vector>
 
 namespace xmpp {
 
@@ -62,6 +65,7 @@ private:
     void characters();
     void flushText();
     void atStreamLevel() { m_levelMark = m_fedBytes; }
+    QString intern(QStringView text);
 
     QXmlStreamReader m_reader;
     // Received, not yet given to the reader; handed over in slices so that the caps hold
@@ -78,6 +82,11 @@ private:
     // Character data of the current element, merged until the next tag so that its
     // whitespace test does not depend on how the reader cut it.
     QString m_text;
+
+    // Element and attribute names and namespaces, each kept once and shared by the elements
+    // that use it: an open-addressed table, bounded so that hostile input cannot grow it.
+    std::vector<QString> m_names;
+    qsizetype m_nameCount = 0;
 
     std::unique_ptr<StreamElement> m_element;
     QString m_streamLanguage;

@@ -32,19 +32,52 @@ JidParts split(const QString& text)
     return parts;
 }
 
+void checkLengths(qsizetype domain, qsizetype node, qsizetype resource)
+{
+    if (domain > XMPPJid::maxPartLength)
+        throw std::invalid_argument("domainId too long");
+    if (node > XMPPJid::maxPartLength)
+        throw std::invalid_argument("nodeId too long");
+    if (resource > XMPPJid::maxPartLength)
+        throw std::invalid_argument("resourceId too long");
+}
+
 }
 
 XMPPJid::XMPPJid(const QString& domain, const QString& node, const QString& resource)
 {
-    if (domain.size() > maxPartLength)
-        throw std::invalid_argument("domainId too long");
-    if (node.size() > maxPartLength)
-        throw std::invalid_argument("nodeId too long");
-    if (resource.size() > maxPartLength)
-        throw std::invalid_argument("resourceId too long");
-    m_text = node.isEmpty() ? domain : QStringLiteral("%1@%2").arg(node, domain);
-    if (!resource.isEmpty())
-        m_text += QLatin1Char('/') + resource;
+    checkLengths(domain.size(), node.size(), resource.size());
+    if (node.isEmpty() && resource.isEmpty()) {
+        m_text = domain;
+        return;
+    }
+    m_text.reserve(node.size() + domain.size() + resource.size() + 2);
+    if (!node.isEmpty()) {
+        m_text += node;
+        m_text += QLatin1Char('@');
+    }
+    m_text += domain;
+    if (!resource.isEmpty()) {
+        m_text += QLatin1Char('/');
+        m_text += resource;
+    }
+}
+
+XMPPJid XMPPJid::parse(const QString& text)
+{
+    const QStringView whole(text);
+    const qsizetype slash = whole.indexOf(QLatin1Char('/'));
+    const QStringView bare = slash >= 0 ? whole.first(slash) : whole;
+    const QStringView resource = slash >= 0 ? whole.sliced(slash + 1) : QStringView();
+    const qsizetype at = bare.indexOf(QLatin1Char('@'));
+    const QStringView node = at >= 0 ? bare.first(at) : QStringView();
+    const QStringView domain = at >= 0 ? bare.sliced(at + 1) : bare;
+    if ((at >= 0 && node.isEmpty()) || (slash >= 0 && resource.isEmpty()))
+        return XMPPJid(domain.toString(), node.toString(), resource.toString());
+    checkLengths(domain.size(), node.size(), resource.size());
+    XMPPJid jid;
+    jid.m_text = text;
+    return jid;
 }
 
 XMPPJid XMPPJid::fromString(const QString& text)

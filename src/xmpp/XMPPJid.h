@@ -20,6 +20,9 @@ public:
     // Splits at the first "/" (resource), then the rest at its first "@" (node); a null JID
     // when a part is too long.
     static XMPPJid fromString(const QString& text);
+    // The same split, throwing as the constructor does; shares `text` when the parts
+    // give it back unchanged (no empty node before an "@", no empty resource after a "/").
+    static XMPPJid parse(const QString& text);
 
     QString toString() const { return m_text; }
     bool isNull() const { return m_text.isNull(); }

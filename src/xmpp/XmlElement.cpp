@@ -2,28 +2,37 @@
 
 namespace xmpp {
 
-XmlElement::XmlElement(const QString& namespaceUri, const QString& name, const QString& qualifiedName)
-    : m_namespaceUri(namespaceUri)
-    , m_name(name)
-    , m_qualifiedName(qualifiedName)
+namespace {
+
+bool same(const QString& a, QAnyStringView b)
+{
+    return QAnyStringView::equal(a, b);
+}
+
+}
+
+XmlElement::XmlElement(QString namespaceUri, QString name, QString qualifiedName)
+    : m_namespaceUri(std::move(namespaceUri))
+    , m_name(std::move(name))
+    , m_qualifiedName(std::move(qualifiedName))
 {
 }
 
 XmlElement::~XmlElement() = default;
 
-QString XmlElement::attribute(const QString& name) const
+QString XmlElement::attribute(QAnyStringView name) const
 {
     for (const Attribute& a : m_attributes) {
-        if (a.name == name)
+        if (same(a.name, name))
             return a.value;
     }
     return QString();
 }
 
-bool XmlElement::hasAttribute(const QString& name) const
+bool XmlElement::hasAttribute(QAnyStringView name) const
 {
     for (const Attribute& a : m_attributes) {
-        if (a.name == name)
+        if (same(a.name, name))
             return true;
     }
     return false;
@@ -32,6 +41,11 @@ bool XmlElement::hasAttribute(const QString& name) const
 XmlElement* XmlElement::appendChild(std::unique_ptr<XmlElement> child)
 {
     XmlElement* raw = child.get();
+    if (m_elements.empty()) {
+        // Most elements with children have a few: one allocation instead of three.
+        m_elements.reserve(4);
+        m_nodes.reserve(4);
+    }
     raw->m_parent = this;
     raw->m_index = m_elements.size();
     m_elements.push_back(raw);
@@ -39,13 +53,13 @@ XmlElement* XmlElement::appendChild(std::unique_ptr<XmlElement> child)
     return raw;
 }
 
-void XmlElement::appendText(const QString& text)
+void XmlElement::appendText(QString text)
 {
     if (!m_nodes.empty() && !m_nodes.back().element) {
         m_nodes.back().text += text;
         return;
     }
-    m_nodes.push_back(Node { nullptr, text });
+    m_nodes.push_back(Node { nullptr, std::move(text) });
 }
 
 std::unique_ptr<XmlElement> XmlElement::takeLastChild()
@@ -74,10 +88,10 @@ const XmlElement* XmlElement::firstChildElement() const
     return m_elements.empty() ? nullptr : m_elements.front();
 }
 
-const XmlElement* XmlElement::firstChildElement(const QString& name) const
+const XmlElement* XmlElement::firstChildElement(QAnyStringView name) const
 {
     for (const XmlElement* e : m_elements) {
-        if (e->m_name == name)
+        if (same(e->m_name, name))
             return e;
     }
     return nullptr;
@@ -90,12 +104,12 @@ const XmlElement* XmlElement::nextSiblingElement() const
     return m_parent->m_elements[m_index + 1];
 }
 
-const XmlElement* XmlElement::nextSiblingElement(const QString& name) const
+const XmlElement* XmlElement::nextSiblingElement(QAnyStringView name) const
 {
     if (!m_parent)
         return nullptr;
     for (std::size_t i = m_index + 1; i < m_parent->m_elements.size(); ++i) {
-        if (m_parent->m_elements[i]->m_name == name)
+        if (same(m_parent->m_elements[i]->m_name, name))
             return m_parent->m_elements[i];
     }
     return nullptr;
@@ -110,37 +124,37 @@ QList<const XmlElement*> XmlElement::childElements() const
     return out;
 }
 
-QList<const XmlElement*> XmlElement::childElements(const QString& name) const
+QList<const XmlElement*> XmlElement::childElements(QAnyStringView name) const
 {
     QList<const XmlElement*> out;
     for (const XmlElement* e : m_elements) {
-        if (e->m_name == name)
+        if (same(e->m_name, name))
             out.append(e);
     }
     return out;
 }
 
 void XmlElement::collectDescendants(
-    const QString& name, const QString& namespaceUri, QList<const XmlElement*>& out) const
+    QAnyStringView name, QAnyStringView namespaceUri, QList<const XmlElement*>& out) const
 {
     for (const XmlElement* e : m_elements) {
-        if (e->m_name == name && e->m_namespaceUri == namespaceUri)
+        if (same(e->m_name, name) && same(e->m_namespaceUri, namespaceUri))
             out.append(e);
         e->collectDescendants(name, namespaceUri, out);
     }
 }
 
-QList<const XmlElement*> XmlElement::descendants(const QString& name, const QString& namespaceUri) const
+QList<const XmlElement*> XmlElement::descendants(QAnyStringView name, QAnyStringView namespaceUri) const
 {
     QList<const XmlElement*> out;
     collectDescendants(name, namespaceUri, out);
     return out;
 }
 
-bool XmlElement::hasDescendant(const QString& name, const QString& namespaceUri) const
+bool XmlElement::hasDescendant(QAnyStringView name, QAnyStringView namespaceUri) const
 {
     for (const XmlElement* e : m_elements) {
-        if ((e->m_name == name && e->m_namespaceUri == namespaceUri) || e->hasDescendant(name, namespaceUri))
+        if ((same(e->m_name, name) && same(e->m_namespaceUri, namespaceUri)) || e->hasDescendant(name, namespaceUri))
             return true;
     }
     return false;
@@ -166,22 +180,22 @@ QString XmlElement::text() const
     return out;
 }
 
-const XmlElement* firstChildElementNS(const XmlElement* parent, const QString& name, const QString& namespaceUri)
+const XmlElement* firstChildElementNS(const XmlElement* parent, QAnyStringView name, QAnyStringView namespaceUri)
 {
     if (!parent)
         return nullptr;
     const XmlElement* e = parent->firstChildElement(name);
-    while (e && e->namespaceUri() != namespaceUri)
+    while (e && !same(e->namespaceUri(), namespaceUri))
         e = e->nextSiblingElement(name);
     return e;
 }
 
-const XmlElement* nextSiblingElementNS(const XmlElement* element, const QString& name, const QString& namespaceUri)
+const XmlElement* nextSiblingElementNS(const XmlElement* element, QAnyStringView name, QAnyStringView namespaceUri)
 {
     if (!element)
         return nullptr;
     const XmlElement* e = element->nextSiblingElement(name);
-    while (e && e->namespaceUri() != namespaceUri)
+    while (e && !same(e->namespaceUri(), namespaceUri))
         e = e->nextSiblingElement(name);
     return e;
 }

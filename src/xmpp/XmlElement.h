@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QList>
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace xmpp {
@@ -20,7 +22,7 @@ public:
         QString value;
     };
 
-    XmlElement(const QString& namespaceUri, const QString& name, const QString& qualifiedName);
+    XmlElement(QString namespaceUri, QString name, QString qualifiedName);
     ~XmlElement();
     XmlElement(const XmlElement&) = delete;
     XmlElement& operator=(const XmlElement&) = delete;
@@ -32,14 +34,16 @@ public:
     const QString& qualifiedName() const { return m_qualifiedName; }
 
     void addAttribute(const Attribute& attribute) { m_attributes.push_back(attribute); }
+    void addAttribute(Attribute&& attribute) { m_attributes.push_back(std::move(attribute)); }
+    void reserveAttributes(qsizetype count) { m_attributes.reserve(count); }
     const QList<Attribute>& attributes() const { return m_attributes; }
     // By local name, so "xml:lang" is "lang"; a null text when absent.
-    QString attribute(const QString& name) const;
-    bool hasAttribute(const QString& name) const;
+    QString attribute(QAnyStringView name) const;
+    bool hasAttribute(QAnyStringView name) const;
 
     // Takes the child; returns it.
     XmlElement* appendChild(std::unique_ptr<XmlElement> child);
-    void appendText(const QString& text);
+    void appendText(QString text);
     // Removes and returns the last child element (null when there is none).
     std::unique_ptr<XmlElement> takeLastChild();
     void clear();
@@ -47,15 +51,15 @@ public:
     XmlElement* parent() const { return m_parent; }
     const XmlElement* firstChildElement() const;
     // First child element with this local name, whatever its namespace.
-    const XmlElement* firstChildElement(const QString& name) const;
+    const XmlElement* firstChildElement(QAnyStringView name) const;
     const XmlElement* nextSiblingElement() const;
-    const XmlElement* nextSiblingElement(const QString& name) const;
+    const XmlElement* nextSiblingElement(QAnyStringView name) const;
     QList<const XmlElement*> childElements() const;
-    QList<const XmlElement*> childElements(const QString& name) const;
+    QList<const XmlElement*> childElements(QAnyStringView name) const;
     // Elements below this one, at any depth, with this local name and namespace, in
     // document order.
-    QList<const XmlElement*> descendants(const QString& name, const QString& namespaceUri) const;
-    bool hasDescendant(const QString& name, const QString& namespaceUri) const;
+    QList<const XmlElement*> descendants(QAnyStringView name, QAnyStringView namespaceUri) const;
+    bool hasDescendant(QAnyStringView name, QAnyStringView namespaceUri) const;
 
     // The text of this element and all its descendants, concatenated.
     QString text() const;
@@ -67,7 +71,7 @@ private:
     };
 
     void collectText(QString& out) const;
-    void collectDescendants(const QString& name, const QString& namespaceUri, QList<const XmlElement*>& out) const;
+    void collectDescendants(QAnyStringView name, QAnyStringView namespaceUri, QList<const XmlElement*>& out) const;
 
     QString m_namespaceUri;
     QString m_name;
@@ -81,8 +85,8 @@ private:
 };
 
 // The first child named `name` in `namespaceUri`, or null.
-const XmlElement* firstChildElementNS(const XmlElement* parent, const QString& name, const QString& namespaceUri);
+const XmlElement* firstChildElementNS(const XmlElement* parent, QAnyStringView name, QAnyStringView namespaceUri);
 // The next sibling named `name` in `namespaceUri`, or null.
-const XmlElement* nextSiblingElementNS(const XmlElement* element, const QString& name, const QString& namespaceUri);
+const XmlElement* nextSiblingElementNS(const XmlElement* element, QAnyStringView name, QAnyStringView namespaceUri);
 
 }

@@ -4,6 +4,7 @@
 
 #include "support/TestEnv.h"
 #include "xmpp/Exceptions.h"
+#include "xmpp/IqVCard.h"
 #include "xmpp/StreamParser.h"
 #include "xmpp/XmppTestUtil.h"
 
@@ -117,6 +118,7 @@ private slots:
     void oversizedElementRefusedBeforeItIsBuffered();
     void whitespaceBetweenStanzasStaysLegal();
     void depthLimitIsExact();
+    void manyDistinctNamesKeepTheirOwn();
 };
 
 void TestXmppParser::results()
@@ -498,6 +500,47 @@ void TestXmppParser::depthLimitIsExact()
     QCOMPARE(parser.parse(), int(StreamParser::ElementReady));
     const std::pair<int, QString> deeper = failure(nested(StreamParser::maxDepth + 1));
     QCOMPARE(deeper.first, int(xmpp::StreamResourceConstraint));
+}
+
+// Names and namespaces are shared through a bounded table: past its bound, and for names too
+// long for it, each element and attribute must still keep its own.
+void TestXmppParser::manyDistinctNamesKeepTheirOwn()
+{
+    constexpr int count = 1500;
+    const auto fieldName = [](int i) {
+        // Every third name is too long for the table.
+        return (i % 3 == 0 ? QString(70, QLatin1Char('L')) : QStringLiteral("F")) + QString::number(i);
+    };
+    QByteArray fields;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray name = fieldName(i).toLatin1();
+        fields += "<" + name + " xmlns='urn:f" + n + "' a" + n + "='v" + n + "' xml:lang='l" + n + "'>t" + n + "</"
+            + name + ">";
+    }
+    const QByteArray iq = "<iq type='result' id='v'><vCard xmlns='vcard-temp'>" + fields + "</vCard></iq>";
+    StreamParser parser;
+    parser.addData(serverHeader());
+    // Twice through one parser: the second time the table is full of the first's names.
+    for (int round = 0; round < 2; ++round) {
+        parser.addData(iq);
+        QCOMPARE(parser.parse(), int(StreamParser::ElementReady));
+        const auto* vCard = dynamic_cast<const xmpp::IqVCard*>(parser.element());
+        QVERIFY(vCard);
+        QCOMPARE(int(vCard->fields().size()), count);
+        for (int i = 0; i < count; ++i) {
+            const xmpp::VCardField& field = vCard->fields()[std::size_t(i)];
+            const QString n = QString::number(i);
+            QCOMPARE(field.name, fieldName(i));
+            QCOMPARE(field.namespaceUri, QStringLiteral("urn:f") + n);
+            QCOMPARE(field.attributes.size(), 2);
+            QCOMPARE(field.attributes[0].first, QStringLiteral("a") + n);
+            QCOMPARE(field.attributes[0].second, QStringLiteral("v") + n);
+            QCOMPARE(field.attributes[1].first, QStringLiteral("xml:lang"));
+            QCOMPARE(field.attributes[1].second, QStringLiteral("l") + n);
+            QCOMPARE(field.text, QStringLiteral("t") + n);
+        }
+    }
 }
 
 MJ_TEST_MAIN_CORE(TestXmppParser)

@@ -49,6 +49,8 @@ private slots:
     void tokenParsersThrow();
     void dateTimes_data();
     void dateTimes();
+    void base64_data();
+    void base64();
 };
 
 void TestXmppReaders::failures_data()
@@ -615,6 +617,42 @@ void TestXmppReaders::dateTimes()
         QCOMPARE(dt.timeSpec(), Qt::UTC);
         QCOMPARE(dt.toString(Qt::ISODateWithMs), expected);
     }
+}
+
+// The photo and SASL payloads are decoded straight from the text; the result must be what
+// QByteArray::fromBase64 makes of the same text, skipped characters and partial groups
+// included.
+void TestXmppReaders::base64_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addRow("empty") << QString() << QByteArray();
+    QTest::addRow("nothing of the alphabet") << QStringLiteral("!! \n") << QByteArray();
+    QTest::addRow("whole groups") << QStringLiteral("TWFueSBoYW5kcw") << QByteArray("Many hands");
+    QTest::addRow("padding") << QStringLiteral("TWE=") << QByteArray("Ma");
+    QTest::addRow("double padding") << QStringLiteral("TQ==") << QByteArray("M");
+    QTest::addRow("no padding") << QStringLiteral("TWE") << QByteArray("Ma");
+    QTest::addRow("one digit left over") << QStringLiteral("TWFuT") << QByteArray("Man");
+    QTest::addRow("line breaks and spaces") << QStringLiteral(" TW\r\nFu\tZ A==\n") << QByteArray("Mand");
+    QTest::addRow("padding inside") << QStringLiteral("TW=Fu") << QByteArray("Man");
+    QTest::addRow("url alphabet skipped") << QStringLiteral("T-W_Fu") << QByteArray("Man");
+    QTest::addRow("latin-1 and wider characters skipped")
+        << QStringLiteral("T\u00e9W\u00ffF\u6f22u\u0141") << QByteArray("Man");
+    QTest::addRow("every digit")
+        << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+        << QByteArray::fromHex(
+               "00108310518720928b30d38f41149351559761969b71d79f8218a39259a7a29aabb2dbafc31cb3d35db7e39ebbf3dfbf");
+}
+
+void TestXmppReaders::base64()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+    const QByteArray decoded = decodeBase64(text);
+    QCOMPARE(decoded, expected);
+    QCOMPARE(decoded, QByteArray::fromBase64(text.toLatin1()));
+    // Qt's decoder never gives a null array: a photo of no bytes is not "no photo".
+    QVERIFY(!decoded.isNull());
 }
 
 MJ_TEST_MAIN_CORE(TestXmppReaders)
