@@ -5,6 +5,7 @@
 #include "lobby/LobbyLog.h"
 #include "lobby/LobbyModel.h"
 #include "lobby/LobbyTableFilter.h"
+#include "lobby/LobbyTableView.h"
 #include "lobby/TableModel.h"
 
 #include <QCheckBox>
@@ -23,6 +24,9 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -117,8 +121,18 @@ LobbyWindow::LobbyWindow(std::unique_ptr<QSettings> settings, QWidget* parent)
     connect(m_tableFilter, &QAbstractItemModel::rowsRemoved, this, &LobbyWindow::followShownTables);
     connect(m_tableFilter, &QAbstractItemModel::modelReset, this, &LobbyWindow::followShownTables);
     connect(m_tableFilter, &QAbstractItemModel::layoutChanged, this, &LobbyWindow::followShownTables);
-    // Rows come one snapshot at a time: one measure after the burst.
-    connect(m_tableFilter, &QAbstractItemModel::rowsInserted, this, [this] {
+    // Rows come one snapshot at a time: one measure after the burst. A table opened in a busy
+    // lobby is one row: its own cells are measured, not the column's first thousand rows.
+    connect(m_tableFilter, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (!m_fitWholeColumns) {
+            if (m_fitRows.size() + (last - first + 1) > maxFitRows) {
+                m_fitWholeColumns = true;
+                m_fitRows.clear();
+            } else {
+                for (int row = first; row <= last; ++row)
+                    m_fitRows << QPersistentModelIndex(m_tableFilter->index(row, 0));
+            }
+        }
         if (m_fitPending)
             return;
         m_fitPending = true;
@@ -197,7 +211,7 @@ void LobbyWindow::buildForm()
     gameTypes->addWidget(m_sitNGoGames = box(m_gameTypeGroup, "sitNGoGames"));
     layout->addWidget(m_topFrame);
 
-    m_tree = new QTreeView(this);
+    m_tree = new LobbyTableView(this);
     m_tree->setObjectName(QStringLiteral("lobbyTreeView"));
     m_tree->setFrameShape(QFrame::NoFrame);
     setUpTableView(m_tree);
@@ -267,13 +281,24 @@ void LobbyWindow::setTableModel(TableModel* model)
 void LobbyWindow::fitMoneyColumns()
 {
     m_fitPending = false;
+    const bool whole = m_fitWholeColumns;
+    const QList<QPersistentModelIndex> rows = std::exchange(m_fitRows, {});
+    m_fitWholeColumns = false;
     // The stakes of a high table ("$353.64/353.64") are longer than the column's first width.
     // Only ever wider, so a width the user chose is kept unless an amount needs more.
     const QAbstractItemView* view = m_tree;
     for (const int column : { 4, 5 }) {
         // The amounts alone: the last column also stretches, and a header hint would make a
         // small window scroll sideways for the title's sake.
-        const int wanted = view->sizeHintForColumn(column);
+        int wanted = 0;
+        if (whole) {
+            wanted = view->sizeHintForColumn(column);
+        } else {
+            for (const QPersistentModelIndex& row : rows) {
+                if (row.isValid())
+                    wanted = std::max(wanted, view->sizeHintForIndex(row.sibling(row.row(), column)).width());
+            }
+        }
         if (wanted > m_tree->columnWidth(column))
             m_tree->setColumnWidth(column, wanted);
     }

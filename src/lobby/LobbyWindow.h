@@ -2,7 +2,9 @@
 
 #include "lobby/LobbyFilter.h"
 
+#include <QList>
 #include <QModelIndex>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -108,6 +110,11 @@ private:
     // The table last reported by tableSelected, -1 for none.
     qint32 m_selectedTable = -1;
     bool m_fitPending = false;
+    // Rows inserted since the last measure, up to maxFitRows; beyond that the columns are
+    // measured whole.
+    static constexpr int maxFitRows = 32;
+    QList<QPersistentModelIndex> m_fitRows;
+    bool m_fitWholeColumns = false;
 
     QFrame* m_topFrame = nullptr;
     QGroupBox* m_rulesGroup = nullptr;

@@ -20,12 +20,10 @@ EmbeddedWebPage::EmbeddedWebPage(QWidget* parent)
     , m_interface(new JavascriptInterface(this))
 {
     setupForm();
-    m_interface->attach(m_form->webView->page());
     connect(m_interface, &JavascriptInterface::onDisplayTab, this, &EmbeddedWebPage::displayTab);
     connect(m_interface, &JavascriptInterface::onJoinTable, this, &EmbeddedWebPage::joinTable);
     connect(m_interface, &JavascriptInterface::onLaunchBrowser, this, &EmbeddedWebPage::launchBrowser);
     connect(m_interface, &JavascriptInterface::onDisplayTournament, this, &EmbeddedWebPage::displayTournament);
-    connect(m_form->webView->page(), &QWebEnginePage::loadingChanged, this, &EmbeddedWebPage::onLoadingChanged);
 }
 
 EmbeddedWebPage::~EmbeddedWebPage() = default;
@@ -69,6 +67,35 @@ void EmbeddedWebPage::setupForm()
 
     m_form->vboxLayout->addWidget(m_form->embeddedTopFrame);
 
+    m_form->title->setText(QStringLiteral("TextLabel"));
+}
+
+void EmbeddedWebPage::setUrl(const QUrl& url)
+{
+    m_url = url;
+    if (m_form->webView)
+        m_form->webView->setUrl(url);
+    else if (isVisible() && showsSomething(url))
+        createView();
+}
+
+bool EmbeddedWebPage::showsSomething(const QUrl& url)
+{
+    return !url.isEmpty() && url != QUrl(QStringLiteral("about:blank"));
+}
+
+void EmbeddedWebPage::showEvent(QShowEvent* event)
+{
+    // Before the first paint: the view's layout place is taken before anything is drawn.
+    if (!m_form->webView && showsSomething(m_url))
+        createView();
+    QFrame::showEvent(event);
+}
+
+QWebEngineView* EmbeddedWebPage::createView()
+{
+    if (m_form->webView)
+        return m_form->webView;
     m_form->webView = new QWebEngineView(this);
     m_form->webView->setObjectName(QStringLiteral("webView"));
     m_form->webView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -84,15 +111,12 @@ void EmbeddedWebPage::setupForm()
     }
     m_form->webView->setPalette(palette);
     m_form->webView->setAttribute(Qt::WA_OpaquePaintEvent, false);
-    m_form->webView->setUrl(QUrl(QStringLiteral("about:blank")));
     m_form->vboxLayout->addWidget(m_form->webView);
 
-    m_form->title->setText(QStringLiteral("TextLabel"));
-}
-
-void EmbeddedWebPage::setUrl(const QUrl& url)
-{
-    m_form->webView->setUrl(url);
+    m_interface->attach(m_form->webView->page());
+    connect(m_form->webView->page(), &QWebEnginePage::loadingChanged, this, &EmbeddedWebPage::onLoadingChanged);
+    m_form->webView->setUrl(m_url.isEmpty() ? QUrl(QStringLiteral("about:blank")) : m_url);
+    return m_form->webView;
 }
 
 void EmbeddedWebPage::setTitleHidden(bool hidden)
@@ -115,9 +139,9 @@ void EmbeddedWebPage::setMahjongHost(const QString& host)
     m_interface->setMahjongHost(host);
 }
 
-QWebEngineView* EmbeddedWebPage::webView() const
+QWebEngineView* EmbeddedWebPage::webView()
 {
-    return m_form->webView;
+    return createView();
 }
 
 void EmbeddedWebPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
@@ -132,13 +156,13 @@ void EmbeddedWebPage::onLoadingChanged(const QWebEngineLoadingInfo& info)
 void EmbeddedWebPage::onError()
 {
     // A failed error page is the current page then, so it is not loaded again and again.
-    if (m_errorUrl.isValid() && m_errorUrl != m_form->webView->url())
+    if (m_form->webView && m_errorUrl.isValid() && m_errorUrl != m_form->webView->url())
         m_form->webView->setUrl(m_errorUrl);
 }
 
 void EmbeddedWebPage::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_form->webView)
         m_form->webView->setLocale(QLocale());
     QFrame::changeEvent(event);
 }

@@ -14,7 +14,10 @@ class QWebEngineView;
 
 // A page of the client's own tabs and panels (start page, game guide, lobby side panel): a
 // title area over a see-through web view. When a load fails, the error page is shown instead
-// (unless that was the page that failed). Page scripts get "client"; their calls come out as the four signals.
+// (unless that was the page that failed). Page scripts get "client"; their calls come out as
+// the four signals. The web view is made when the page is first shown with something to show,
+// or when asked for: a window that holds a web view draws through OpenGL from then on, so one
+// whose pages were never on screen keeps drawing without it.
 class EmbeddedWebPage : public QFrame {
     Q_OBJECT
 public:
@@ -30,7 +33,8 @@ public:
     QLabel* subTitleLabel() const;
     void setMahjongHost(const QString& host);
 
-    QWebEngineView* webView() const;
+    // Made now if it was not yet.
+    QWebEngineView* webView();
     JavascriptInterface* scriptInterface() const { return m_interface; }
 
 signals:
@@ -41,12 +45,16 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void onLoadingChanged(const QWebEngineLoadingInfo& info);
     void onError();
 
 private:
+    static bool showsSomething(const QUrl& url);
+    QWebEngineView* createView();
+
     struct Form {
         QVBoxLayout* vboxLayout = nullptr;
         QFrame* embeddedTopFrame = nullptr;
@@ -62,4 +70,6 @@ private:
     std::unique_ptr<Form> m_form;
     JavascriptInterface* m_interface;
     QUrl m_errorUrl;
+    // The address shown, or to be shown once the view is made.
+    QUrl m_url;
 };

@@ -12,10 +12,12 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+#include <QWindow>
 #include <QtTest/QtTest>
 
 #include <memory>
@@ -114,6 +116,7 @@ private slots:
     void badCertificateShowsTheErrorPage();
     void failingErrorPageIsNotRetried();
     void ownerTextsArePlain();
+    void windowDrawsWithoutGlUntilAPageShows();
 };
 
 void TestEmbeddedWebPage::init()
@@ -402,6 +405,29 @@ void TestEmbeddedWebPage::ownerTextsArePlain()
     page.setTitleHidden(true);
     QVERIFY(page.findChild<QFrame*>(QStringLiteral("embeddedTopFrame"))->isHidden());
     QCOMPARE(page.objectName(), QStringLiteral("EmbeddedView"));
+}
+
+// A web view makes its whole window draw through OpenGL: a window whose page is on a tab not
+// yet shown holds no view and draws without it; showing the page makes the view.
+void TestEmbeddedWebPage::windowDrawsWithoutGlUntilAPageShows()
+{
+    QTabWidget window;
+    window.resize(800, 600);
+    window.addTab(new QLabel(QStringLiteral("tables")), QStringLiteral("Play"));
+    auto* page = new EmbeddedWebPage;
+    window.addTab(page, QStringLiteral("Guide"));
+    page->setUrl(QUrl(QStringLiteral("localwww:/howto.html")));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(200);
+    QVERIFY(window.findChildren<QWebEngineView*>().isEmpty());
+    QCOMPARE(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
+
+    window.setCurrentWidget(page);
+    QCOMPARE(window.findChildren<QWebEngineView*>().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(page->webView()->title(), QStringLiteral("Game guide"), 10000);
+    // What the wait spared the window until now.
+    QCOMPARE(window.windowHandle()->surfaceType(), QSurface::OpenGLSurface);
 }
 
 MJ_WEB_TEST_MAIN(TestEmbeddedWebPage)

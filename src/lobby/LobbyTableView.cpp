@@ -1,0 +1,201 @@
+#include "lobby/LobbyTableView.h"
+
+#include <QAccessible>
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include <utility>
+
+namespace {
+
+// The roles a styled item delegate paints a cell from.
+constexpr int paintedRoles[] = { Qt::DisplayRole, Qt::DecorationRole, Qt::FontRole, Qt::TextAlignmentRole,
+    Qt::BackgroundRole, Qt::ForegroundRole, Qt::CheckStateRole };
+
+}
+
+LobbyTableView::LobbyTableView(QWidget* parent)
+    : QTreeView(parent)
+{
+    m_frame.setSingleShot(true);
+    m_frame.setInterval(frameInterval);
+    connect(&m_frame, &QTimer::timeout, this, &LobbyTableView::updateChangedRows);
+}
+
+void LobbyTableView::setModel(QAbstractItemModel* model)
+{
+    if (QAbstractItemModel* old = this->model())
+        disconnect(old, nullptr, this, nullptr);
+    m_shown.clear();
+    QTreeView::setModel(model);
+    if (!model)
+        return;
+    // After the base view's own handlers: they schedule the layout these flag.
+    const auto moved = [this] {
+        m_rowsMoved = true;
+        m_sortOnly = false;
+        modelChanged();
+    };
+    connect(model, &QAbstractItemModel::layoutChanged, this,
+        [this](const QList<QPersistentModelIndex>& parents, QAbstractItemModel::LayoutChangeHint hint) {
+            // A sort proxy re-sorting one changed row says so; the first of a burst decides.
+            const bool sortOnly = hint == QAbstractItemModel::VerticalSortHint && parents.size() <= 1
+                && (parents.isEmpty() || parents.front() == QPersistentModelIndex(rootIndex()));
+            if (!m_rowsMoved)
+                m_sortOnly = sortOnly;
+            else
+                m_sortOnly = m_sortOnly && sortOnly;
+            m_rowsMoved = true;
+            modelChanged();
+        });
+    connect(model, &QAbstractItemModel::rowsInserted, this, moved);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, moved);
+    connect(model, &QAbstractItemModel::rowsMoved, this, moved);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_shown.clear(); });
+}
+
+bool LobbyTableView::layoutStillFits() const
+{
+    const QAbstractItemModel* source = model();
+    if (!source || rootIndex().isValid() || source->rowCount() != m_laidOutRows || m_laidOutRows == 0)
+        return false;
+    // The first row's index carries the parent's id every row of a flat list shares: the same
+    // id means the laid-out indexes still point at rows of this model.
+    const QModelIndex first = source->index(0, 0);
+    return first.internalId() == m_laidOutId && (source->flags(first) & Qt::ItemNeverHasChildren);
+}
+
+void LobbyTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    // Assistive tools hear of every change; the base view also repaints then.
+    if (QAccessible::isActive()) {
+        QTreeView::dataChanged(topLeft, bottomRight, roles);
+        m_shown.clear();
+        return;
+    }
+    modelChanged();
+}
+
+void LobbyTableView::doItemsLayout()
+{
+    const bool sortOnly = std::exchange(m_sortOnly, false);
+    if (!std::exchange(m_rowsMoved, false) || m_shown.isEmpty() || !isVisible()) {
+        layOut();
+        m_shown.clear();
+        return;
+    }
+    // Rows of a flat list only re-sorted: every laid-out item is still there with its height,
+    // and each shows what its row holds now. Laying out thousands of items again for that is
+    // most of what a busy lobby costs; the frame repaints the rows that look different.
+    if (sortOnly && layoutStillFits()) {
+        modelChanged();
+        return;
+    }
+    // The base view repaints its whole viewport after a layout; the next frame repaints the
+    // rows that look different instead. Not setUpdatesEnabled(): turned back on, it repaints.
+    QWidget* port = viewport();
+    const bool wasDisabled = port->testAttribute(Qt::WA_UpdatesDisabled);
+    port->setAttribute(Qt::WA_UpdatesDisabled, true);
+    layOut();
+    port->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled);
+    modelChanged();
+}
+
+void LobbyTableView::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    // The whole viewport painted: what it shows now is what the next frame compares with.
+    if (QRegion(viewport()->rect()).subtracted(event->region()).isEmpty()) {
+        m_shown = shownRows();
+        m_shownGeometry = geometry();
+    }
+}
+
+void LobbyTableView::layOut()
+{
+    QTreeView::doItemsLayout();
+    if (const QAbstractItemModel* source = model()) {
+        m_laidOutRows = source->rowCount(rootIndex());
+        m_laidOutId = m_laidOutRows > 0 ? source->index(0, 0, rootIndex()).internalId() : 0;
+    }
+}
+
+void LobbyTableView::modelChanged()
+{
+    if (!isVisible()) {
+        m_shown.clear();
+        return;
+    }
+    if (!m_frame.isActive())
+        m_frame.start();
+}
+
+QList<int> LobbyTableView::geometry() const
+{
+    const QHeaderView* columns = header();
+    QList<int> g { viewport()->width(), viewport()->height(), verticalScrollBar()->value(),
+        horizontalScrollBar()->value(), columns->offset(), columns->count(), isRightToLeft() ? 1 : 0,
+        fontMetrics().height() };
+    for (int c = 0; c < columns->count(); ++c)
+        g << columns->sectionViewportPosition(c) << columns->sectionSize(c) << (columns->isSectionHidden(c) ? 1 : 0);
+    return g;
+}
+
+QList<LobbyTableView::ShownRow> LobbyTableView::shownRows() const
+{
+    QList<ShownRow> rows;
+    const QAbstractItemModel* source = model();
+    if (!source)
+        return rows;
+    const int height = viewport()->height();
+    const int columns = source->columnCount(rootIndex());
+    for (QModelIndex index = indexAt(QPoint(0, 0)); index.isValid(); index = indexBelow(index)) {
+        const QRect rect = visualRect(index);
+        if (rect.top() >= height)
+            break;
+        ShownRow row;
+        row.index = index.siblingAtColumn(0);
+        row.looks.reserve(columns * int(std::size(paintedRoles)) + 1);
+        row.looks << rect.top();
+        for (int c = 0; c < columns; ++c) {
+            const QModelIndex cell = index.siblingAtColumn(c);
+            for (const int role : paintedRoles)
+                row.looks << cell.data(role);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+void LobbyTableView::updateChangedRows()
+{
+    m_frame.stop();
+    if (!isVisible()) {
+        m_shown.clear();
+        return;
+    }
+    const QList<int> nowGeometry = geometry();
+    QList<ShownRow> now = shownRows();
+    QWidget* port = viewport();
+    if (m_shown.isEmpty() || nowGeometry != m_shownGeometry) {
+        port->update();
+    } else {
+        const int width = port->width();
+        const int last = int(std::max(now.size(), m_shown.size()));
+        for (int i = 0; i < last; ++i) {
+            if (i < now.size() && i < m_shown.size() && now[i] == m_shown[i])
+                continue;
+            if (i >= now.size()) {
+                // Rows gone from the end: the rest of the viewport is empty now.
+                const int top = now.isEmpty() ? 0 : visualRect(now.back().index).bottom() + 1;
+                port->update(QRect(0, top, width, port->height() - top));
+                break;
+            }
+            const QRect rect = visualRect(now[i].index);
+            port->update(QRect(0, rect.top(), width, rect.height()));
+        }
+    }
+    m_shown = std::move(now);
+    m_shownGeometry = nowGeometry;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// The lobby's table list: a flat tree view whose model changes are shown once per frame, and
+// only where rows on screen look different.
+
+#include <QList>
+#include <QTimer>
+#include <QTreeView>
+#include <QVariant>
+
+// A busy lobby changes many times a second, mostly in rows nobody sees. The base view repaints
+// its whole viewport for every changed row and every re-sort; this one notes the change, and
+// at the next frame compares the rows on screen with what it last showed: only rows that look
+// different are repainted, and nothing when no row on screen changed. A scroll, a resize or
+// different columns repaint the whole viewport as before. Selection, focus and hover are
+// repainted by the base view as they change.
+class LobbyTableView : public QTreeView {
+    Q_OBJECT
+
+public:
+    // ms between two looks at the rows: one 60 Hz frame.
+    static constexpr int frameInterval = 16;
+
+    explicit LobbyTableView(QWidget* parent = nullptr);
+
+    void setModel(QAbstractItemModel* model) override;
+    // Compares the rows on screen now instead of at the next frame.
+    void updateChangedRows();
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+    void doItemsLayout() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Whatever makes a row look as it does, in the roles the delegate paints.
+    struct ShownRow {
+        QPersistentModelIndex index;
+        QList<QVariant> looks;
+        bool operator==(const ShownRow& other) const { return index == other.index && looks == other.looks; }
+    };
+    void modelChanged();
+    // The base view's layout of the items, noted.
+    void layOut();
+    QList<ShownRow> shownRows() const;
+    QList<int> geometry() const;
+
+    // Whether the items laid out last are still the model's items, in place: a re-sort of a
+    // flat list keeps its row count and every row's index, only what each row holds moves.
+    bool layoutStillFits() const;
+
+    QTimer m_frame;
+    // A layout of the items is due because rows moved, came or went.
+    bool m_rowsMoved = false;
+    // ... and because the rows were only re-sorted.
+    bool m_sortOnly = false;
+    // The row count and the first row's index id at the last layout.
+    int m_laidOutRows = -1;
+    quintptr m_laidOutId = 0;
+    // What the viewport showed after the last look; empty when it is to be repainted whole.
+    QList<ShownRow> m_shown;
+    QList<int> m_shownGeometry;
+};

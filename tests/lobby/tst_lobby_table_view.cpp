@@ -1,0 +1,191 @@
+// The lobby's table list repaints once a frame, only rows on screen that look different, and
+// what it shows always equals a fresh paint of the list.
+
+#include "lobby/LobbyTableView.h"
+#include "lobby/LobbyWindow.h"
+#include "support/TestEnv.h"
+
+#include <QPaintEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QtTest/QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int rowCount = 400;
+constexpr int columnCount = 6;
+
+// Paint events of a widget and the rectangle each covered.
+class PaintLog : public QObject {
+public:
+    QList<QRect> rects;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            rects << static_cast<QPaintEvent*>(event)->region().boundingRect();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Rows "table <n>" with n seated in column 1, listed as the lobby lists them: by that column,
+// highest first, through a proxy that re-sorts on every change.
+struct List {
+    QStandardItemModel source { rowCount, columnCount };
+    QSortFilterProxyModel sorted;
+    LobbyTableView view;
+    PaintLog paints;
+
+    List()
+    {
+        for (int r = 0; r < rowCount; ++r) {
+            source.setData(source.index(r, 0), QStringLiteral("table %1").arg(r));
+            source.setData(source.index(r, 1), r);
+            for (int c = 2; c < columnCount; ++c)
+                source.setData(source.index(r, c), QStringLiteral("cell %1.%2").arg(r).arg(c));
+        }
+        sorted.setSourceModel(&source);
+        sorted.setDynamicSortFilter(true);
+        view.setModel(&sorted);
+        LobbyWindow::setUpTableView(&view);
+        view.sortByColumn(1, Qt::DescendingOrder);
+        view.resize(500, 300);
+    }
+    bool show()
+    {
+        view.show();
+        if (!QTest::qWaitForWindowExposed(&view))
+            return false;
+        settle();
+        view.viewport()->installEventFilter(&paints);
+        return true;
+    }
+    // Two frames, and whatever they asked painted.
+    void settle() { QTest::qWait(3 * LobbyTableView::frameInterval); }
+    // The source row shown at the given row of the list.
+    int sourceRowAt(int listRow) const { return sorted.mapToSource(sorted.index(listRow, 0)).row(); }
+    // Each change tells of the whole row, as the table model does.
+    void setText(int sourceRow, int column, const QVariant& value)
+    {
+        {
+            const QSignalBlocker quiet(source);
+            source.setData(source.index(sourceRow, column), value);
+        }
+        emit source.dataChanged(source.index(sourceRow, 0), source.index(sourceRow, columnCount - 1));
+    }
+    void setSeated(int sourceRow, int seated) { setText(sourceRow, 1, seated); }
+    int rowHeight() const { return view.visualRect(sorted.index(0, 0)).height(); }
+    // What the screen holds of the viewport now, and what a fresh paint of it gives.
+    QImage onScreen() const
+    {
+        const QRect port(view.viewport()->mapTo(&view, QPoint(0, 0)), view.viewport()->size());
+        return view.screen()->grabWindow(view.winId(), port.x(), port.y(), port.width(), port.height()).toImage();
+    }
+    QImage freshPaint() const { return view.viewport()->grab().toImage(); }
+};
+
+}
+
+class TestLobbyTableView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void repaintsOnlyChangedRowsOnScreen_data();
+    void repaintsOnlyChangedRowsOnScreen();
+    void showsWhatAFreshPaintShows_data();
+    void showsWhatAFreshPaintShows();
+};
+
+using Change = std::function<void(List&)>;
+
+void TestLobbyTableView::repaintsOnlyChangedRowsOnScreen_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("paints"); // paint events, at most
+    QTest::addColumn<int>("rows"); // rows the painted area covers, at most; -1 for none
+
+    QTest::newRow("a row far below the screen")
+        << Change([](List& l) { l.setText(l.sourceRowAt(rowCount - 5), 2, QStringLiteral("changed")); }) << 0 << -1;
+    QTest::newRow("many rows below the screen, each re-sorted") << Change([](List& l) {
+        // Fewer seats, so each stays below the screen: rows move, none of them into view.
+        for (int i = 100; i < 140; ++i)
+            l.setSeated(l.sourceRowAt(i), rowCount - 1000 - i);
+    }) << 0 << -1;
+    QTest::newRow("a row on screen, one cell")
+        << Change([](List& l) { l.setText(l.sourceRowAt(3), 4, QStringLiteral("changed")); }) << 1 << 1;
+    QTest::newRow("a row on screen, the same text again")
+        << Change([](List& l) { l.setText(l.sourceRowAt(3), 4, l.sorted.index(3, 4).data().toString()); }) << 0 << -1;
+    QTest::newRow("ten rows on screen at once") << Change([](List& l) {
+        for (int i = 0; i < 10; ++i)
+            l.setText(l.sourceRowAt(i), 5, QStringLiteral("changed %1").arg(i));
+    }) << 1 << 10;
+}
+
+// A busy lobby changes mostly rows nobody sees: they cost no paint, and rows on screen are
+// repainted alone, once a frame however many changes came.
+void TestLobbyTableView::repaintsOnlyChangedRowsOnScreen()
+{
+    QFETCH(Change, change);
+    QFETCH(int, paints);
+    QFETCH(int, rows);
+    List list;
+    QVERIFY(list.show());
+    list.paints.rects.clear();
+    change(list);
+    list.settle();
+    QVERIFY2(list.paints.rects.size() <= paints,
+        qPrintable(QStringLiteral("%1 paint events").arg(list.paints.rects.size())));
+    if (rows < 0)
+        return;
+    QVERIFY(!list.paints.rects.isEmpty());
+    for (const QRect& rect : std::as_const(list.paints.rects))
+        QVERIFY2(rect.height() <= rows * list.rowHeight(),
+            qPrintable(QStringLiteral("%1 px painted for %2 rows of %3 px")
+                           .arg(rect.height())
+                           .arg(rows)
+                           .arg(list.rowHeight())));
+    QCOMPARE(list.onScreen(), list.freshPaint());
+}
+
+void TestLobbyTableView::showsWhatAFreshPaintShows_data()
+{
+    QTest::addColumn<Change>("change");
+
+    QTest::newRow("a row from below moves to the top")
+        << Change([](List& l) { l.setSeated(l.sourceRowAt(rowCount - 3), 10 * rowCount); });
+    QTest::newRow("the top row moves below the screen") << Change([](List& l) { l.setSeated(l.sourceRowAt(0), -1); });
+    QTest::newRow("a row on screen removed") << Change([](List& l) { l.source.removeRow(l.sourceRowAt(2)); });
+    QTest::newRow("the rows after the screen removed") << Change([](List& l) { l.source.removeRows(0, rowCount - 5); });
+    QTest::newRow("a row inserted at the top") << Change([](List& l) {
+        l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
+        l.source.setData(l.source.index(rowCount, 1), 5 * rowCount);
+    });
+    QTest::newRow("changes, then a scroll") << Change([](List& l) {
+        l.setText(l.sourceRowAt(1), 0, QStringLiteral("renamed"));
+        l.view.verticalScrollBar()->setValue(3);
+    });
+    QTest::newRow("a wider column") << Change([](List& l) {
+        l.setText(l.sourceRowAt(4), 0, QStringLiteral("renamed"));
+        l.view.setColumnWidth(0, 220);
+    });
+}
+
+// Whatever changed, the screen holds what painting the list afresh gives.
+void TestLobbyTableView::showsWhatAFreshPaintShows()
+{
+    QFETCH(Change, change);
+    List list;
+    QVERIFY(list.show());
+    change(list);
+    list.settle();
+    QCOMPARE(list.onScreen(), list.freshPaint());
+}
+
+MJ_TEST_MAIN(TestLobbyTableView)
+#include "tst_lobby_table_view.moc"
