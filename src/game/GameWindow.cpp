@@ -231,7 +231,36 @@ bool GameWindow::readBoolSetting(const QString& key, bool fallback) const
 
 bool GameWindow::isTableVisible() const
 {
-    return isVisible();
+    // A minimised window stays "visible" to Qt, but nobody sees it.
+    return isVisible() && !window()->isMinimized();
+}
+
+void GameWindow::watchTopLevel()
+{
+    QWidget* top = window();
+    if (top == m_topLevel)
+        return;
+    if (m_topLevel)
+        m_topLevel->removeEventFilter(this);
+    m_topLevel = top;
+    m_topLevel->installEventFilter(this);
+    onTopLevelStateChanged();
+}
+
+void GameWindow::onTopLevelStateChanged()
+{
+    const bool minimised = window()->isMinimized();
+    if (minimised == m_minimised)
+        return;
+    m_minimised = minimised;
+    if (minimised) {
+        // Nothing waits for an animation nobody sees, and nothing is drawn until restored.
+        flushActions();
+        setUpdatesEnabled(false);
+    } else {
+        setUpdatesEnabled(true);
+        flushActions();
+    }
 }
 
 void GameWindow::playSound(SoundEffect effect)
@@ -379,6 +408,7 @@ void GameWindow::resizeEvent(QResizeEvent* event)
 
 void GameWindow::showEvent(QShowEvent* event)
 {
+    watchTopLevel();
     flushActions();
     QWidget::showEvent(event);
     fitScene(m_view->size());
@@ -409,6 +439,13 @@ void GameWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         m_scene->retranslate();
     QWidget::changeEvent(event);
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_topLevel && event->type() == QEvent::WindowStateChange)
+        onTopLevelStateChanged();
+    return TableWindow::eventFilter(watched, event);
 }
 
 bool GameWindow::event(QEvent* event)

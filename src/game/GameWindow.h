@@ -206,6 +206,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -231,6 +232,9 @@ private:
     void fitScene(QSize size);
     void switchLayout(bool compact);
     bool isTableVisible() const;
+    // Follows the state of the window that holds the table (minimised or not).
+    void watchTopLevel();
+    void onTopLevelStateChanged();
     void onTileGraphicsChanged();
     void onGameScaleChanged();
 
@@ -300,6 +304,9 @@ private:
     bool m_lastTournamentRound = false;
 
     QTimer* m_timeoutTimer = nullptr;
+    // The window holding the table, watched for minimising.
+    QPointer<QWidget> m_topLevel;
+    bool m_minimised = false;
     QAction* m_cubeAction = nullptr;
     bool m_inviteListStale = true;
     int m_playersOnlineRequest = -1;

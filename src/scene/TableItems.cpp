@@ -170,7 +170,7 @@ void TableItems::setDealtTile(int i, std::unique_ptr<TileAnimation> tile)
 
 bool TableItems::isTableVisible() const
 {
-    return m_view && m_view->isVisible();
+    return m_view && m_view->isVisible() && !m_view->window()->isMinimized();
 }
 
 void TableItems::setTableInfo(const TableInfo& info)

@@ -27,11 +27,13 @@
 #include "ui/UPushButton.h"
 
 #include <QDialogButtonBox>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,6 +106,8 @@ private slots:
     void joinedLineWaitsForTheName();
     void sidePanelFollowsTheName();
     void hiddenWindowDoesNotAnimate();
+    void unseenTablePausesAndCatchesUp_data();
+    void unseenTablePausesAndCatchesUp();
     void threeTablesAtOnce();
     void watcherIsOfferedJoinBetweenGames();
     void sceneSetUp_data();
@@ -571,6 +575,122 @@ void TestGameWindow::hiddenWindowDoesNotAnimate()
     QVERIFY(!w.isBusy());
     QCOMPARE(log, (QStringList { "start", "finish" }));
     QCOMPARE(stepRan, 1);
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Every item of a window's scene: kind, place, stacking, opacity, size and visibility, sorted.
+QStringList sceneState(const GameWindow& w)
+{
+    QStringList state;
+    for (const QGraphicsItem* item : w.tableView()->scene()->items()) {
+        const QPointF pos = item->scenePos();
+        const QRectF box = item->boundingRect();
+        state << QStringLiteral("%1 at %2,%3 z %4 opacity %5 size %6x%7%8")
+                     .arg(item->type())
+                     .arg(pos.x(), 0, 'f', 1)
+                     .arg(pos.y(), 0, 'f', 1)
+                     .arg(item->zValue())
+                     .arg(item->effectiveOpacity(), 0, 'f', 2)
+                     .arg(box.width(), 0, 'f', 1)
+                     .arg(box.height(), 0, 'f', 1)
+                     .arg(item->isVisible() ? QString() : QStringLiteral(" hidden"));
+    }
+    state.sort();
+    return state;
+}
+
+}
+
+void TestGameWindow::unseenTablePausesAndCatchesUp_data()
+{
+    QTest::addColumn<bool>("minimised");
+    QTest::addRow("page behind another") << false;
+    QTest::addRow("window minimised") << true;
+}
+
+// A table nobody sees animates nothing and draws nothing while its events arrive; shown again,
+// its scene is the one a table seen all along ends with.
+void TestGameWindow::unseenTablePausesAndCatchesUp()
+{
+    QFETCH(bool, minimised);
+    Fixture seen(tableOf(), true);
+    // The pages outlive the unseen window, which leaves them when deleted.
+    QStackedWidget pages;
+    Fixture unseen(tableOf(), true);
+    GameWindow& w = *unseen.window;
+    seen.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(seen.window.get()));
+    if (minimised) {
+        w.showMinimized();
+    } else {
+        pages.addWidget(new QWidget);
+        pages.addWidget(&w);
+        pages.resize(w.size());
+        pages.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pages));
+    }
+    seen.startHand(true, SOUTH);
+    unseen.startHand(true, SOUTH);
+    seen.window->flushActions();
+    QCoreApplication::processEvents();
+    auto* unseenPaints = new PaintCounter(w.tableView()->viewport());
+    auto* seenPaints = new PaintCounter(seen.window->tableView()->viewport());
+
+    // Draws and discards all round, the own ones included.
+    const std::function<void(GameModel&)> events[] = {
+        [](GameModel& m) { m.onHiddenTilesFromWall(11, 1, false); },
+        [](GameModel& m) { m.onTileDiscarded(11, tile(5), false); },
+        [](GameModel& m) { m.onTilesFromWall(mjtest::tiles({ 20 }), false); },
+        [](GameModel& m) { m.onTileDiscarded(Own, tile(20), false); },
+        [](GameModel& m) { m.onHiddenTilesFromWall(12, 1, false); },
+        [](GameModel& m) { m.onTileDiscarded(12, tile(7), false); },
+        [](GameModel& m) { m.onHiddenTilesFromWall(13, 1, false); },
+        [](GameModel& m) { m.onTileDiscarded(13, tile(30), false); },
+    };
+    bool seenWaited = false;
+    for (const auto& event : events) {
+        event(seen.model);
+        event(unseen.model);
+        seenWaited = seenWaited || seen.window->isBusy();
+        QVERIFY(!w.isBusy());
+        QTest::qWait(20);
+    }
+    // The seen table did animate and draw meanwhile.
+    QVERIFY(seenWaited);
+    QTRY_VERIFY(seenPaints->paints > 0);
+    QCOMPARE(unseenPaints->paints, 0);
+
+    if (minimised)
+        w.showNormal();
+    else
+        pages.setCurrentIndex(1);
+    QVERIFY(!w.isBusy());
+    seen.window->flushActions();
+    QCOMPARE(w.tableView()->size(), seen.window->tableView()->size());
+    // Finished animations leave with their deferred deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(sceneState(w), sceneState(*seen.window));
+    QTRY_VERIFY(unseenPaints->paints > 0);
 }
 
 namespace {
