@@ -14,6 +14,7 @@
 #include "ui/ModelessMsgBox.h"
 
 #include <QColor>
+#include <QGraphicsView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -31,7 +32,6 @@ class PlayerDirectory;
 class PlayerInactiveWindow;
 class QAction;
 class QGraphicsPixmapItem;
-class QGraphicsView;
 class QSettings;
 class QShortcut;
 class RoundScoreBoard;
@@ -235,6 +235,7 @@ private:
     // Follows the state of the window that holds the table (minimised or not).
     void watchTopLevel();
     void onTopLevelStateChanged();
+    void setScenePainted(bool painted);
     void onTileGraphicsChanged();
     void onGameScaleChanged();
 
@@ -307,6 +308,8 @@ private:
     // The window holding the table, watched for minimising.
     QPointer<QWidget> m_topLevel;
     bool m_minimised = false;
+    // The view's update mode while it is painted.
+    QGraphicsView::ViewportUpdateMode m_paintedUpdateMode = QGraphicsView::MinimalViewportUpdate;
     QAction* m_cubeAction = nullptr;
     bool m_inviteListStale = true;
     int m_playersOnlineRequest = -1;

@@ -27,6 +27,16 @@ constexpr int TopSeat = 2;
 
 }
 
+void TableItems::setUpView(QGraphicsView& view)
+{
+    view.setFrameShape(QFrame::NoFrame);
+    view.setCacheMode(QGraphicsView::CacheNone);
+    view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+}
+
 TableItems::TableItems(QGraphicsView* view, QWidget* turnTimer)
     : m_view(view)
     , m_turnTimer(turnTimer)

@@ -30,7 +30,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -108,6 +110,8 @@ private slots:
     void hiddenWindowDoesNotAnimate();
     void unseenTablePausesAndCatchesUp_data();
     void unseenTablePausesAndCatchesUp();
+    void stepsRepaintOnlyWhatMoves_data();
+    void stepsRepaintOnlyWhatMoves();
     void threeTablesAtOnce();
     void watcherIsOfferedJoinBetweenGames();
     void sceneSetUp_data();
@@ -691,6 +695,84 @@ void TestGameWindow::unseenTablePausesAndCatchesUp()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(sceneState(w), sceneState(*seen.window));
     QTRY_VERIFY(unseenPaints->paints > 0);
+}
+
+namespace {
+
+// The largest region a widget was asked to paint, as a share of the widget's area.
+class PaintedShare final : public QObject {
+public:
+    explicit PaintedShare(QWidget* widget)
+        : QObject(widget)
+        , m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    double largest = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            qint64 area = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                area += qint64(r.width()) * r.height();
+            const double whole = double(m_widget->width()) * m_widget->height();
+            largest = std::max(largest, double(area) / whole);
+            ++paints;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+}
+
+void TestGameWindow::stepsRepaintOnlyWhatMoves_data()
+{
+    QTest::addColumn<std::function<void(GameModel&)>>("event");
+    QTest::addRow("another's draw") << std::function<void(GameModel&)>(
+        [](GameModel& m) { m.onHiddenTilesFromWall(11, 1, false); });
+    QTest::addRow("another's discard") << std::function<void(GameModel&)>(
+        [](GameModel& m) { m.onTileDiscarded(11, tile(5), false); });
+    QTest::addRow("own draw") << std::function<void(GameModel&)>(
+        [](GameModel& m) { m.onTilesFromWall(mjtest::tiles({ 20 }), false); });
+}
+
+// An animated step repaints the part of the table it changes, never the whole view, and what
+// the window then holds is what a fresh drawing of the table gives.
+void TestGameWindow::stepsRepaintOnlyWhatMoves()
+{
+    QFETCH(std::function<void(GameModel&)>, event);
+    Fixture f(tableOf(), true);
+    GameWindow& w = *f.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    f.startHand(true, SOUTH);
+    w.flushActions();
+    QTest::qWait(50);
+    QWidget* viewport = w.tableView()->viewport();
+    auto* share = new PaintedShare(viewport);
+
+    event(f.model);
+    QVERIFY(w.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 10000);
+    QTest::qWait(50);
+    QVERIFY(share->paints > 0);
+    QVERIFY2(share->largest < 0.5, qPrintable(QString::number(share->largest)));
+
+    // What is on screen against the same table drawn afresh.
+    const QPoint at = viewport->mapTo(&w, QPoint(0, 0));
+    const QImage shown = w.screen()
+                             ->grabWindow(w.winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), fresh.size());
+    QVERIFY(shown == fresh);
 }
 
 namespace {
