@@ -602,6 +602,19 @@ protected:
     }
 };
 
+// Whether what a window holds of a shown view is what a fresh drawing of the view gives.
+bool showsWhatIsDrawnAfresh(QWidget* viewport)
+{
+    QWidget* top = viewport->window();
+    const QPoint at = viewport->mapTo(top, QPoint(0, 0));
+    const QImage shown = top->screen()
+                             ->grabWindow(top->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return !shown.isNull() && shown == fresh;
+}
+
 // Every item of a window's scene: kind, place, stacking, opacity, size and visibility, sorted.
 QStringList sceneState(const GameWindow& w)
 {
@@ -695,6 +708,13 @@ void TestGameWindow::unseenTablePausesAndCatchesUp()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(sceneState(w), sceneState(*seen.window));
     QTRY_VERIFY(unseenPaints->paints > 0);
+    // Shown, it animates again and leaves nothing stale on screen.
+    seen.model.onHiddenTilesFromWall(12, 1, false);
+    unseen.model.onHiddenTilesFromWall(12, 1, false);
+    QVERIFY(w.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 10000);
+    QTest::qWait(50);
+    QVERIFY(showsWhatIsDrawnAfresh(w.tableView()->viewport()));
 }
 
 namespace {
@@ -764,15 +784,7 @@ void TestGameWindow::stepsRepaintOnlyWhatMoves()
     QVERIFY(share->paints > 0);
     QVERIFY2(share->largest < 0.5, qPrintable(QString::number(share->largest)));
 
-    // What is on screen against the same table drawn afresh.
-    const QPoint at = viewport->mapTo(&w, QPoint(0, 0));
-    const QImage shown = w.screen()
-                             ->grabWindow(w.winId(), at.x(), at.y(), viewport->width(), viewport->height())
-                             .toImage()
-                             .convertToFormat(QImage::Format_RGB32);
-    const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), fresh.size());
-    QVERIFY(shown == fresh);
+    QVERIFY(showsWhatIsDrawnAfresh(viewport));
 }
 
 namespace {
