@@ -1,10 +1,16 @@
-// A game window that was hidden while its table received a burst of 500 events, then shown:
-// the time from the first event until the window's queue is idle and its scene current, with
-// animations on, against the same events with animations off (the floor). One run each; the
-// ratio is printed at the end.
+// The game window with the bundled art, on the offscreen platform.
+//   animationsOn/Off  a window hidden while its table received a burst of 500 events, then
+//                     shown: the time from the first event until the window's queue is idle and
+//                     its scene current, with animations on, against the same events with
+//                     animations off (the floor);
+//   inFront/behind    a watched table receiving events at a game's pace (one every 150 ms), its
+//                     window the shown page of a stack, animating and painting, against the same
+//                     table on a page behind another: the process's CPU time over the stream.
+// The ratios are printed at the end.
 
 #include "CollectingReporter.h"
 #include "GameWindowFixture.h"
+#include "app/Identity.h"
 #include "fakeserver/GamePackets.h"
 #include "fakeserver/engine/TableEngine.h"
 #include "game/GameBackground.h"
@@ -18,12 +24,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -31,6 +42,9 @@ namespace {
 
 constexpr qint32 tableId = 77;
 constexpr int burst = 500;
+// The paced stream: this many events, one every PaceMs.
+constexpr int paced = 60;
+constexpr int PaceMs = 150;
 
 // The snapshot at the first deal, then the first 500 events a watcher receives.
 std::vector<message_t> buildBurst()
@@ -121,6 +135,84 @@ void hiddenBurst(benchmark::State& state, bool animations)
     state.counters["events"] = double(frames().size());
 }
 
+double processCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Runs the event loop (idle between events) until `ms` have passed on the clock.
+void runUntil(const QElapsedTimer& clock, qint64 ms)
+{
+    const qint64 left = ms - clock.elapsed();
+    if (left <= 0) {
+        QCoreApplication::processEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void watched(benchmark::State& state, bool inFront)
+{
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    ConnectionManager cm(false);
+    for (qint32 id = 2001; id <= 2004; ++id)
+        cm.setPlayerName(id, QStringLiteral("bot"));
+    double cpuMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        headless::TableFeed feed(cm, tableId, tableInfo(), QStringLiteral("Me"));
+        feed.model().onWatching(true);
+        // The main window's pages: the lobby and the table.
+        QStackedWidget pages;
+        pages.resize(1280, 800);
+        auto* lobby = new QWidget;
+        pages.addWidget(lobby);
+        const std::unique_ptr<GameWindow> window = mjtest::makeAttachedWindow(
+            feed.model(), 1000, mjtest::quietContext(settings, true), QSize(1280, 800), &pages);
+        pages.addWidget(window.get());
+        pages.setCurrentWidget(inFront ? static_cast<QWidget*>(window.get()) : lobby);
+        pages.show();
+        QCoreApplication::processEvents();
+        mj::FrameAssembler assembler;
+        state.ResumeTiming();
+
+        const double cpu0 = processCpuMs();
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < paced && i < int(frames().size()); ++i) {
+            const message_t& framed = frames()[std::size_t(i)];
+            const QByteArrayView bytes(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
+            for (message_t& frame : assembler.feed(bytes).frames)
+                cm.onMessage(std::make_shared<message_t>(std::move(frame)));
+            runUntil(clock, qint64(i + 1) * PaceMs);
+        }
+        cpuMs += processCpuMs() - cpu0;
+
+        state.PauseTiming();
+        const qint64 routed = feed.eventsRouted();
+        state.ResumeTiming();
+        if (routed < paced / 2) {
+            state.SkipWithError("the model did not receive the stream");
+            break;
+        }
+    }
+    state.counters["cpu_ms"] = cpuMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+
+void inFront(benchmark::State& state)
+{
+    watched(state, true);
+}
+void behind(benchmark::State& state)
+{
+    watched(state, false);
+}
+
 // The first run of a program pays for what is loaded once (pictures, style, the first
 // dispatch); it runs first and is not compared.
 void warmUp(benchmark::State& state)
@@ -139,6 +231,8 @@ void animationsOff(benchmark::State& state)
 BENCHMARK(warmUp)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(animationsOn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(animationsOff)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(inFront)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(behind)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void printRatio(const CollectingReporter& reporter)
 {
@@ -149,6 +243,13 @@ void printRatio(const CollectingReporter& reporter)
     std::printf("hidden game window, %zu events then shown: %.1f ms with animations, %.1f ms without (floor): "
                 "%.2fx the floor\n",
         frames().size(), on, off, on / off);
+    const double front = reporter.counter("inFront", "cpu_ms");
+    const double back = reporter.counter("behind", "cpu_ms");
+    if (front > 0 && back > 0) {
+        std::printf("watched table, %d events in %.1f s: %.1f ms CPU in front, %.1f ms behind another page: "
+                    "%.1f%% of the front (aim: at most 5%%)\n",
+            paced, paced * PaceMs / 1000.0, front, back, 100.0 * back / front);
+    }
 }
 
 }
@@ -159,6 +260,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("mj.*.debug=false"));
+    // The bundled art (the table background, the pictures), registered as the client does.
+    registerResourceBundles();
+    setupSearchPaths({});
+    // The lettered pictures (claims, ready, time-out) in English, as the client's language sets them.
+    QDir::setSearchPaths(QStringLiteral("textimages"), { QStringLiteral("resources:/text-images") });
     // The table background, installed as the program installs it.
     GameBackground background;
     const mj::Installation installedBackground(&background);

@@ -1,11 +1,13 @@
-// The table scene on the bundled art, on the GUI thread of an offscreen application. Measured:
-//   steps/R        four tables (TableItems in four 1280x800 views, each showing a recorded hand)
-//                  deal their starting hands, then all four discard a tile at once, six times
-//                  over, every animation 300 ms; the time lines are stepped by hand every 20 ms
-//                  and each step renders what changed in every view (the scene's dirty
-//                  rectangles) at pixel ratio R. The step times give the worst and the 95th
-//                  percentile against one 60 Hz frame;
-//   repaint/R      one whole 1920x1080 table drawn at ratio R;
+// The table scene on the bundled art, in shown views of an offscreen application, on two
+// screens of pixel ratio 1 and 2. Measured:
+//   steps/R        four tables (TableItems in four shown 1280x800 views, each showing a recorded
+//                  hand) deal their starting hands, then all four discard a tile at once, six
+//                  times over, every animation 300 ms; the time lines are stepped by hand every
+//                  20 ms and each step is what a frame of the client costs: the scenes' reports,
+//                  then each window's update request, which paints what changed into the window
+//                  and flushes it. The steps' CPU times on the GUI thread (the machine may be
+//                  shared) give the worst and the 95th percentile against one 60 Hz frame;
+//   repaint/R      one whole 1920x1080 table repainted in its shown view at ratio R;
 //   placeItems/R   one placement of every item of that table.
 // The summary at the end puts each against a 60 Hz frame (16.7 ms). Aim: four tables step in
 // one frame.
@@ -32,13 +34,19 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGraphicsView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimeLine>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,55 +104,64 @@ struct Services {
     }
 };
 
-// One table with its own picture of its view, into which every change is drawn as the scene
-// reports it.
+// The screen of the offscreen platform at a pixel ratio; null when there is none.
+QScreen* screenAt(qreal ratio)
+{
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (qFuzzyCompare(screen->devicePixelRatio(), ratio))
+            return screen;
+    }
+    return nullptr;
+}
+
+// Counts the paints of a view.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// One table in a shown view on the screen of its ratio, updated as the client's window is.
 struct Table {
     QGraphicsView view;
     TableItems items { &view };
     RecordedTable recorded;
-    QImage picture;
-    QList<QRectF> dirty;
+    PaintCounter counter;
 
     Table(const RecordedTable& table, QSize size, qreal ratio)
         : recorded(table)
-        , picture(size * ratio, QImage::Format_ARGB32_Premultiplied)
     {
-        picture.setDevicePixelRatio(ratio);
+        TableItems::setUpView(view);
+        if (QScreen* screen = screenAt(ratio)) {
+            view.setScreen(screen);
+            view.move(screen->geometry().topLeft());
+        }
         view.resize(size);
+        view.viewport()->installEventFilter(&counter);
         items.scene()->setBackgroundBrush(tableColour());
         items.setCompactLayout(false);
         showRecordedTable(items, recorded);
         items.fitView(size);
-        QObject::connect(items.scene(), &QGraphicsScene::changed, items.scene(),
-            [this](const QList<QRectF>& rects) { dirty += rects; });
+        view.show();
     }
 
-    // Draws what changed since the last call; the number of rectangles drawn.
-    int renderDirty()
+    bool onRatio(qreal ratio) const { return qFuzzyCompare(view.devicePixelRatioF(), ratio); }
+
+    // What the window system asks for a frame: what changed is painted and flushed.
+    void update()
     {
-        const QRectF all(QPointF(0, 0), QSizeF(picture.deviceIndependentSize()));
-        QPainter painter(&picture);
-        int n = 0;
-        for (const QRectF& r : std::exchange(dirty, {})) {
-            const QRectF area = r.intersected(all).toAlignedRect();
-            if (area.isEmpty())
-                continue;
-            painter.save();
-            painter.setClipRect(area);
-            items.scene()->render(&painter, area, area);
-            painter.restore();
-            ++n;
-        }
-        return n;
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&view, &request);
     }
 
-    void renderAll()
-    {
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        const QRectF all(QPointF(0, 0), QSizeF(picture.deviceIndependentSize()));
-        items.scene()->render(&painter, all, all);
-    }
+    void repaintAll() { view.viewport()->repaint(); }
 };
 
 // Starts an animation and holds its time line, so the benchmark steps it.
@@ -162,7 +179,15 @@ void step(
         animation->timeLine()->setCurrentTime(t);
     QCoreApplication::processEvents();
     for (auto& table : tables)
-        table->renderDirty();
+        table->update();
+}
+
+// The GUI thread's CPU time: a step's cost without the waits of a shared machine.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double> values, double p)
@@ -178,6 +203,7 @@ void steps(benchmark::State& state, double ratio)
 {
     Services services(ratio);
     std::vector<double> stepMs;
+    int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<std::unique_ptr<Table>> tables;
@@ -187,14 +213,18 @@ void steps(benchmark::State& state, double ratio)
             state.SkipWithError("tile images did not settle");
             break;
         }
+        if (!tables.front()->onRatio(ratio)) {
+            state.SkipWithError("no screen of this pixel ratio");
+            break;
+        }
         for (auto& table : tables) {
             table->items.layout()->placeItems();
-            table->renderAll();
-            table->dirty.clear();
+            QCoreApplication::processEvents();
+            table->repaintAll();
+            table->counter.paints = 0;
         }
         state.ResumeTiming();
 
-        QElapsedTimer clock;
         // The deal: every hidden hand and the own hand empty, the tiles fly from the wall.
         std::vector<std::unique_ptr<GameWindowAnimation>> running;
         for (auto& table : tables) {
@@ -206,9 +236,9 @@ void steps(benchmark::State& state, double ratio)
         }
         const int dealMs = running.front()->timeLine()->duration();
         for (int t = StepMs; t <= dealMs; t += StepMs) {
-            clock.start();
+            const double start = threadCpuMs();
             step(running, t, tables);
-            stepMs.push_back(clock.nsecsElapsed() / 1e6);
+            stepMs.push_back(threadCpuMs() - start);
         }
         for (auto& animation : running)
             animation->finish(false);
@@ -219,7 +249,7 @@ void steps(benchmark::State& state, double ratio)
         }
         QCoreApplication::processEvents();
         for (auto& table : tables)
-            table->renderDirty();
+            table->update();
 
         // Discards: the own hand's first tile and a tile of each hidden hand, all at once.
         for (int round = 0; round < Rounds; ++round) {
@@ -242,9 +272,9 @@ void steps(benchmark::State& state, double ratio)
             for (auto& animation : running)
                 startHeld(*animation);
             for (int t = StepMs; t <= DiscardMs; t += StepMs) {
-                clock.start();
+                const double start = threadCpuMs();
                 step(running, t, tables);
-                stepMs.push_back(clock.nsecsElapsed() / 1e6);
+                stepMs.push_back(threadCpuMs() - start);
             }
             for (auto& animation : running)
                 animation->finish(false);
@@ -252,6 +282,8 @@ void steps(benchmark::State& state, double ratio)
         }
 
         state.PauseTiming();
+        for (auto& table : tables)
+            paints += table->counter.paints;
         tables.clear();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -259,6 +291,8 @@ void steps(benchmark::State& state, double ratio)
     state.counters["steps"] = double(stepMs.size());
     state.counters["worst_ms"] = stepMs.empty() ? 0 : *std::max_element(stepMs.begin(), stepMs.end());
     state.counters["p95_ms"] = percentile(stepMs, 0.95);
+    // Each view paints in most steps; none would mean the steps measured no drawing.
+    state.counters["paints_per_step"] = stepMs.empty() ? 0 : double(paints) / double(stepMs.size());
 }
 
 // One 1920x1080 table, laid out with its sharp images.
@@ -268,6 +302,7 @@ std::unique_ptr<Table> fullHdTable(double ratio)
     if (!waitForTileGraphics())
         return nullptr;
     table->items.layout()->placeItems();
+    QCoreApplication::processEvents();
     return table;
 }
 
@@ -279,10 +314,12 @@ void repaint(benchmark::State& state, double ratio)
         state.SkipWithError("tile images did not settle");
         return;
     }
-    for (auto _ : state) {
-        table->renderAll();
-        benchmark::DoNotOptimize(table->picture.constBits());
+    if (!table->onRatio(ratio)) {
+        state.SkipWithError("no screen of this pixel ratio");
+        return;
     }
+    for (auto _ : state)
+        table->repaintAll();
 }
 
 void placeItems(benchmark::State& state, double ratio)
@@ -322,19 +359,45 @@ void printSummary(const CollectingReporter& reporter)
     for (const double ratio : ratios) {
         const double worst = reporter.counter(label("steps", ratio), "worst_ms");
         const double p95 = reporter.counter(label("steps", ratio), "p95_ms");
-        const double full = reporter.ms(label("repaint", ratio));
-        const double place = reporter.ms(label("placeItems", ratio));
+        const double full = reporter.ms(label("repaint", ratio), true);
+        const double place = reporter.ms(label("placeItems", ratio), true);
         std::printf("%-5.0f %13.2f ms %5.2f frames %13.2f ms %5.2f frames %8.2f ms %5.2f fr %8.2f ms %5.2f fr\n", ratio,
             worst, worst / FrameMs, p95, p95 / FrameMs, full, full / FrameMs, place, place / FrameMs);
     }
+}
+
+// The offscreen platform with a screen at each measured ratio, side by side. The ratio is Qt's
+// scaling of each screen, as on a desktop: the windows' backing stores are that much larger.
+bool useOffscreenScreens(const QString& configPath)
+{
+    QFile file(configPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QJsonArray screens;
+    QStringList factors;
+    int x = 0;
+    for (const double ratio : ratios) {
+        screens.append(QJsonObject { { "name", QStringLiteral("ratio%1").arg(ratio) }, { "x", x }, { "y", 0 },
+            { "width", 3840 }, { "height", 2160 }, { "logicalDpi", 96 }, { "logicalBaseDpi", 96 } });
+        factors << QString::number(ratio);
+        x += 3840;
+    }
+    file.write(QJsonDocument(QJsonObject { { "screens", screens } }).toJson());
+    qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(configPath).toLocal8Bit());
+    qputenv("QT_SCREEN_SCALE_FACTORS", factors.join(u';').toLocal8Bit());
+    return true;
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir configDir;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+        && !useOffscreenScreens(configDir.filePath(QStringLiteral("screens.json")))) {
+        std::fprintf(stderr, "no temporary folder for the screens\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     registerResourceBundles();
     setupSearchPaths({});

@@ -48,11 +48,8 @@ GameWindow::GameWindow(const TableInfo& info, qint32 ownPlayerId, GameWindowCont
     , m_seats(ownPlayerId)
     // A hidden table does not animate: its steps run as they come, so that it is bounded and
     // current whenever it is shown.
-    , m_queue([this] { return readBoolSetting(QStringLiteral("game/animations"), true) && isTableVisible(); },
-          [this] {
-              if (m_view)
-                  m_view->viewport()->update();
-          })
+    // The scene repaints what the steps change: the queue asks for no whole repaint.
+    , m_queue([this] { return readBoolSetting(QStringLiteral("game/animations"), true) && isTableVisible(); }, {})
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("GameForm"));
@@ -61,11 +58,10 @@ GameWindow::GameWindow(const TableInfo& info, qint32 ownPlayerId, GameWindowCont
     m_view = new QGraphicsView(this);
     m_view->setObjectName(QStringLiteral("GameView"));
     m_view->setGeometry(0, 0, DefaultWidth, DefaultHeight);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setCacheMode(QGraphicsView::CacheNone);
-    m_view->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TableItems::setUpView(*m_view);
+    m_paintedUpdateMode = m_view->viewportUpdateMode();
+    // Not painted until shown.
+    m_view->setViewportUpdateMode(QGraphicsView::NoViewportUpdate);
 
     buildScene();
     buildDialogs();
@@ -231,7 +227,50 @@ bool GameWindow::readBoolSetting(const QString& key, bool fallback) const
 
 bool GameWindow::isTableVisible() const
 {
-    return isVisible();
+    // A minimised window stays "visible" to Qt, but nobody sees it.
+    return isVisible() && !window()->isMinimized();
+}
+
+void GameWindow::watchTopLevel()
+{
+    QWidget* top = window();
+    if (top == m_topLevel)
+        return;
+    if (m_topLevel)
+        m_topLevel->removeEventFilter(this);
+    m_topLevel = top;
+    m_topLevel->installEventFilter(this);
+    onTopLevelStateChanged();
+}
+
+void GameWindow::onTopLevelStateChanged()
+{
+    const bool minimised = window()->isMinimized();
+    if (minimised == m_minimised)
+        return;
+    m_minimised = minimised;
+    if (minimised) {
+        // Nothing waits for an animation nobody sees, and nothing is drawn until restored.
+        flushActions();
+        setUpdatesEnabled(false);
+        setScenePainted(false);
+    } else {
+        setScenePainted(isVisible());
+        setUpdatesEnabled(true);
+        flushActions();
+    }
+}
+
+void GameWindow::setScenePainted(bool painted)
+{
+    // A view that is not painted tracks no changes: the scene then skips it at every step, and
+    // the view draws everything once it is painted again.
+    const auto mode = painted ? m_paintedUpdateMode : QGraphicsView::NoViewportUpdate;
+    if (m_view->viewportUpdateMode() == mode)
+        return;
+    m_view->setViewportUpdateMode(mode);
+    if (painted)
+        m_view->viewport()->update();
 }
 
 void GameWindow::playSound(SoundEffect effect)
@@ -379,6 +418,8 @@ void GameWindow::resizeEvent(QResizeEvent* event)
 
 void GameWindow::showEvent(QShowEvent* event)
 {
+    watchTopLevel();
+    setScenePainted(!m_minimised);
     flushActions();
     QWidget::showEvent(event);
     fitScene(m_view->size());
@@ -389,6 +430,7 @@ void GameWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     // What waits for an animation would wait unseen: the table catches up at once.
     flushActions();
+    setScenePainted(false);
 }
 
 void GameWindow::onTileGraphicsChanged()
@@ -409,6 +451,13 @@ void GameWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         m_scene->retranslate();
     QWidget::changeEvent(event);
+}
+
+bool GameWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_topLevel && event->type() == QEvent::WindowStateChange)
+        onTopLevelStateChanged();
+    return TableWindow::eventFilter(watched, event);
 }
 
 bool GameWindow::event(QEvent* event)

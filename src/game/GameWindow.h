@@ -14,6 +14,7 @@
 #include "ui/ModelessMsgBox.h"
 
 #include <QColor>
+#include <QGraphicsView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -31,7 +32,6 @@ class PlayerDirectory;
 class PlayerInactiveWindow;
 class QAction;
 class QGraphicsPixmapItem;
-class QGraphicsView;
 class QSettings;
 class QShortcut;
 class RoundScoreBoard;
@@ -206,6 +206,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -231,6 +232,10 @@ private:
     void fitScene(QSize size);
     void switchLayout(bool compact);
     bool isTableVisible() const;
+    // Follows the state of the window that holds the table (minimised or not).
+    void watchTopLevel();
+    void onTopLevelStateChanged();
+    void setScenePainted(bool painted);
     void onTileGraphicsChanged();
     void onGameScaleChanged();
 
@@ -300,6 +305,11 @@ private:
     bool m_lastTournamentRound = false;
 
     QTimer* m_timeoutTimer = nullptr;
+    // The window holding the table, watched for minimising.
+    QPointer<QWidget> m_topLevel;
+    bool m_minimised = false;
+    // The view's update mode while it is painted.
+    QGraphicsView::ViewportUpdateMode m_paintedUpdateMode = QGraphicsView::MinimalViewportUpdate;
     QAction* m_cubeAction = nullptr;
     bool m_inviteListStale = true;
     int m_playersOnlineRequest = -1;

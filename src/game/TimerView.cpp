@@ -33,7 +33,11 @@ TimerView::TimerView(QWidget* parent, Qt::WindowFlags flags, DisplayType display
     , m_pieType(pieType)
     , m_clock(&GameClock::server())
 {
-    connect(m_timer, &QTimer::timeout, this, [this] { update(); });
+    connect(m_timer, &QTimer::timeout, this, [this] {
+        // A hidden view never paints: the tick itself stops a countdown that is over.
+        stopWhenOver();
+        update();
+    });
 }
 
 TimerView::~TimerView() = default;
@@ -95,6 +99,13 @@ void TimerView::setClock(const GameClock* clock)
     update();
 }
 
+void TimerView::stopWhenOver()
+{
+    // An invalid end lies before any time, so a cleared view stops here too.
+    if (m_timer->isActive() && (!m_end.isValid() || msecsBetween(now(), m_end) < 0))
+        m_timer->stop();
+}
+
 QDateTime TimerView::now() const
 {
     return m_clock->now();
@@ -106,9 +117,7 @@ void TimerView::paintEvent(QPaintEvent*)
     const qint64 left = m_end.isValid() ? std::max<qint64>(0, msecsBetween(current, m_end)) : 0;
     const double fraction = m_total > 0 ? double(left) / double(m_total) : 0.0;
 
-    // An invalid end lies before any time, so a cleared view stops here too.
-    if (m_timer->isActive() && (!m_end.isValid() || msecsBetween(current, m_end) < 0))
-        m_timer->stop();
+    stopWhenOver();
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -59,6 +59,7 @@ protected:
 
 private:
     QDateTime now() const;
+    void stopWhenOver();
 
     QTimer* m_timer;
     qint64 m_total = 0;

@@ -27,6 +27,16 @@ constexpr int TopSeat = 2;
 
 }
 
+void TableItems::setUpView(QGraphicsView& view)
+{
+    view.setFrameShape(QFrame::NoFrame);
+    view.setCacheMode(QGraphicsView::CacheNone);
+    view.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+}
+
 TableItems::TableItems(QGraphicsView* view, QWidget* turnTimer)
     : m_view(view)
     , m_turnTimer(turnTimer)
@@ -170,7 +180,7 @@ void TableItems::setDealtTile(int i, std::unique_ptr<TileAnimation> tile)
 
 bool TableItems::isTableVisible() const
 {
-    return m_view && m_view->isVisible();
+    return m_view && m_view->isVisible() && !m_view->window()->isMinimized();
 }
 
 void TableItems::setTableInfo(const TableInfo& info)

@@ -35,6 +35,10 @@ public:
     explicit TableItems(QGraphicsView* view, QWidget* turnTimer = nullptr);
     ~TableItems() override;
 
+    // How a table's view draws: no frame or scroll bars, smooth pictures, and only the
+    // changed parts of the scene repainted.
+    static void setUpView(QGraphicsView& view);
+
     TableItems(const TableItems&) = delete;
     TableItems& operator=(const TableItems&) = delete;
 

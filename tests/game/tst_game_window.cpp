@@ -27,11 +27,15 @@
 #include "ui/UPushButton.h"
 
 #include <QDialogButtonBox>
+#include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -104,6 +108,10 @@ private slots:
     void joinedLineWaitsForTheName();
     void sidePanelFollowsTheName();
     void hiddenWindowDoesNotAnimate();
+    void unseenTablePausesAndCatchesUp_data();
+    void unseenTablePausesAndCatchesUp();
+    void stepsRepaintOnlyWhatMoves_data();
+    void stepsRepaintOnlyWhatMoves();
     void threeTablesAtOnce();
     void watcherIsOfferedJoinBetweenGames();
     void sceneSetUp_data();
@@ -571,6 +579,212 @@ void TestGameWindow::hiddenWindowDoesNotAnimate()
     QVERIFY(!w.isBusy());
     QCOMPARE(log, (QStringList { "start", "finish" }));
     QCOMPARE(stepRan, 1);
+}
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget)
+        : QObject(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Whether what a window holds of a shown view is what a fresh drawing of the view gives.
+bool showsWhatIsDrawnAfresh(QWidget* viewport)
+{
+    QWidget* top = viewport->window();
+    const QPoint at = viewport->mapTo(top, QPoint(0, 0));
+    const QImage shown = top->screen()
+                             ->grabWindow(top->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return !shown.isNull() && shown == fresh;
+}
+
+// Every item of a window's scene: kind, place, stacking, opacity, size and visibility, sorted.
+QStringList sceneState(const GameWindow& w)
+{
+    QStringList state;
+    for (const QGraphicsItem* item : w.tableView()->scene()->items()) {
+        const QPointF pos = item->scenePos();
+        const QRectF box = item->boundingRect();
+        state << QStringLiteral("%1 at %2,%3 z %4 opacity %5 size %6x%7%8")
+                     .arg(item->type())
+                     .arg(pos.x(), 0, 'f', 1)
+                     .arg(pos.y(), 0, 'f', 1)
+                     .arg(item->zValue())
+                     .arg(item->effectiveOpacity(), 0, 'f', 2)
+                     .arg(box.width(), 0, 'f', 1)
+                     .arg(box.height(), 0, 'f', 1)
+                     .arg(item->isVisible() ? QString() : QStringLiteral(" hidden"));
+    }
+    state.sort();
+    return state;
+}
+
+}
+
+void TestGameWindow::unseenTablePausesAndCatchesUp_data()
+{
+    QTest::addColumn<bool>("minimised");
+    QTest::addRow("page behind another") << false;
+    QTest::addRow("window minimised") << true;
+}
+
+// A table nobody sees animates nothing and draws nothing while its events arrive; shown again,
+// its scene is the one a table seen all along ends with.
+void TestGameWindow::unseenTablePausesAndCatchesUp()
+{
+    QFETCH(bool, minimised);
+    Fixture seen(tableOf(), true);
+    // The pages outlive the unseen window, which leaves them when deleted.
+    QStackedWidget pages;
+    Fixture unseen(tableOf(), true);
+    GameWindow& w = *unseen.window;
+    seen.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(seen.window.get()));
+    if (minimised) {
+        w.showMinimized();
+    } else {
+        pages.addWidget(new QWidget);
+        pages.addWidget(&w);
+        pages.resize(w.size());
+        pages.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pages));
+    }
+    seen.startHand(true, SOUTH);
+    unseen.startHand(true, SOUTH);
+    seen.window->flushActions();
+    QCoreApplication::processEvents();
+    auto* unseenPaints = new PaintCounter(w.tableView()->viewport());
+    auto* seenPaints = new PaintCounter(seen.window->tableView()->viewport());
+
+    // Draws and discards all round, the own ones included.
+    const std::function<void(GameModel&)> events[] = {
+        [](GameModel& m) { m.onHiddenTilesFromWall(11, 1, false); },
+        [](GameModel& m) { m.onTileDiscarded(11, tile(5), false); },
+        [](GameModel& m) { m.onTilesFromWall(mjtest::tiles({ 20 }), false); },
+        [](GameModel& m) { m.onTileDiscarded(Own, tile(20), false); },
+        [](GameModel& m) { m.onHiddenTilesFromWall(12, 1, false); },
+        [](GameModel& m) { m.onTileDiscarded(12, tile(7), false); },
+        [](GameModel& m) { m.onHiddenTilesFromWall(13, 1, false); },
+        [](GameModel& m) { m.onTileDiscarded(13, tile(30), false); },
+    };
+    bool seenWaited = false;
+    for (const auto& event : events) {
+        event(seen.model);
+        event(unseen.model);
+        seenWaited = seenWaited || seen.window->isBusy();
+        QVERIFY(!w.isBusy());
+        QTest::qWait(20);
+    }
+    // The seen table did animate and draw meanwhile.
+    QVERIFY(seenWaited);
+    QTRY_VERIFY(seenPaints->paints > 0);
+    QCOMPARE(unseenPaints->paints, 0);
+
+    if (minimised)
+        w.showNormal();
+    else
+        pages.setCurrentIndex(1);
+    QVERIFY(!w.isBusy());
+    seen.window->flushActions();
+    QCOMPARE(w.tableView()->size(), seen.window->tableView()->size());
+    // Finished animations leave with their deferred deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(sceneState(w), sceneState(*seen.window));
+    QTRY_VERIFY(unseenPaints->paints > 0);
+    // Shown, it animates again and leaves nothing stale on screen.
+    seen.model.onHiddenTilesFromWall(12, 1, false);
+    unseen.model.onHiddenTilesFromWall(12, 1, false);
+    QVERIFY(w.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 10000);
+    QTest::qWait(50);
+    QVERIFY(showsWhatIsDrawnAfresh(w.tableView()->viewport()));
+}
+
+namespace {
+
+// The largest region a widget was asked to paint, as a share of the widget's area.
+class PaintedShare final : public QObject {
+public:
+    explicit PaintedShare(QWidget* widget)
+        : QObject(widget)
+        , m_widget(widget)
+    {
+        widget->installEventFilter(this);
+    }
+    double largest = 0;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            qint64 area = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                area += qint64(r.width()) * r.height();
+            const double whole = double(m_widget->width()) * m_widget->height();
+            largest = std::max(largest, double(area) / whole);
+            ++paints;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+}
+
+void TestGameWindow::stepsRepaintOnlyWhatMoves_data()
+{
+    QTest::addColumn<std::function<void(GameModel&)>>("event");
+    QTest::addRow("another's draw") << std::function<void(GameModel&)>(
+        [](GameModel& m) { m.onHiddenTilesFromWall(11, 1, false); });
+    QTest::addRow("another's discard") << std::function<void(GameModel&)>(
+        [](GameModel& m) { m.onTileDiscarded(11, tile(5), false); });
+    QTest::addRow("own draw") << std::function<void(GameModel&)>(
+        [](GameModel& m) { m.onTilesFromWall(mjtest::tiles({ 20 }), false); });
+}
+
+// An animated step repaints the part of the table it changes, never the whole view, and what
+// the window then holds is what a fresh drawing of the table gives.
+void TestGameWindow::stepsRepaintOnlyWhatMoves()
+{
+    QFETCH(std::function<void(GameModel&)>, event);
+    Fixture f(tableOf(), true);
+    GameWindow& w = *f.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    f.startHand(true, SOUTH);
+    w.flushActions();
+    QTest::qWait(50);
+    QWidget* viewport = w.tableView()->viewport();
+    auto* share = new PaintedShare(viewport);
+
+    event(f.model);
+    QVERIFY(w.isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 10000);
+    QTest::qWait(50);
+    QVERIFY(share->paints > 0);
+    QVERIFY2(share->largest < 0.5, qPrintable(QString::number(share->largest)));
+
+    QVERIFY(showsWhatIsDrawnAfresh(viewport));
 }
 
 namespace {

@@ -99,6 +99,7 @@ private slots:
     void countsFromNowWithoutStart_data();
     void countsFromNowWithoutStart();
     void timerStopsAtFirstPaintAfterEnd();
+    void hiddenTimerStopsAfterEnd();
     void styleSheetSetsLookByName();
     void pictures();
 };
@@ -337,6 +338,22 @@ void TestTimerView::countsFromNowWithoutStart()
     image = render(view);
     QVERIFY(isColour(image, { 4, 15 }, blue));
     QCOMPARE(qAlpha(image.pixel(25, 15)), 0);
+}
+
+// A hidden view (a table behind another page) never paints; its ticks still end with the span.
+void TestTimerView::hiddenTimerStopsAfterEnd()
+{
+    TestClock clock;
+    TimerView view;
+    view.setClock(&clock);
+    view.resize(20, 20);
+    view.setTimeSpan(TimeSpan(clock.now(), clock.in(2000)));
+    QTimer* timer = repaintTimer(view);
+    QVERIFY(timer->isActive());
+    QTest::qWait(3 * timer->interval());
+    QVERIFY(timer->isActive());
+    clock.advance(2001);
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
 }
 
 void TestTimerView::timerStopsAtFirstPaintAfterEnd()
