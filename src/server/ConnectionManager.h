@@ -133,6 +133,8 @@ public slots:
     void logout();
 
     void onMessage(std::shared_ptr<message_t> message);
+    // The same for a frame held by value: no allocation on the way to its handler.
+    void onFrame(message_t frame);
     void error(QAbstractSocket::SocketError socketError);
     void stateChanged(QAbstractSocket::SocketState state);
     void onDisconnected();
@@ -356,7 +358,8 @@ private:
     void onPlainConnected();
 
     std::unique_ptr<Private> d;
-    std::deque<std::shared_ptr<message_t>> m_incoming;
+    // Frames that came while one was being handled (a handler running a modal dialog).
+    std::deque<message_t> m_incoming;
     Connection* m_connection; // child
     ConnectionDeadlines* m_deadlines; // child
     GameService* m_game; // child
