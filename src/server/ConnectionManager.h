@@ -44,7 +44,7 @@ class ServerServices;
 // Each area has a service object of its own (server/ConnectionServices.h): game(), lobby(),
 // tournaments() and services() send that area's requests and announce its answers. The
 // area signals and request slots kept here forward to and from them; the table event
-// stream is game().tableEvent alone.
+// stream is game()'s alone (its sinks, then its tableEvent signal).
 //
 // Receivers of its signals connect directly: a handler runs inside the dispatch of a
 // message, and a server_error a receiver raises ends that dispatch and is reported on
