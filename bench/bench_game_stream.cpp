@@ -143,8 +143,9 @@ void throughModel(benchmark::State& state)
         state.ResumeTiming();
         mj::FrameAssembler assembler;
         for (std::size_t at = 0; at < s.bytes.size(); at += readSize) {
+            // As the connection hands each frame over: moved, not copied.
             for (message_t& frame : assembler.feed(chunk(s.bytes, at)).frames)
-                cm.onMessage(std::make_shared<message_t>(std::move(frame)));
+                cm.onFrame(std::move(frame));
         }
         if (feed.eventsRouted() - before < s.frames / 2)
             state.SkipWithError("the model did not receive the stream");

@@ -76,23 +76,43 @@ enum enum_t : int {
 };
 }
 
-// The time window of an action.
+// The time window of an action. Kept as milliseconds since the epoch, as the server sends
+// them: most spans are never shown, and a QDateTime costs more to make than to keep.
 class TimeSpan {
 public:
     TimeSpan() = default;
     TimeSpan(const QDateTime& start, const QDateTime& end)
-        : m_start(start)
-        , m_end(end)
+        : m_start(millis(start))
+        , m_end(millis(end))
     {
     }
-    QDateTime start() const { return m_start; }
-    QDateTime end() const { return m_end; }
+    static TimeSpan fromMSecsSinceEpoch(qint64 start, qint64 end)
+    {
+        TimeSpan span;
+        span.m_start = start;
+        span.m_end = end;
+        return span;
+    }
+    // In UTC; invalid for an end a default span leaves open.
+    QDateTime start() const { return time(m_start); }
+    QDateTime end() const { return time(m_end); }
 
     friend bool operator==(const TimeSpan&, const TimeSpan&) = default;
 
 private:
-    QDateTime m_start;
-    QDateTime m_end;
+    static std::optional<qint64> millis(const QDateTime& time)
+    {
+        if (!time.isValid())
+            return std::nullopt;
+        return time.toMSecsSinceEpoch();
+    }
+    static QDateTime time(std::optional<qint64> millis)
+    {
+        return millis ? QDateTime::fromMSecsSinceEpoch(*millis, Qt::UTC) : QDateTime();
+    }
+
+    std::optional<qint64> m_start;
+    std::optional<qint64> m_end;
 };
 
 struct round_score {

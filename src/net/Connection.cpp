@@ -52,20 +52,20 @@ void Connection::receive()
                 mj::FrameAssembler::Result result = m_assembler.feed(bytes);
                 for (message_t& frame : result.frames) {
                     m_received += frame.size() + 4;
-                    m_pending.push_back({ std::make_shared<message_t>(std::move(frame)), {} });
+                    m_pending.push_back({ std::move(frame), std::nullopt });
                 }
                 if (result.failed()) {
                     m_broken = true;
-                    m_pending.push_back({ nullptr, result.error });
+                    m_pending.push_back({ {}, result.error });
                 }
             }
             // Once the stream is reported broken, what follows is dropped.
         } catch (const std::exception& e) {
             m_broken = true;
-            m_pending.push_back({ nullptr, QString::fromStdString(e.what()) });
+            m_pending.push_back({ {}, QString::fromStdString(e.what()) });
         } catch (...) {
             m_broken = true;
-            m_pending.push_back({ nullptr, QStringLiteral("unknown exception") });
+            m_pending.push_back({ {}, QStringLiteral("unknown exception") });
         }
         deliver();
     } while (bytesAvailable() > 0);
@@ -74,16 +74,19 @@ void Connection::receive()
 void Connection::deliver()
 {
     m_delivering = true;
-    while (!m_pending.empty()) {
-        Pending next = std::move(m_pending.front());
-        m_pending.pop_front();
-        if (next.message) {
-            emit messageReceived(std::move(next.message));
+    while (m_nextPending < m_pending.size()) {
+        // Moved out: a receiver may come back to receive() (which returns at once) or close
+        // the socket meanwhile.
+        Pending next = std::move(m_pending[m_nextPending++]);
+        if (!next.error) {
+            emit messageReceived(next.message);
         } else {
-            m_pending.clear();
-            emit exceptionCaught(next.error.toStdString());
+            m_nextPending = m_pending.size();
+            emit exceptionCaught(next.error->toStdString());
         }
     }
+    m_pending.clear();
+    m_nextPending = 0;
     m_delivering = false;
 }
 

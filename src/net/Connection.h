@@ -7,9 +7,9 @@
 #include <QSslCertificate>
 #include <QSslSocket>
 
-#include <deque>
-#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The game-server socket: cuts the incoming stream into messages and writes finished
 // frames. Knows nothing of the protocol beyond the frame length.
@@ -33,8 +33,9 @@ public:
     std::size_t pendingFrameBytes() const { return m_assembler.pendingBytes(); }
 
 signals:
-    // One received message: class id and fields. Emitted in arrival order, one at a time.
-    void messageReceived(std::shared_ptr<message_t> message);
+    // One received message: class id and fields. Emitted in arrival order, one at a time;
+    // a receiver may take the bytes (move them out), which no later receiver then sees.
+    void messageReceived(message_t& message);
     // A failure of the stream or of a write; nothing more is delivered from this stream.
     void exceptionCaught(std::string text);
 
@@ -43,15 +44,18 @@ private slots:
 
 private:
     struct Pending {
-        std::shared_ptr<message_t> message;
-        QString error;
+        message_t message;
+        // Set for a failure, which ends the stream.
+        std::optional<QString> error;
     };
 
     void onStateChanged(QAbstractSocket::SocketState state);
     void deliver();
 
     mj::FrameAssembler m_assembler;
-    std::deque<Pending> m_pending;
+    // Kept with its room between reads: no allocation per frame on the way out.
+    std::vector<Pending> m_pending;
+    std::size_t m_nextPending = 0;
     bool m_delivering = false;
     bool m_broken = false;
     quint64 m_received = 0;

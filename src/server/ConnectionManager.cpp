@@ -32,7 +32,8 @@ ConnectionManager::ConnectionManager(bool useSsl, QObject* parent)
     // For queued receivers and spies of the table event stream.
     qRegisterMetaType<TableEvent>();
     forwardAreaSignals();
-    connect(m_connection, &Connection::messageReceived, this, &ConnectionManager::onMessage);
+    // The frame is taken, not copied.
+    connect(m_connection, &Connection::messageReceived, this, [this](message_t& frame) { onFrame(std::move(frame)); });
     connect(m_connection, &QAbstractSocket::stateChanged, this, &ConnectionManager::stateChanged);
     // The socket knows its peer's address and port only once it reports the connection.
     connect(m_connection, &QAbstractSocket::connected, this, [this] {
@@ -378,21 +379,31 @@ void ConnectionManager::failDispatch(const std::string& text)
 // that report as "Error" and ends the program with status 1.
 void ConnectionManager::onMessage(std::shared_ptr<message_t> message)
 {
-    if (m_failed || m_loggedOut || !message)
+    if (message)
+        onFrame(std::move(*message));
+}
+
+void ConnectionManager::onFrame(message_t frame)
+{
+    if (m_failed || m_loggedOut)
         return;
-    m_incoming.push_back(std::move(message));
     // A handler further up the stack (one running a modal dialog) is draining the queue.
-    if (m_dispatching)
+    if (m_dispatching) {
+        m_incoming.push_back(std::move(frame));
         return;
+    }
     m_dispatching = true;
     // Nothing thrown by a handler may leave this function: it runs inside the socket's
     // signal emission.
     try {
+        {
+            // The common case, a frame with none waiting, passes no queue.
+            message_reader reader(std::move(frame));
+            d->dispatch(reader);
+        }
         while (!m_incoming.empty() && !m_failed && !m_loggedOut) {
-            std::shared_ptr<message_t> next = std::move(m_incoming.front());
+            message_reader reader(std::move(m_incoming.front()));
             m_incoming.pop_front();
-            message_reader reader(std::move(*next));
-            next.reset();
             d->dispatch(reader);
         }
         m_dispatching = false;

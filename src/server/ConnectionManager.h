@@ -44,7 +44,7 @@ class ServerServices;
 // Each area has a service object of its own (server/ConnectionServices.h): game(), lobby(),
 // tournaments() and services() send that area's requests and announce its answers. The
 // area signals and request slots kept here forward to and from them; the table event
-// stream is game().tableEvent alone.
+// stream is game()'s alone (its sinks, then its tableEvent signal).
 //
 // Receivers of its signals connect directly: a handler runs inside the dispatch of a
 // message, and a server_error a receiver raises ends that dispatch and is reported on
@@ -133,6 +133,8 @@ public slots:
     void logout();
 
     void onMessage(std::shared_ptr<message_t> message);
+    // The same for a frame held by value: no allocation on the way to its handler.
+    void onFrame(message_t frame);
     void error(QAbstractSocket::SocketError socketError);
     void stateChanged(QAbstractSocket::SocketState state);
     void onDisconnected();
@@ -356,7 +358,8 @@ private:
     void onPlainConnected();
 
     std::unique_ptr<Private> d;
-    std::deque<std::shared_ptr<message_t>> m_incoming;
+    // Frames that came while one was being handled (a handler running a modal dialog).
+    std::deque<message_t> m_incoming;
     Connection* m_connection; // child
     ConnectionDeadlines* m_deadlines; // child
     GameService* m_game; // child

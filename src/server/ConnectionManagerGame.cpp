@@ -369,7 +369,7 @@ void ConnectionManager::disconnectNotify(const QMetaMethod& signal)
 
 void ConnectionManager::Private::publish(qint32 tableId, TableEvent event)
 {
-    emit q.m_game->tableEvent(tableId, event);
+    q.m_game->publish(tableId, event);
     emitTyped(tableId, event);
 }
 

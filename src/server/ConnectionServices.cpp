@@ -7,7 +7,10 @@
 #include "server/ConnectionManagerPrivate.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QMetaObject>
+
+#include <algorithm>
 
 ConnectionService::ConnectionService(ConnectionManager& connection)
     : QObject(&connection)
@@ -18,6 +21,65 @@ ConnectionService::ConnectionService(ConnectionManager& connection)
 GameService::GameService(ConnectionManager& connection)
     : ConnectionService(connection)
 {
+}
+
+void GameService::addTableEventSink(TableEventSink* sink)
+{
+    if (sink && std::find(m_sinks.begin(), m_sinks.end(), sink) == m_sinks.end())
+        m_sinks.push_back(sink);
+}
+
+void GameService::removeTableEventSink(TableEventSink* sink)
+{
+    const auto at = std::find(m_sinks.begin(), m_sinks.end(), sink);
+    if (at == m_sinks.end())
+        return;
+    if (m_publishing > 0) {
+        *at = nullptr;
+        m_sinksRemoved = true;
+    } else {
+        m_sinks.erase(at);
+    }
+}
+
+void GameService::publish(qint32 tableId, const TableEvent& event)
+{
+    struct Publishing {
+        GameService& service;
+        explicit Publishing(GameService& s)
+            : service(s)
+        {
+            ++service.m_publishing;
+        }
+        ~Publishing()
+        {
+            if (--service.m_publishing == 0 && service.m_sinksRemoved) {
+                service.m_sinksRemoved = false;
+                std::erase(service.m_sinks, nullptr);
+            }
+        }
+    } publishing(*this);
+    // By index: a sink may add another meanwhile; it takes the events after this one.
+    const std::size_t count = m_sinks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (TableEventSink* sink = m_sinks[i])
+            sink->takeTableEvent(tableId, event);
+    }
+    if (m_tableEventReceivers > 0)
+        emit tableEvent(tableId, event);
+}
+
+void GameService::connectNotify(const QMetaMethod& signal)
+{
+    if (signal == QMetaMethod::fromSignal(&GameService::tableEvent))
+        ++m_tableEventReceivers;
+}
+
+void GameService::disconnectNotify(const QMetaMethod& signal)
+{
+    // A wildcard disconnect names no signal: the count stays, on the safe side.
+    if (signal == QMetaMethod::fromSignal(&GameService::tableEvent) && m_tableEventReceivers > 0)
+        --m_tableEventReceivers;
 }
 
 LobbyService::LobbyService(ConnectionManager& connection)

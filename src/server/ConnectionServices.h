@@ -31,12 +31,30 @@ protected:
     ConnectionManager& m_connection;
 };
 
+// Takes every game event of a connection, called where the event is decoded: one call per
+// frame, so no signal on the way.
+class TableEventSink {
+public:
+    virtual void takeTableEvent(qint32 tableId, const TableEvent& event) = 0;
+
+protected:
+    ~TableEventSink() = default;
+};
+
 // The game at the tables: the stream of table events and the requests a player sends
 // inside a table envelope.
 class GameService : public ConnectionService {
     Q_OBJECT
 public:
     explicit GameService(ConnectionManager& connection);
+
+    // The sinks take the events in the order they were added, before tableEvent. A sink is
+    // removed before it goes; adding or removing one while an event is out is safe.
+    void addTableEventSink(TableEventSink* sink);
+    void removeTableEventSink(TableEventSink* sink);
+    // One decoded event out: to the sinks, then on tableEvent where it is connected. A sink's
+    // failure (a server_error about the server's data) leaves through here to the dispatch.
+    void publish(qint32 tableId, const TableEvent& event);
 
     // Game actions at a table, sent for (table, player).
     void discard_tile(qint32 tableId, qint32 playerId, tile t);
@@ -53,9 +71,21 @@ public:
     void reactivate_table(qint32 tableId);
 
 signals:
-    // Every game event of a table, decoded once: the stream a table's router takes to its
-    // model. The manager's typed signals of the same event follow it.
+    // Every game event of a table, decoded once, after the sinks took it (a table's router is
+    // one). The manager's typed signals of the same event follow it.
     void tableEvent(qint32 tableId, const TableEvent& event);
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
+    void disconnectNotify(const QMetaMethod& signal) override;
+
+private:
+    std::vector<TableEventSink*> m_sinks;
+    // Publications under way: sinks removed meanwhile are nulled, and erased after.
+    int m_publishing = 0;
+    bool m_sinksRemoved = false;
+    // Receivers of tableEvent; asking Qt for every event costs more than the emission.
+    int m_tableEventReceivers = 0;
 };
 
 // Lobby tables: snapshots, updates and removals of the subscribed lobby paths, the

@@ -326,7 +326,8 @@ QDateTime toTime(std::int64_t millis)
 
 TimeSpan toTimeSpan(std::int64_t start, std::int64_t end)
 {
-    return TimeSpan(toTime(start), toTime(end));
+    // Made into times (toTime) only where they are shown.
+    return TimeSpan::fromMSecsSinceEpoch(start, end);
 }
 
 QString fromServerText(const std::string& bytes)

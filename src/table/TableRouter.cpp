@@ -12,18 +12,23 @@
 TableRouter::TableRouter(ConnectionManager& connection, Lookup tables, QObject* parent)
     : QObject(parent)
     , m_connection(connection)
+    , m_game(&connection.game())
     , m_tables(std::move(tables))
     , m_closedTableWarnings(lcTable)
 {
     ConnectionManager* cm = &connection;
-    connect(&cm->game(), &GameService::tableEvent, this, &TableRouter::onTableEvent);
+    m_game->addTableEventSink(this);
     connect(cm, &ConnectionManager::playerJoined, this, &TableRouter::onPlayerJoined);
     connect(cm, &ConnectionManager::playerLeft, this, &TableRouter::onPlayerLeft);
     connect(cm, &ConnectionManager::tableInfoUpdate, this, &TableRouter::onTableInfo);
     connect(&cm->lobby(), &LobbyService::tableUpdated, this, &TableRouter::onTableInfoUpdate);
 }
 
-TableRouter::~TableRouter() = default;
+TableRouter::~TableRouter()
+{
+    if (m_game)
+        m_game->removeTableEventSink(this);
+}
 
 GameModel* TableRouter::find(qint32 tableId)
 {
@@ -71,7 +76,7 @@ void TableRouter::emitActiveFromModel(qint32 tableId, const GameModel& model)
 
 // --- the hand's events, to the model -------------------------------------------------
 
-void TableRouter::onTableEvent(qint32 tableId, const TableEvent& event)
+void TableRouter::takeTableEvent(qint32 tableId, const TableEvent& event)
 {
     GameModel* model = open(tableId, tableEventName(event));
     if (!model)

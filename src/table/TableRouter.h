@@ -12,10 +12,12 @@
 #include "domain/ServerTypes.h"
 #include "domain/TableInfo.h"
 #include "domain/Tile.h"
+#include "server/ConnectionServices.h"
 #include "server/TableEvent.h"
 #include "table/WarningLimiter.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -23,7 +25,7 @@
 class ConnectionManager;
 class GameModel;
 
-class TableRouter : public QObject {
+class TableRouter : public QObject, private TableEventSink {
     Q_OBJECT
 
 public:
@@ -60,13 +62,16 @@ private:
     GameModel* open(qint32 tableId, const char* event);
     void emitActiveFromModel(qint32 tableId, const GameModel& model);
 
-    void onTableEvent(qint32 tableId, const TableEvent& event);
+    // The game service calls it for every event, once per frame.
+    void takeTableEvent(qint32 tableId, const TableEvent& event) override;
     void onPlayerJoined(qint32 tableId, const PlayerData& player);
     void onPlayerLeft(qint32 tableId, qint32 playerId);
     void onTableInfo(const TableInfo& info);
     void onTableInfoUpdate(qint32 tableId, int seated, const TableInfoUpdates& updates);
 
     ConnectionManager& m_connection;
+    // Gone with the connection, which may go first.
+    QPointer<GameService> m_game;
     Lookup m_tables;
     WarningLimiter m_closedTableWarnings;
     qint64 m_routed = 0;

@@ -156,14 +156,14 @@ struct Fixture {
     void joinAndOffer(qint32 id = tableId)
     {
         emit cm.joinSuccessful(id);
-        emit cm.game().tableEvent(id,
+        cm.game().publish(id,
             table_event::GameData {
                 -1, server_game_state::enum_t(0), { player(1001, true), player(1002) }, TableState {}, WallState {} });
     }
     void watch(qint32 id = tableId)
     {
         emit cm.watchSuccessful(id);
-        emit cm.game().tableEvent(id,
+        cm.game().publish(id,
             table_event::GameData {
                 -1, server_game_state::enum_t(0), { player(1001, true), player(1002) }, TableState {}, WallState {} });
     }
@@ -240,7 +240,7 @@ void TestGameController::riichiHandFromSignals()
 
     // Seat offer: the snapshot before the first hand, two others there, one of them ready.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    emit f.cm.game().tableEvent(tableId,
+    f.cm.game().publish(tableId,
         table_event::GameData {
             -1, server_game_state::enum_t(0), { player(1001, true), player(1002) }, TableState {}, WallState {} });
     QCOMPARE(f.model()->playerState(), GameModel::SEAT_OFFERED);
@@ -256,30 +256,30 @@ void TestGameController::riichiHandFromSignals()
 
     // Ready: the window answers the offer; the server confirms and the others follow.
     qsizetype mark = f.window()->names.size();
-    emit f.cm.game().tableEvent(tableId, table_event::AreYouReady { someSeconds() });
+    f.cm.game().publish(tableId, table_event::AreYouReady { someSeconds() });
     QCOMPARE(f.window()->calls.mid(mark), QStringList { QStringLiteral("onAreYouReady(true)") });
     emit f.window()->ready(tableId);
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.ready(tableId, me); });
     emit f.cm.playerJoined(tableId, player(1003));
     for (qint32 id : { me, 1002, 1003 })
-        emit f.cm.game().tableEvent(tableId, table_event::PlayerIsReady { id });
+        f.cm.game().publish(tableId, table_event::PlayerIsReady { id });
     QCOMPARE(f.model()->playerState(), GameModel::WAITING);
     QVERIFY(f.model()->isOwnPlayerSeated());
 
     // Deal: the own thirteen tiles, thirteen hidden ones for each other player, the own draw.
     Seating seating;
     seating.playerIds = { me, 1001, 1002, 1003 };
-    emit f.cm.game().tableEvent(tableId,
+    f.cm.game().publish(tableId,
         table_event::StartHand {
             1, seating, {}, true, TableState { me, EAST, 0, -1, 0, 0 }, WallState { 4, tiles({ 21 }), 0, 0, 0 } });
     QCOMPARE(f.model()->playerState(), GameModel::PLAYING);
     QCOMPARE(f.model()->gameState(), int(GameModel::HandInPlay));
     QCOMPARE(f.model()->liveTiles(), 122);
-    emit f.cm.game().tableEvent(
+    f.cm.game().publish(
         tableId, table_event::TilesFromWall { tiles({ 9, 10, 11, 12, 13, 14, 18, 19, 20, 31, 31, 0, 27 }), false });
     for (qint32 id : { 1001, 1002, 1003 })
-        emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { id, 13, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 1 }), false });
+        f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { id, 13, false });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 1 }), false });
     QCOMPARE(f.model()->ownPlayer()->tiles().size(), std::size_t(14));
     QCOMPARE(f.model()->findPlayer(1002)->tileCount(), 13);
     QCOMPARE(f.model()->liveTiles(), 122 - 53);
@@ -287,21 +287,21 @@ void TestGameController::riichiHandFromSignals()
     // Discard.
     emit f.window()->discardTile(tableId, me, tile(27));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(27)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(27) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(27) });
     QCOMPARE(f.model()->ownPlayer()->tiles(), tiles({ 0, 1, 9, 10, 11, 12, 13, 14, 18, 19, 20, 31, 31 }));
     QCOMPARE(f.model()->ownPlayer()->discards(), tiles({ 27 }));
 
     // Pong of the next player's white dragon, then a discard.
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(31) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(31) });
     mark = f.window()->names.size();
-    emit f.cm.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(31)) });
+    f.cm.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(31)) });
     QCOMPARE(f.window()->calls.mid(mark), QStringList { QStringLiteral("showMeldSuggestion(1, 1001, 31, true)") });
     emit f.window()->callPong(tableId, me, tile(31));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_pong(tableId, me, tile(31)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileClaimed { me });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldDeclared { me, meld_tuple { PONG, 0, tile(31), -1, -1 } });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldClaimed { me, PONG, tile(31) });
+    f.cm.game().publish(tableId, table_event::TileClaimed { me });
+    f.cm.game().publish(tableId, table_event::MeldDeclared { me, meld_tuple { PONG, 0, tile(31), -1, -1 } });
+    f.cm.game().publish(tableId, table_event::MeldClaimed { me, PONG, tile(31) });
     QCOMPARE(f.window()->names.mid(mark + 1),
         (QStringList {
             QStringLiteral("onTileClaimed"), QStringLiteral("onMeldDeclared"), QStringLiteral("showMeldClaim") }));
@@ -311,26 +311,24 @@ void TestGameController::riichiHandFromSignals()
     QCOMPARE(f.model()->findPlayer(1001)->discards(), tile_vector {});
     QCOMPARE(f.model()->ownPlayer()->tiles(), tiles({ 0, 1, 9, 10, 11, 12, 13, 14, 18, 19, 20 }));
     emit f.window()->discardTile(tableId, me, tile(0));
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(0) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(0) });
     for (qint32 id : { 1002, 1003 }) {
-        emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { id, 1, false });
-        emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { id, tile(std::int8_t(id - 997)) });
+        f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { id, 1, false });
+        f.cm.game().publish(tableId, table_event::TileDiscarded { id, tile(std::int8_t(id - 997)) });
     }
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(0)); });
 
     // The fourth white dragon: pong to kong, a kan dora and the replacement from the dead wall.
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 31 }), false });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 31 }), false });
     mark = f.window()->names.size();
-    emit f.cm.game().tableEvent(
-        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offer(PONG_TO_KONG, tile(31)) });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offer(PONG_TO_KONG, tile(31)) });
     QCOMPARE(f.window()->calls.mid(mark), QStringList { QStringLiteral("showConcealedMeldSuggestion(1)") });
     emit f.window()->callPongToKong(tableId, me, tile(31));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_pong_to_kong(tableId, me, tile(31)); });
     const int liveBefore = f.model()->liveTiles();
-    emit f.cm.game().tableEvent(
-        tableId, table_event::MeldDeclared { me, meld_tuple { PONG_TO_KONG, 0, tile(31), -1, -1 } });
-    emit f.cm.game().tableEvent(tableId, table_event::KanDora { tile(22) });
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 15 }), true });
+    f.cm.game().publish(tableId, table_event::MeldDeclared { me, meld_tuple { PONG_TO_KONG, 0, tile(31), -1, -1 } });
+    f.cm.game().publish(tableId, table_event::KanDora { tile(22) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 15 }), true });
     QCOMPARE(f.model()->ownPlayer()->melds().size(), std::size_t(1));
     QCOMPARE(f.model()->ownPlayer()->melds()[0].type, KONG);
     QCOMPARE(f.model()->doraTiles(), tiles({ 21, 22 }));
@@ -340,23 +338,23 @@ void TestGameController::riichiHandFromSignals()
     QCOMPARE(f.model()->ownPlayer()->tiles(), tiles({ 1, 9, 10, 11, 12, 13, 14, 15, 18, 19, 20 }));
     QVERIFY(f.window()->calls.contains(QStringLiteral("onKanDora(22)")));
     emit f.window()->discardTile(tableId, me, tile(1));
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(1) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(1) });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(1)); });
 
     // Riichi of the player opposite; his riichi tile wins the hand.
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(3) });
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1002, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::RiichiDeclared { 1002, tile(15), 24000 });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(3) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1002, 1, false });
+    f.cm.game().publish(tableId, table_event::RiichiDeclared { 1002, tile(15), 24000 });
     QCOMPARE(f.model()->findPlayer(1002)->score(), 24000);
     QCOMPARE(f.model()->findPlayer(1002)->riichiDiscardIndex(), 1);
     QCOMPARE(f.model()->riichiSticks(), 1);
     QCOMPARE(f.window()->calls.last(), QStringLiteral("onTileDiscarded(1002, 15, true)"));
-    emit f.cm.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offer(MAHJONG, tile(15)) });
+    f.cm.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offer(MAHJONG, tile(15)) });
     QCOMPARE(f.window()->calls.last(), QStringLiteral("showMeldSuggestion(1, 1002, 15, true)"));
     emit f.window()->callMahjong(tableId, me);
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_mahjong(tableId, me); });
-    emit f.cm.game().tableEvent(tableId, table_event::MahjongDeclared { me });
+    f.cm.game().publish(tableId, table_event::MahjongDeclared { me });
     QCOMPARE(f.window()->calls.last(), QStringLiteral("showMahjongClaim(1000, 2)"));
 
     // Hand end: the own win counted, the scores taken.
@@ -365,7 +363,7 @@ void TestGameController::riichiHandFromSignals()
     end.endType = 1;
     end.scores[me] = HandScore { me, QStringLiteral("Me"), 2, {}, {}, {}, {}, 0, 0, 0, 8000, 0, 33000, 0, {} };
     end.scores[1002] = HandScore { 1002, QStringLiteral("p1002"), 0, {}, {}, {}, {}, 0, 0, 0, 0, 0, 16000, 0, {} };
-    emit f.cm.game().tableEvent(tableId, table_event::HandEnd { end });
+    f.cm.game().publish(tableId, table_event::HandEnd { end });
     QCOMPARE(f.model()->playerState(), GameModel::SCORING);
     QCOMPARE(f.model()->gameState(), int(GameModel::HandEnded));
     QCOMPARE(f.model()->ownPlayer()->score(), 33000);
@@ -686,18 +684,18 @@ void TestGameController::eventsForClosedTablesAreDropped()
     QSignalSpy created(f.gc.get(), &GameController::gameModelCreated);
     WarningCatcher warnings;
 
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(3) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(3) });
     QCOMPARE(warnings.count(QStringLiteral("which is not open")), 1);
     QVERIFY(warnings.warnings.first().contains(QStringLiteral("table 7")));
-    emit f.cm.game().tableEvent(tableId,
+    f.cm.game().publish(tableId,
         table_event::GameData { 1, server_game_state::enum_t(4), { player(1001) }, TableState {}, WallState {} });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(3)) });
+    f.cm.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(3)) });
     emit f.cm.kickPlayer(tableId, kick_reason::enum_t(1));
-    emit f.cm.game().tableEvent(99, table_event::HandEnd { EndHand {} });
-    emit f.cm.game().tableEvent(99, table_event::Active { false });
+    f.cm.game().publish(99, table_event::HandEnd { EndHand {} });
+    f.cm.game().publish(99, table_event::Active { false });
     QCOMPARE(warnings.count(QStringLiteral("which is not open")), 6);
     for (int i = 0; i < 100; ++i)
-        emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(3) });
+        f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(3) });
     const int logged = warnings.count(QStringLiteral("which is not open"));
     QVERIFY2(logged > 6 && logged < 50, qPrintable(QString::number(logged)));
 
@@ -843,16 +841,16 @@ void TestGameController::newViewGetsTheOwnHandAgain()
     START(f);
     openTable(f, 0, seated);
     if (seated) {
-        emit f.cm.game().tableEvent(tableId, table_event::AreYouReady { someSeconds() });
-        emit f.cm.game().tableEvent(tableId, table_event::PlayerIsReady { me });
+        f.cm.game().publish(tableId, table_event::AreYouReady { someSeconds() });
+        f.cm.game().publish(tableId, table_event::PlayerIsReady { me });
     }
     Seating seating;
     seating.playerIds = { me, 1001, 1002, -1 };
-    emit f.cm.game().tableEvent(tableId, table_event::StartHand { 1, seating, {}, true, TableState {}, WallState {} });
+    f.cm.game().publish(tableId, table_event::StartHand { 1, seating, {}, true, TableState {}, WallState {} });
     if (seated) {
-        emit f.cm.game().tableEvent(
+        f.cm.game().publish(
             tableId, table_event::TilesFromWall { tiles({ 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13 }), false });
-        emit f.cm.game().tableEvent(tableId, table_event::Active { false });
+        f.cm.game().publish(tableId, table_event::Active { false });
     }
     QPointer<FakeTableWindow> first = f.window();
     f.gc->onInPlayLeave(tableId);
@@ -963,13 +961,12 @@ void TestGameController::activeFlagFollowsTheServer()
     emit f.cm.joinSuccessful(tableId);
     PlayerData own = player(me, true);
     own.setActive(false);
-    emit f.cm.game().tableEvent(tableId,
+    f.cm.game().publish(tableId,
         table_event::GameData { 1, server_game_state::enum_t(4), { own, player(1001), player(1002), player(1003) },
             TableState {}, WallState {} });
     QCOMPARE(f.model()->playerState(), GameModel::PLAYING);
-    emit f.cm.game().tableEvent(tableId, table_event::Active { true });
-    emit f.cm.game().tableEvent(
-        tableId, table_event::PrivateData { PrivatePlayerData { tiles({ 1, 2 }), false, true } });
+    f.cm.game().publish(tableId, table_event::Active { true });
+    f.cm.game().publish(tableId, table_event::PrivateData { PrivatePlayerData { tiles({ 1, 2 }), false, true } });
     emit f.cm.playerJoined(tableId, player(1004));
     QCOMPARE(active.count(), 4);
     QCOMPARE(active.at(0), (QList<QVariant> { tableId, false }));

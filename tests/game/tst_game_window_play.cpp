@@ -290,7 +290,7 @@ struct Fixture {
     bool joinAndShow()
     {
         emit cm.joinSuccessful(tableId);
-        emit cm.game().tableEvent(tableId,
+        cm.game().publish(tableId,
             table_event::GameData { -1, server_game_state::enum_t(0), { player(1001, true), player(1002, true) },
                 TableState {}, WallState {} });
         GameWindow* w = window();
@@ -310,7 +310,7 @@ struct Fixture {
         PlayerData fourth(1003, name1003);
         fourth.setReady(true);
         emit cm.playerJoined(tableId, fourth);
-        emit cm.game().tableEvent(tableId, table_event::PlayerIsReady { me });
+        cm.game().publish(tableId, table_event::PlayerIsReady { me });
         return true;
     }
 
@@ -319,12 +319,12 @@ struct Fixture {
     {
         Seating seating;
         seating.playerIds = { me, 1001, 1002, 1003 };
-        emit cm.game().tableEvent(tableId,
+        cm.game().publish(tableId,
             table_event::StartHand { handId, seating, {}, newRound, TableState { me, EAST, 0, -1, 0, 0 },
                 WallState { 4, tiles({ 21 }), 0, 0, 0 } });
-        emit cm.game().tableEvent(tableId, table_event::TilesFromWall { own, false });
+        cm.game().publish(tableId, table_event::TilesFromWall { own, false });
         for (qint32 id : { 1001, 1002, 1003 })
-            emit cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { id, 13, false });
+            cm.game().publish(tableId, table_event::HiddenTilesFromWall { id, 13, false });
     }
 };
 
@@ -496,19 +496,19 @@ void TestGameWindowPlay::riichiGame()
     COMPARE_REQUESTS(f);
 
     // Ready for the offered seat.
-    emit f.cm.game().tableEvent(tableId, table_event::AreYouReady { someSeconds() });
+    f.cm.game().publish(tableId, table_event::AreYouReady { someSeconds() });
     QVERIFY(w->seatedWindow()->isVisible());
     QVERIFY(mjtest::click(buttonWithText(w->seatedWindow(), QStringLiteral("Play"))));
     QVERIFY(!w->seatedWindow()->isVisible());
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.ready(tableId, me); });
     emit f.cm.playerJoined(tableId, player(1003));
     for (qint32 id : { me, 1003 })
-        emit f.cm.game().tableEvent(tableId, table_event::PlayerIsReady { id });
+        f.cm.game().publish(tableId, table_event::PlayerIsReady { id });
 
     // The deal; the first draw sets the table up.
     f.deal(tiles({ 0, 1, 9, 9, 9, 9, 18, 18, 27, 31, 32, 33, 20 }), true, 1);
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 28 }), false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 28 }), false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     CHECK_SCENE(f, "deal");
     // The first draw of a hand only sets the table up: Space stays off.
     QVERIFY(!w->defaultActionShortcut()->isEnabled());
@@ -516,19 +516,19 @@ void TestGameWindowPlay::riichiGame()
     COMPARE_REQUESTS(f);
     QVERIFY(clickHandTile(*w, tile(28)));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(28)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(28) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(28) });
     CHECK_SCENE(f, "own discard");
 
     // The others play; the player before the own one gives a chow.
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), 1001 });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(29) });
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1002, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1002, tile(30) });
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1003, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1003, tile(2) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), 1001 });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(29) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1002, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1002, tile(30) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1003, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1003, tile(2) });
     CHECK_SCENE(f, "others' discards");
-    emit f.cm.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { CHOW, 0 } }) });
+    f.cm.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { CHOW, 0 } }) });
     QVERIFY(w->meldAuction());
     QVERIFY(w->meldAuction()->isVisible());
     QCOMPARE(w->meldAuction()->mode(), int(MeldAuction::ClaimDiscard));
@@ -538,74 +538,72 @@ void TestGameWindowPlay::riichiGame()
     QVERIFY(chow);
     QVERIFY(mjtest::click(chow));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_chow(tableId, me, tile(0)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileClaimed { me });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldDeclared { me, meld_tuple { CHOW, 0, tile(0), 0, 2 } });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldClaimed { me, CHOW, tile(0) });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::TileClaimed { me });
+    f.cm.game().publish(tableId, table_event::MeldDeclared { me, meld_tuple { CHOW, 0, tile(0), 0, 2 } });
+    f.cm.game().publish(tableId, table_event::MeldClaimed { me, CHOW, tile(0) });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     CHECK_SCENE(f, "chow");
     // After a claim there is no drawn tile: Space does nothing.
     QTest::keyClick(w, Qt::Key_Space);
     QVERIFY(clickHandTile(*w, tile(27)));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(27)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(27) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(27) });
     CHECK_SCENE(f, "discard after chow");
 
     // A pong of the next player's discard.
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(18) });
-    emit f.cm.game().tableEvent(tableId, table_event::WaitingFor { WaitCondition::enum_t(0), someSeconds(), {} });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(18) });
+    f.cm.game().publish(tableId, table_event::WaitingFor { WaitCondition::enum_t(0), someSeconds(), {} });
     QVERIFY2(f.settle(), "claim timer");
     QVERIFY(w->claimTimer()->isVisible());
-    emit f.cm.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { PONG, 18 } }) });
+    f.cm.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { PONG, 18 } }) });
     QVERIFY(mjtest::click(choiceButton(w->meldAuction(), PONG)));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_pong(tableId, me, tile(18)); });
-    emit f.cm.game().tableEvent(tableId, table_event::WaitingOver {});
-    emit f.cm.game().tableEvent(tableId, table_event::TileClaimed { me });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldDeclared { me, meld_tuple { PONG, 0, tile(18), 2, 0 } });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::WaitingOver {});
+    f.cm.game().publish(tableId, table_event::TileClaimed { me });
+    f.cm.game().publish(tableId, table_event::MeldDeclared { me, meld_tuple { PONG, 0, tile(18), 2, 0 } });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     CHECK_SCENE(f, "pong");
     QVERIFY(!w->claimTimer()->isVisible());
     QVERIFY(clickHandTile(*w, tile(20)));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(20)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(20) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(20) });
 
     // Another player's pong.
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1002, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1002, tile(25) });
-    emit f.cm.game().tableEvent(tableId, table_event::TileClaimed { 1003 });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldDeclared { 1003, meld_tuple { PONG, 0, tile(25), 0, 0 } });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1003, tile(26) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1002, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1002, tile(25) });
+    f.cm.game().publish(tableId, table_event::TileClaimed { 1003 });
+    f.cm.game().publish(tableId, table_event::MeldDeclared { 1003, meld_tuple { PONG, 0, tile(25), 0, 0 } });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1003, tile(26) });
     CHECK_SCENE(f, "another's pong");
 
     // A concealed kong: one offer sends at once; a kan dora and a tile from the dead wall.
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 10 }), false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
-    emit f.cm.game().tableEvent(
-        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { KONG, 9 } }) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 10 }), false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { KONG, 9 } }) });
     QVERIFY(w->concealedActionDialog()->isVisible());
     QVERIFY(mjtest::click(w->concealedActionDialog()->kongButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_kong(tableId, me, tile(9)); });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldDeclared { me, meld_tuple { KONG, 2, tile(9), -1, -1 } });
-    emit f.cm.game().tableEvent(tableId, table_event::KanDora { tile(22) });
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 18 }), true });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::MeldDeclared { me, meld_tuple { KONG, 2, tile(9), -1, -1 } });
+    f.cm.game().publish(tableId, table_event::KanDora { tile(22) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 18 }), true });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     CHECK_SCENE(f, "concealed kong");
 
     // The pong extended to a kong with the tile from the dead wall.
-    emit f.cm.game().tableEvent(
+    f.cm.game().publish(
         tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { PONG_TO_KONG, 18 } }) });
     QVERIFY(mjtest::click(w->concealedActionDialog()->pongToKongButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_pong_to_kong(tableId, me, tile(18)); });
-    emit f.cm.game().tableEvent(
-        tableId, table_event::MeldDeclared { me, meld_tuple { PONG_TO_KONG, 0, tile(18), -1, -1 } });
-    emit f.cm.game().tableEvent(tableId, table_event::KanDora { tile(23) });
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 11 }), true });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::MeldDeclared { me, meld_tuple { PONG_TO_KONG, 0, tile(18), -1, -1 } });
+    f.cm.game().publish(tableId, table_event::KanDora { tile(23) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 11 }), true });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     CHECK_SCENE(f, "pong to kong");
 
     // Riichi with two possible discards: the click on one sends it; the server's riichi discard
     // only turns it.
-    emit f.cm.game().tableEvent(
+    f.cm.game().publish(
         tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 10 }, { RIICHI, 11 } }) });
     QVERIFY(mjtest::click(w->concealedActionDialog()->riichiButton()));
     COMPARE_REQUESTS(f);
@@ -614,29 +612,29 @@ void TestGameWindowPlay::riichiGame()
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_riichi(tableId, me, tile(10)); });
     QVERIFY(f.settle());
     QCOMPARE(w->tableItems()->discardView(0)->tiles().back(), tile(10));
-    emit f.cm.game().tableEvent(tableId, table_event::RiichiDeclared { me, tile(10), 24000 });
+    f.cm.game().publish(tableId, table_event::RiichiDeclared { me, tile(10), 24000 });
     CHECK_SCENE(f, "riichi");
 
     // The others; in riichi the drawn tile goes by itself.
     for (qint32 id : { 1001, 1002, 1003 }) {
-        emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { id, 1, false });
-        emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { id, tile(std::int8_t(id - 989)) });
+        f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { id, 1, false });
+        f.cm.game().publish(tableId, table_event::TileDiscarded { id, tile(std::int8_t(id - 989)) });
     }
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 15 }), false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
-    emit f.cm.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), {} });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 15 }), false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), {} });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(15)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(15) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(15) });
     CHECK_SCENE(f, "riichi auto discard");
 
     // Ron on the next player's discard.
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(11) });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { MAHJONG, 11 } }) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(11) });
+    f.cm.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { MAHJONG, 11 } }) });
     QVERIFY(w->meldAuction()->isMahjongOffered());
     QVERIFY(mjtest::click(w->meldAuction()->mahjongButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_mahjong(tableId, me); });
-    emit f.cm.game().tableEvent(tableId, table_event::MahjongDeclared { me });
+    f.cm.game().publish(tableId, table_event::MahjongDeclared { me });
     EndHand ron;
     ron.endType = 1;
     ron.scores[me] = score(me, 2, 8000, 33000);
@@ -645,7 +643,7 @@ void TestGameWindowPlay::riichiGame()
     ron.scores[me].points = { { QStringLiteral("Riichi"), 1 }, { QStringLiteral("Dora"), 2 } };
     ron.doraTiles = tiles({ 21, 22, 23 });
     ron.scores[1001] = score(1001, 0, -8000, 17000);
-    emit f.cm.game().tableEvent(tableId, table_event::HandEnd { ron });
+    f.cm.game().publish(tableId, table_event::HandEnd { ron });
     QVERIFY(f.settle());
     QVERIFY(w->scoreBoard()->isVisible());
     QVERIFY(!w->washoutWindow()->isVisible());
@@ -657,10 +655,9 @@ void TestGameWindowPlay::riichiGame()
 
     // A self-drawn win.
     f.deal(tiles({ 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4 }), false, 2);
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 4 }), false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
-    emit f.cm.game().tableEvent(
-        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { MAHJONG, 4 } }) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 4 }), false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { MAHJONG, 4 } }) });
     CHECK_SCENE(f, "second deal");
     QVERIFY(w->meldAuction());
     QCOMPARE(w->meldAuction()->mode(), int(MeldAuction::SelfDrawnWin));
@@ -668,11 +665,11 @@ void TestGameWindowPlay::riichiGame()
     QVERIFY(!w->concealedActionDialog()->isVisible());
     QVERIFY(mjtest::click(w->meldAuction()->mahjongButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_mahjong(tableId, me); });
-    emit f.cm.game().tableEvent(tableId, table_event::MahjongDeclared { me });
+    f.cm.game().publish(tableId, table_event::MahjongDeclared { me });
     EndHand tsumo;
     tsumo.endType = 2;
     tsumo.scores[me] = score(me, 2, 12000, 45000);
-    emit f.cm.game().tableEvent(tableId, table_event::HandEnd { tsumo });
+    f.cm.game().publish(tableId, table_event::HandEnd { tsumo });
     QVERIFY(f.settle());
     QVERIFY(w->scoreBoard()->isVisible());
     QVERIFY(mjtest::click(w->scoreBoard()->readyButton()));
@@ -680,23 +677,23 @@ void TestGameWindowPlay::riichiGame()
 
     // A draw with ready hands ends the game: a full riichi game shows the scores.
     f.deal(tiles({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }), false, 3);
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 13 }), false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 13 }), false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     QVERIFY(clickHandTile(*w, tile(13)));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(13)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(13) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(13) });
     for (qint32 id : { 1001, 1002, 1003 }) {
-        emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { id, 1, false });
-        emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { id, tile(std::int8_t(id - 970)) });
+        f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { id, 1, false });
+        f.cm.game().publish(tableId, table_event::TileDiscarded { id, tile(std::int8_t(id - 970)) });
     }
     // A later draw: Space discards the fresh tile.
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 14 }), false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 14 }), false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     QVERIFY(w->defaultActionShortcut()->isEnabled());
     QTest::keyClick(w, Qt::Key_Space);
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(14)); });
     QVERIFY(!w->defaultActionShortcut()->isEnabled());
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(14) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(14) });
     CHECK_SCENE(f, "third hand");
     EndHand draw;
     draw.gameOver = true;
@@ -704,7 +701,7 @@ void TestGameWindowPlay::riichiGame()
     draw.scores[me] = score(me, 1);
     draw.scores[1002] = score(1002, 1);
     draw.scores[1001] = score(1001, 0);
-    emit f.cm.game().tableEvent(tableId, table_event::HandEnd { draw });
+    f.cm.game().publish(tableId, table_event::HandEnd { draw });
     QVERIFY(f.settle());
     QVERIFY(w->scoreBoard()->isVisible());
     QVERIFY(!w->washoutWindow()->isVisible());
@@ -723,8 +720,8 @@ bool startHand(Fixture& f, const tile_vector& own, tile drawn, const QString& na
     if (!f.joinAllReady(name1003))
         return false;
     f.deal(own, true, 1);
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tile_vector { drawn }, false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tile_vector { drawn }, false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     return f.settle() && f.requests({}).first == f.requests({}).second;
 }
 
@@ -749,55 +746,52 @@ void TestGameWindowPlay::classicBonusAndWashout()
 
     // The deal holds a flower: replaced at once.
     f.deal(tiles({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 34 }), true, 1);
-    emit f.cm.game().tableEvent(
-        tableId, table_event::ReplacementMeldSuggestion { someSeconds(), offers({ { BONUS, 34 } }) });
+    f.cm.game().publish(tableId, table_event::ReplacementMeldSuggestion { someSeconds(), offers({ { BONUS, 34 } }) });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_bonus(tableId, me, tile(34)); });
     QVERIFY(!w->meldAuction());
-    emit f.cm.game().tableEvent(tableId, table_event::DeclareBonus { me, tiles({ 34 }) });
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 12 }), true });
+    f.cm.game().publish(tableId, table_event::DeclareBonus { me, tiles({ 34 }) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 12 }), true });
     // Nothing more to replace: an automatic pass.
-    emit f.cm.game().tableEvent(tableId, table_event::ReplacementMeldSuggestion { someSeconds(), {} });
+    f.cm.game().publish(tableId, table_event::ReplacementMeldSuggestion { someSeconds(), {} });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_pass(tableId, me, true); });
-    emit f.cm.game().tableEvent(tableId, table_event::DeclareBonus { 1001, tiles({ 36 }) });
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, true });
+    f.cm.game().publish(tableId, table_event::DeclareBonus { 1001, tiles({ 36 }) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, true });
     CHECK_SCENE(f, "bonus at the deal");
 
     // A flower drawn in the own turn, replaced at once.
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 35 }), false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
-    emit f.cm.game().tableEvent(
-        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { BONUS, 35 } }) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 35 }), false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { BONUS, 35 } }) });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_bonus(tableId, me, tile(35)); });
     QVERIFY(!w->concealedActionDialog()->isVisible());
-    emit f.cm.game().tableEvent(tableId, table_event::DeclareBonus { me, tiles({ 35 }) });
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 13 }), true });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::DeclareBonus { me, tiles({ 35 }) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 13 }), true });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     CHECK_SCENE(f, "bonus in the turn");
     QTest::keyClick(w, Qt::Key_Space);
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(13)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(13) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(13) });
 
     // With the setting off the player replaces it through the dialog.
     f.settings.setValue(QStringLiteral("game/autoReplaceBonus"), false);
     for (qint32 id : { 1001, 1002, 1003 }) {
-        emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { id, 1, false });
-        emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { id, tile(std::int8_t(id - 980)) });
+        f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { id, 1, false });
+        f.cm.game().publish(tableId, table_event::TileDiscarded { id, tile(std::int8_t(id - 980)) });
     }
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 37 }), false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
-    emit f.cm.game().tableEvent(
-        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { BONUS, 37 } }) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 37 }), false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { BONUS, 37 } }) });
     COMPARE_REQUESTS(f);
     QVERIFY(w->concealedActionDialog()->isVisible());
     QVERIFY(mjtest::click(w->concealedActionDialog()->replaceBonusButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_bonus(tableId, me, tile(37)); });
-    emit f.cm.game().tableEvent(tableId, table_event::DeclareBonus { me, tiles({ 37 }) });
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 14 }), true });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::DeclareBonus { me, tiles({ 37 }) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 14 }), true });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     CHECK_SCENE(f, "bonus through the dialog");
     QVERIFY(clickHandTile(*w, tile(14)));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(14)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(14) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(14) });
     CHECK_SCENE(f, "discard after the bonus");
 
     // A washout with nobody paid ends the game in the washout window.
@@ -806,7 +800,7 @@ void TestGameWindowPlay::classicBonusAndWashout()
     washout.endType = 5;
     washout.scores[me] = score(me, 0);
     washout.scores[1001] = score(1001, 0);
-    emit f.cm.game().tableEvent(tableId, table_event::HandEnd { washout });
+    f.cm.game().publish(tableId, table_event::HandEnd { washout });
     QVERIFY(f.settle());
     QVERIFY(w->washoutWindow()->isVisible());
     QVERIFY(!w->scoreBoard()->isVisible());
@@ -841,8 +835,7 @@ void TestGameWindowPlay::ownDiscardConfirmation()
     QVERIFY(startHand(f, someHand, tile(20)));
     GameWindow* w = f.window();
     if (riichi) {
-        emit f.cm.game().tableEvent(
-            tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 5 } }) });
+        f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 5 } }) });
         QVERIFY(mjtest::click(w->concealedActionDialog()->riichiButton()));
         COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_riichi(tableId, me, tile(5)); });
     } else {
@@ -857,9 +850,9 @@ void TestGameWindowPlay::ownDiscardConfirmation()
     pond->tileItems().back()->setData(movedByTheClick, true);
     const QPointF placed = pond->tileItems().back()->scenePos();
     if (riichi)
-        emit f.cm.game().tableEvent(tableId, table_event::RiichiDeclared { me, tile(std::int8_t(confirmed)), 24000 });
+        f.cm.game().publish(tableId, table_event::RiichiDeclared { me, tile(std::int8_t(confirmed)), 24000 });
     else
-        emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(std::int8_t(confirmed)) });
+        f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(std::int8_t(confirmed)) });
     if (confirmed == 5) {
         // The same tile: nothing flies back to the hand and out again; a riichi discard is
         // only laid sideways, as a new item.
@@ -893,14 +886,14 @@ void TestGameWindowPlay::othersBonusBeforeTheFirstDraw()
 
     f.deal(someHand, true, 1);
     CHECK_SCENE(f, "dealt");
-    emit f.cm.game().tableEvent(tableId, table_event::DeclareBonus { 1001, tiles({ 36 }) });
+    f.cm.game().publish(tableId, table_event::DeclareBonus { 1001, tiles({ 36 }) });
     CHECK_SCENE(f, "another's bonus first");
     TableItems* items = w->tableItems();
     for (int i = 0; i < TableHost::DealtTileSlots; ++i) {
         const TileAnimation* dealt = items->dealtTile(i);
         QVERIFY2(!dealt || !dealt->item() || !dealt->item()->isVisible(), qPrintable(QString::number(i)));
     }
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, true });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, true });
     CHECK_SCENE(f, "its replacement");
     QCOMPARE(f.model()->warningCount(), 0);
     COMPARE_REQUESTS(f);
@@ -922,34 +915,32 @@ void TestGameWindowPlay::riichiConcealedKong()
     GameWindow* w = f.window();
     HandView* hand = w->tableItems()->handView();
 
-    emit f.cm.game().tableEvent(
-        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 31 } }) });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 31 } }) });
     QVERIFY(mjtest::click(w->concealedActionDialog()->riichiButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_riichi(tableId, me, tile(31)); });
-    emit f.cm.game().tableEvent(tableId, table_event::RiichiDeclared { me, tile(31), 24000 });
+    f.cm.game().publish(tableId, table_event::RiichiDeclared { me, tile(31), 24000 });
     for (qint32 id : { 1001, 1002, 1003 }) {
-        emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { id, 1, false });
-        emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { id, tile(std::int8_t(id - 980)) });
+        f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { id, 1, false });
+        f.cm.game().publish(tableId, table_event::TileDiscarded { id, tile(std::int8_t(id - 980)) });
     }
     CHECK_SCENE(f, "riichi");
 
     // The fourth 9: a click on any other tile sends nothing.
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 9 }), false });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 9 }), false });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     QVERIFY(hand->isHandActive());
     QCOMPARE(hand->selectableTiles(), tiles({ 9 }));
     QVERIFY(clickHandTile(*w, tile(0)));
     COMPARE_REQUESTS(f);
 
-    emit f.cm.game().tableEvent(
-        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { KONG, 9 } }) });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { KONG, 9 } }) });
     QVERIFY(w->concealedActionDialog()->isVisible());
     QVERIFY(mjtest::click(w->concealedActionDialog()->kongButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_kong(tableId, me, tile(9)); });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldDeclared { me, meld_tuple { KONG, 2, tile(9), -1, -1 } });
-    emit f.cm.game().tableEvent(tableId, table_event::KanDora { tile(24) });
-    emit f.cm.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 27 }), true });
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), me });
+    f.cm.game().publish(tableId, table_event::MeldDeclared { me, meld_tuple { KONG, 2, tile(9), -1, -1 } });
+    f.cm.game().publish(tableId, table_event::KanDora { tile(24) });
+    f.cm.game().publish(tableId, table_event::TilesFromWall { tiles({ 27 }), true });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), me });
     QCOMPARE(hand->selectableTiles(), tiles({ 27 }));
     CHECK_SCENE(f, "kong in riichi");
     const PlayerData* own = f.model()->ownPlayer();
@@ -962,9 +953,9 @@ void TestGameWindowPlay::riichiConcealedKong()
         QList<int>({ f.model()->liveTiles(), f.model()->deadWallTiles(), f.model()->deadWallTilesDealt() }));
 
     // No win on it: the replacement goes at once.
-    emit f.cm.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), {} });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), {} });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(27)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(27) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(27) });
     CHECK_SCENE(f, "replacement discarded");
     QCOMPARE(w->tableItems()->discardView(0)->tiles(), tiles({ 31, 27 }));
     QCOMPARE(f.model()->warningCount(), 0);
@@ -990,7 +981,7 @@ void TestGameWindowPlay::waitingForAPlayer()
     GameWindow* w = f.window();
     QVERIFY(clickHandTile(*w, tile(20)));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(20)); });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(20) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(20) });
 
     const auto timerEnds = [w] {
         QList<QDateTime> ends;
@@ -1002,14 +993,14 @@ void TestGameWindowPlay::waitingForAPlayer()
     };
     QCOMPARE(timerEnds(), QList<QDateTime>(4));
     const TimeSpan span = someSeconds();
-    emit f.cm.game().tableEvent(tableId,
+    f.cm.game().publish(tableId,
         table_event::WaitingFor {
             WaitCondition::enum_t(1), span, std::vector<qint32>(players.begin(), players.end()) });
     QList<QDateTime> expected(4);
     if (timed != -1)
         expected[timed - 1000] = span.end();
     QCOMPARE(timerEnds(), expected);
-    emit f.cm.game().tableEvent(tableId, table_event::WaitingOver {});
+    f.cm.game().publish(tableId, table_event::WaitingOver {});
     QCOMPARE(timerEnds(), QList<QDateTime>(4));
     COMPARE_REQUESTS(f);
     QCOMPARE(f.model()->warningCount(), 0);
@@ -1021,7 +1012,7 @@ void TestGameWindowPlay::kongChoiceAmongTwo()
     START(f, false);
     QVERIFY(startHand(f, tiles({ 0, 0, 0, 0, 9, 9, 9, 9, 18, 19, 20, 21, 22 }), tile(23)));
     GameWindow* w = f.window();
-    emit f.cm.game().tableEvent(
+    f.cm.game().publish(
         tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { KONG, 0 }, { KONG, 9 } }) });
     QVERIFY(mjtest::click(w->concealedActionDialog()->kongButton()));
     COMPARE_REQUESTS(f);
@@ -1041,12 +1032,11 @@ void TestGameWindowPlay::timeoutMarker()
     START(f, false);
     QVERIFY(startHand(f, someHand, tile(20)));
     GameWindow* w = f.window();
-    emit f.cm.game().tableEvent(tableId, table_event::Furiten { true });
+    f.cm.game().publish(tableId, table_event::Furiten { true });
     QVERIFY(w->furitenMarker()->isVisible());
-    emit f.cm.game().tableEvent(
-        tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 5 } }) });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offers({ { RIICHI, 5 } }) });
     QVERIFY(w->concealedActionDialog()->isVisible());
-    emit f.cm.game().tableEvent(tableId, table_event::TimeoutOccurred {});
+    f.cm.game().publish(tableId, table_event::TimeoutOccurred {});
     QVERIFY(w->timeoutMarker()->isVisible());
     QVERIFY(!w->furitenMarker()->isVisible());
     QVERIFY(!w->concealedActionDialog()->isVisible());
@@ -1086,17 +1076,17 @@ void TestGameWindowPlay::riichiAutoDiscardNeedsOneDrawnTile()
     QVERIFY(startHand(f, tiles({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 12 }), tile(20)));
     GameWindow* w = f.window();
     QVERIFY(clickHandTile(*w, tile(0)));
-    emit f.cm.game().tableEvent(tableId, table_event::RiichiDeclared { me, tile(0), 24000 });
+    f.cm.game().publish(tableId, table_event::RiichiDeclared { me, tile(0), 24000 });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(0)); });
     QCOMPARE(f.model()->ownPlayer()->riichiDiscardIndex(), 0);
     // The next player's discard claimed: no drawn tile in hand.
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(12) });
-    emit f.cm.game().tableEvent(tableId, table_event::TileClaimed { me });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldDeclared { me, meld_tuple { PONG, 0, tile(12), 2, 0 } });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(12) });
+    f.cm.game().publish(tableId, table_event::TileClaimed { me });
+    f.cm.game().publish(tableId, table_event::MeldDeclared { me, meld_tuple { PONG, 0, tile(12), 2, 0 } });
     QVERIFY(f.model()->ownPlayer()->drawnTiles().empty());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("riichi: no single drawn tile")));
-    emit f.cm.game().tableEvent(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), {} });
+    f.cm.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), {} });
     COMPARE_REQUESTS(f);
     // The panel's Close in riichi does the same.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("riichi: no single drawn tile")));
@@ -1111,13 +1101,13 @@ void TestGameWindowPlay::claimTimerNeedsADiscard()
     QVERIFY(startHand(f, someHand, tile(20)));
     GameWindow* w = f.window();
     QVERIFY(clickHandTile(*w, tile(20)));
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(20) });
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(30) });
-    emit f.cm.game().tableEvent(tableId, table_event::TileClaimed { 1002 });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldDeclared { 1002, meld_tuple { PONG, 0, tile(30), 0, 0 } });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(20) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(30) });
+    f.cm.game().publish(tableId, table_event::TileClaimed { 1002 });
+    f.cm.game().publish(tableId, table_event::MeldDeclared { 1002, meld_tuple { PONG, 0, tile(30), 0, 0 } });
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("claim timer without a last discard")));
-    emit f.cm.game().tableEvent(tableId, table_event::WaitingFor { WaitCondition::enum_t(0), someSeconds(), {} });
+    f.cm.game().publish(tableId, table_event::WaitingFor { WaitCondition::enum_t(0), someSeconds(), {} });
     QVERIFY(f.settle());
     QVERIFY(!w->claimTimer()->isVisible());
     // Condition 1 with nobody listed is ignored.
@@ -1158,7 +1148,7 @@ void TestGameWindowPlay::namesAreTextInChatLines()
     EndHand end;
     end.endType = 1;
     end.scores[1003] = score(1003, 2, 8000);
-    emit f.cm.game().tableEvent(tableId, table_event::HandEnd { end });
+    f.cm.game().publish(tableId, table_event::HandEnd { end });
     QVERIFY(!room->lines().isEmpty());
     QVERIFY2(room->lines().last().contains(QStringLiteral("&lt;b&gt;x&lt;/b&gt; declared mahjong!")),
         qPrintable(room->lines().last()));
@@ -1196,12 +1186,11 @@ void TestGameWindowPlay::passAndRobTheKong()
     QVERIFY(startHand(f, someHand, tile(20)));
     GameWindow* w = f.window();
     QVERIFY(clickHandTile(*w, tile(20)));
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(20) });
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(3) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(20) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(3) });
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.discard_tile(tableId, me, tile(20)); });
-    emit f.cm.game().tableEvent(
-        tableId, table_event::MeldSuggestion { someSeconds(), offers({ { CHOW, 2 }, { CHOW, 3 } }) });
+    f.cm.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { CHOW, 2 }, { CHOW, 3 } }) });
     QPointer<MeldAuction> panel = w->meldAuction();
     QVERIFY(panel);
     QCOMPARE(panel->choices().size(), 2);
@@ -1211,15 +1200,14 @@ void TestGameWindowPlay::passAndRobTheKong()
     QTRY_VERIFY(panel.isNull());
 
     // Another player extends a pong; the own player may rob the kong.
-    emit f.cm.game().tableEvent(
-        tableId, table_event::RobTheKongSuggestion { someSeconds(), offers({ { MAHJONG, 3 } }) });
+    f.cm.game().publish(tableId, table_event::RobTheKongSuggestion { someSeconds(), offers({ { MAHJONG, 3 } }) });
     QVERIFY(w->meldAuction());
     QCOMPARE(w->meldAuction()->mode(), int(MeldAuction::RobKong));
     QVERIFY(w->meldAuction()->isPassAllowed());
     QVERIFY(mjtest::click(w->meldAuction()->mahjongButton()));
     COMPARE_REQUESTS(f, [](ConnectionManager& c) { c.call_mahjong(tableId, me); });
     // Nothing offered: no panel.
-    emit f.cm.game().tableEvent(tableId, table_event::RobTheKongSuggestion { someSeconds(), {} });
+    f.cm.game().publish(tableId, table_event::RobTheKongSuggestion { someSeconds(), {} });
     QVERIFY(!w->meldAuction());
 }
 
@@ -1233,7 +1221,7 @@ void TestGameWindowPlay::replacementPanel()
     GameWindow* w = f.window();
     f.deal(tiles({ 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 34, 38 }), true, 1);
     COMPARE_REQUESTS(f);
-    emit f.cm.game().tableEvent(
+    f.cm.game().publish(
         tableId, table_event::ReplacementMeldSuggestion { someSeconds(), offers({ { BONUS, 34 }, { BONUS, 38 } }) });
     QVERIFY(w->meldAuction());
     QVERIFY(w->meldAuction()->isVisible());
@@ -1255,7 +1243,7 @@ void TestGameWindowPlay::joinAndReactivate()
 {
     START(f, false);
     emit f.cm.watchSuccessful(tableId);
-    emit f.cm.game().tableEvent(tableId,
+    f.cm.game().publish(tableId,
         table_event::GameData {
             -1, server_game_state::enum_t(0), { player(1001, true), player(1002) }, TableState {}, WallState {} });
     GameWindow* w = f.window();
@@ -1335,7 +1323,7 @@ void TestGameWindowPlay::scoreBoardOrWashout()
     end.scores[me] = score(me, 0);
     end.scores[1001] = score(1001, result, settlement);
     end.scores[1001].payment = payment;
-    emit f.cm.game().tableEvent(tableId, table_event::HandEnd { end });
+    f.cm.game().publish(tableId, table_event::HandEnd { end });
     QCOMPARE(w->scoreBoard()->isVisible(), board);
     QCOMPARE(w->washoutWindow()->isVisible(), !board);
     if (!board)
@@ -1349,16 +1337,16 @@ void TestGameWindowPlay::soundsOnlyWhileVisible()
     QVERIFY(startHand(f, someHand, tile(20)));
     GameWindow* w = f.window();
     QVERIFY(clickHandTile(*w, tile(20)));
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { me, tile(20) });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { me, tile(20) });
     QVERIFY(f.recorder.sounds.contains(SoundEffect::TileDiscarded));
     w->hide();
     f.recorder.sounds.clear();
-    emit f.cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
-    emit f.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(3) });
-    emit f.cm.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { PONG, 3 } }) });
+    f.cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
+    f.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(3) });
+    f.cm.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { PONG, 3 } }) });
     QCOMPARE(f.recorder.sounds, QList<SoundEffect> {});
     w->show();
-    emit f.cm.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { PONG, 3 } }) });
+    f.cm.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offers({ { PONG, 3 } }) });
     QCOMPARE(f.recorder.sounds, QList<SoundEffect> { SoundEffect::MeldSuggestion });
 }
 
@@ -1370,7 +1358,7 @@ void TestGameWindowPlay::nobodyToAct()
     GameWindow* w = f.window();
     QVERIFY(w->tableItems()->handView()->isHandActive());
     QSignalSpy cleared(w, &TableWindow::clearTimeout);
-    emit f.cm.game().tableEvent(tableId, table_event::PlayerShouldAct { TimeSpan(), -1 });
+    f.cm.game().publish(tableId, table_event::PlayerShouldAct { TimeSpan(), -1 });
     QCOMPARE(cleared.count(), 1);
     QVERIFY(w->tableItems()->handView()->isHandActive());
     QVERIFY(clickHandTile(*w, tile(20)));

@@ -245,19 +245,19 @@ void TestTableEvents::offersAndAnnouncementsReachTheWindowThroughTheModel()
     QFETCH(QString, expected);
     OpenTable t;
     // West's discard, which the meld offer claims.
-    emit t.cm.game().tableEvent(tableId,
+    t.cm.game().publish(tableId,
         table_event::GameData { 1, server_game_state::TILE_DISCARDED_STATE,
             { PlayerData(me, QStringLiteral("Me")), PlayerData(1001, QStringLiteral("p1001")) }, TableState {},
             WallState {} });
-    emit t.cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(3) });
+    t.cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(3) });
     const qsizetype mark = t.window.calls.size();
 
-    emit t.cm.game().tableEvent(tableId, event);
+    t.cm.game().publish(tableId, event);
     QCOMPARE(t.window.calls.mid(mark), QStringList { expected });
 
     // A window no longer connected to the model hears nothing of the table.
     t.model.disconnect(&t.window);
-    emit t.cm.game().tableEvent(tableId, event);
+    t.cm.game().publish(tableId, event);
     QCOMPARE(t.window.calls.mid(mark), QStringList { expected });
 }
 

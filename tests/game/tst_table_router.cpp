@@ -18,6 +18,7 @@
 #include <QtTest/QtTest>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 using mjtest::FakeTableWindow;
@@ -74,15 +75,15 @@ struct OpenTable {
     void inHand()
     {
         model.setJoined();
-        emit cm.game().tableEvent(tableId,
+        cm.game().publish(tableId,
             table_event::GameData { 1, server_game_state::TILE_DISCARDED_STATE,
                 { playerOf(me, SOUTH), playerOf(1001, WEST), playerOf(1002, NORTH), playerOf(1003, EAST) },
                 TableState { 1003, EAST, 0, -1, 0, 0 }, WallState { 4, tiles({ 21 }), 70, 14, 0 } });
-        emit cm.game().tableEvent(tableId,
+        cm.game().publish(tableId,
             table_event::PrivateData {
                 PrivatePlayerData { tiles({ 3, 3, 5, 6, 7, 9, 10, 11, 18, 19, 20, 27, 27 }), true, false } });
-        emit cm.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
-        emit cm.game().tableEvent(tableId, table_event::TileDiscarded { 1001, tile(3) });
+        cm.game().publish(tableId, table_event::HiddenTilesFromWall { 1001, 1, false });
+        cm.game().publish(tableId, table_event::TileDiscarded { 1001, tile(3) });
     }
 };
 
@@ -157,6 +158,7 @@ private slots:
     void tableEventsReachTheTable_data();
     void tableEventsReachTheTable();
     void eventsForOtherTablesAreDropped();
+    void routerGoneOrOutlivingItsConnection();
 };
 
 void TestTableRouter::modelChangesReachTheWindow_data()
@@ -210,105 +212,101 @@ void TestTableRouter::tableEventsReachTheTable_data()
 
     // The hand's events, to the model, which the window follows.
     QTest::addRow("game data") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId,
+        c.game().publish(tableId,
             table_event::GameData { 2, server_game_state::TILE_DISCARDED_STATE,
                 { playerOf(me, SOUTH), playerOf(1001, WEST) }, TableState {}, WallState {} });
     }) << "reset()";
     QTest::addRow("private data") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(
-            tableId, table_event::PrivateData { PrivatePlayerData { tiles({ 1, 2 }), false, true } });
+        c.game().publish(tableId, table_event::PrivateData { PrivatePlayerData { tiles({ 1, 2 }), false, true } });
     }) << "onPrivatePlayerData(2, false, true)";
     QTest::addRow("player joined") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::HandEnd { handWon() });
+        c.game().publish(tableId, table_event::HandEnd { handWon() });
         emit c.playerJoined(tableId, PlayerData(1005, QStringLiteral("p1005")));
     }) << "playerJoined(1005)";
     QTest::addRow("player left") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::HandEnd { handWon() });
+        c.game().publish(tableId, table_event::HandEnd { handWon() });
         emit c.playerLeft(tableId, 1001);
     }) << "onPlayerUnseated(1001)";
     QTest::addRow("start of hand") << CmEmit([](ConnectionManager& c) {
         Seating seating;
         seating.playerIds = { me, 1001, 1002, 1003 };
-        emit c.game().tableEvent(tableId, table_event::StartHand { 2, seating, {}, true, TableState {}, WallState {} });
+        c.game().publish(tableId, table_event::StartHand { 2, seating, {}, true, TableState {}, WallState {} });
     }) << "onStartHand(true)";
     QTest::addRow("discard") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::TileDiscarded { 1002, tile(5) });
+        c.game().publish(tableId, table_event::TileDiscarded { 1002, tile(5) });
     }) << "onTileDiscarded(1002, 5, false)";
     QTest::addRow("riichi") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::RiichiDeclared { 1002, tile(15), 24000 });
+        c.game().publish(tableId, table_event::RiichiDeclared { 1002, tile(15), 24000 });
     }) << "onTileDiscarded(1002, 15, true)";
     QTest::addRow("claim") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::TileClaimed { me });
+        c.game().publish(tableId, table_event::TileClaimed { me });
     }) << "onTileClaimed(1001, 1000)";
     QTest::addRow("hidden draw") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::HiddenTilesFromWall { 1002, 1, false });
+        c.game().publish(tableId, table_event::HiddenTilesFromWall { 1002, 1, false });
     }) << "onHiddenTilesFromWall(1002, 1, false)";
     QTest::addRow("meld") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::TileClaimed { me });
-        emit c.game().tableEvent(tableId, table_event::MeldDeclared { me, meld_tuple { PONG, 0, tile(3), -1, -1 } });
+        c.game().publish(tableId, table_event::TileClaimed { me });
+        c.game().publish(tableId, table_event::MeldDeclared { me, meld_tuple { PONG, 0, tile(3), -1, -1 } });
     }) << "onMeldDeclared(1000, 2, 3, 2, 0)";
     QTest::addRow("own draw") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::TilesFromWall { tiles({ 1 }), true });
+        c.game().publish(tableId, table_event::TilesFromWall { tiles({ 1 }), true });
     }) << "onTilesFromWall(1000, 1, true)";
     QTest::addRow("turn") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::PlayerShouldAct { someSeconds(), 1002 });
+        c.game().publish(tableId, table_event::PlayerShouldAct { someSeconds(), 1002 });
     }) << "onPlayerShouldAct(1002)";
     QTest::addRow("waiting") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(
-            tableId, table_event::WaitingFor { WaitCondition::enum_t(1), someSeconds(), { 1002 } });
+        c.game().publish(tableId, table_event::WaitingFor { WaitCondition::enum_t(1), someSeconds(), { 1002 } });
     }) << "onWaitingFor(1, 1)";
     QTest::addRow("waiting over") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::WaitingOver {});
+        c.game().publish(tableId, table_event::WaitingOver {});
     }) << "onWaitingOver()";
     QTest::addRow("bonus") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::DeclareBonus { 1002, tiles({ 35 }) });
+        c.game().publish(tableId, table_event::DeclareBonus { 1002, tiles({ 35 }) });
     }) << "onBonusDeclared(1002, 1)";
     QTest::addRow("hand end") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::HandEnd { handWon() });
+        c.game().publish(tableId, table_event::HandEnd { handWon() });
     }) << "onHandEnd(1)";
     QTest::addRow("are you ready") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::HandEnd { handWon() });
-        emit c.game().tableEvent(tableId, table_event::AreYouReady { someSeconds() });
+        c.game().publish(tableId, table_event::HandEnd { handWon() });
+        c.game().publish(tableId, table_event::AreYouReady { someSeconds() });
     }) << "onAreYouReady(false)";
     QTest::addRow("player is ready") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::PlayerIsReady { 1001 });
+        c.game().publish(tableId, table_event::PlayerIsReady { 1001 });
     }) << "onPlayerIsReady(1001)";
     QTest::addRow("kan dora") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::KanDora { tile(22) });
+        c.game().publish(tableId, table_event::KanDora { tile(22) });
     }) << "onKanDora(22)";
     QTest::addRow("furiten") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::Furiten { true });
+        c.game().publish(tableId, table_event::Furiten { true });
     }) << "onFuritenChanged(true)";
     QTest::addRow("active") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::Active { false });
+        c.game().publish(tableId, table_event::Active { false });
     }) << "onActiveChanged(false)";
 
     // The offers and announcements, through the model to the window.
     QTest::addRow("meld offer") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(3)) });
+        c.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(3)) });
     }) << "showMeldSuggestion(1, 1001, 3, true)";
     QTest::addRow("concealed offer") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(
-            tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offer(KONG, tile(27)) });
+        c.game().publish(tableId, table_event::ConcealedMeldSuggestion { someSeconds(), offer(KONG, tile(27)) });
     }) << "showConcealedMeldSuggestion(1)";
     QTest::addRow("rob the kong offer") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::RobTheKongSuggestion { someSeconds(), offer(MAHJONG, tile(4)) });
+        c.game().publish(tableId, table_event::RobTheKongSuggestion { someSeconds(), offer(MAHJONG, tile(4)) });
     }) << "showRobTheKongSuggestion(1)";
     QTest::addRow("replacement offer") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(
-            tableId, table_event::ReplacementMeldSuggestion { someSeconds(), offer(KONG, tile(27)) });
+        c.game().publish(tableId, table_event::ReplacementMeldSuggestion { someSeconds(), offer(KONG, tile(27)) });
     }) << "showReplacementMeldSuggestion(1)";
     QTest::addRow("end of round") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::EndOfRound { MonetaryRoundScores(3) });
+        c.game().publish(tableId, table_event::EndOfRound { MonetaryRoundScores(3) });
     }) << "showRoundEnd(3)";
     QTest::addRow("time-out") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::TimeoutOccurred {});
+        c.game().publish(tableId, table_event::TimeoutOccurred {});
     }) << "showTimeout()";
     QTest::addRow("mahjong") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::MahjongDeclared { 1001 });
+        c.game().publish(tableId, table_event::MahjongDeclared { 1001 });
     }) << "showMahjongClaim(1001, 2)";
     QTest::addRow("meld claim") << CmEmit([](ConnectionManager& c) {
-        emit c.game().tableEvent(tableId, table_event::MeldClaimed { 1002, PONG, tile(3) });
+        c.game().publish(tableId, table_event::MeldClaimed { 1002, PONG, tile(3) });
     }) << "showMeldClaim(1002, 2)";
 
     // The lobby's records of the table, to the model.
@@ -343,13 +341,13 @@ void TestTableRouter::eventsForOtherTablesAreDropped()
     const qint64 routed = t.router.eventsRouted();
 
     QTest::ignoreMessage(QtWarningMsg, "discard for table 8, which is not open: dropped");
-    emit t.cm.game().tableEvent(8, table_event::TileDiscarded { 1001, tile(4) });
+    t.cm.game().publish(8, table_event::TileDiscarded { 1001, tile(4) });
     QTest::ignoreMessage(QtWarningMsg, "meld suggestion for table 8, which is not open: dropped");
-    emit t.cm.game().tableEvent(8, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(4)) });
+    t.cm.game().publish(8, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(4)) });
     QTest::ignoreMessage(QtWarningMsg, "time-out for table 8, which is not open: dropped");
-    emit t.cm.game().tableEvent(8, table_event::TimeoutOccurred {});
+    t.cm.game().publish(8, table_event::TimeoutOccurred {});
     QTest::ignoreMessage(QtWarningMsg, "hand end for table 8, which is not open: dropped");
-    emit t.cm.game().tableEvent(8, table_event::HandEnd { handWon() });
+    t.cm.game().publish(8, table_event::HandEnd { handWon() });
     QCOMPARE(t.router.eventsDropped(), 4);
     // Records of the lobby's other tables and the leaves of their players are normal traffic.
     TableInfo other = tableRecord();
@@ -364,12 +362,29 @@ void TestTableRouter::eventsForOtherTablesAreDropped()
     // An open table without a window (a table followed headless): its offers go nowhere, and
     // that is no fault.
     t.model.disconnect(&t.window);
-    emit t.cm.game().tableEvent(tableId, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(3)) });
-    emit t.cm.game().tableEvent(tableId, table_event::TimeoutOccurred {});
-    emit t.cm.game().tableEvent(tableId, table_event::MahjongDeclared { 1001 });
+    t.cm.game().publish(tableId, table_event::MeldSuggestion { someSeconds(), offer(PONG, tile(3)) });
+    t.cm.game().publish(tableId, table_event::TimeoutOccurred {});
+    t.cm.game().publish(tableId, table_event::MahjongDeclared { 1001 });
     QCOMPARE(t.router.eventsDropped(), 4);
     QCOMPARE(t.router.eventsRouted(), routed + 3);
     QCOMPARE(t.window.calls, before);
+}
+
+void TestTableRouter::routerGoneOrOutlivingItsConnection()
+{
+    auto cm = std::make_unique<ConnectionManager>(false);
+    GameModel model(tableId, tableRecord(), me, QStringLiteral("Me"));
+    const auto lookup = [&model](qint32 id) { return id == tableId ? &model : nullptr; };
+    {
+        // A router that is gone takes nothing more.
+        TableRouter gone(*cm, lookup);
+    }
+    TableRouter router(*cm, lookup);
+    cm->game().publish(tableId, table_event::TimeoutOccurred {});
+    QCOMPARE(router.eventsRouted(), 1);
+    // The connection goes first, as it may at the end of the program.
+    cm.reset();
+    QCOMPARE(router.eventsRouted(), 1);
 }
 
 MJ_TEST_MAIN(TestTableRouter)

@@ -141,7 +141,7 @@ void TestConnection::deliversFramesAndCountsBytes()
     QVERIFY(peer.listen());
     Connection connection;
     QList<QByteArray> got;
-    connect(&connection, &Connection::messageReceived, this, [&](std::shared_ptr<message_t> m) { got << toBytes(*m); });
+    connect(&connection, &Connection::messageReceived, this, [&](message_t& m) { got << toBytes(m); });
     connection.connectToHost(QHostAddress(QHostAddress::LocalHost), peer.server.serverPort());
     QVERIFY(peer.accept());
     QTRY_COMPARE(connection.state(), QAbstractSocket::ConnectedState);
@@ -171,8 +171,8 @@ void TestConnection::nestedLoopKeepsArrivalOrder()
     QVERIFY(peer.listen());
     Connection connection;
     QStringList events;
-    connect(&connection, &Connection::messageReceived, this, [&](std::shared_ptr<message_t> m) {
-        const int classId = m->front();
+    connect(&connection, &Connection::messageReceived, this, [&](message_t& m) {
+        const int classId = m.front();
         events << QStringLiteral("begin %1").arg(classId);
         if (classId == 1) {
             // As a modal dialog would: run the event loop until more data has come in.
@@ -198,7 +198,7 @@ void TestConnection::reconnectionStartsAtAFrameBoundary()
     QVERIFY(peer.listen());
     Connection connection;
     QList<QByteArray> got;
-    connect(&connection, &Connection::messageReceived, this, [&](std::shared_ptr<message_t> m) { got << toBytes(*m); });
+    connect(&connection, &Connection::messageReceived, this, [&](message_t& m) { got << toBytes(m); });
 
     connection.connectToHost(QHostAddress(QHostAddress::LocalHost), peer.server.serverPort());
     QVERIFY(peer.accept());
@@ -225,7 +225,7 @@ void TestConnection::malformedFrameStopsDelivery()
     QVERIFY(peer.listen());
     Connection connection;
     QList<QByteArray> got;
-    connect(&connection, &Connection::messageReceived, this, [&](std::shared_ptr<message_t> m) { got << toBytes(*m); });
+    connect(&connection, &Connection::messageReceived, this, [&](message_t& m) { got << toBytes(m); });
     QSignalSpy failures(&connection, &Connection::exceptionCaught);
     connection.connectToHost(QHostAddress(QHostAddress::LocalHost), peer.server.serverPort());
     QVERIFY(peer.accept());

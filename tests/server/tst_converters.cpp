@@ -69,6 +69,8 @@ private slots:
     void time_data();
     void time();
     void timeSpan();
+    void timeSpanKeepsItsInstants_data();
+    void timeSpanKeepsItsInstants();
     void bonusTable_data();
     void bonusTable();
     void tiles();
@@ -210,6 +212,39 @@ void TestConverters::timeSpan()
     QCOMPARE(span.start(), utc("1970-01-01T00:00:01.000Z"));
     QCOMPARE(span.end(), utc("1970-01-01T00:00:31.000Z"));
     QVERIFY(TimeSpan().start().isNull());
+}
+
+void TestConverters::timeSpanKeepsItsInstants_data()
+{
+    QTest::addColumn<qint64>("start");
+    QTest::addColumn<qint64>("end");
+    QTest::addRow("zero") << qint64(0) << qint64(0);
+    QTest::addRow("before 1970") << qint64(-1500) << qint64(28500);
+    QTest::addRow("after 2106") << qint64(4294967296005) << qint64(4294967326005);
+    QTest::addRow("2024") << qint64(1700000000123) << qint64(1700000015123);
+}
+
+void TestConverters::timeSpanKeepsItsInstants()
+{
+    QFETCH(qint64, start);
+    QFETCH(qint64, end);
+    const TimeSpan span = toTimeSpan(start, end);
+    // The times the span gives are those the server's numbers make, in UTC.
+    QCOMPARE(span.start(), toTime(start));
+    QCOMPARE(span.end(), toTime(end));
+    QCOMPARE(span.start().timeSpec(), Qt::UTC);
+    QCOMPARE(span.end().timeSpec(), Qt::UTC);
+    QCOMPARE(span.end().toMSecsSinceEpoch(), end);
+    // A span of the same instants made from times of another zone is the same span.
+    const TimeSpan local(toTime(start).toLocalTime(), toTime(end).toOffsetFromUtc(3600));
+    QCOMPARE(local, span);
+    QCOMPARE(local.start(), span.start());
+    QCOMPARE(local.end().toMSecsSinceEpoch(), end);
+    // An open span is none of these, and open ends stay open.
+    QVERIFY(!(TimeSpan() == span));
+    QCOMPARE(TimeSpan(QDateTime(), QDateTime()), TimeSpan());
+    QVERIFY(!TimeSpan(QDateTime(), toTime(end)).start().isValid());
+    QCOMPARE(TimeSpan(QDateTime(), toTime(end)).end(), toTime(end));
 }
 
 void TestConverters::bonusTable_data()

@@ -2,9 +2,11 @@
 // compared with the signals they produce; the larger game records field by field; and one
 // game over the scripted server.
 
+#include "base/Errors.h"
 #include "fakeserver/GamePackets.h"
 #include "fakeserver/ScriptedServer.h"
 #include "server/ConnectionManager.h"
+#include "server/ConnectionServices.h"
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
 #include "support/Frames.h"
@@ -264,6 +266,9 @@ private slots:
     void wholeHandOverTheScriptedServer();
     void endOfRoundCarriesItsScores();
     void demoTableAnswers();
+    void sinksTakeEventsBeforeTheSignals();
+    void sinksAddedOrRemovedWhileAnEventIsOut();
+    void sinkFailureEndsTheDispatch();
 };
 
 void TestGamePackets::packets_data()
@@ -894,6 +899,113 @@ void TestGamePackets::demoTableAnswers()
         events.at(2).startsWith(QLatin1String("playerShouldAct(1, ")) && events.at(2).endsWith(QLatin1String(", 42)")),
         qPrintable(events.at(2)));
     QCOMPARE(failureTexts(failures), QString());
+}
+
+namespace {
+
+// A table event sink that notes what it takes and may act on each event.
+struct NotingSink : TableEventSink {
+    NotingSink(QString name, QStringList& log)
+        : name(std::move(name))
+        , log(log)
+    {
+    }
+    void takeTableEvent(qint32 tableId, const TableEvent& event) override
+    {
+        log << QStringLiteral("%1 %2 %3").arg(name).arg(tableId).arg(QLatin1String(tableEventName(event)));
+        if (onEvent)
+            onEvent();
+    }
+    QString name;
+    QStringList& log;
+    std::function<void()> onEvent;
+};
+
+message_t discardAt7(qint32 playerId)
+{
+    return mjtest::payloadOf(fakeserver::gamePacket(7, styx::tile_discarded { tile(5), playerId }));
+}
+
+}
+
+void TestGamePackets::sinksTakeEventsBeforeTheSignals()
+{
+    ConnectionManager cm(false);
+    QStringList log;
+    NotingSink first(QStringLiteral("first"), log);
+    NotingSink second(QStringLiteral("second"), log);
+    cm.game().addTableEventSink(&first);
+    cm.game().addTableEventSink(&second);
+    // Added twice, still called once.
+    cm.game().addTableEventSink(&first);
+    QObject context;
+    const QMetaObject::Connection heard
+        = connect(&cm.game(), &GameService::tableEvent, &context, [&](qint32 tableId, const TableEvent& event) {
+              log << QStringLiteral("signal %1 %2").arg(tableId).arg(QLatin1String(tableEventName(event)));
+          });
+    connect(&cm, &ConnectionManager::tileDiscarded, &context, [&](qint32 tableId, qint32 playerId, tile) {
+        log << QStringLiteral("typed %1 %2").arg(tableId).arg(playerId);
+    });
+
+    cm.onFrame(discardAt7(3));
+    QCOMPARE(log,
+        (QStringList { QStringLiteral("first 7 discard"), QStringLiteral("second 7 discard"),
+            QStringLiteral("signal 7 discard"), QStringLiteral("typed 7 3") }));
+
+    // Without a receiver of the signal the sinks still take every event.
+    log.clear();
+    QObject::disconnect(heard);
+    cm.game().removeTableEventSink(&first);
+    cm.game().publish(7, table_event::TileDiscarded { 4, tile(6) });
+    QCOMPARE(log, QStringList { QStringLiteral("second 7 discard") });
+    cm.game().removeTableEventSink(&second);
+}
+
+void TestGamePackets::sinksAddedOrRemovedWhileAnEventIsOut()
+{
+    ConnectionManager cm(false);
+    QStringList log;
+    NotingSink first(QStringLiteral("first"), log);
+    NotingSink second(QStringLiteral("second"), log);
+    NotingSink third(QStringLiteral("third"), log);
+    NotingSink late(QStringLiteral("late"), log);
+    // The first takes the second away and brings a late one, which hears the next event only;
+    // the third takes itself away.
+    first.onEvent = [&] {
+        cm.game().removeTableEventSink(&second);
+        cm.game().addTableEventSink(&late);
+    };
+    third.onEvent = [&] { cm.game().removeTableEventSink(&third); };
+    for (NotingSink* sink : { &first, &second, &third })
+        cm.game().addTableEventSink(sink);
+
+    cm.onFrame(discardAt7(3));
+    QCOMPARE(log, (QStringList { QStringLiteral("first 7 discard"), QStringLiteral("third 7 discard") }));
+    log.clear();
+    cm.onFrame(discardAt7(3));
+    QCOMPARE(log, (QStringList { QStringLiteral("first 7 discard"), QStringLiteral("late 7 discard") }));
+    cm.game().removeTableEventSink(&first);
+    cm.game().removeTableEventSink(&late);
+}
+
+void TestGamePackets::sinkFailureEndsTheDispatch()
+{
+    ConnectionManager cm(false);
+    QStringList log;
+    NotingSink refusing(QStringLiteral("refusing"), log);
+    refusing.onEvent = [] { throw server_error("discard of a tile nobody holds"); };
+    cm.game().addTableEventSink(&refusing);
+    QSignalSpy discards(&cm, &ConnectionManager::tileDiscarded);
+    QSignalSpy failures(&cm, &ConnectionManager::exceptionCaught);
+
+    cm.onFrame(discardAt7(3));
+    cm.onFrame(discardAt7(4));
+    // One report with the refusal's text; the typed signal of the refused event never went out
+    // and nothing after it was handled.
+    QCOMPARE(failureTexts(failures), QStringLiteral("discard of a tile nobody holds"));
+    QCOMPARE(log, QStringList { QStringLiteral("refusing 7 discard") });
+    QCOMPARE(discards.count(), 0);
+    cm.game().removeTableEventSink(&refusing);
 }
 
 MJ_TEST_MAIN_CORE(TestGamePackets)
