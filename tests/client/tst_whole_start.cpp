@@ -306,8 +306,9 @@ void TestWholeStart::stalledHostTimesOut()
     clock.start();
     Startup startup(commandLine(web), nullptr, recorded());
     QTRY_VERIFY_WITH_TIMEOUT(startup.mainWindow(), 10000);
-    // Each of the two fetches waited for its time-out before the start went on.
-    QVERIFY2(clock.elapsed() >= 1200, qPrintable(QString::number(clock.elapsed())));
+    // Each of the two fetches waited for its time-out before the start went on. The transfer
+    // timer is a coarse one, which Qt may fire up to 5 % early.
+    QVERIFY2(clock.elapsed() >= 2 * 600 * 95 / 100, qPrintable(QString::number(clock.elapsed())));
 
     QCOMPARE(paths(web), (QList<QByteArray> { serverInfoPath, versionsPath() }));
     QCOMPARE(m_connectionStarts, QStringList { "cmdhost:2345" });
