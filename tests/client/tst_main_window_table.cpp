@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -105,6 +106,11 @@ public:
 private:
     void step()
     {
+        // Leaving the table deletes the window.
+        if (!m_window) {
+            m_timer.stop();
+            return;
+        }
         MeldAuction* auction = m_window->meldAuction();
         if (auction && auction->isVisible()) {
             if (auction->isMahjongOffered() && auction->mahjongButton()->isVisible())
@@ -123,7 +129,7 @@ private:
             QTest::keyClick(m_window, Qt::Key_Space);
     }
 
-    GameWindow* m_window;
+    QPointer<GameWindow> m_window;
     QTimer m_timer;
 };
 

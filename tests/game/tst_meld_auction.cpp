@@ -81,7 +81,7 @@ void addOffers(MeldAuction& panel, const QString& offers, int claimed)
         const auto kind = MeldChoice::kindFor(offer, tile(std::int8_t(claimed)));
         if (!kind && offer.type != MAHJONG)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("claim panel leaves out an offer it cannot show"));
-        else if (*kind == MeldChoice::ChowWithoutClaim)
+        else if (kind && *kind == MeldChoice::ChowWithoutClaim)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("chow offer .* does not hold the claimed tile"));
         panel.addMeldChoice(offer, tile(std::int8_t(claimed)));
     }

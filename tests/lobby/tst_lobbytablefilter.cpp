@@ -75,6 +75,15 @@ QList<QStandardItem*> rowOf(int id, const Table& t)
     return row;
 }
 
+// One cell of such a row, the others not kept.
+QStandardItem* cellOf(int id, const Table& t, int column)
+{
+    QList<QStandardItem*> row = rowOf(id, t);
+    QStandardItem* cell = row.takeAt(column);
+    qDeleteAll(row);
+    return cell;
+}
+
 struct Fixture {
     QStandardItemModel source;
     LobbyTableFilter filter;
@@ -361,10 +370,10 @@ void TestLobbyTableFilter::seatChangesMoveRows()
     QVERIFY(fixture.shown().contains(QStringLiteral("Cedar")));
     Table cedar = fixtureTables().at(2);
     cedar.capacity = TableCapacity(4, 4, 0);
-    fixture.source.setItem(2, 3, rowOf(3, cedar).at(3));
+    fixture.source.setItem(2, 3, cellOf(3, cedar, 3));
     QVERIFY(!fixture.shown().contains(QStringLiteral("Cedar")));
     cedar.capacity = TableCapacity(4, 3, 0);
-    fixture.source.setItem(2, 3, rowOf(3, cedar).at(3));
+    fixture.source.setItem(2, 3, cellOf(3, cedar, 3));
     QVERIFY(fixture.shown().contains(QStringLiteral("Cedar")));
 }
 
