@@ -56,7 +56,6 @@
 
 namespace {
 
-const char userNameKey[] = "login/userName";
 const char lobbyTabKey[] = "game/lobbyTab";
 // The lobby path the window itself keeps subscribed while the lobby shows.
 const char practiceLobbyPath[] = "101/Practice";
@@ -317,7 +316,7 @@ void MainWindow::onStartupFinished(bool success)
 void MainWindow::showLoginForm(const QString& user, const QString& password)
 {
     LoginWindow* form = m_ui->loginWindow;
-    form->setUserName(user.isEmpty() ? QSettings().value(QString::fromLatin1(userNameKey)).toString() : user);
+    form->setUserName(user.isEmpty() ? Session::rememberedUserName() : user);
     form->setPassword(password);
     form->setTranslationsManager(m_translations);
     form->setInitialFocus();

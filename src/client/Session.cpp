@@ -101,6 +101,11 @@ void Session::loginWithStartValues()
         login(m_userName, m_password);
 }
 
+QString Session::rememberedUserName()
+{
+    return QSettings().value(QString::fromLatin1(userNameKey)).toString();
+}
+
 void Session::login(const QString& userName, const QString& password)
 {
     m_userName = userName;

@@ -43,6 +43,8 @@ public:
 
     // What the session was started with, then what the login form gave.
     QString userName() const { return m_userName; }
+    // The name of the last login on this machine, for the login form; empty before any.
+    static QString rememberedUserName();
     QString password() const { return m_password; }
     bool isFullyRegistered() const { return m_fullyRegistered; }
     int reconnectState() const { return m_reconnectState; }

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr int OneTile = 5;
-constexpr int TwoTiles = 6;
-constexpr int ThreeTiles = 7;
-constexpr int Empty = 8;
 constexpr int SidesPerRing = 4;
 
 int mod(int a, int b)
@@ -32,12 +28,12 @@ int mod(int a, int b)
 void addWallTile(std::vector<int>& kinds, int s)
 {
     int& kind = kinds[std::size_t(mod(s, int(kinds.size())))];
-    if (kind == Empty)
-        kind = OneTile;
-    else if (kind == OneTile)
-        kind = TwoTiles;
-    else if (kind == TwoTiles)
-        kind = ThreeTiles;
+    if (kind == TileImages::Empty)
+        kind = TileImages::OneTile;
+    else if (kind == TileImages::OneTile)
+        kind = TileImages::TwoTiles;
+    else if (kind == TileImages::TwoTiles)
+        kind = TileImages::ThreeTiles;
 }
 
 // Lays tiles onto a ring, two a stack, never more than the ring holds: tiles from the first
@@ -112,7 +108,7 @@ WallStacks square(int style, int stacksPerSide, const CityWallState& state)
 {
     const int S = SidesPerRing * std::max(stacksPerSide, 1);
     WallStacks result;
-    result.kinds.assign(std::size_t(S), state.isEmpty() ? TwoTiles : Empty);
+    result.kinds.assign(std::size_t(S), state.isEmpty() ? TileImages::TwoTiles : TileImages::Empty);
     if (state.isEmpty())
         return result;
 
@@ -185,7 +181,7 @@ WallStacks compact(int style, const CityWallState& state)
     constexpr int ShownLive = 4;
     WallStacks result;
     const bool empty = state.live == 0 && state.dead == 0;
-    result.kinds.assign(std::size_t(S), empty ? TwoTiles : Empty);
+    result.kinds.assign(std::size_t(S), empty ? TileImages::TwoTiles : TileImages::Empty);
     if (empty)
         return result;
 
@@ -379,8 +375,8 @@ void SquareCityView::layWall()
 
 TileKeyFrame SquareCityView::endFrame(bool back) const
 {
-    return back ? TileKeyFrame { m_backPoint, OneTile, m_backSide }
-                : TileKeyFrame { m_frontPoint, OneTile, m_frontSide };
+    return back ? TileKeyFrame { m_backPoint, TileImages::OneTile, m_backSide }
+                : TileKeyFrame { m_frontPoint, TileImages::OneTile, m_frontSide };
 }
 
 void SquareCityView::setPosition(QPoint position)
@@ -554,7 +550,7 @@ void CompactCityView::layWall()
 
 TileKeyFrame CompactCityView::endFrame(bool back) const
 {
-    return TileKeyFrame { m_wall->pos() + m_wall->stackPos(back ? 0 : Stacks - 1), OneTile, BOTTOM };
+    return TileKeyFrame { m_wall->pos() + m_wall->stackPos(back ? 0 : Stacks - 1), TileImages::OneTile, BOTTOM };
 }
 
 void CompactCityView::setPosition(QPoint position)

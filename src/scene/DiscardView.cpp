@@ -35,14 +35,12 @@ PondMeasures measuresOf(const TileImages* images, int orientation)
 
 PondMeasures scaledMeasures(int orientation)
 {
-    TileGraphics* graphics = TileGraphics::instance();
-    return measuresOf(graphics ? graphics->scaledPainter().images() : nullptr, orientation);
+    return measuresOf(TileGraphics::currentScaledImages(), orientation);
 }
 
 PondMeasures baseMeasures(int orientation)
 {
-    TileGraphics* graphics = TileGraphics::instance();
-    return measuresOf(graphics ? graphics->basePainter().images() : nullptr, orientation);
+    return measuresOf(TileGraphics::currentBaseImages(), orientation);
 }
 
 }

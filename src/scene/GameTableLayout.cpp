@@ -50,18 +50,6 @@ TileScale fitScale(int width, int height, QSize base, const TileScale& b)
     return { f * b.x, f * b.y, f * b.z };
 }
 
-const TileImages* baseImages()
-{
-    TileGraphics* graphics = TileGraphics::instance();
-    return graphics ? graphics->basePainter().images() : nullptr;
-}
-
-const TileImages* scaledImages()
-{
-    TileGraphics* graphics = TileGraphics::instance();
-    return graphics ? graphics->scaledPainter().images() : nullptr;
-}
-
 const RulesetInfo* knownRuleset(const TableInfo& info)
 {
     try {
@@ -109,7 +97,7 @@ bool GameTableLayout::isRiichi(const TableInfo& info)
 
 int GameTableLayout::meldRowHeight(int orientation)
 {
-    const TileImages* images = baseImages();
+    const TileImages* images = TileGraphics::currentBaseImages();
     if (!images || (orientation != 0 && orientation != 2))
         return 0;
     return std::max(images->tileSize(orientation, 0).height, 2 * images->tileSize(orientation, 2).height);
@@ -117,7 +105,7 @@ int GameTableLayout::meldRowHeight(int orientation)
 
 int GameTableLayout::meldRowWidth(int orientation)
 {
-    const TileImages* images = baseImages();
+    const TileImages* images = TileGraphics::currentBaseImages();
     if (!images || (orientation != 1 && orientation != 3))
         return 0;
     return std::max(images->tileSize(orientation, 0).width, 2 * images->tileSize(orientation, 2).width);
@@ -125,7 +113,7 @@ int GameTableLayout::meldRowWidth(int orientation)
 
 int GameTableLayout::declaredAreaHeight(int orientation)
 {
-    const TileImages* images = baseImages();
+    const TileImages* images = TileGraphics::currentBaseImages();
     if (!images || (orientation != 0 && orientation != 2))
         return 0;
     return images->tileSize(orientation, 0).width / 2 + 2 * meldRowHeight(orientation);
@@ -133,7 +121,7 @@ int GameTableLayout::declaredAreaHeight(int orientation)
 
 int GameTableLayout::declaredAreaWidth(int orientation)
 {
-    const TileImages* images = baseImages();
+    const TileImages* images = TileGraphics::currentBaseImages();
     if (!images || (orientation != 1 && orientation != 3))
         return 0;
     return images->tileSize(orientation, 0).height / 2 + 2 * meldRowWidth(orientation);
@@ -159,7 +147,8 @@ void GameTableLayout::setWindPosition(int i, QPointF point)
 
 bool GameTableLayout::canPlace() const
 {
-    if (!baseImages() || !scaledImages() || !m_host.view() || !m_host.cityView())
+    if (!TileGraphics::currentBaseImages() || !TileGraphics::currentScaledImages() || !m_host.view()
+        || !m_host.cityView())
         return false;
     const QRectF r = sceneRect();
     return r.width() > 0 && r.height() > 0 && usableScale(TileGraphics::instance()->gameScale());
@@ -167,13 +156,13 @@ bool GameTableLayout::canPlace() const
 
 int GameTableLayout::baseStackWidth()
 {
-    const TileImages* images = baseImages();
+    const TileImages* images = TileGraphics::currentBaseImages();
     return images ? images->tileSize(0, 5).width : 0;
 }
 
 int GameTableLayout::margin()
 {
-    const TileImages* images = scaledImages();
+    const TileImages* images = TileGraphics::currentScaledImages();
     return images ? images->tileSize(0, 5).width / 3 : 0;
 }
 
@@ -236,7 +225,7 @@ QSize GameTableCompactLayout::centreSize(const TileScale& v) const
 QSize GameTableCompactLayout::baseSize(const TileScale& b) const
 {
     const auto* city = dynamic_cast<CompactCityView*>(host().cityView());
-    if (!city || !baseImages())
+    if (!city || !TileGraphics::currentBaseImages())
         return {};
     const double m = baseStackWidth() * b.x / 3;
     const QSize c = centreSize(b);
@@ -283,7 +272,7 @@ void GameTableCompactLayout::placeItems()
     const int cw = c.width();
     const int ch = c.height();
     const int k = int(city->rect().height());
-    const int v = (2 * scaledImages()->tileSize(3, 7).depth) / 9;
+    const int v = (2 * TileGraphics::currentScaledImages()->tileSize(3, 7).depth) / 9;
     const int X0 = Z.x() - cw / 2;
     const int Y0 = Z.y() - (ch + k) / 2;
     const int L = ch + k - v;
@@ -358,7 +347,7 @@ TileScale GameTableRegularLayout::baseScale(const TableInfo& info)
 QSize GameTableRegularLayout::baseSize(const TileScale& b) const
 {
     const auto* city = dynamic_cast<SquareCityView*>(host().cityView());
-    if (!city || !baseImages())
+    if (!city || !TileGraphics::currentBaseImages())
         return {};
     const int mi = int(baseStackWidth() * b.x / 3);
     const double e = std::max(baseRowHeight() * b.z - declaredAreaHeight(0) * b.y * 0.5, 0.0);

@@ -14,24 +14,12 @@
 
 namespace {
 
-constexpr int Bottom = 0;
+constexpr int BottomSeat = 0;
 constexpr int HandKind = 3;
-
-const TileImages* scaledImages()
-{
-    TileGraphics* graphics = TileGraphics::instance();
-    return graphics ? graphics->scaledPainter().images() : nullptr;
-}
-
-const TileImages* baseImages()
-{
-    TileGraphics* graphics = TileGraphics::instance();
-    return graphics ? graphics->basePainter().images() : nullptr;
-}
 
 int heightOfHandPlace(const TileImages* images)
 {
-    return images ? int(images->imageRect(Bottom, HandKind).height()) : 0;
+    return images ? int(images->imageRect(BottomSeat, HandKind).height()) : 0;
 }
 
 }
@@ -39,7 +27,7 @@ int heightOfHandPlace(const TileImages* images)
 // --- HandTile ---
 
 HandTile::HandTile(HandView* hand)
-    : TileView(Bottom, HandKind)
+    : TileView(BottomSeat, HandKind)
     , m_hand(hand)
 {
     setAcceptHoverEvents(true);
@@ -117,14 +105,14 @@ HandView::~HandView()
 
 int HandView::tileWidth() const
 {
-    const TileImages* images = scaledImages();
-    return images ? images->tileSize(Bottom, HandKind).width : 0;
+    const TileImages* images = TileGraphics::currentScaledImages();
+    return images ? images->tileSize(BottomSeat, HandKind).width : 0;
 }
 
 int HandView::handTileHeight() const
 {
-    const TileImages* images = scaledImages();
-    return images ? images->tileSize(Bottom, HandKind).height : 0;
+    const TileImages* images = TileGraphics::currentScaledImages();
+    return images ? images->tileSize(BottomSeat, HandKind).height : 0;
 }
 
 HandTile* HandView::slot(int i) const
@@ -272,7 +260,7 @@ void HandView::updateToolTips()
 
 int HandView::tileHeight() const
 {
-    return heightOfHandPlace(scaledImages());
+    return heightOfHandPlace(TileGraphics::currentScaledImages());
 }
 
 int HandView::rowHeight() const
@@ -283,7 +271,7 @@ int HandView::rowHeight() const
 
 int HandView::baseRowHeight() const
 {
-    const int h = heightOfHandPlace(baseImages());
+    const int h = heightOfHandPlace(TileGraphics::currentBaseImages());
     return h + h / 6;
 }
 
@@ -318,7 +306,7 @@ TileAnimationSource* HandView::animationSource(bool highlighted)
 
 TileKeyFrame HandView::frameAt(QPointF offset) const
 {
-    return TileKeyFrame { mapToScene(offset), HandKind, Bottom };
+    return TileKeyFrame { mapToScene(offset), HandKind, BottomSeat };
 }
 
 std::vector<TileKeyFrame> HandView::positions(const tile_vector& tiles)

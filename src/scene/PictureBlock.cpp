@@ -20,13 +20,6 @@ constexpr qsizetype MinBlockBytes = qsizetype(4) << 20;
 constexpr std::size_t HugePage = std::size_t(2) << 20;
 #endif
 
-QImage premultiplied(const QImage& image)
-{
-    return image.format() == QImage::Format_ARGB32_Premultiplied
-        ? image
-        : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 }
 
 struct PictureBlock::Shared {
@@ -172,4 +165,11 @@ QImage PictureBlock::rotated(const QImage& image, int degrees)
     }
     target.setDevicePixelRatio(source.devicePixelRatio());
     return target;
+}
+
+QImage PictureBlock::premultiplied(const QImage& image)
+{
+    if (image.isNull() || image.format() == QImage::Format_ARGB32_Premultiplied)
+        return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

@@ -35,6 +35,9 @@ public:
     // the block.
     QImage rotated(const QImage& image, int degrees);
 
+    // image in ARGB32_Premultiplied, converted only when it is not; null stays null.
+    static QImage premultiplied(const QImage& image);
+
 private:
     struct Shared;
     Shared* m_shared = nullptr;

@@ -50,19 +50,9 @@ void TileAnimationTarget::put(const tile_vector& tiles)
 
 namespace TileAnimationSizes {
 
-namespace {
-
-const TileImages* scaledImages()
-{
-    TileGraphics* graphics = TileGraphics::instance();
-    return graphics ? graphics->scaledPainter().images() : nullptr;
-}
-
-}
-
 int extent(int kind, int orientation)
 {
-    const TileImages* images = scaledImages();
+    const TileImages* images = TileGraphics::currentScaledImages();
     if (!images)
         return 0;
     const TileSize size = images->tileSize(orientation, kind);
@@ -71,7 +61,7 @@ int extent(int kind, int orientation)
 
 QPointF half(int kind, int orientation)
 {
-    const TileImages* images = scaledImages();
+    const TileImages* images = TileGraphics::currentScaledImages();
     if (!images)
         return {};
     const QRectF place = images->imageRect(orientation, kind);

@@ -242,3 +242,15 @@ void TileGraphics::onAboutToQuit()
     worker->wait();
     worker->deleteLater();
 }
+
+const TileImages* TileGraphics::currentBaseImages()
+{
+    TileGraphics* graphics = instance();
+    return graphics ? graphics->m_basePainter.images() : nullptr;
+}
+
+const TileImages* TileGraphics::currentScaledImages()
+{
+    TileGraphics* graphics = instance();
+    return graphics ? graphics->m_scaledPainter.images() : nullptr;
+}

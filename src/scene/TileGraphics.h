@@ -65,6 +65,11 @@ public:
     // that is not positive and finite is ignored.
     void setDevicePixelRatio(qreal ratio);
 
+    // The pictures of the application's base and scaled sets; null without an instance or
+    // before its sets are made.
+    static const TileImages* currentBaseImages();
+    static const TileImages* currentScaledImages();
+
     TilePainter& basePainter() { return m_basePainter; }
     TilePainter& scaledPainter() { return m_scaledPainter; }
 

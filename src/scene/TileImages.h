@@ -77,6 +77,12 @@ class TileImages {
 public:
     static constexpr int Orientations = 4;
     static constexpr int Kinds = 10;
+    // The wall's kinds by name: stacks of one to three, an empty place, the indicator stack.
+    static constexpr int OneTile = 5;
+    static constexpr int TwoTiles = 6;
+    static constexpr int ThreeTiles = 7;
+    static constexpr int Empty = 8;
+    static constexpr int Indicator = 9;
     static constexpr int Tiles = 42;
     // The stream format this class reads and writes: compact (pictures as PNG), but slow to
     // read; the disk cache keeps TileSetFiles instead.

@@ -191,13 +191,6 @@ QImage cut(PictureBlock& block, const QImage& sheet, const QRect& rect, QSize pi
     return block.copy(sheet.copy(rect).scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-QImage premultiplied(const QImage& image)
-{
-    if (image.isNull() || image.format() == QImage::Format_ARGB32_Premultiplied)
-        return image;
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 }
 
 double TileRenderer::componentFor(const TileScale& scale, int kind)
@@ -367,7 +360,7 @@ void TileRenderer::render(TileImages& images, const TileSources& sources)
 
     const qreal ratio = images.m_devicePixelRatio;
     auto finish = [ratio](QImage& image) {
-        image = premultiplied(image);
+        image = PictureBlock::premultiplied(image);
         if (!image.isNull())
             image.setDevicePixelRatio(ratio);
     };

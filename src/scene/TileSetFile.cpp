@@ -13,7 +13,7 @@ namespace {
 constexpr char Magic[8] = { 'M', 'J', 'T', 'I', 'L', 'E', 'S', '\0' };
 constexpr std::uint32_t ByteOrderMark = 0x01020304;
 constexpr std::uint32_t PictureFormat = QImage::Format_ARGB32_Premultiplied;
-constexpr int BytesPerPixel = 4;
+constexpr int FileBytesPerPixel = 4;
 
 struct Header {
     char magic[8];
@@ -111,7 +111,7 @@ bool TileSetFile::write(QIODevice& device, const TileImages& images)
         if (picture.format() != QImage::Format_ARGB32_Premultiplied)
             picture.convertTo(QImage::Format_ARGB32_Premultiplied);
         entries[i] = { std::uint32_t(picture.width()), std::uint32_t(picture.height()),
-            std::uint32_t(picture.width() * BytesPerPixel), PictureFormat };
+            std::uint32_t(picture.width() * FileBytesPerPixel), PictureFormat };
         length += PictureBlock::bytesFor(picture.size());
         packed[i] = picture;
     }
@@ -143,7 +143,7 @@ bool TileSetFile::write(QIODevice& device, const TileImages& images)
     for (const QImage& picture : packed) {
         if (picture.isNull())
             continue;
-        const qint64 row = qint64(picture.width()) * BytesPerPixel;
+        const qint64 row = qint64(picture.width()) * FileBytesPerPixel;
         if (picture.bytesPerLine() == row) {
             if (!writeAll(device, picture.constBits(), row * picture.height()))
                 return false;
@@ -202,7 +202,7 @@ std::unique_ptr<TileImages> TileSetFile::read(QFileDevice& file, qreal devicePix
         if (e.width == 0 && e.height == 0 && e.bytesPerLine == 0 && e.format == 0)
             continue;
         if (e.width == 0 || e.height == 0 || e.width > std::uint32_t(caps[i].width())
-            || e.height > std::uint32_t(caps[i].height()) || e.bytesPerLine != e.width * BytesPerPixel
+            || e.height > std::uint32_t(caps[i].height()) || e.bytesPerLine != e.width * FileBytesPerPixel
             || e.format != PictureFormat)
             return fail(Error::BadPicture);
         length += PictureBlock::bytesFor(QSize(int(e.width), int(e.height)));

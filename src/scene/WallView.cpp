@@ -6,24 +6,6 @@
 
 namespace {
 
-constexpr int OneTile = 5;
-constexpr int TwoTiles = 6;
-constexpr int ThreeTiles = 7;
-constexpr int Empty = 8;
-constexpr int Indicator = 9;
-
-const TileImages* scaledImages()
-{
-    TileGraphics* graphics = TileGraphics::instance();
-    return graphics ? graphics->scaledPainter().images() : nullptr;
-}
-
-const TileImages* baseImages()
-{
-    TileGraphics* graphics = TileGraphics::instance();
-    return graphics ? graphics->basePainter().images() : nullptr;
-}
-
 TileSize sizeOf(const TileImages* images, int orientation, int kind)
 {
     return images ? images->tileSize(orientation, kind) : TileSize { 0, 0, 0 };
@@ -33,13 +15,13 @@ TileSize sizeOf(const TileImages* images, int orientation, int kind)
 int depthKind(int kind)
 {
     switch (kind) {
-    case OneTile:
-        return OneTile;
-    case TwoTiles:
-    case Indicator:
-        return TwoTiles;
+    case TileImages::OneTile:
+        return TileImages::OneTile;
+    case TileImages::TwoTiles:
+    case TileImages::Indicator:
+        return TileImages::TwoTiles;
     default:
-        return ThreeTiles;
+        return TileImages::ThreeTiles;
     }
 }
 
@@ -52,7 +34,7 @@ WallView::WallView(int orientation, int stacks, QGraphicsItem* parent)
     setZValue(stackZValue(0));
     m_stacks.reserve(std::size_t(std::max(stacks, 0)));
     for (int i = 0; i < stacks; ++i) {
-        auto item = std::make_unique<TileView>(orientation, Empty);
+        auto item = std::make_unique<TileView>(orientation, TileImages::Empty);
         item->setParentItem(this);
         item->setZValue(stackZValue(i));
         m_stacks.push_back(std::move(item));
@@ -69,10 +51,10 @@ void WallView::setStacks(int start, const std::vector<int>& kinds, const WallInd
         const int g = start + i;
         TileView& item = *m_stacks[std::size_t(i)];
         if (const auto face = indicators.find(g); face != indicators.end()) {
-            item.setKind(Indicator);
+            item.setKind(TileImages::Indicator);
             item.setTile(face->second.code);
         } else {
-            item.setKind(g >= 0 && g < int(kinds.size()) ? kinds[std::size_t(g)] : Empty);
+            item.setKind(g >= 0 && g < int(kinds.size()) ? kinds[std::size_t(g)] : TileImages::Empty);
         }
     }
     placeStacks();
@@ -95,11 +77,11 @@ void WallView::placeStacks()
 
 QPointF WallView::stackPos(int i) const
 {
-    const TileImages* images = scaledImages();
-    const int kind = i >= 0 && i < stackCount() ? m_stacks[std::size_t(i)]->kind() : ThreeTiles;
+    const TileImages* images = TileGraphics::currentScaledImages();
+    const int kind = i >= 0 && i < stackCount() ? m_stacks[std::size_t(i)]->kind() : TileImages::ThreeTiles;
     const int d = depth(images) - sizeOf(images, RIGHT, depthKind(kind)).depth;
-    const int w = sizeOf(images, BOTTOM, OneTile).width;
-    const int h = sizeOf(images, RIGHT, OneTile).height;
+    const int w = sizeOf(images, BOTTOM, TileImages::OneTile).width;
+    const int h = sizeOf(images, RIGHT, TileImages::OneTile).height;
     const int n = stackCount();
     switch (m_orientation) {
     case BOTTOM:
@@ -135,48 +117,48 @@ TileView* WallView::stack(int i) const
 int WallView::width(const TileImages* images) const
 {
     if (m_orientation == BOTTOM || m_orientation == TOP)
-        return stackCount() * sizeOf(images, BOTTOM, OneTile).width;
-    return sizeOf(images, RIGHT, OneTile).width;
+        return stackCount() * sizeOf(images, BOTTOM, TileImages::OneTile).width;
+    return sizeOf(images, RIGHT, TileImages::OneTile).width;
 }
 
 int WallView::height(const TileImages* images) const
 {
     if (m_orientation == BOTTOM || m_orientation == TOP)
-        return sizeOf(images, BOTTOM, OneTile).height;
-    return stackCount() * sizeOf(images, RIGHT, OneTile).height;
+        return sizeOf(images, BOTTOM, TileImages::OneTile).height;
+    return stackCount() * sizeOf(images, RIGHT, TileImages::OneTile).height;
 }
 
 int WallView::depth(const TileImages* images) const
 {
-    return sizeOf(images, RIGHT, ThreeTiles).depth;
+    return sizeOf(images, RIGHT, TileImages::ThreeTiles).depth;
 }
 
 int WallView::width() const
 {
-    return width(scaledImages());
+    return width(TileGraphics::currentScaledImages());
 }
 
 int WallView::height() const
 {
-    return height(scaledImages());
+    return height(TileGraphics::currentScaledImages());
 }
 
 int WallView::depth() const
 {
-    return depth(scaledImages());
+    return depth(TileGraphics::currentScaledImages());
 }
 
 int WallView::baseWidth() const
 {
-    return width(baseImages());
+    return width(TileGraphics::currentBaseImages());
 }
 
 int WallView::baseHeight() const
 {
-    return height(baseImages());
+    return height(TileGraphics::currentBaseImages());
 }
 
 int WallView::baseDepth() const
 {
-    return depth(baseImages());
+    return depth(TileGraphics::currentBaseImages());
 }

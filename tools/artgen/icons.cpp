@@ -20,9 +20,9 @@ namespace artgen {
 
 namespace {
 
-using Drawing = std::function<void(QPainter&)>;
+using PaintFunction = std::function<void(QPainter&)>;
 
-QImage draw(int width, int height, const Drawing& drawing)
+QImage draw(int width, int height, const PaintFunction& drawing)
 {
     QImage image = transparentCanvas(width, height);
     QPainter painter(&image);

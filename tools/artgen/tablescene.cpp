@@ -15,7 +15,7 @@ namespace artgen::tileart {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 const QColor markerInk(0x1c, 0x1a, 0x2a);
 const QColor markerRed(0xc0, 0x1e, 0x26);

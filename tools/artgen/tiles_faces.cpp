@@ -18,7 +18,7 @@ namespace artgen::tileart {
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
+using std::numbers::pi;
 
 struct FaceColours {
     QColor ink; // numerals of the character suit, winds

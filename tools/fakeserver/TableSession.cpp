@@ -183,7 +183,7 @@ void TableSession::ensureEngine()
         return;
     mjengine::EngineConfig config;
     config.tableId = m_tableId;
-    config.ruleset = rulesetFromInt(m_ruleset).value_or(Ruleset::JapaneseRiichi);
+    config.ruleset = rulesetFromInt(m_ruleset).value_or(::Ruleset::JapaneseRiichi);
     config.gameType = m_singleHand ? 0 : m_gameType;
     config.windRounds = m_windRounds;
     config.handsPerGame = m_options.handsPerGame;
