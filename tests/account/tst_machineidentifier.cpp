@@ -5,7 +5,7 @@
 #include "support/TestEnv.h"
 
 #include <QCryptographicHash>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <map>
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include "support/TestEnv.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 #include <limits>

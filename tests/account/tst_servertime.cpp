@@ -6,6 +6,8 @@
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
 
+#include <QSignalSpy>
+
 #include <limits>
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 
 using mjtest::TestWebHost;
 

@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrlQuery>
-#include <QtTest/QtTest>
 
 using mjtest::TestWebHost;
 

@@ -13,7 +13,7 @@
 #include "xmpp/XMPPRosterModel.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTreeWidget>
-#include <QtTest/QtTest>
 
 namespace {
 

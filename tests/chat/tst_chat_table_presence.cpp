@@ -8,7 +8,7 @@
 #include "table/GameModel.h"
 #include "xmpp/XMPPClient.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <memory>
 

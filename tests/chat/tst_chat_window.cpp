@@ -15,9 +15,9 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QtTest/QtTest>
 
 namespace {
 

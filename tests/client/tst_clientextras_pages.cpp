@@ -7,8 +7,8 @@
 
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineView>
-#include <QtTest/QtTest>
 
 class TestClientExtrasPages : public QObject {
     Q_OBJECT

@@ -21,7 +21,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

@@ -42,8 +42,9 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
-#include <QtTest/QtTest>
 
 #include <algorithm>
 

@@ -28,7 +28,7 @@
 #include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <map>
 #include <memory>

@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 using claimoffers::parse;
 

@@ -19,7 +19,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -14,7 +14,7 @@
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <mutex>

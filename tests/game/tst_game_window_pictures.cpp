@@ -21,7 +21,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QSettings>
-#include <QtTest/QtTest>
+#include <QTest>
 
 using gamestream::RunOptions;
 using gamestream::Variant;

@@ -54,7 +54,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>

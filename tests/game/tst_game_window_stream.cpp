@@ -17,7 +17,7 @@
 #include "table/GameModel.h"
 
 #include <QSettings>
-#include <QtTest/QtTest>
+#include <QTest>
 
 using gamestream::RunOptions;
 using gamestream::RunResult;

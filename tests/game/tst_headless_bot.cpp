@@ -5,7 +5,7 @@
 #include "support/TestEnv.h"
 
 #include <QProcess>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <memory>
 #include <vector>

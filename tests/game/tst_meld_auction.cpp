@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "ui/ULabel.h"
 
 #include <QLabel>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <stdexcept>
 

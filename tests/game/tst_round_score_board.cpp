@@ -18,8 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest/QtTest>
 
 using Ids = QList<qint32>;
 using Points = QList<QPoint>;

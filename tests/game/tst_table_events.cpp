@@ -19,7 +19,7 @@
 
 #include <QByteArrayView>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <map>
 #include <set>

@@ -21,10 +21,10 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItem>
+#include <QTest>
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeView>
-#include <QtTest/QtTest>
 
 #include <memory>
 #include <optional>

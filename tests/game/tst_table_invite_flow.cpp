@@ -18,9 +18,9 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeView>
-#include <QtTest/QtTest>
 
 #include <deque>
 #include <map>

@@ -15,7 +15,7 @@
 #include "TableRecords.h"
 
 #include <QMetaMethod>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QtTest/QtTest>
+#include <QTest>
 
 Q_LOGGING_CATEGORY(lcLimiterTest, "mj.test.limiter")
 

@@ -12,7 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <string>
 

@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStandardItemModel>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <memory>
 

@@ -4,7 +4,8 @@
 #include "LobbySubjects.h"
 #include "support/TestEnv.h"
 
-#include <QtTest/QtTest>
+#include <QAbstractItemModelTester>
+#include <QTest>
 
 class TestLobbyListEquivalence : public QObject {
     Q_OBJECT

@@ -19,8 +19,8 @@
 
 #include <QHBoxLayout>
 #include <QSignalSpy>
+#include <QTest>
 #include <QVBoxLayout>
-#include <QtTest/QtTest>
 
 class TestLobbySidePanels : public QObject {
     Q_OBJECT

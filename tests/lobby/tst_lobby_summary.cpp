@@ -14,7 +14,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include <QPalette>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <QtTest/QtTest>
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

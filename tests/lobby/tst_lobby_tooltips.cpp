@@ -4,8 +4,8 @@
 #include "lobby/TableModel.h"
 #include "support/TestEnv.h"
 
+#include <QTest>
 #include <QTextDocument>
-#include <QtTest/QtTest>
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QStandardItemModel>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 #include <vector>

@@ -25,8 +25,8 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest/QtTest>
 
 #include <algorithm>
 #include <memory>

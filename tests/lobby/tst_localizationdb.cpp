@@ -12,7 +12,7 @@
 #include "support/TestEnv.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

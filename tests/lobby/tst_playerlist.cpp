@@ -14,8 +14,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextDocument>
-#include <QtTest/QtTest>
 
 #include <map>
 #include <string>

@@ -21,8 +21,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest/QtTest>
 
 #include <limits>
 

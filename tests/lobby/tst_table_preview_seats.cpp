@@ -12,7 +12,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest/QtTest>
 
 #include <functional>
 

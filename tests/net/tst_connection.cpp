@@ -12,7 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 
 using mjtest::toBytes;
 

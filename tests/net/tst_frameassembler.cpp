@@ -2,7 +2,7 @@
 #include "support/Frames.h"
 #include "support/TestEnv.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 using mj::FrameAssembler;
 using mjtest::lengthHeader;

@@ -3,7 +3,7 @@
 #include "support/TestEnv.h"
 #include "support/WireTestUtil.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 #include <limits>

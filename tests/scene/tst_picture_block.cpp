@@ -4,7 +4,7 @@
 #include "scene/PictureBlock.h"
 #include "support/TestEnv.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <cstring>
 #include <memory>

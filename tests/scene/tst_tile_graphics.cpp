@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTranslator>
 

@@ -5,7 +5,7 @@
 #include "scene/TileImages.h"
 #include "support/TestEnv.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QtEndian>
-#include <QtTest/QtTest>
 
 #include <cmath>
 #include <memory>

@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
-#include <QtTest/QtTest>
 
 #include <cmath>
 #include <memory>

@@ -13,7 +13,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

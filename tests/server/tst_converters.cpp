@@ -3,7 +3,7 @@
 #include "server/Tags.h"
 #include "support/TestEnv.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 #include <limits>

@@ -18,7 +18,7 @@
 #include "support/TestEnv.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <limits>

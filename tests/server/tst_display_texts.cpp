@@ -8,7 +8,7 @@
 #include "domain/TournamentInfo.h"
 #include "support/TestEnv.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 #include <stdexcept>

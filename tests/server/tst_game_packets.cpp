@@ -16,7 +16,7 @@
 #include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <map>
 

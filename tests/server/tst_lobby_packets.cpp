@@ -13,7 +13,7 @@
 #include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 #include "support/TestEnv.h"
 #include "support/WireTestUtil.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 using mjtest::hex;
 using namespace styx;

@@ -3,7 +3,7 @@
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <stdexcept>
 

@@ -12,7 +12,7 @@
 #include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 #include <stdexcept>

@@ -15,7 +15,7 @@
 #include "BuildConfig.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <functional>
 

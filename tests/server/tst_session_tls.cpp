@@ -21,7 +21,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 
 using fakeserver::acceptVersions;
 using fakeserver::ScriptedServer;

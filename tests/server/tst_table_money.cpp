@@ -4,7 +4,7 @@
 #include "domain/LobbyValues.h"
 #include "support/TestEnv.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 class TestTableMoney : public QObject {
     Q_OBJECT

@@ -2,7 +2,7 @@
 #include "domain/Tile.h"
 #include "support/TestEnv.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <sstream>
 

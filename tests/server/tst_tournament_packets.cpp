@@ -11,7 +11,7 @@
 #include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <cstdlib>
 #include <ctime>

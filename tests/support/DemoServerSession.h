@@ -10,7 +10,7 @@
 #include "server/ConnectionManager.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <QString>
 

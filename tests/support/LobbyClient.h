@@ -17,7 +17,7 @@
 
 #include <QSignalSpy>
 #include <QString>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace mjtest {
 

@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTranslator>
-#include <QtTest/QtTest>
 
 #include <functional>
 

@@ -10,7 +10,7 @@
 #include "support/WireTestUtil.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSslConfiguration>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace mjtest {
 

@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <optional>
 #include <utility>

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QRegularExpression>
-#include <QtTest/QtTest>
+#include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <map>

@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <cstdint>
 #include <stdexcept>

@@ -7,8 +7,8 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTcpSocket>
+#include <QTest>
 #include <QThread>
-#include <QtTest/QtTest>
 
 namespace mjtest {
 

@@ -13,7 +13,7 @@
 
 #include <QPointer>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest/QtTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "tournaments/TournamentsLobbyModel.h"
 
 #include <QAbstractItemModelTester>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

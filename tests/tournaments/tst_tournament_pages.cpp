@@ -17,8 +17,8 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest/QtTest>
 
 namespace {
 

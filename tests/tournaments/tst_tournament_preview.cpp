@@ -16,7 +16,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "tournaments/TournamentPrizeStructureModel.h"
 
 #include <QAbstractItemModelTester>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 using Points = QList<QPair<int, int>>;
 

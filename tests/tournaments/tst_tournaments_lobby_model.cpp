@@ -8,8 +8,8 @@
 #include <QAbstractItemModelTester>
 #include <QIcon>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextDocument>
-#include <QtTest/QtTest>
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest/QtTest>
 
 namespace {
 

@@ -26,9 +26,9 @@
 #include <QHeaderView>
 #include <QMainWindow>
 #include <QSettings>
+#include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <QtTest/QtTest>
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QHelpEvent>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QToolTip>
 #include <QTranslator>

@@ -11,7 +11,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 #include <QWindow>
-#include <QtTest/QtTest>
 
 #include <memory>
 

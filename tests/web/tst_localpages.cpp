@@ -5,8 +5,8 @@
 #include "web/WebTestSupport.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QWebEngineView>
-#include <QtTest/QtTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "web/WebTestSupport.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "web/WebTestSupport.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
-#include <QtTest/QtTest>
 
 class TestWebTrust : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include "xmpp/XMPPMessage.h"
 #include "xmpp/XMPPPresence.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 using namespace xmpp;
 

@@ -9,7 +9,7 @@
 #include "xmpp/XmppTestUtil.h"
 
 #include <QRandomGenerator>
-#include <QtTest/QtTest>
+#include <QTest>
 
 using xmpp::StreamParser;
 using xmpptest::Outcome;

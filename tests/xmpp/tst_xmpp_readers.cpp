@@ -7,7 +7,7 @@
 #include "xmpp/Exceptions.h"
 #include "xmpp/XmppTestUtil.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 using namespace xmpp;
 using xmpptest::readAs;

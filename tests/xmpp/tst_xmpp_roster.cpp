@@ -11,7 +11,8 @@
 
 #include <QBuffer>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QStringListModel>
+#include <QTest>
 
 using namespace xmpp;
 

@@ -8,7 +8,7 @@
 #include "xmpp/XmppTestUtil.h"
 
 #include <QBuffer>
-#include <QtTest/QtTest>
+#include <QTest>
 
 using namespace xmpp;
 

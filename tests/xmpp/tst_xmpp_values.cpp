@@ -8,7 +8,7 @@
 #include "xmpp/XMPPMessage.h"
 #include "xmpp/XMPPPresence.h"
 
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <stdexcept>
 

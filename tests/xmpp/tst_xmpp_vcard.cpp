@@ -10,7 +10,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QRegularExpression>
-#include <QtTest/QtTest>
+#include <QTest>
 
 using namespace xmpp;
 

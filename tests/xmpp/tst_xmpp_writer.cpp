@@ -8,7 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QIODevice>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <memory>
 

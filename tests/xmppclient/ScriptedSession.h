@@ -8,7 +8,7 @@
 #include "xmpp/XMPPClient.h"
 
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 

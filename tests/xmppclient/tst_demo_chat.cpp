@@ -19,7 +19,7 @@
 #include "xmpp/XMPPRosterModel.h"
 
 #include <QTemporaryDir>
-#include <QtTest/QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>

@@ -12,7 +12,7 @@
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QtTest/QtTest>
+#include <QTest>
 
 namespace {
 
