@@ -1,5 +1,6 @@
 #include "scene/DiscardView.h"
 
+#include "domain/Tile.h"
 #include "scene/SceneLog.h"
 #include "scene/TileGraphics.h"
 #include "scene/TileImages.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-constexpr int Bottom = 0;
-constexpr int Right = 1;
-constexpr int Top = 2;
-constexpr int Left = 3;
 constexpr int UprightKind = 0;
 constexpr int TurnedKind = 2;
 
@@ -87,19 +84,19 @@ QPointF DiscardView::tilePos(int i) const
     int x = 0;
     int y = 0;
     switch (m_orientation) {
-    case Bottom:
+    case BOTTOM:
         x = k * m.w;
         y = (r - 1) * m.h;
         if (afterSideways)
             x += dw;
         break;
-    case Right:
+    case RIGHT:
         x = (r - 1) * m.w;
         y = -(k + 1) * m.h;
         if (sideways || afterSideways)
             y -= dh;
         break;
-    case Top:
+    case TOP:
         x = -(k + 1) * m.w;
         y = -r * m.h;
         if (sideways) {
@@ -109,7 +106,7 @@ QPointF DiscardView::tilePos(int i) const
             x -= dw;
         }
         break;
-    case Left:
+    case LEFT:
         x = -r * m.w;
         y = k * m.h;
         if (sideways)
@@ -128,13 +125,13 @@ QPointF DiscardView::rowOffset(int n) const
     const PondMeasures m = scaledMeasures(m_orientation);
     const int rows = n > 0 ? (n - 1) / RowLength : 0;
     switch (m_orientation) {
-    case Bottom:
+    case BOTTOM:
         return QPointF(0, -rows * m.h);
-    case Right:
+    case RIGHT:
         return QPointF(-rows * m.w, 0);
-    case Top:
+    case TOP:
         return QPointF(0, rows * m.h);
-    case Left:
+    case LEFT:
         return QPointF(rows * m.w, 0);
     default:
         return {};
@@ -144,13 +141,13 @@ QPointF DiscardView::rowOffset(int n) const
 qreal DiscardView::tileZValue(int i) const
 {
     switch (m_orientation) {
-    case Bottom:
+    case BOTTOM:
         return i;
-    case Right:
+    case RIGHT:
         return RowLength - i % RowLength;
-    case Top:
+    case TOP:
         return -i;
-    case Left:
+    case LEFT:
         return i % RowLength;
     default:
         return 0;
@@ -163,7 +160,7 @@ QSize DiscardView::pondSize(int n, bool sideways) const
         return QSize(-1, -1);
     const PondMeasures m = baseMeasures(m_orientation);
     const int rows = (n + RowLength - 1) / RowLength;
-    if (m_orientation == Bottom || m_orientation == Top) {
+    if (m_orientation == BOTTOM || m_orientation == TOP) {
         const int width = sideways ? (RowLength - 1) * m.w + m.W : RowLength * m.w;
         return QSize(width, rows * m.h);
     }

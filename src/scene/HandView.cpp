@@ -1,5 +1,6 @@
 #include "scene/HandView.h"
 
+#include "domain/Tile.h"
 #include "scene/SceneLog.h"
 #include "scene/TableSound.h"
 #include "scene/TileGraphics.h"
@@ -14,12 +15,11 @@
 
 namespace {
 
-constexpr int BottomSeat = 0;
 constexpr int HandKind = 3;
 
 int heightOfHandPlace(const TileImages* images)
 {
-    return images ? int(images->imageRect(BottomSeat, HandKind).height()) : 0;
+    return images ? int(images->imageRect(BOTTOM, HandKind).height()) : 0;
 }
 
 }
@@ -27,7 +27,7 @@ int heightOfHandPlace(const TileImages* images)
 // --- HandTile ---
 
 HandTile::HandTile(HandView* hand)
-    : TileView(BottomSeat, HandKind)
+    : TileView(BOTTOM, HandKind)
     , m_hand(hand)
 {
     setAcceptHoverEvents(true);
@@ -106,13 +106,13 @@ HandView::~HandView()
 int HandView::tileWidth() const
 {
     const TileImages* images = TileGraphics::currentScaledImages();
-    return images ? images->tileSize(BottomSeat, HandKind).width : 0;
+    return images ? images->tileSize(BOTTOM, HandKind).width : 0;
 }
 
 int HandView::handTileHeight() const
 {
     const TileImages* images = TileGraphics::currentScaledImages();
-    return images ? images->tileSize(BottomSeat, HandKind).height : 0;
+    return images ? images->tileSize(BOTTOM, HandKind).height : 0;
 }
 
 HandTile* HandView::slot(int i) const
@@ -306,7 +306,7 @@ TileAnimationSource* HandView::animationSource(bool highlighted)
 
 TileKeyFrame HandView::frameAt(QPointF offset) const
 {
-    return TileKeyFrame { mapToScene(offset), HandKind, BottomSeat };
+    return TileKeyFrame { mapToScene(offset), HandKind, BOTTOM };
 }
 
 std::vector<TileKeyFrame> HandView::positions(const tile_vector& tiles)
