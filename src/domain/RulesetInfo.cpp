@@ -86,13 +86,6 @@ const RulesetInfo& rulesetInfo(int ruleset)
     }
 }
 
-std::optional<Ruleset> rulesetFromInt(int ruleset)
-{
-    if (ruleset < 0 || ruleset > 5)
-        return std::nullopt;
-    return static_cast<Ruleset>(ruleset);
-}
-
 const RulesetInfo& rulesetInfo(Ruleset ruleset)
 {
     return rulesetInfo(toInt(ruleset));

@@ -36,8 +36,13 @@ enum class Ruleset : std::int32_t {
     HongKong = 5,
 };
 
-// The ruleset of a number; none outside 0-5.
-std::optional<Ruleset> rulesetFromInt(int ruleset);
+// The ruleset of a number; none outside 0-5. Inline: the model asks for every draw.
+constexpr std::optional<Ruleset> rulesetFromInt(int ruleset)
+{
+    if (ruleset < 0 || ruleset > 5)
+        return std::nullopt;
+    return static_cast<Ruleset>(ruleset);
+}
 constexpr int toInt(Ruleset ruleset)
 {
     return static_cast<int>(ruleset);

@@ -201,6 +201,12 @@ void message_reader::depth_guard::throw_too_deep()
 
 message_t open_inner_message(const std::vector<std::uint8_t>& block)
 {
+    const std::span<const std::uint8_t> frame = open_inner_in_place(block);
+    return message_t(frame.begin(), frame.end());
+}
+
+std::span<const std::uint8_t> open_inner_in_place(std::span<const std::uint8_t> block)
+{
     if (block.size() < frameHeaderSize)
         throw malformed_message("inner frame of " + sizeText(block.size()) + " bytes is too short");
     const std::uint32_t length = (std::uint32_t(block[0]) << 24) | (std::uint32_t(block[1]) << 16)
@@ -210,5 +216,5 @@ message_t open_inner_message(const std::vector<std::uint8_t>& block)
     if (length != block.size())
         qCWarning(lcNet).nospace() << "inner frame says " << length << " bytes but its block holds " << block.size()
                                    << "; read within the block";
-    return message_t(block.begin() + 4, block.end());
+    return block.subspan(4);
 }

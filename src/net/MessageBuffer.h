@@ -166,3 +166,7 @@ private:
 // Drops the length field of a byte block that holds one frame; the block must hold at
 // least a length and a class id.
 message_t open_inner_message(const std::vector<std::uint8_t>& block);
+
+// The same frame left where it lies (class id first), with the same checks: valid as long
+// as the block's bytes are.
+std::span<const std::uint8_t> open_inner_in_place(std::span<const std::uint8_t> block);

@@ -12,6 +12,7 @@
 #include <QMetaObject>
 
 #include <exception>
+#include <type_traits>
 
 ConnectionManager::Private::Private(ConnectionManager& manager)
     : q(manager)
@@ -421,8 +422,12 @@ void ConnectionManager::onFrame(message_t frame)
 void ConnectionManager::Private::dispatch(message_reader& reader)
 {
     const int classId = reader.class_id();
-    const bool handled = styx::visit_class(
-        top_level_records {}, classId, [&]<class R>(std::type_identity<R>) { on(styx::read<R>(reader)); });
+    const bool handled = styx::visit_class(top_level_records {}, classId, [&]<class R>(std::type_identity<R>) {
+        if constexpr (std::is_same_v<R, styx::table_envelope>)
+            onTableEnvelope(reader);
+        else
+            on(styx::read<R>(reader));
+    });
     if (!handled)
         qCWarning(lcServer).nospace() << "cm:   Packet " << classId << " was not handled";
 }

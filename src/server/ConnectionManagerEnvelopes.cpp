@@ -8,6 +8,8 @@
 
 #include <QDebug>
 
+#include <span>
+
 void ConnectionManager::Private::send_table_envelope(qint32 tableId, qint32 playerId, const message_t& inner)
 {
     sendRecord(styx::table_envelope { tableId, playerId, inner });
@@ -53,9 +55,15 @@ qint32 ConnectionManager::Private::sendRegistered(
     return -1;
 }
 
-void ConnectionManager::Private::on(const styx::table_envelope& envelope)
+void ConnectionManager::Private::onTableEnvelope(message_reader& reader)
 {
-    message_reader inner(open_inner_message(envelope.inner));
+    // The fields of styx::table_envelope, in their order.
+    static_assert(std::tuple_size_v<decltype(styx::table_envelope::fields)> == 3);
+    styx::table_envelope envelope;
+    styx::read(reader, envelope.tableId);
+    styx::read(reader, envelope.playerId);
+    const std::span<const std::uint8_t> frame = open_inner_in_place(reader.read_bytes_in_place());
+    message_reader inner(frame.front(), frame.data() + 1, frame.size() - 1);
     const int classId = inner.class_id();
     const bool handled = styx::visit_class(game_records {}, classId,
         [&]<class R>(std::type_identity<R>) { onGamePacket(envelope, styx::read<R>(inner)); });

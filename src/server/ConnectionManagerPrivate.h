@@ -123,7 +123,9 @@ public:
     void on(const styx::kicked_packet& packet);
 
     // --- envelopes ---
-    void on(const styx::table_envelope& envelope);
+    // Most frames are table envelopes: the inner message is read where it lies, in the
+    // frame, rather than copied out twice. The envelope handed on has no inner bytes.
+    void onTableEnvelope(message_reader& reader);
     void on(const styx::service_envelope& envelope);
     void on(const styx::local_service_envelope& envelope);
     void on(const styx::mtt_envelope& envelope);

@@ -155,6 +155,8 @@ private slots:
     void refusesMalformedInput();
     void innerLengthIsNotCompared_data();
     void innerLengthIsNotCompared();
+    void innerOpenedInPlace_data();
+    void innerOpenedInPlace();
     void viewReadsInPlaceWithinItsBytes();
     void shortFieldText_data();
     void shortFieldText();
@@ -312,6 +314,10 @@ void TestMessageBuffer::refusesMalformedInput_data()
     QTest::addRow("inner block count beyond bytes left")
         << "01 00 00 00 06 00 00 00 05 40" << reader_fn([](message_reader& r) { r.read_inner_message(); })
         << "list count 6 exceeds the 5 bytes left";
+    QTest::addRow("inner block shorter than a frame, opened in place")
+        << "01 00 00 00 04 00 00 00 04"
+        << reader_fn([](message_reader& r) { open_inner_in_place(r.read_bytes_in_place()); })
+        << "inner frame of 4 bytes is too short";
 }
 
 void TestMessageBuffer::refusesMalformedInput()
@@ -366,6 +372,27 @@ void TestMessageBuffer::innerLengthIsNotCompared()
         r.read_byte();
     QVERIFY(r.at_end());
     QVERIFY_THROWS_EXCEPTION(malformed_message, r.read_byte());
+}
+
+void TestMessageBuffer::innerOpenedInPlace_data()
+{
+    innerLengthIsNotCompared_data();
+}
+
+// Opened where it lies, the inner frame is the one copied out: the same bytes, inside the
+// outer frame's, and the same warning.
+void TestMessageBuffer::innerOpenedInPlace()
+{
+    QFETCH(QString, bytes);
+    QFETCH(QString, inner);
+    QFETCH(QString, warning);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    const message_t frame = hex(bytes.toLatin1().constData());
+    message_reader outer(frame.front(), frame.data() + 1, frame.size() - 1);
+    const std::span<const std::uint8_t> opened = open_inner_in_place(outer.read_bytes_in_place());
+    QVERIFY(outer.at_end());
+    QCOMPARE(opened.data(), frame.data() + 9);
+    MJ_COMPARE_BYTES(message_t(opened.begin(), opened.end()), hex(inner.toLatin1().constData()));
 }
 
 void TestMessageBuffer::viewReadsInPlaceWithinItsBytes()
