@@ -1,7 +1,8 @@
 // A bot table's game stream as a watcher receives it: a snapshot and then every event of a few
 // hands, made by the demo server's rules engine. Through the ConnectionManager's dispatch into
-// a GameModel (events per second), against framing and decoding the same bytes alone; the
-// ratio of the two is printed at the end. Logging is set up as the client sets it up, with its
+// a GameModel (events per second), against framing and decoding the same bytes alone, twice:
+// through the codec's copying reader of inner messages, and in place as the client now reads
+// them; both ratios are printed at the end. Logging is set up as the client sets it up, with its
 // default level, into a log of a temporary folder.
 
 #include "CollectingReporter.h"
@@ -11,6 +12,7 @@
 #include "headless/TableFeed.h"
 #include "net/FrameAssembler.h"
 #include "server/ConnectionManager.h"
+#include "server/GameRecords.h"
 #include "server/SessionPackets.h"
 #include "server/Tags.h"
 
@@ -23,6 +25,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -116,6 +120,40 @@ void decodeOnly(benchmark::State& state)
     setCounters(state, s);
 }
 
+// The floor as the client reads: each table envelope's inner message read where it lies in
+// the frame, with no copy, into the record of its class.
+void decodeInPlace(benchmark::State& state)
+{
+    const Stream& s = stream();
+    for (auto _ : state) {
+        mj::FrameAssembler assembler;
+        std::int64_t sink = 0;
+        std::int64_t frames = 0;
+        for (std::size_t at = 0; at < s.bytes.size(); at += readSize) {
+            mj::FrameAssembler::Result result = assembler.feed(chunk(s.bytes, at));
+            for (message_t& frame : result.frames) {
+                message_reader r(std::move(frame));
+                styx::table_envelope envelope;
+                styx::read(r, envelope.tableId);
+                styx::read(r, envelope.playerId);
+                const std::span<const std::uint8_t> inner = open_inner_in_place(r.read_bytes_in_place());
+                message_reader reader(inner.front(), inner.data() + 1, inner.size() - 1);
+                const int classId = reader.class_id();
+                styx::visit_class(styx::game_records {}, classId, [&]<class R>(std::type_identity<R>) {
+                    const R record = styx::read<R>(reader);
+                    benchmark::DoNotOptimize(&record);
+                });
+                sink += classId;
+            }
+            frames += std::int64_t(result.frames.size());
+        }
+        if (frames != s.frames)
+            state.SkipWithError("frames lost");
+        benchmark::DoNotOptimize(sink);
+    }
+    setCounters(state, s);
+}
+
 // The same frames dispatched by the connection manager into a table's model.
 void throughModel(benchmark::State& state)
 {
@@ -157,17 +195,21 @@ void throughModel(benchmark::State& state)
 }
 
 BENCHMARK(decodeOnly);
+BENCHMARK(decodeInPlace);
 BENCHMARK(throughModel);
 
 void printRatio(const CollectingReporter& reporter)
 {
     const double model = reporter.counter("throughModel", "items_per_second");
     const double decode = reporter.counter("decodeOnly", "items_per_second");
-    if (model <= 0 || decode <= 0)
+    const double inPlace = reporter.counter("decodeInPlace", "items_per_second");
+    if (model <= 0 || decode <= 0 || inPlace <= 0)
         return;
     std::printf("game stream: %.0f events/s through the connection and the model, %.0f events/s decoded alone: "
                 "%.4f of decoding (decoding %.1fx faster)\n",
         model, decode, model / decode, decode / model);
+    std::printf("game stream: %.0f events/s decoded in place as the client reads: %.4f of that floor\n", inPlace,
+        model / inPlace);
 }
 
 }
