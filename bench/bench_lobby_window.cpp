@@ -167,19 +167,23 @@ struct Measured {
     int changes = 0;
 };
 
-// One stretch of the event loop per iteration; cpu gives the CPU time so far.
-Measured measure(benchmark::State& state, PaintCounter& counter, int& changes, const std::function<double()>& cpu)
+// One stretch of the event loop per iteration: this process's CPU time, and that of others when
+// given (read outside the stretch: reading it costs this process time too).
+Measured measure(
+    benchmark::State& state, PaintCounter& counter, int& changes, const std::function<double()>& others = {})
 {
     Measured m;
     for (auto _ : state) {
         counter.paints = 0;
         changes = 0;
-        const double before = cpu();
+        const double othersBefore = others ? others() : 0;
+        const double before = processCpuMs();
         // One loop for the whole stretch: the measurement adds no wake-ups of its own.
         QEventLoop loop;
         QTimer::singleShot(measuredMs, &loop, &QEventLoop::quit);
         loop.exec();
-        m.cpuMs = cpu() - before;
+        m.cpuMs = processCpuMs() - before;
+        m.cpuMs += others ? others() - othersBefore : 0;
         m.paints = counter.paints;
         m.changes = changes;
     }
@@ -242,7 +246,7 @@ void idleLobby(benchmark::State& state, int churn)
     }
     runFor(1000);
 
-    measure(state, counter, changes, processCpuMs);
+    measure(state, counter, changes);
     state.counters["rows"] = window->tableView()->model()->rowCount();
 
     window.reset();
@@ -322,7 +326,7 @@ void idleClient(benchmark::State& state, int churn)
     runFor(3000);
 
     const qint64 serverPid = server.processId();
-    measure(state, counter, changes, [serverPid] { return processCpuMs() + descendantsCpuMs(serverPid); });
+    measure(state, counter, changes, [serverPid] { return descendantsCpuMs(serverPid); });
     state.counters["rows"] = list->model()->rowCount();
 
     window.reset();
