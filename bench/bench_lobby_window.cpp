@@ -60,7 +60,11 @@
 namespace {
 
 constexpr int tableCount = 10000;
-constexpr int measuredMs = 5000;
+// The window alone idles quietly and steadily; the whole client's floor (the web engine's
+// processes, counted in 10 ms ticks) needs a longer stretch to settle, as the first
+// measurements of an idle client took 10 s.
+constexpr int lobbyMs = 5000;
+constexpr int clientMs = 10000;
 constexpr int churns[] = { 0, 50 };
 
 // User and system CPU time of this process, ms.
@@ -169,8 +173,8 @@ struct Measured {
 
 // One stretch of the event loop per iteration: this process's CPU time, and that of others when
 // given (read outside the stretch: reading it costs this process time too).
-Measured measure(
-    benchmark::State& state, PaintCounter& counter, int& changes, const std::function<double()>& others = {})
+Measured measure(benchmark::State& state, int measuredMs, PaintCounter& counter, int& changes,
+    const std::function<double()>& others = {})
 {
     Measured m;
     for (auto _ : state) {
@@ -246,7 +250,7 @@ void idleLobby(benchmark::State& state, int churn)
     }
     runFor(1000);
 
-    measure(state, counter, changes);
+    measure(state, lobbyMs, counter, changes);
     state.counters["rows"] = window->tableView()->model()->rowCount();
 
     window.reset();
@@ -326,7 +330,7 @@ void idleClient(benchmark::State& state, int churn)
     runFor(3000);
 
     const qint64 serverPid = server.processId();
-    measure(state, counter, changes, [serverPid] { return descendantsCpuMs(serverPid); });
+    measure(state, clientMs, counter, changes, [serverPid] { return descendantsCpuMs(serverPid); });
     state.counters["rows"] = list->model()->rowCount();
 
     window.reset();
@@ -343,9 +347,9 @@ std::string caseName(const char* subject, int churn)
 
 void printSummary(const CollectingReporter& reporter)
 {
-    std::printf("\n%d tables, %d s of the event loop each; CPU of the lobby window alone (idleLobby) and of the "
-                "whole main window with the web engine's processes (idleClient)\n",
-        tableCount, measuredMs / 1000);
+    std::printf("\n%d tables; CPU of the lobby window alone (idleLobby, %d s of the event loop) and of the whole "
+                "main window with the web engine's processes (idleClient, %d s)\n",
+        tableCount, lobbyMs / 1000, clientMs / 1000);
     std::printf("%-20s %10s %10s %10s %14s\n", "case", "cpu ms", "changes", "paints", "cpu ms/change");
     for (const char* subject : subjects) {
         for (const int churn : churns) {
