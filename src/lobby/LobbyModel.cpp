@@ -53,6 +53,15 @@ void LobbyModel::setFilter(LobbyFilter* filter)
     invalidateFilter();
 }
 
+Qt::ItemFlags LobbyModel::flags(const QModelIndex& index) const
+{
+    // A tree view asks every row for its flags at each layout, which a row coming or going
+    // causes; through two proxies that cost more than the rest of the layout.
+    if (m_tableModel && index.isValid() && index.model() == this)
+        return TableModel::cellFlags;
+    return QSortFilterProxyModel::flags(index);
+}
+
 void LobbyModel::setSourceModel(QAbstractItemModel* model)
 {
     if (model == sourceModel())

@@ -25,6 +25,8 @@ public:
     void setFilter(LobbyFilter* filter);
     LobbyFilter* filter() const { return m_filter; }
     void setSourceModel(QAbstractItemModel* model) override;
+    // Over a table model, its cells' flags without mapping the index.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // For filters whose criteria changed without a new filter object.
     void refilter();

@@ -3,6 +3,8 @@
 #include "domain/LobbyValues.h"
 #include "lobby/LobbyCells.h"
 #include "lobby/LobbyLog.h"
+#include "lobby/LobbyModel.h"
+#include "lobby/TableModel.h"
 #include "ui/CustomItem.h"
 
 namespace {
@@ -39,6 +41,20 @@ LobbyTableFilter::LobbyTableFilter(QObject* parent)
 {
     setDynamicSortFilter(true);
     setSortLocaleAware(true);
+}
+
+void LobbyTableFilter::setSourceModel(QAbstractItemModel* model)
+{
+    m_lobbySource = qobject_cast<LobbyModel*>(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+Qt::ItemFlags LobbyTableFilter::flags(const QModelIndex& index) const
+{
+    // The lobby model's flags do not depend on the row (see LobbyModel::flags).
+    if (m_lobbySource && m_lobbySource->tableModel() && index.isValid() && index.model() == this)
+        return TableModel::cellFlags;
+    return QSortFilterProxyModel::flags(index);
 }
 
 void LobbyTableFilter::setEmptyTableMode(int mode)

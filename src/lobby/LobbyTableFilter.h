@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QSet>
 #include <QSortFilterProxyModel>
 #include <QString>
 
 #include <set>
 
+class LobbyModel;
 struct ValueColumnType;
 
 // Narrows the lobby window's table list to the user's choices (rulesets, game types,
@@ -24,6 +26,10 @@ public:
     };
 
     explicit LobbyTableFilter(QObject* parent = nullptr);
+
+    void setSourceModel(QAbstractItemModel* model) override;
+    // Over a lobby model, its flags without mapping the index.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void setEmptyTableMode(int mode);
     void setCapacityMode(int mode);
@@ -70,4 +76,6 @@ private:
     std::set<int> m_buyInLevels;
     int m_buyInMode = Ignore;
     QSet<QString> m_searchWords;
+    // The source when it is a lobby model.
+    QPointer<LobbyModel> m_lobbySource;
 };

@@ -74,6 +74,16 @@ void LobbyTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& 
         m_shown.clear();
         return;
     }
+    // Rows change in place: a change to rows off screen shows nowhere. The shown rows' indexes
+    // follow moves, so their rows are the rows they are at now; after a scroll or a resize
+    // they are not what is shown.
+    if (!m_shown.isEmpty() && topLeft.parent() == rootIndex() && geometry() == m_shownGeometry) {
+        const int first = m_shown.front().index.row();
+        const int last = m_shown.back().index.row();
+        if (bottomRight.row() < std::min(first, last) || topLeft.row() > std::max(first, last))
+            return;
+    }
+    m_shownChanged = true;
     modelChanged();
 }
 
@@ -92,13 +102,21 @@ void LobbyTableView::doItemsLayout()
         modelChanged();
         return;
     }
-    // The base view repaints its whole viewport after a layout; the next frame repaints the
-    // rows that look different instead. Not setUpdatesEnabled(): turned back on, it repaints.
-    QWidget* port = viewport();
-    const bool wasDisabled = port->testAttribute(Qt::WA_UpdatesDisabled);
-    port->setAttribute(Qt::WA_UpdatesDisabled, true);
+    // The base view repaints its whole viewport and the header's after a layout; the next frame
+    // repaints the rows that look different instead, and the header only when its sections
+    // moved. Not setUpdatesEnabled(): turned back on, it repaints.
+    QWidget* ports[] = { viewport(), header()->viewport() };
+    bool wasDisabled[std::size(ports)];
+    for (std::size_t i = 0; i < std::size(ports); ++i) {
+        wasDisabled[i] = ports[i]->testAttribute(Qt::WA_UpdatesDisabled);
+        ports[i]->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    const QList<int> before = geometry();
     layOut();
-    port->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled);
+    for (std::size_t i = 0; i < std::size(ports); ++i)
+        ports[i]->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled[i]);
+    if (geometry() != before)
+        header()->viewport()->update();
     modelChanged();
 }
 
@@ -106,10 +124,31 @@ void LobbyTableView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
     // The whole viewport painted: what it shows now is what the next frame compares with.
-    if (QRegion(viewport()->rect()).subtracted(event->region()).isEmpty()) {
-        m_shown = shownRows();
-        m_shownGeometry = geometry();
+    if (QRegion(viewport()->rect()).subtracted(event->region()).isEmpty())
+        noteShown(shownRows(), geometry());
+}
+
+void LobbyTableView::noteShown(QList<ShownRow> rows, QList<int> geometry)
+{
+    m_shown = std::move(rows);
+    m_shownGeometry = std::move(geometry);
+    m_shownChanged = false;
+    m_shownFirstRow = m_shown.isEmpty() ? -1 : m_shown.front().index.row();
+    m_shownFilled = !m_shown.isEmpty() && visualRect(m_shown.back().index).bottom() + 1 >= viewport()->height();
+}
+
+bool LobbyTableView::shownRowsInPlace() const
+{
+    // The same rows in the same places of a viewport they filled: rows that came or went
+    // elsewhere did not move them, and no row from below showed in a gap.
+    if (m_shownChanged || m_shown.isEmpty() || !m_shownFilled || m_shown.front().index.row() != m_shownFirstRow)
+        return false;
+    for (qsizetype i = 0; i < m_shown.size(); ++i) {
+        const QPersistentModelIndex& index = m_shown[i].index;
+        if (!index.isValid() || index.row() != m_shownFirstRow + i || index.parent() != rootIndex())
+            return false;
     }
+    return true;
 }
 
 void LobbyTableView::layOut()
@@ -175,7 +214,9 @@ void LobbyTableView::updateChangedRows()
         m_shown.clear();
         return;
     }
-    const QList<int> nowGeometry = geometry();
+    QList<int> nowGeometry = geometry();
+    if (nowGeometry == m_shownGeometry && shownRowsInPlace())
+        return;
     QList<ShownRow> now = shownRows();
     QWidget* port = viewport();
     if (m_shown.isEmpty() || nowGeometry != m_shownGeometry) {
@@ -196,6 +237,5 @@ void LobbyTableView::updateChangedRows()
             port->update(QRect(0, rect.top(), width, rect.height()));
         }
     }
-    m_shown = std::move(now);
-    m_shownGeometry = nowGeometry;
+    noteShown(std::move(now), std::move(nowGeometry));
 }

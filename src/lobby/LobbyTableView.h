@@ -11,7 +11,9 @@
 // A busy lobby changes many times a second, mostly in rows nobody sees. The base view repaints
 // its whole viewport for every changed row and every re-sort; this one notes the change, and
 // at the next frame compares the rows on screen with what it last showed: only rows that look
-// different are repainted, and nothing when no row on screen changed. A scroll, a resize or
+// different are repainted, and nothing when no row on screen changed. A change to rows off
+// screen costs no frame, and rows that came, went or moved elsewhere cost no comparison while
+// the rows on screen are still the same rows in the same places. A scroll, a resize or
 // different columns repaint the whole viewport as before. Selection, focus and hover are
 // repainted by the base view as they change.
 class LobbyTableView : public QTreeView {
@@ -44,6 +46,11 @@ private:
     void layOut();
     QList<ShownRow> shownRows() const;
     QList<int> geometry() const;
+    // What the viewport shows now is what it was last compared with.
+    void noteShown(QList<ShownRow> rows, QList<int> geometry);
+    // Whether the rows last shown are still the rows in those places, and nothing told of a
+    // change to one of them.
+    bool shownRowsInPlace() const;
 
     // Whether the items laid out last are still the model's items, in place: a re-sort of a
     // flat list keeps its row count and every row's index, only what each row holds moves.
@@ -60,4 +67,9 @@ private:
     // What the viewport showed after the last look; empty when it is to be repainted whole.
     QList<ShownRow> m_shown;
     QList<int> m_shownGeometry;
+    // The list row of the first shown row then, and whether the shown rows filled the viewport.
+    int m_shownFirstRow = -1;
+    bool m_shownFilled = false;
+    // A change told of a shown row since.
+    bool m_shownChanged = false;
 };

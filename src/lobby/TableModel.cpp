@@ -72,6 +72,10 @@ QVariant TableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return row.texts[column];
     case Qt::ToolTipRole:
+        if (!row.toolTipMade) {
+            row.toolTip = tableToolTip(row.info);
+            row.toolTipMade = true;
+        }
         return row.toolTip;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -100,7 +104,7 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     // A flat list: views need not ask each row for children.
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return cellFlags;
 }
 
 // --- look-ups ---
@@ -115,7 +119,7 @@ const TableInfo& TableModel::tableInfo(qint32 tableId) const
     const auto it = m_rowOfId.constFind(tableId);
     if (it == m_rowOfId.cend())
         throw std::runtime_error("info for table " + std::to_string(tableId) + " unavailable");
-    return rowAt(*it).info;
+    return (*it)->info;
 }
 
 bool TableModel::isTableFull(qint32 tableId) const
@@ -123,13 +127,14 @@ bool TableModel::isTableFull(qint32 tableId) const
     const auto it = m_rowOfId.constFind(tableId);
     if (it == m_rowOfId.cend())
         return false;
-    const TableCapacity& capacity = rowAt(*it).info.capacity;
+    const TableCapacity& capacity = (*it)->info.capacity;
     return capacity.seated == capacity.seats;
 }
 
 int TableModel::rowOfTable(qint32 tableId) const
 {
-    return m_rowOfId.value(tableId, -1);
+    const auto it = m_rowOfId.constFind(tableId);
+    return it == m_rowOfId.cend() ? -1 : (*it)->row;
 }
 
 QString TableModel::tableName(const TableInfo& info) const
@@ -318,7 +323,8 @@ void TableModel::fillRow(Row& row) const
     const TableInfo& info = row.info;
     const ValueColumnType& value = info.value;
     const QString name = tableName(info);
-    row.toolTip = tableToolTip(info);
+    row.toolTip.clear();
+    row.toolTipMade = false;
 
     const RulesColumnType rules { info.ruleset, info.minDoubles, info.maxDoubles };
     const int gameType = info.effectiveGameType();
@@ -379,7 +385,7 @@ void TableModel::addOrUpdateTable(const TableInfo& info)
     checkCounts(info);
     const auto it = m_rowOfId.constFind(info.id);
     if (it != m_rowOfId.cend()) {
-        const int r = *it;
+        const int r = (*it)->row;
         const bool wasFree = rowAt(r).info.value.isFree();
         rowAt(r).info = info;
         countMoney(wasFree, info.value.isFree());
@@ -392,9 +398,10 @@ void TableModel::addOrUpdateTable(const TableInfo& info)
     row->path = info.address;
     fillRow(*row);
     const int r = rowTotal();
+    row->row = r;
     beginInsertRows(QModelIndex(), r, r);
+    m_rowOfId.insert(info.id, row.get());
     m_rows.push_back(std::move(row));
-    m_rowOfId.insert(info.id, r);
     endInsertRows();
     countMoney(true, info.value.isFree());
     emit tableAdded(info.id);
@@ -407,7 +414,7 @@ void TableModel::updateTableInfo(qint32 tableId, int seated, const TableInfoUpda
         qCWarning(lcLobby) << "No table with id" << tableId << "to update";
         return;
     }
-    const int r = *it;
+    const int r = (*it)->row;
     TableInfo& info = rowAt(r).info;
     const bool wasFree = info.value.isFree();
     info.capacity.seated = seated;
@@ -429,13 +436,14 @@ void TableModel::onTableRemoved(qint32 tableId)
         qCWarning(lcLobby) << "No table to remove with id" << tableId;
         return;
     }
-    dropRows({ *it });
+    dropRows({ (*it)->row });
 }
 
 void TableModel::rebuildIndex(int from)
 {
+    // Along the rows, not through the hash: a row leaving the top of 10,000 moves them all.
     for (int r = from; r < rowTotal(); ++r)
-        m_rowOfId[rowAt(r).info.id] = r;
+        rowAt(r).row = r;
 }
 
 void TableModel::dropRows(QList<int> rows)

@@ -43,6 +43,8 @@ public:
     // Removals of more separate runs of rows than this go as one layout change and one
     // removal.
     static constexpr int maxRemovalRuns = 32;
+    // The flags of every cell: a flat list, rows selectable.
+    static constexpr Qt::ItemFlags cellFlags { Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren };
 
     using NameFunction = std::function<QString(const TableInfo&)>;
 
@@ -116,9 +118,13 @@ private:
     struct Row {
         TableInfo info;
         QString path;
-        QString toolTip;
         std::array<QString, ColumnCount> texts;
         std::array<QVariant, ColumnCount> values;
+        // Where the row is now.
+        int row = 0;
+        // Made when first asked for after a change: few rows are ever hovered.
+        mutable QString toolTip;
+        mutable bool toolTipMade = false;
     };
     struct SubscriptionRequest {
         QString path;
@@ -134,21 +140,22 @@ private:
     void fillRow(Row& row) const;
     void refreshRow(int row);
     void dropRows(QList<int> rows);
-    // Removes rows first to last, their ids with them; the index of later rows is left stale.
+    // Removes rows first to last, their ids with them; later rows are left stale about where they are.
     void removeRange(int first, int last);
     // Moves the given rows (ascending) behind all others in one layout change, both groups
-    // in their order; the index follows.
+    // in their order; the rows learn where they are.
     void moveToEnd(const QList<int>& rows);
     int rowTotal() const { return int(m_rows.size()); }
     Row& rowAt(int r) { return *m_rows[std::size_t(r)]; }
     const Row& rowAt(int r) const { return *m_rows[std::size_t(r)]; }
+    // The rows from this one on learn where they are now.
     void rebuildIndex(int from);
     void countMoney(bool wasFree, bool isFree);
     void checkCounts(const TableInfo& info);
 
     // Rows by pointer: removing and reordering moves pointers, not rows.
     std::vector<std::unique_ptr<Row>> m_rows;
-    QHash<qint32, int> m_rowOfId;
+    QHash<qint32, Row*> m_rowOfId;
     ConnectionManager* m_connection = nullptr;
     QList<SubscriptionRequest> m_queue;
     QMap<QString, int> m_subscriptions;

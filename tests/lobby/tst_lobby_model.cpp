@@ -5,6 +5,7 @@
 #include "lobby/LobbyController.h"
 #include "lobby/LobbyFilter.h"
 #include "lobby/LobbyModel.h"
+#include "lobby/LobbyTableFilter.h"
 #include "lobby/TableModel.h"
 #include "support/TestEnv.h"
 
@@ -52,6 +53,15 @@ std::set<qint32> rowIds(const QAbstractItemModel& model)
 
 }
 
+// Every table named by its id: the window's filter lists no table without a name.
+class IdNames : public QObject {
+    Q_OBJECT
+public:
+    QString tableName(const TableInfo& info) const { return QString::number(info.id); }
+signals:
+    void tableNamesUpdated();
+};
+
 class TestLobbyModel : public QObject {
     Q_OBJECT
 
@@ -65,6 +75,8 @@ private slots:
     void tableSetFilter();
     void missingTableShowsUpLater();
     void tableInfoNeedsTableModel();
+    void flagsFollowTheSource_data();
+    void flagsFollowTheSource();
 };
 
 void TestLobbyModel::replacingKeepsSharedPaths()
@@ -264,6 +276,65 @@ void TestLobbyModel::tableInfoNeedsTableModel()
     } catch (const std::runtime_error& e) {
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("info for table 1 unavailable"));
     }
+}
+
+void TestLobbyModel::flagsFollowTheSource_data()
+{
+    QTest::addColumn<bool>("overTables");
+    QTest::newRow("over the table model") << true;
+    QTest::newRow("over another model") << false;
+}
+
+// The lobby proxy and the window's filter over it give each cell the flags of its source cell,
+// whatever the source.
+void TestLobbyModel::flagsFollowTheSource()
+{
+    QFETCH(bool, overTables);
+    LobbyPeer peer;
+    Client client;
+    QVERIFY(lobbytest::logIn(client.cm, peer));
+    IdNames names;
+    client.model.setLocalizationDb(&names);
+    // Another model's rows: one neither selectable nor childless.
+    QStandardItemModel plain(3, TableModel::ColumnCount);
+    for (int r = 0; r < plain.rowCount(); ++r) {
+        for (int c = 0; c < plain.columnCount(); ++c) {
+            auto* item = new QStandardItem(QStringLiteral("cell %1.%2").arg(r).arg(c));
+            item->setData(r + 1, LobbyRoles::Id);
+            if (r == 1)
+                item->setFlags(Qt::ItemIsEnabled);
+            plain.setItem(r, c, item);
+        }
+    }
+    const std::set<qint32> practice = idsUnder(peer, "101/Practice");
+    TableLobbyFilter f
+        = overTables ? pathsFilter({ QStringLiteral("101/Practice") }, practice) : pathsFilter({}, { 1, 2, 3 });
+    QAbstractItemModel* source = overTables ? static_cast<QAbstractItemModel*>(&client.model) : &plain;
+    LobbyModel lobby;
+    lobby.setSourceModel(source);
+    lobby.setFilter(&f);
+    LobbyTableFilter filter;
+    // Empty tables too, as the window lists them.
+    filter.setEmptyTableMode(LobbyTableFilter::Ignore);
+    filter.setSourceModel(&lobby);
+    QTRY_COMPARE(filter.rowCount(), overTables ? int(practice.size()) : plain.rowCount());
+
+    bool sawOtherFlags = false;
+    for (int r = 0; r < filter.rowCount(); ++r) {
+        for (int c = 0; c < filter.columnCount(); ++c) {
+            const QModelIndex top = filter.index(r, c);
+            const QModelIndex middle = filter.mapToSource(top);
+            const QModelIndex bottom = lobby.mapToSource(middle);
+            QVERIFY(bottom.isValid());
+            QCOMPARE(lobby.flags(middle), source->flags(bottom));
+            QCOMPARE(filter.flags(top), source->flags(bottom));
+            sawOtherFlags = sawOtherFlags || source->flags(bottom) != TableModel::cellFlags;
+        }
+    }
+    // The other model's odd row was among them.
+    QCOMPARE(sawOtherFlags, !overTables);
+    QCOMPARE(filter.flags(QModelIndex()), source->flags(QModelIndex()));
+    lobby.setFilter(nullptr);
 }
 
 MJ_TEST_MAIN(TestLobbyModel)

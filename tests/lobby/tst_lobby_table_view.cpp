@@ -100,6 +100,8 @@ private slots:
     void repaintsOnlyChangedRowsOnScreen();
     void showsWhatAFreshPaintShows_data();
     void showsWhatAFreshPaintShows();
+    void rowsComingAndGoingOffScreen_data();
+    void rowsComingAndGoingOffScreen();
 };
 
 using Change = std::function<void(List&)>;
@@ -166,6 +168,12 @@ void TestLobbyTableView::showsWhatAFreshPaintShows_data()
         l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
         l.source.setData(l.source.index(rowCount, 1), 5 * rowCount);
     });
+    QTest::newRow("a short list gets a row at its end") << Change([](List& l) {
+        l.source.removeRows(0, rowCount - 5);
+        l.settle();
+        l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
+        l.source.setData(l.source.index(5, 1), -5);
+    });
     QTest::newRow("changes, then a scroll") << Change([](List& l) {
         l.setText(l.sourceRowAt(1), 0, QStringLiteral("renamed"));
         l.view.verticalScrollBar()->setValue(3);
@@ -185,6 +193,67 @@ void TestLobbyTableView::showsWhatAFreshPaintShows()
     change(list);
     list.settle();
     QCOMPARE(list.onScreen(), list.freshPaint());
+}
+
+void TestLobbyTableView::rowsComingAndGoingOffScreen_data()
+{
+    QTest::addColumn<Change>("change");
+
+    // The list is scrolled to row 100; the row selected is on screen.
+    QTest::newRow("a row inserted above the screen") << Change([](List& l) {
+        l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
+        l.source.setData(l.source.index(rowCount, 1), rowCount - 50);
+    });
+    QTest::newRow("a row removed above the screen") << Change([](List& l) { l.source.removeRow(l.sourceRowAt(50)); });
+    QTest::newRow("rows inserted and removed above the screen") << Change([](List& l) {
+        l.source.removeRows(l.sourceRowAt(60), 1);
+        for (int i = 0; i < 3; ++i) {
+            l.source.appendRow({ new QStandardItem(QStringLiteral("new table %1").arg(i)), new QStandardItem });
+            l.source.setData(l.source.index(l.source.rowCount() - 1, 1), rowCount - 20 - i);
+        }
+    });
+    QTest::newRow("a row inserted below the screen") << Change([](List& l) {
+        l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
+        l.source.setData(l.source.index(rowCount, 1), 3);
+    });
+    QTest::newRow("a row removed below the screen")
+        << Change([](List& l) { l.source.removeRow(l.sourceRowAt(rowCount - 10)); });
+    QTest::newRow("a row from above moves below the screen")
+        << Change([](List& l) { l.setSeated(l.sourceRowAt(40), 7); });
+    QTest::newRow("a row from below moves above the screen")
+        << Change([](List& l) { l.setSeated(l.sourceRowAt(300), rowCount - 30); });
+    QTest::newRow("a row from below moves below, a row above changes") << Change([](List& l) {
+        l.setSeated(l.sourceRowAt(300), 20);
+        l.setText(l.sourceRowAt(10), 3, QStringLiteral("changed"));
+    });
+}
+
+// Rows that come, go or move off screen leave the selection on its table and the scroll bar
+// where it was, and the screen shows what a fresh paint of the list shows, whether the rows
+// on screen moved or not.
+void TestLobbyTableView::rowsComingAndGoingOffScreen()
+{
+    QFETCH(Change, change);
+    List list;
+    QVERIFY(list.show());
+    QScrollBar* bar = list.view.verticalScrollBar();
+    bar->setValue(100);
+    list.settle();
+    const QModelIndex picked = list.sorted.index(105, 0);
+    QVERIFY(list.view.viewport()->rect().contains(list.view.visualRect(picked)));
+    list.view.setCurrentIndex(picked);
+    const QString table = picked.data().toString();
+    // Waited for, not settled: on a loaded machine a frame may come late, never wrongly.
+    QTRY_COMPARE(list.onScreen(), list.freshPaint());
+
+    change(list);
+    list.settle();
+    QCOMPARE(bar->value(), 100);
+    QCOMPARE(list.view.currentIndex().data().toString(), table);
+    const QModelIndexList selected = list.view.selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().data().toString(), table);
+    QTRY_COMPARE(list.onScreen(), list.freshPaint());
 }
 
 MJ_TEST_MAIN(TestLobbyTableView)

@@ -386,11 +386,18 @@ void TestTableModel::refreshReachesProxies()
     const int last = proxy.rowCount() - 1;
     QVERIFY(proxy.index(last, 0).data(LobbyRoles::Id).toInt() != 2004);
 
+    // The tooltip read before the change is not the one shown after it.
+    const QModelIndex players = client.model.index(client.model.rowOfTable(2004), TableModel::PlayersColumn);
+    QVERIFY(!players.data(Qt::ToolTipRole).toString().contains("4 of 4 players seated"));
     QSignalSpy changed(&client.model, &QAbstractItemModel::dataChanged);
     peer.pushUpdate(2004, 4);
     QTRY_COMPARE(client.model.tableInfo(2004).capacity.seated, 4);
     QCOMPARE(changed.count(), 1);
     const int row = client.model.rowOfTable(2004);
+    QVERIFY(client.model.index(row, TableModel::PlayersColumn)
+                .data(Qt::ToolTipRole)
+                .toString()
+                .contains("4 of 4 players seated"));
     QCOMPARE(changed.first().at(0).toModelIndex(), client.model.index(row, 0));
     QCOMPARE(changed.first().at(1).toModelIndex(), client.model.index(row, 5));
     QCOMPARE(client.model.index(row, TableModel::PlayersColumn).data().toString(), QStringLiteral("4/4"));
