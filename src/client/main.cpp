@@ -84,8 +84,6 @@ int main(int argc, char** argv)
     // the CPU it takes do not hold the splash up.
     std::future<QList<QSslCertificate>> caCertificates;
 
-    applyStyle(app);
-
     TranslationsManager translations;
     setStartLanguage(translations, settings->language);
 
@@ -131,6 +129,9 @@ int main(int argc, char** argv)
                 addDefaultCaCertificates(caCertificates.get());
         };
         Startup startup(*settings, &translations, hooks);
+        // No rule of the style sheet reaches the splash, so parsing it waits until the splash
+        // is shown; every other window is made later.
+        applyStyle(app);
         // The splash is shown; the first connection, which waits for these, comes from the loop.
         caCertificates = std::async(std::launch::async, loadCaCertificates);
         // Loaded while the splash shows, so the main window does not wait for it.
