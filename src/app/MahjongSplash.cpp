@@ -17,9 +17,12 @@ namespace {
 
 QPixmap splashPixmap()
 {
-    // Read and handed over whole: the pixmap converts the image where it lies instead of
-    // copying it, which shows in the time before the splash appears.
-    QImage image = QImageReader(QStringLiteral("resources:/splash.png")).read();
+    // Read as what it is, so no image format plugin is loaded to guess, and handed over whole:
+    // the pixmap converts the image where it lies instead of copying it. Both show in the time
+    // before the splash appears.
+    QImageReader reader(QStringLiteral("resources:/splash.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     if (pixmap.isNull()) {
         // Without its image the splash would have no size and its status line would not show.
