@@ -3,17 +3,27 @@
 #include "app/AppLog.h"
 
 #include <QDebug>
+#include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace {
 
 QPixmap splashPixmap()
 {
-    QPixmap pixmap(QStringLiteral("resources:/splash.png"));
+    // Read as what it is, so no image format plugin is loaded to guess, and handed over whole:
+    // the pixmap converts the image where it lies instead of copying it. Both show in the time
+    // before the splash appears.
+    QImageReader reader(QStringLiteral("resources:/splash.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
     if (pixmap.isNull()) {
         // Without its image the splash would have no size and its status line would not show.
         qCWarning(lcApp, "splash image resources:/splash.png not found");

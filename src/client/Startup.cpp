@@ -22,12 +22,14 @@ Startup::Startup(
     , m_timings(timings)
     , m_splash(std::make_unique<MahjongSplash>())
 {
-    arm(m_timings.serverInfoDelay, &Startup::startServerInfoCheck);
-    arm(m_timings.minimumSplashTime, &Startup::onTimerFinished);
-    arm(m_timings.preloadDelay, &Startup::onPreloadGameBackground);
     setSplashMessage(tr("Initializing..."));
     m_splash->show();
     qCDebug(lcClient, "splash shown");
+    // Armed only now: showing a splash screen before the event loop runs handles the pending
+    // events, and a step already due would run (and keep the splash from the screen) first.
+    arm(m_timings.serverInfoDelay, &Startup::startServerInfoCheck);
+    arm(m_timings.minimumSplashTime, &Startup::onTimerFinished);
+    arm(m_timings.preloadDelay, &Startup::onPreloadGameBackground);
 }
 
 // The members go in reverse order: pixmaps, main window, version checker, server

@@ -21,8 +21,8 @@ void XmppChat::startXmpp(const XmppStart& start)
         return;
     }
     qCInfo(lcClient).noquote() << "chat connection to" << start.host << start.port << "as" << start.user;
-    // The client copied the default authorities when it was made, before the bundled ones
-    // joined them.
+    // The client copied the default authorities when it was made, which may have been before
+    // the bundled ones joined them.
     if (!m_ownCertificates)
         m_client.setCaCertificates(QSslConfiguration::defaultConfiguration().caCertificates());
     m_client.setCredentials(start.user, start.password);

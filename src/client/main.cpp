@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <future>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -79,10 +80,9 @@ int main(int argc, char** argv)
     checkSettingsFile();
 
     // Loading the bundled CA certificates brings up the TLS backend, which the splash does not
-    // need; a worker loads them while this thread shows the splash.
-    std::future<QList<QSslCertificate>> caCertificates = std::async(std::launch::async, loadCaCertificates);
-
-    applyStyle(app);
+    // need; a worker started once the splash shows loads them, so the libraries it maps and
+    // the CPU it takes do not hold the splash up.
+    std::future<QList<QSslCertificate>> caCertificates;
 
     TranslationsManager translations;
     setStartLanguage(translations, settings->language);
@@ -110,13 +110,17 @@ int main(int argc, char** argv)
         hooks.loadSoundEffects = [&extras](QWidget* owner) { extras.loadSoundEffects(owner); };
         hooks.serviceHostsKnown = [&extras](const QStringList& hosts) { extras.setTrustedHosts(hosts); };
         // The chat session of the main window; it trusts the same authorities as the game connection.
-        XmppChat chat;
+        // Made with the main window: its TLS socket brings up the TLS backend, which the splash
+        // does not need.
+        std::optional<XmppChat> chat;
         hooks.mainWindowSeams = [&extras, &chat] {
             MainWindowSeams seams;
             seams.webPages = extras.webPages();
             // Without the module the tournament windows keep their plain pages.
             seams.tournamentPages = extras.tournamentPages();
-            seams.chat = &chat;
+            if (!chat)
+                chat.emplace();
+            seams.chat = &*chat;
             return seams;
         };
         // Every TLS connection trusts the bundled CA certificates besides the system's.
@@ -125,6 +129,11 @@ int main(int argc, char** argv)
                 addDefaultCaCertificates(caCertificates.get());
         };
         Startup startup(*settings, &translations, hooks);
+        // No rule of the style sheet reaches the splash, so parsing it waits until the splash
+        // is shown; every other window is made later.
+        applyStyle(app);
+        // The splash is shown; the first connection, which waits for these, comes from the loop.
+        caCertificates = std::async(std::launch::async, loadCaCertificates);
         // Loaded while the splash shows, so the main window does not wait for it.
         const QObject loadContext;
         QTimer::singleShot(100, &loadContext, [&extras] { extras.load(); });

@@ -106,6 +106,8 @@ private slots:
     void versionCheckUrl();
     void newerVersionRejectedEndsProgram();
     void splashMessagesInOrder();
+    void stepsWaitForShownSplash_data();
+    void stepsWaitForShownSplash();
     void splashDrawsMessageInBottomBand();
     void mainWindowChecksResolution_data();
     void mainWindowChecksResolution();
@@ -425,6 +427,41 @@ void TestStartup::splashMessagesInOrder()
     startup.startServerInfoCheck();
     QTRY_VERIFY(startup.mainWindow());
     QCOMPARE(messages, (QStringList { "Checking for updates...", "Starting..." }));
+}
+
+void TestStartup::stepsWaitForShownSplash_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addRow("first connection") << "connection";
+    QTest::addRow("background preload") << "preload";
+    QTest::addRow("splash time") << "timer";
+}
+
+// Showing a splash screen handles the pending events; a step due by then must still wait
+// for the constructor (which shows the splash) to return.
+void TestStartup::stepsWaitForShownSplash()
+{
+    QFETCH(QString, step);
+    setSystemInfoProvider([] { return system_info_t {}; });
+    StartupTimings timings = quick();
+    timings.serverInfoDelay = step == "connection" ? 0 : -1;
+    timings.preloadDelay = step == "preload" ? 0 : -1;
+    timings.minimumSplashTime = step == "timer" ? 0 : -1;
+    bool constructed = false;
+    QList<bool> ranAfterConstruction;
+    StartupHooks hooks;
+    hooks.beforeFirstConnection = [&] { ranAfterConstruction << constructed; };
+    hooks.preloadGameBackground = [&] { ranAfterConstruction << constructed; };
+    Startup startup(commandLine(serverInfoFile("<info/>")), nullptr, recorded(hooks), timings);
+    constructed = true;
+    QVERIFY(startup.splash()->isVisible());
+    QVERIFY(!startup.isTimerDone());
+    QVERIFY(!startup.isBackgroundPreloaded());
+    QVERIFY(!startup.serverInfo());
+    if (step == "timer")
+        QTRY_VERIFY(startup.isTimerDone());
+    else
+        QTRY_COMPARE(ranAfterConstruction, QList<bool> { true });
 }
 
 void TestStartup::splashDrawsMessageInBottomBand()
