@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace xmpp {
 
@@ -215,9 +216,14 @@ bool StreamParser::feedMore()
             return false;
     }
 
+    m_fedBytes += size;
+    if (m_pendingPos == 0 && size == available) {
+        // All of it: the reader shares the bytes instead of a copy.
+        m_reader.addData(std::exchange(m_pending, QByteArray()));
+        return true;
+    }
     m_reader.addData(rest.first(size).toByteArray());
     m_pendingPos += size;
-    m_fedBytes += size;
     if (m_pendingPos == m_pending.size()) {
         m_pending.clear();
         m_pendingPos = 0;

@@ -3,6 +3,7 @@
 #include <QAnyStringView>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <memory>
 #include <utility>
@@ -36,7 +37,7 @@ public:
     void addAttribute(const Attribute& attribute) { m_attributes.push_back(attribute); }
     void addAttribute(Attribute&& attribute) { m_attributes.push_back(std::move(attribute)); }
     void reserveAttributes(qsizetype count) { m_attributes.reserve(count); }
-    const QList<Attribute>& attributes() const { return m_attributes; }
+    const QVarLengthArray<Attribute, 2>& attributes() const { return m_attributes; }
     // By local name, so "xml:lang" is "lang"; a null text when absent.
     QString attribute(QAnyStringView name) const;
     bool hasAttribute(QAnyStringView name) const;
@@ -76,10 +77,11 @@ private:
     QString m_namespaceUri;
     QString m_name;
     QString m_qualifiedName;
-    QList<Attribute> m_attributes;
+    // Most elements have one or two attributes: kept inline, no allocation of their own.
+    QVarLengthArray<Attribute, 2> m_attributes;
+    // Element children and text in document order, in one container; an element knows its
+    // index here for sibling steps.
     std::vector<Node> m_nodes;
-    // The element children in order; each knows its index here for sibling steps.
-    std::vector<XmlElement*> m_elements;
     XmlElement* m_parent = nullptr;
     std::size_t m_index = 0;
 };
