@@ -166,7 +166,9 @@ bool XmlElement::hasDescendant(QAnyStringView name, QAnyStringView namespaceUri)
 {
     for (const Node& n : m_nodes) {
         const XmlElement* e = n.element.get();
-        if (e && ((same(e->m_name, name) && same(e->m_namespaceUri, namespaceUri)) || e->hasDescendant(name, namespaceUri)))
+        if (e
+            && ((same(e->m_name, name) && same(e->m_namespaceUri, namespaceUri))
+                || e->hasDescendant(name, namespaceUri)))
             return true;
     }
     return false;

@@ -281,11 +281,26 @@ void TestXmppElements::treeSteps_data()
     QTest::addColumn<QString>("named");
     QTest::addColumn<QString>("afterTakingLast");
 
-    QTest::newRow("elements only") << "b c b" << "b c b" << "b b" << "b c";
-    QTest::newRow("text between") << "- b - c - b -" << "b c b" << "b b" << "b c";
-    QTest::newRow("text runs") << "b - - c - - b" << "b c b" << "b b" << "b c";
-    QTest::newRow("one element") << "- b -" << "b" << "b" << "";
-    QTest::newRow("text only") << "- -" << "" << "" << "";
+    QTest::newRow("elements only") << "b c b"
+                                   << "b c b"
+                                   << "b b"
+                                   << "b c";
+    QTest::newRow("text between") << "- b - c - b -"
+                                  << "b c b"
+                                  << "b b"
+                                  << "b c";
+    QTest::newRow("text runs") << "b - - c - - b"
+                               << "b c b"
+                               << "b b"
+                               << "b c";
+    QTest::newRow("one element") << "- b -"
+                                 << "b"
+                                 << "b"
+                                 << "";
+    QTest::newRow("text only") << "- -"
+                               << ""
+                               << ""
+                               << "";
 }
 
 void TestXmppElements::treeSteps()
