@@ -1,11 +1,11 @@
 #include "xmpp/IqVCard.h"
 
 #include "xmpp/ElementReaders.h"
+#include "xmpp/Sha1.h"
 #include "xmpp/StreamWriter.h"
 #include "xmpp/XmppLog.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QXmlStreamWriter>
 
 namespace xmpp {
@@ -107,7 +107,7 @@ bool IqVCard::parsePhoto(const XmlElement& photo)
     }
     // Line breaks and other characters outside the alphabet are skipped.
     m_photoData = decodeBase64(text);
-    m_photoHash = QCryptographicHash::hash(m_photoData, QCryptographicHash::Sha1);
+    m_photoHash = sha1(m_photoData);
     if (m_vCard->setPhotoData(m_photoData)) {
         m_vCard->setPhotoHash(m_photoHash);
         return true;
@@ -136,7 +136,7 @@ QByteArray IqVCard::photoHash() const
         return QByteArray();
     if (m_photoHash.isNull()) {
         encodePhoto();
-        m_photoHash = QCryptographicHash::hash(m_photoData, QCryptographicHash::Sha1);
+        m_photoHash = sha1(m_photoData);
     }
     return m_photoHash;
 }
