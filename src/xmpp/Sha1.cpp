@@ -55,6 +55,8 @@ __attribute__((target("sha,sse4.1"))) void sha1Blocks(
         for (int i = 0; i < 4; ++i)
             w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
         __m128i e = _mm_add_epi32(e0, w[0]);
+        // Unrolled, the schedule stays in registers and the round functions are constants.
+#pragma GCC unroll 20
         for (int group = 0; group < 20; ++group) {
             const __m128i previous = abcd;
             switch (group / 5) {
