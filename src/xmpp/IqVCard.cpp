@@ -28,10 +28,10 @@ VCardField VCardField::fromElement(const XmlElement& element, const QString& par
     for (const XmlElement::Attribute& a : element.attributes()) {
         // Namespace declarations are written from namespaceUri; other prefixed attributes
         // than xml:lang have no meaning in a vCard.
-        if (a.namespaceUri.isEmpty())
-            field.attributes.append({ a.name, a.value });
-        else if (a.qualifiedName.startsWith(QLatin1String("xml:")))
-            field.attributes.append({ a.qualifiedName, a.value });
+        if (a.namespaceUri().isEmpty())
+            field.attributes.append({ a.name(), a.value() });
+        else if (a.qualifiedName().startsWith(QLatin1String("xml:")))
+            field.attributes.append({ a.qualifiedName(), a.value() });
     }
     const QList<const XmlElement*> children = element.childElements();
     if (children.isEmpty())

@@ -18,13 +18,20 @@ XmlElement::XmlElement(QString namespaceUri, QString name, QString qualifiedName
 {
 }
 
+XmlElement::XmlElement(XmlName namespaceUri, XmlName name, XmlName qualifiedName)
+    : m_namespaceUri(std::move(namespaceUri))
+    , m_name(std::move(name))
+    , m_qualifiedName(std::move(qualifiedName))
+{
+}
+
 XmlElement::~XmlElement() = default;
 
 QString XmlElement::attribute(QAnyStringView name) const
 {
     for (const Attribute& a : m_attributes) {
-        if (same(a.name, name))
-            return a.value;
+        if (same(a.name(), name))
+            return a.value();
     }
     return QString();
 }
@@ -32,7 +39,7 @@ QString XmlElement::attribute(QAnyStringView name) const
 bool XmlElement::hasAttribute(QAnyStringView name) const
 {
     for (const Attribute& a : m_attributes) {
-        if (same(a.name, name))
+        if (same(a.name(), name))
             return true;
     }
     return false;
@@ -91,7 +98,7 @@ const XmlElement* XmlElement::firstChildElement() const
 const XmlElement* XmlElement::firstChildElement(QAnyStringView name) const
 {
     for (const Node& n : m_nodes) {
-        if (n.element && same(n.element->m_name, name))
+        if (n.element && same(n.element->name(), name))
             return n.element.get();
     }
     return nullptr;
@@ -115,7 +122,7 @@ const XmlElement* XmlElement::nextSiblingElement(QAnyStringView name) const
         return nullptr;
     const std::vector<Node>& nodes = m_parent->m_nodes;
     for (std::size_t i = m_index + 1; i < nodes.size(); ++i) {
-        if (nodes[i].element && same(nodes[i].element->m_name, name))
+        if (nodes[i].element && same(nodes[i].element->name(), name))
             return nodes[i].element.get();
     }
     return nullptr;
@@ -136,7 +143,7 @@ QList<const XmlElement*> XmlElement::childElements(QAnyStringView name) const
 {
     QList<const XmlElement*> out;
     for (const Node& n : m_nodes) {
-        if (n.element && same(n.element->m_name, name))
+        if (n.element && same(n.element->name(), name))
             out.append(n.element.get());
     }
     return out;
@@ -149,7 +156,7 @@ void XmlElement::collectDescendants(
         const XmlElement* e = n.element.get();
         if (!e)
             continue;
-        if (same(e->m_name, name) && same(e->m_namespaceUri, namespaceUri))
+        if (same(e->name(), name) && same(e->namespaceUri(), namespaceUri))
             out.append(e);
         e->collectDescendants(name, namespaceUri, out);
     }
@@ -167,7 +174,7 @@ bool XmlElement::hasDescendant(QAnyStringView name, QAnyStringView namespaceUri)
     for (const Node& n : m_nodes) {
         const XmlElement* e = n.element.get();
         if (e
-            && ((same(e->m_name, name) && same(e->m_namespaceUri, namespaceUri))
+            && ((same(e->name(), name) && same(e->namespaceUri(), namespaceUri))
                 || e->hasDescendant(name, namespaceUri)))
             return true;
     }
