@@ -10,7 +10,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define MJ_BASE64_SIXTEEN 1
+#endif
 
 namespace xmpp {
 
@@ -487,8 +493,57 @@ int parseRole(const QString& text)
     return *value;
 }
 
+#ifdef MJ_BASE64_SIXTEEN
+
+namespace {
+
+// Sixteen digits into twelve bytes with byte shuffles, or false when one of them is outside
+// the alphabet (a line break, padding, a wider character): those take the path below.
+__attribute__((target("ssse3,sse4.1"))) bool decodeSixteen(const char16_t* at, char* to)
+{
+    // Saturated to bytes: anything above U+00FF becomes 0x00 or 0xFF, neither of them a digit.
+    const __m128i in = _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 8)));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i high = _mm_and_si128(_mm_srli_epi32(in, 4), nibble);
+    const __m128i low = _mm_and_si128(in, nibble);
+    // A bit per class of high nibble, and for each low nibble the classes it is no digit in.
+    const __m128i lowClasses
+        = _mm_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m128i highClasses
+        = _mm_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    if (!_mm_testz_si128(_mm_shuffle_epi8(lowClasses, low), _mm_shuffle_epi8(highClasses, high)))
+        return false;
+    // What each range adds to its characters to give digit values; '/' shares '+''s nibble.
+    const __m128i offsets = _mm_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i slash = _mm_cmpeq_epi8(in, _mm_set1_epi8('/'));
+    const __m128i digits = _mm_add_epi8(in, _mm_shuffle_epi8(offsets, _mm_add_epi8(slash, high)));
+    // Pairs of digits into twelve bits, pairs of those into 24, then three bytes a group.
+    const __m128i pairs = _mm_maddubs_epi16(digits, _mm_set1_epi32(0x01400140));
+    const __m128i groups = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00011000));
+    const __m128i bytes
+        = _mm_shuffle_epi8(groups, _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), bytes);
+    const std::uint32_t last = std::uint32_t(_mm_extract_epi32(bytes, 2));
+    std::memcpy(to + 8, &last, sizeof last);
+    return true;
+}
+
+bool haveSixteen()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1");
+}
+
+}
+
+#endif
+
 QByteArray decodeBase64(QStringView text)
 {
+#ifdef MJ_BASE64_SIXTEEN
+    static const bool sixteen = haveSixteen();
+#endif
     static constexpr auto digits = [] {
         std::array<signed char, 256> table {};
         table.fill(-1);
@@ -510,6 +565,13 @@ QByteArray decodeBase64(QStringView text)
     const char16_t* at = text.utf16();
     const char16_t* const end = at + text.size();
     while (at < end) {
+#ifdef MJ_BASE64_SIXTEEN
+        if (sixteen && count == 0 && end - at >= 16 && decodeSixteen(at, to)) {
+            at += 16;
+            to += 12;
+            continue;
+        }
+#endif
         // Four digits at once, the common case between line breaks.
         if (count == 0 && end - at >= 4 && (at[0] | at[1] | at[2] | at[3]) <= 0xFF) {
             const int a = digits[at[0]];

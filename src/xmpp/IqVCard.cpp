@@ -1,11 +1,11 @@
 #include "xmpp/IqVCard.h"
 
 #include "xmpp/ElementReaders.h"
+#include "xmpp/Sha1.h"
 #include "xmpp/StreamWriter.h"
 #include "xmpp/XmppLog.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QXmlStreamWriter>
 
 namespace xmpp {
@@ -28,10 +28,10 @@ VCardField VCardField::fromElement(const XmlElement& element, const QString& par
     for (const XmlElement::Attribute& a : element.attributes()) {
         // Namespace declarations are written from namespaceUri; other prefixed attributes
         // than xml:lang have no meaning in a vCard.
-        if (a.namespaceUri.isEmpty())
-            field.attributes.append({ a.name, a.value });
-        else if (a.qualifiedName.startsWith(QLatin1String("xml:")))
-            field.attributes.append({ a.qualifiedName, a.value });
+        if (a.namespaceUri().isEmpty())
+            field.attributes.append({ a.name(), a.value() });
+        else if (a.qualifiedName().startsWith(QLatin1String("xml:")))
+            field.attributes.append({ a.qualifiedName(), a.value() });
     }
     const QList<const XmlElement*> children = element.childElements();
     if (children.isEmpty())
@@ -107,7 +107,7 @@ bool IqVCard::parsePhoto(const XmlElement& photo)
     }
     // Line breaks and other characters outside the alphabet are skipped.
     m_photoData = decodeBase64(text);
-    m_photoHash = QCryptographicHash::hash(m_photoData, QCryptographicHash::Sha1);
+    m_photoHash = sha1(m_photoData);
     if (m_vCard->setPhotoData(m_photoData)) {
         m_vCard->setPhotoHash(m_photoHash);
         return true;
@@ -136,7 +136,7 @@ QByteArray IqVCard::photoHash() const
         return QByteArray();
     if (m_photoHash.isNull()) {
         encodePhoto();
-        m_photoHash = QCryptographicHash::hash(m_photoData, QCryptographicHash::Sha1);
+        m_photoHash = sha1(m_photoData);
     }
     return m_photoHash;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace xmpp {
 
@@ -215,9 +216,14 @@ bool StreamParser::feedMore()
             return false;
     }
 
+    m_fedBytes += size;
+    if (m_pendingPos == 0 && size == available) {
+        // All of it: the reader shares the bytes instead of a copy.
+        m_reader.addData(std::exchange(m_pending, QByteArray()));
+        return true;
+    }
     m_reader.addData(rest.first(size).toByteArray());
     m_pendingPos += size;
-    m_fedBytes += size;
     if (m_pendingPos == m_pending.size()) {
         m_pending.clear();
         m_pendingPos = 0;
@@ -302,23 +308,23 @@ void StreamParser::startElement()
     const QStringView name = m_reader.name();
     const QStringView qualifiedName = m_reader.qualifiedName();
     // A child mostly shares its parent's namespace.
-    QString uri = m_current && !namespaceUri.isEmpty() && m_current->namespaceUri() == namespaceUri
-        ? m_current->namespaceUri()
-        : intern(namespaceUri);
-    QString local = intern(name);
+    XmlName uri = m_current && !namespaceUri.isEmpty() && m_current->namespaceUri() == namespaceUri
+        ? m_current->namespaceName()
+        : kept(namespaceUri);
+    XmlName local = kept(name);
     // Without a prefix the qualified name is the local name.
-    QString qualified = qualifiedName.size() == name.size() ? local : intern(qualifiedName);
+    XmlName qualified = qualifiedName.size() == name.size() ? local : kept(qualifiedName);
     auto element = std::make_unique<XmlElement>(std::move(uri), std::move(local), std::move(qualified));
     // A const copy: iterating the reader's list through a non-const one would detach it.
     const QXmlStreamAttributes attributes = m_reader.attributes();
     if (!attributes.isEmpty())
         element->reserveAttributes(attributes.size());
     for (const QXmlStreamAttribute& a : attributes) {
-        QString attributeName = intern(a.name());
-        QString attributeQualified
-            = a.qualifiedName().size() == a.name().size() ? attributeName : intern(a.qualifiedName());
-        element->addAttribute(XmlElement::Attribute {
-            intern(a.namespaceUri()), std::move(attributeName), std::move(attributeQualified), a.value().toString() });
+        XmlName attributeName = kept(a.name());
+        XmlName attributeQualified
+            = a.qualifiedName().size() == a.name().size() ? attributeName : kept(a.qualifiedName());
+        element->addAttribute(XmlElement::Attribute(
+            kept(a.namespaceUri()), std::move(attributeName), std::move(attributeQualified), a.value().toString()));
     }
 
     if (!m_current) {
@@ -396,23 +402,23 @@ void StreamParser::flushText()
     m_text.clear();
 }
 
-QString StreamParser::intern(QStringView text)
+XmlName StreamParser::kept(QStringView text)
 {
     if (text.isEmpty() || text.size() > maxNameLength)
-        return text.toString();
+        return XmlName(text.toString());
     if (m_names.empty())
         m_names.resize(nameSlots);
     for (std::size_t i = qHash(text, QHashSeed::globalSeed()) & (nameSlots - 1);; i = (i + 1) & (nameSlots - 1)) {
         QString& slot = m_names[i];
         if (slot.isNull()) {
             if (m_nameCount >= maxNames)
-                return text.toString();
+                return XmlName(text.toString());
             slot = text.toString();
             ++m_nameCount;
-            return slot;
+            return XmlName::borrowed(slot);
         }
         if (slot == text)
-            return slot;
+            return XmlName::borrowed(slot);
     }
 }
 

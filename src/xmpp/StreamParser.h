@@ -17,6 +17,7 @@
 namespace xmpp {
 
 class XmlElement;
+class XmlName;
 
 // Turns the bytes of one XMPP stream into its top-level elements, one at a time, whatever
 // the chunks the bytes arrive in. Bounded: an element over maxElementBytes, nesting deeper
@@ -65,7 +66,8 @@ private:
     void characters();
     void flushText();
     void atStreamLevel() { m_levelMark = m_fedBytes; }
-    QString intern(QStringView text);
+    // The name from the table (added when new and there is room), or a copy of its own.
+    XmlName kept(QStringView text);
 
     QXmlStreamReader m_reader;
     // Received, not yet given to the reader; handed over in slices so that the caps hold
@@ -76,17 +78,19 @@ private:
     // m_fedBytes when the reader last stood between top-level elements.
     qsizetype m_levelMark = 0;
 
+    // Element and attribute names and namespaces, each kept once and lent to the elements
+    // that use it: an open-addressed table, bounded so that hostile input cannot grow it.
+    // Sized once and never cleared, so the names stay where they are while the parser lives;
+    // declared before the tree, which goes first.
+    std::vector<QString> m_names;
+    qsizetype m_nameCount = 0;
+
     std::unique_ptr<XmlElement> m_stream;
     XmlElement* m_current = nullptr;
     int m_depth = 0;
     // Character data of the current element, merged until the next tag so that its
     // whitespace test does not depend on how the reader cut it.
     QString m_text;
-
-    // Element and attribute names and namespaces, each kept once and shared by the elements
-    // that use it: an open-addressed table, bounded so that hostile input cannot grow it.
-    std::vector<QString> m_names;
-    qsizetype m_nameCount = 0;
 
     std::unique_ptr<StreamElement> m_element;
     QString m_streamLanguage;

@@ -18,13 +18,20 @@ XmlElement::XmlElement(QString namespaceUri, QString name, QString qualifiedName
 {
 }
 
+XmlElement::XmlElement(XmlName namespaceUri, XmlName name, XmlName qualifiedName)
+    : m_namespaceUri(std::move(namespaceUri))
+    , m_name(std::move(name))
+    , m_qualifiedName(std::move(qualifiedName))
+{
+}
+
 XmlElement::~XmlElement() = default;
 
 QString XmlElement::attribute(QAnyStringView name) const
 {
     for (const Attribute& a : m_attributes) {
-        if (same(a.name, name))
-            return a.value;
+        if (same(a.name(), name))
+            return a.value();
     }
     return QString();
 }
@@ -32,7 +39,7 @@ QString XmlElement::attribute(QAnyStringView name) const
 bool XmlElement::hasAttribute(QAnyStringView name) const
 {
     for (const Attribute& a : m_attributes) {
-        if (same(a.name, name))
+        if (same(a.name(), name))
             return true;
     }
     return false;
@@ -41,14 +48,11 @@ bool XmlElement::hasAttribute(QAnyStringView name) const
 XmlElement* XmlElement::appendChild(std::unique_ptr<XmlElement> child)
 {
     XmlElement* raw = child.get();
-    if (m_elements.empty()) {
-        // Most elements with children have a few: one allocation instead of three.
-        m_elements.reserve(4);
+    // Most elements with children have a few: one allocation for them.
+    if (m_nodes.empty())
         m_nodes.reserve(4);
-    }
     raw->m_parent = this;
-    raw->m_index = m_elements.size();
-    m_elements.push_back(raw);
+    raw->m_index = m_nodes.size();
     m_nodes.push_back(Node { std::move(child), QString() });
     return raw;
 }
@@ -67,8 +71,8 @@ std::unique_ptr<XmlElement> XmlElement::takeLastChild()
     for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
         if (it->element) {
             std::unique_ptr<XmlElement> child = std::move(it->element);
+            // Only text follows it, so no element's index changes.
             m_nodes.erase(std::next(it).base());
-            m_elements.pop_back();
             child->m_parent = nullptr;
             child->m_index = 0;
             return child;
@@ -80,37 +84,46 @@ std::unique_ptr<XmlElement> XmlElement::takeLastChild()
 void XmlElement::clear()
 {
     m_nodes.clear();
-    m_elements.clear();
 }
 
 const XmlElement* XmlElement::firstChildElement() const
 {
-    return m_elements.empty() ? nullptr : m_elements.front();
+    for (const Node& n : m_nodes) {
+        if (n.element)
+            return n.element.get();
+    }
+    return nullptr;
 }
 
 const XmlElement* XmlElement::firstChildElement(QAnyStringView name) const
 {
-    for (const XmlElement* e : m_elements) {
-        if (same(e->m_name, name))
-            return e;
+    for (const Node& n : m_nodes) {
+        if (n.element && same(n.element->name(), name))
+            return n.element.get();
     }
     return nullptr;
 }
 
 const XmlElement* XmlElement::nextSiblingElement() const
 {
-    if (!m_parent || m_index + 1 >= m_parent->m_elements.size())
+    if (!m_parent)
         return nullptr;
-    return m_parent->m_elements[m_index + 1];
+    const std::vector<Node>& nodes = m_parent->m_nodes;
+    for (std::size_t i = m_index + 1; i < nodes.size(); ++i) {
+        if (nodes[i].element)
+            return nodes[i].element.get();
+    }
+    return nullptr;
 }
 
 const XmlElement* XmlElement::nextSiblingElement(QAnyStringView name) const
 {
     if (!m_parent)
         return nullptr;
-    for (std::size_t i = m_index + 1; i < m_parent->m_elements.size(); ++i) {
-        if (same(m_parent->m_elements[i]->m_name, name))
-            return m_parent->m_elements[i];
+    const std::vector<Node>& nodes = m_parent->m_nodes;
+    for (std::size_t i = m_index + 1; i < nodes.size(); ++i) {
+        if (nodes[i].element && same(nodes[i].element->name(), name))
+            return nodes[i].element.get();
     }
     return nullptr;
 }
@@ -118,18 +131,20 @@ const XmlElement* XmlElement::nextSiblingElement(QAnyStringView name) const
 QList<const XmlElement*> XmlElement::childElements() const
 {
     QList<const XmlElement*> out;
-    out.reserve(qsizetype(m_elements.size()));
-    for (const XmlElement* e : m_elements)
-        out.append(e);
+    out.reserve(qsizetype(m_nodes.size()));
+    for (const Node& n : m_nodes) {
+        if (n.element)
+            out.append(n.element.get());
+    }
     return out;
 }
 
 QList<const XmlElement*> XmlElement::childElements(QAnyStringView name) const
 {
     QList<const XmlElement*> out;
-    for (const XmlElement* e : m_elements) {
-        if (same(e->m_name, name))
-            out.append(e);
+    for (const Node& n : m_nodes) {
+        if (n.element && same(n.element->name(), name))
+            out.append(n.element.get());
     }
     return out;
 }
@@ -137,8 +152,11 @@ QList<const XmlElement*> XmlElement::childElements(QAnyStringView name) const
 void XmlElement::collectDescendants(
     QAnyStringView name, QAnyStringView namespaceUri, QList<const XmlElement*>& out) const
 {
-    for (const XmlElement* e : m_elements) {
-        if (same(e->m_name, name) && same(e->m_namespaceUri, namespaceUri))
+    for (const Node& n : m_nodes) {
+        const XmlElement* e = n.element.get();
+        if (!e)
+            continue;
+        if (same(e->name(), name) && same(e->namespaceUri(), namespaceUri))
             out.append(e);
         e->collectDescendants(name, namespaceUri, out);
     }
@@ -153,8 +171,11 @@ QList<const XmlElement*> XmlElement::descendants(QAnyStringView name, QAnyString
 
 bool XmlElement::hasDescendant(QAnyStringView name, QAnyStringView namespaceUri) const
 {
-    for (const XmlElement* e : m_elements) {
-        if ((same(e->m_name, name) && same(e->m_namespaceUri, namespaceUri)) || e->hasDescendant(name, namespaceUri))
+    for (const Node& n : m_nodes) {
+        const XmlElement* e = n.element.get();
+        if (e
+            && ((same(e->name(), name) && same(e->namespaceUri(), namespaceUri))
+                || e->hasDescendant(name, namespaceUri)))
             return true;
     }
     return false;

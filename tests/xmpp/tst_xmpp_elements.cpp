@@ -6,6 +6,7 @@
 #include "xmpp/StreamElements.h"
 #include "xmpp/XMPPMessage.h"
 #include "xmpp/XMPPPresence.h"
+#include "xmpp/XmlElement.h"
 
 #include <QTest>
 
@@ -26,6 +27,8 @@ private slots:
     void exceptionTexts();
     void messageCopyOwnsItsDelay();
     void presenceCopyKeepsItsClass();
+    void treeSteps_data();
+    void treeSteps();
 };
 
 void TestXmppElements::typeCodes()
@@ -255,6 +258,90 @@ void TestXmppElements::presenceCopyKeepsItsClass()
     plain = presence;
     QCOMPARE(plain.stanza().type(), 22);
     QVERIFY(&plain.stanza() != &presence.stanza());
+}
+
+namespace {
+
+// The local names of `first` and the siblings a step from each reaches, space-separated.
+template <typename Step> QString walk(const XmlElement* first, Step step)
+{
+    QStringList names;
+    for (const XmlElement* e = first; e; e = step(e))
+        names.append(e->name());
+    return names.join(QLatin1Char(' '));
+}
+
+}
+
+void TestXmppElements::treeSteps_data()
+{
+    // Children in order: a letter is an element of that name, "-" a text node.
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<QString>("siblings");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("afterTakingLast");
+
+    QTest::newRow("elements only") << "b c b"
+                                   << "b c b"
+                                   << "b b"
+                                   << "b c";
+    QTest::newRow("text between") << "- b - c - b -"
+                                  << "b c b"
+                                  << "b b"
+                                  << "b c";
+    QTest::newRow("text runs") << "b - - c - - b"
+                               << "b c b"
+                               << "b b"
+                               << "b c";
+    QTest::newRow("one element") << "- b -"
+                                 << "b"
+                                 << "b"
+                                 << "";
+    QTest::newRow("text only") << "- -"
+                               << ""
+                               << ""
+                               << "";
+}
+
+void TestXmppElements::treeSteps()
+{
+    QFETCH(QString, children);
+    QFETCH(QString, siblings);
+    QFETCH(QString, named);
+    QFETCH(QString, afterTakingLast);
+
+    XmlElement root(QStringLiteral("urn:x"), QStringLiteral("a"), QStringLiteral("a"));
+    int texts = 0;
+    for (const QString& child : children.split(QLatin1Char(' '))) {
+        if (child == QLatin1String("-")) {
+            root.appendText(QString::number(++texts));
+        } else {
+            const XmlElement* added
+                = root.appendChild(std::make_unique<XmlElement>(QStringLiteral("urn:x"), child, child));
+            QCOMPARE(added->parent(), &root);
+        }
+    }
+
+    const auto next = [](const XmlElement* e) { return e->nextSiblingElement(); };
+    const auto nextB = [](const XmlElement* e) { return e->nextSiblingElement(u"b"); };
+    QCOMPARE(walk(root.firstChildElement(), next), siblings);
+    QCOMPARE(walk(root.firstChildElement(u"b"), nextB), named);
+    QCOMPARE(root.childElements().size(), siblings.isEmpty() ? 0 : siblings.split(QLatin1Char(' ')).size());
+    QCOMPARE(root.childElements(u"b").size(), named.isEmpty() ? 0 : named.split(QLatin1Char(' ')).size());
+    // Texts side by side merge; the order is kept.
+    QString allText;
+    for (int i = 1; i <= texts; ++i)
+        allText += QString::number(i);
+    QCOMPARE(root.text(), allText);
+
+    const std::unique_ptr<XmlElement> taken = root.takeLastChild();
+    QCOMPARE(bool(taken), !siblings.isEmpty());
+    if (taken) {
+        QCOMPARE(taken->parent(), nullptr);
+        QCOMPARE(taken->nextSiblingElement(), nullptr);
+    }
+    QCOMPARE(walk(root.firstChildElement(), next), afterTakingLast);
+    QCOMPARE(root.text(), allText);
 }
 
 MJ_TEST_MAIN_CORE(TestXmppElements)

@@ -642,6 +642,27 @@ void TestXmppReaders::base64_data()
         << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
         << QByteArray::fromHex(
                "00108310518720928b30d38f41149351559761969b71d79f8218a39259a7a29aabb2dbafc31cb3d35db7e39ebbf3dfbf");
+
+    // Long texts are read sixteen digits at a time: a character outside the alphabet at each
+    // place of such a run, and the characters just outside each range of digits.
+    QByteArray bytes(300, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 37 + (i >> 3));
+    const QString plain = QString::fromLatin1(bytes.toBase64());
+    QTest::addRow("long") << plain << bytes;
+    QTest::addRow("lines of 76")
+        << QString::fromLatin1(bytes.toBase64()).replace(QRegularExpression("(.{76})"), "\\1\n") << bytes;
+    const QString strays[] = { QStringLiteral("\n"), QStringLiteral("="), QStringLiteral("@"), QStringLiteral("["),
+        QStringLiteral("`"), QStringLiteral("{"), QStringLiteral("*"), QStringLiteral(","), QStringLiteral("."),
+        QStringLiteral(":"), QStringLiteral("\u00c1"), QStringLiteral("\u0141"), QStringLiteral("\u8041"),
+        QStringLiteral("\uff2f"), QString(QChar(0)) };
+    for (const QString& stray : strays) {
+        for (int at = 0; at < 17; ++at) {
+            QString text = plain;
+            text.insert(32 + at, stray);
+            QTest::addRow("U+%04X at %d", stray.front().unicode(), at) << text << bytes;
+        }
+    }
 }
 
 void TestXmppReaders::base64()

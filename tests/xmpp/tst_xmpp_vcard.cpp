@@ -4,6 +4,7 @@
 
 #include "support/TestEnv.h"
 #include "xmpp/IqVCard.h"
+#include "xmpp/Sha1.h"
 #include "xmpp/StreamWriter.h"
 #include "xmpp/XmppTestUtil.h"
 
@@ -80,6 +81,8 @@ private slots:
     void uploadKeepsOtherFields();
     void uploadWithoutPhoto();
     void requestPayload();
+    void photoDigest_data();
+    void photoDigest();
 };
 
 void TestXmppVCard::readPhoto_data()
@@ -230,6 +233,26 @@ void TestXmppVCard::requestPayload()
     QVERIFY(request.vCard() == nullptr);
     QVERIFY(request.photo().isNull());
     QVERIFY(request.photoHash().isNull());
+}
+
+void TestXmppVCard::photoDigest_data()
+{
+    // Lengths around the 64-byte blocks and the 56 bytes after which the length needs a
+    // block of its own.
+    QTest::addColumn<int>("length");
+    for (int length : { 0, 1, 3, 55, 56, 57, 63, 64, 65, 119, 120, 128, 1000, 12345 })
+        QTest::addRow("%d bytes", length) << length;
+}
+
+void TestXmppVCard::photoDigest()
+{
+    QFETCH(int, length);
+    QByteArray data(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        data[i] = char((i * 131 + 7) ^ (i >> 8));
+    QCOMPARE(xmpp::sha1(data).toHex(), QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
+    // A known digest, so that both cannot be wrong the same way.
+    QCOMPARE(xmpp::sha1("abc").toHex(), QByteArray("a9993e364706816aba3e25717850c26c9cd0d89d"));
 }
 
 MJ_TEST_MAIN(TestXmppVCard)
