@@ -110,6 +110,9 @@ void collectShadows(const QGraphicsItem* item, const QTransform& toGroup, std::v
 ShadowedGroup::ShadowedGroup(QGraphicsItem* parent)
     : GraphicsNode(parent)
 {
+    // It paints nothing, but the scene paints its shadow under its rectangle: with contents,
+    // the views repaint where the shadow was and where it falls when it changes.
+    setFlag(ItemHasNoContents, false);
     setData(Shadows::ShapeSlot, QVariant::fromValue(QPainterPath()));
 }
 

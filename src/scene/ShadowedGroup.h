@@ -39,7 +39,8 @@ QPainterPath projectedPath(const ShadowGeometry& shadow, QPointF light);
 // A group of tile items that casts one shadow shape: the shadows of its visible tiles (found
 // among its descendants; an item carrying a shadow is not descended into) projected from the
 // light. The shape is kept in data slot 0; the scene fills it. The group paints nothing; its
-// bounding rectangle is the shadow's, so the scene index finds it for exposed areas.
+// bounding rectangle is the shadow's, so the scene index finds it for exposed areas and the
+// views repaint the old and the new shadow when it changes.
 //
 // The shadow is only rebuilt by setLightPosition and updateGeometry.
 class ShadowedGroup : public GraphicsNode {

@@ -13,6 +13,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -382,6 +383,93 @@ private slots:
         QCOMPARE(pixel(image, QPointF(120, 60)), shadowed);
         QCOMPARE(pixel(image, QPointF(160, 40)), shadowed);
         QCOMPARE(pixel(image, QPointF(195, 95)), white);
+    }
+
+    // What a shown view has on screen after each kind of change is the scene's own render of
+    // the changed table: the view repaints where a shadow was and where it now falls, though
+    // the groups paint nothing themselves.
+    void shownViewFollowsShadowChanges_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addRow("tile re-posed") << 0;
+        QTest::addRow("group moved") << 1;
+        QTest::addRow("parent hidden") << 2;
+        QTest::addRow("group deleted") << 3;
+        QTest::addRow("group added") << 4;
+        QTest::addRow("light moved") << 5;
+    }
+
+    void shownViewFollowsShadowChanges()
+    {
+        QFETCH(int, change);
+
+        GameGraphicsScene scene;
+        scene.setSceneRect(0, 0, 200, 100);
+        scene.setBackgroundBrush(white);
+        auto* left = new ShadowedGroup;
+        scene.addItem(left);
+        new ShadowCarrier(geometry(square(20, 20, 40), 5), left);
+        left->setLightPosition(QPointF(40, 40));
+        // The right group stands under a plain node, as the table's groups may.
+        auto* node = new GraphicsNode;
+        scene.addItem(node);
+        auto* right = new ShadowedGroup(node);
+        auto* carrier = new ShadowCarrier(geometry(square(110, 20, 40), 5), right);
+        right->setLightPosition(QPointF(130, 40));
+
+        QGraphicsView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setCacheMode(QGraphicsView::CacheNone);
+        view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+        view.resize(200, 100);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto onScreen = [&view] {
+            QCoreApplication::processEvents();
+            return view.screen()
+                ->grabWindow(view.winId(), 0, 0, 200, 100)
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        };
+        QTRY_VERIFY(!onScreen().isNull());
+        const QImage before = onScreen();
+
+        switch (change) {
+        case 0:
+            carrier->setData(Shadows::GeometrySlot, QVariant::fromValue(geometry(square(130, 50, 40), 5)));
+            right->updateGeometry();
+            break;
+        case 1:
+            right->setPos(0, 30);
+            break;
+        case 2:
+            node->hide();
+            break;
+        case 3:
+            delete right;
+            break;
+        case 4: {
+            auto* added = new ShadowedGroup;
+            scene.addItem(added);
+            new ShadowCarrier(geometry(square(70, 60, 30), 5), added);
+            added->setLightPosition(QPointF(85, 75));
+            break;
+        }
+        case 5:
+            left->setLightPosition(QPointF(0, 0));
+            break;
+        }
+
+        QImage rendered(200, 100, QImage::Format_RGB32);
+        rendered.fill(Qt::black);
+        QPainter painter(&rendered);
+        scene.render(&painter, QRectF(0, 0, 200, 100), QRectF(0, 0, 200, 100));
+        painter.end();
+        // The change shows at all.
+        QVERIFY(rendered != before);
+        QTRY_COMPARE(onScreen(), rendered);
     }
 
     void pressesOutsideTheHand()
