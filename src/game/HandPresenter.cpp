@@ -376,7 +376,8 @@ bool HandPresenter::wallEventStart(qint32 playerId, int count, bool own)
     if (!m_wallReady) {
         m_queue.flush();
         m_wallReady = true;
-        m_views.items.hideDealtTiles();
+        // The hands stand for the dealt tiles from here on: they go, not just out of sight.
+        m_views.items.resetDealtTiles();
         refreshAllHands();
         queueWallSetUp();
         setUp = true;
