@@ -162,6 +162,8 @@ void GameWindow::buildDialogs()
     }
     if (m_context.clock)
         m_sideBar->setClock(m_context.clock);
+    // Like the scene, a watched table's panels nobody sees follow the turn at the catch-up.
+    m_sideBar->setLookDeferred([this] { return isSceneDeferred(); });
     connect(m_sideBar->leaveButton(), &QAbstractButton::clicked, this, &GameWindow::onLeaveButtonClick);
     connect(m_sideBar, &SideBar::userMenuRequested, this, &GameWindow::userMenuRequested);
     connect(m_sideBar, &SideBar::linkActivated, this, &GameWindow::linkActivated);
@@ -258,6 +260,7 @@ void GameWindow::catchUpScene()
 {
     const bool dropped = m_queue.takeDropped();
     const bool placeOwed = std::exchange(m_placementStale, false);
+    m_sideBar->catchUp();
     if (!model())
         return;
     // Steps dropped before the first rebuild had no scene to draw on.

@@ -639,6 +639,20 @@ QStringList sceneState(const GameWindow& w)
     return state;
 }
 
+// What the side bar's panels show, from the top: the turn's highlight, the wind, the score
+// and the claim mark.
+QStringList sideBarState(const GameWindow& w)
+{
+    QStringList state { QStringLiteral("active %1").arg(w.sideBar()->activePlayer()) };
+    for (const PlayerWidget* panel : w.sideBar()->playerPanels()) {
+        state << QStringLiteral("%1%2 %3 %4 %5%6")
+                     .arg(panel->name(), panel->highlight() ? QStringLiteral(" highlighted") : QString(),
+                         panel->windName(), panel->scoreText(), panel->unitText(),
+                         panel->isClaimShown() ? QStringLiteral(" claims ") + panel->claimPictureName() : QString());
+    }
+    return state;
+}
+
 }
 
 void TestGameWindow::unseenTablePausesAndCatchesUp_data()
@@ -710,6 +724,7 @@ void TestGameWindow::unseenTablePausesAndCatchesUp()
     // Finished animations leave with their deferred deletion.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(sceneState(w), sceneState(*seen.window));
+    QCOMPARE(sideBarState(w), sideBarState(*seen.window));
     QTRY_VERIFY(unseenPaints->paints > 0);
     // Shown, it animates again and leaves nothing stale on screen.
     seen.model.onHiddenTilesFromWall(12, 1, false);
@@ -823,6 +838,7 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(w.tableView()->size(), seen.window->tableView()->size());
     QCOMPARE(sceneState(w), sceneState(*seen.window));
+    QCOMPARE(sideBarState(w), sideBarState(*seen.window));
     // The last discard's mark, which the scene's geometry does not show.
     const auto marks = [](const GameWindow& window) {
         QList<bool> marked;
