@@ -691,7 +691,10 @@ void GameWindow::onPlayerShouldAct(qint32 playerId, const TimeSpan& timeout)
     m_sideBar->setPlayerTimeSpan(playerId, timeout);
     if (playerId != m_ownPlayerId) {
         m_input->setDefaultActionEnabled(false);
-        m_hand->deactivateOwnHand();
+        // A watcher's hand is empty and idle: laying out nothing again is not worth it unseen.
+        const HandView* hand = m_items->handView();
+        if (!isSceneDeferred() || hand->isHandActive() || hand->slotCount() != 0)
+            m_hand->deactivateOwnHand();
         return;
     }
     m_hand->activateOwnHand(timeout);
