@@ -291,9 +291,8 @@ void GameWindow::catchUpScene()
         for (int s = 0; s < SeatCount; ++s)
             m_items->discardView(s)->setLastTileHighlighted(seat >= 0 && s == seat);
     }
-    m_claimTimer->setTimeSpan(TimeSpan());
-    m_claimTimer->hide();
     placeMarkers();
+    m_hand->restoreClaimTimer();
     updateFuritenMarker();
 }
 

@@ -10,6 +10,7 @@
 #include "game/PlayerWidget.h"
 #include "game/SeatedWindow.h"
 #include "game/SideBar.h"
+#include "game/TimerView.h"
 #include "game/WatchingWindow.h"
 #include "scene/DeclaredView.h"
 #include "scene/DiscardView.h"
@@ -759,6 +760,10 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown_data()
             [](GameModel& m) { m.onTileDiscarded(12, tile(30), false); },
             [](GameModel& m) { m.onHiddenTilesFromWall(13, 1, false); },
         });
+    TableEvents openClaim = discard;
+    openClaim.push_back([](GameModel& m) { m.onWaitingFor(WaitCondition::enum_t(0), mjtest::someSeconds(), {}); });
+    TableEvents closedClaim = openClaim;
+    closedClaim.push_back([](GameModel& m) { m.onWaitingOver(); });
     TableEvents handEnd = discard;
     handEnd.push_back([](GameModel& m) { m.onHandEnd(EndHand { false, 4, {}, {}, {} }); });
     TableEvents newHand = handEnd;
@@ -780,6 +785,8 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown_data()
         const char* where = minimised ? "minimised" : "behind a page";
         QTest::addRow("discards, %s", where) << minimised << discard;
         QTest::addRow("a claimed discard and a meld, %s", where) << minimised << meld;
+        QTest::addRow("claims awaited on a discard, %s", where) << minimised << openClaim;
+        QTest::addRow("claims no longer awaited, %s", where) << minimised << closedClaim;
         QTest::addRow("the hand's end, %s", where) << minimised << handEnd;
         QTest::addRow("a new hand, %s", where) << minimised << newHand;
     }
@@ -839,6 +846,16 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown()
     QCOMPARE(w.tableView()->size(), seen.window->tableView()->size());
     QCOMPARE(sceneState(w), sceneState(*seen.window));
     QCOMPARE(sideBarState(w), sideBarState(*seen.window));
+    // The claim timer stands beside the open discard while claims are awaited.
+    const auto claimTimer = [](const GameWindow& window) {
+        const TimerView* timer = window.claimTimer();
+        return timer->isVisible() ? QStringLiteral("at %1,%2 until %3")
+                                        .arg(timer->x())
+                                        .arg(timer->y())
+                                        .arg(timer->endTime().toString(Qt::ISODateWithMs))
+                                  : QStringLiteral("hidden");
+    };
+    QCOMPARE(claimTimer(w), claimTimer(*seen.window));
     // The last discard's mark, which the scene's geometry does not show.
     const auto marks = [](const GameWindow& window) {
         QList<bool> marked;
