@@ -5,8 +5,12 @@
 //                     animations off (the floor);
 //   inFront/behind    a watched table receiving events at a game's pace (one every 150 ms), its
 //                     window the shown page of a stack, animating and painting, against the same
-//                     table on a page behind another: the process's CPU time over the stream.
-// The ratios are printed at the end.
+//                     table on a page behind another: the process's CPU time over the stream;
+//   idle              the same set-up as behind and the same pacing for the same 9 s, with no
+//                     events fed: what the harness and an idle process cost, not the table.
+// The summary prints the three CPU times, the raw ratio behind/inFront, which counts the idle
+// cost on both sides, and the net ratio (behind - idle)/(inFront - idle): what the table costs
+// behind another page against what it costs in front.
 
 #include "CollectingReporter.h"
 #include "GameWindowFixture.h"
@@ -35,6 +39,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -142,26 +147,38 @@ double processCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Runs the event loop (idle between events) until `ms` have passed on the clock.
-void runUntil(const QElapsedTimer& clock, qint64 ms)
+// Where the watched table's window is, and whether the stream reaches it.
+enum class Watched { InFront, Behind, Idle };
+
+// One event loop for the whole stream and one repeating timer that feeds the next event at each
+// tick, so that the harness costs the same few wake-ups in every case (measured alone by Idle).
+void paceStream(int events, const std::function<void(int)>& feed)
 {
-    const qint64 left = ms - clock.elapsed();
-    if (left <= 0) {
-        QCoreApplication::processEvents();
-        return;
-    }
     QEventLoop loop;
-    QTimer::singleShot(int(left), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    QTimer pace;
+    pace.setTimerType(Qt::PreciseTimer);
+    pace.setInterval(PaceMs);
+    int tick = 0;
+    QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
+        if (++tick < events)
+            feed(tick);
+        else
+            loop.quit();
+    });
+    feed(0);
+    pace.start();
     loop.exec();
 }
 
-void watched(benchmark::State& state, bool inFront)
+void watched(benchmark::State& state, Watched where)
 {
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     ConnectionManager cm(false);
     for (qint32 id = 2001; id <= 2004; ++id)
         cm.setPlayerName(id, QStringLiteral("bot"));
+    const bool fed = where != Watched::Idle;
+    const int events = std::min(paced, int(frames().size()));
     double cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -175,29 +192,34 @@ void watched(benchmark::State& state, bool inFront)
         const std::unique_ptr<GameWindow> window = mjtest::makeAttachedWindow(
             feed.model(), 1000, mjtest::quietContext(settings, true), QSize(1280, 800), &pages);
         pages.addWidget(window.get());
-        pages.setCurrentWidget(inFront ? static_cast<QWidget*>(window.get()) : lobby);
+        pages.setCurrentWidget(where == Watched::InFront ? static_cast<QWidget*>(window.get()) : lobby);
         pages.show();
         QCoreApplication::processEvents();
+        // The animation setting is written now rather than by a posted sync inside the stream.
+        settings.sync();
         mj::FrameAssembler assembler;
         state.ResumeTiming();
 
         const double cpu0 = processCpuMs();
-        QElapsedTimer clock;
-        clock.start();
-        for (int i = 0; i < paced && i < int(frames().size()); ++i) {
+        paceStream(events, [&](int i) {
+            if (!fed)
+                return;
             const message_t& framed = frames()[std::size_t(i)];
             const QByteArrayView bytes(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
             for (message_t& frame : assembler.feed(bytes).frames)
                 cm.onMessage(std::make_shared<message_t>(std::move(frame)));
-            runUntil(clock, qint64(i + 1) * PaceMs);
-        }
+        });
         cpuMs += processCpuMs() - cpu0;
 
         state.PauseTiming();
         const qint64 routed = feed.eventsRouted();
         state.ResumeTiming();
-        if (routed < paced / 2) {
+        if (fed && routed < paced / 2) {
             state.SkipWithError("the model did not receive the stream");
+            break;
+        }
+        if (!fed && routed != 0) {
+            state.SkipWithError("the idle table received events");
             break;
         }
     }
@@ -206,11 +228,15 @@ void watched(benchmark::State& state, bool inFront)
 
 void inFront(benchmark::State& state)
 {
-    watched(state, true);
+    watched(state, Watched::InFront);
 }
 void behind(benchmark::State& state)
 {
-    watched(state, false);
+    watched(state, Watched::Behind);
+}
+void idle(benchmark::State& state)
+{
+    watched(state, Watched::Idle);
 }
 
 // The first run of a program pays for what is loaded once (pictures, style, the first
@@ -233,6 +259,7 @@ BENCHMARK(animationsOn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(animationsOff)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(inFront)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(behind)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(idle)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void printRatio(const CollectingReporter& reporter)
 {
@@ -245,10 +272,14 @@ void printRatio(const CollectingReporter& reporter)
         frames().size(), on, off, on / off);
     const double front = reporter.counter("inFront", "cpu_ms");
     const double back = reporter.counter("behind", "cpu_ms");
+    const double floor = reporter.counter("idle", "cpu_ms");
     if (front > 0 && back > 0) {
-        std::printf("watched table, %d events in %.1f s: %.1f ms CPU in front, %.1f ms behind another page: "
-                    "%.1f%% of the front (aim: at most 5%%)\n",
-            paced, paced * PaceMs / 1000.0, front, back, 100.0 * back / front);
+        std::printf("watched table, %d events in %.1f s: %.1f ms CPU in front, %.1f ms behind another page, "
+                    "%.1f ms idle (no events)\n",
+            paced, paced * PaceMs / 1000.0, front, back, floor);
+        std::printf("  raw behind/front: %.1f%% (aim: at most 5%%)\n", 100.0 * back / front);
+        if (floor > 0 && front > floor)
+            std::printf("  net (behind - idle)/(front - idle): %.1f%%\n", 100.0 * (back - floor) / (front - floor));
     }
 }
 

@@ -16,12 +16,15 @@
 #include "game/WaitingForPlayersWindow.h"
 #include "game/WashoutWindow.h"
 #include "game/WatchingWindow.h"
+#include "scene/DiscardView.h"
 #include "scene/GameGraphicsScene.h"
 #include "scene/GameTableLayout.h"
 #include "scene/HandView.h"
 #include "scene/Object3DView.h"
+#include "scene/PlayerActionView.h"
 #include "scene/TableItems.h"
 #include "scene/TileGraphics.h"
+#include "scene/WindView.h"
 
 #include "ui/UPushButton.h"
 
@@ -32,6 +35,9 @@
 #include <QResizeEvent>
 #include <QSettings>
 #include <QShortcut>
+
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -53,6 +59,14 @@ GameWindow::GameWindow(const TableInfo& info, qint32 ownPlayerId, GameWindowCont
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("GameForm"));
+    // Nothing is lost for a watcher: the model holds what the steps would have drawn. Once the
+    // table is seen again (or the own player sits down) the scene is rebuilt before a step runs.
+    m_queue.setDropWhile([this] {
+        if (isSceneDeferred())
+            return true;
+        catchUpScene();
+        return false;
+    });
     resize(DefaultWidth, DefaultHeight);
 
     m_view = new QGraphicsView(this);
@@ -148,6 +162,8 @@ void GameWindow::buildDialogs()
     }
     if (m_context.clock)
         m_sideBar->setClock(m_context.clock);
+    // Like the scene, a watched table's panels nobody sees follow the turn at the catch-up.
+    m_sideBar->setLookDeferred([this] { return isSceneDeferred(); });
     connect(m_sideBar->leaveButton(), &QAbstractButton::clicked, this, &GameWindow::onLeaveButtonClick);
     connect(m_sideBar, &SideBar::userMenuRequested, this, &GameWindow::userMenuRequested);
     connect(m_sideBar, &SideBar::linkActivated, this, &GameWindow::linkActivated);
@@ -231,6 +247,55 @@ bool GameWindow::isTableVisible() const
     return isVisible() && !window()->isMinimized();
 }
 
+bool GameWindow::isSceneDeferred() const
+{
+    // Out of sight in a window that is there: a page behind another, or a minimised window.
+    // A played table keeps every step: claim offers and dialogs follow them.
+    const QWidget* top = window();
+    const bool outOfSight = top->isMinimized() || (top != this && top->isVisible() && !isVisible());
+    return outOfSight && model() && !model()->isOwnPlayerSeated();
+}
+
+void GameWindow::catchUpScene()
+{
+    const bool dropped = m_queue.takeDropped();
+    const bool placeOwed = std::exchange(m_placementStale, false);
+    m_sideBar->catchUp();
+    if (!model())
+        return;
+    // Steps dropped before the first rebuild had no scene to draw on.
+    if (!m_sceneStale && !(dropped && m_sceneBuilt)) {
+        if (placeOwed) {
+            if (GameTableLayout* layout = m_items->layout())
+                layout->placeItems();
+            placeMarkers();
+        }
+        return;
+    }
+    // The claim marks and the turn follow the events directly; the rebuild keeps them.
+    std::array<bool, SeatCount> claimShown {};
+    std::array<bool, SeatCount> windActive {};
+    for (int seat = 0; seat < SeatCount; ++seat) {
+        claimShown[std::size_t(seat)] = m_items->playerActionView(seat)->isVisible();
+        windActive[std::size_t(seat)] = m_items->windView(seat)->isActive();
+    }
+    // The rebuilt hands stand for any dealt tiles.
+    m_items->resetDealtTiles();
+    rebuildScene();
+    for (int seat = 0; seat < SeatCount; ++seat) {
+        m_items->playerActionView(seat)->setVisible(claimShown[std::size_t(seat)]);
+        m_items->windView(seat)->setActive(windActive[std::size_t(seat)]);
+    }
+    if (model()->lastDiscardState() == GameModel::Discarded) {
+        const int seat = seatOf(model()->lastDiscarderId());
+        for (int s = 0; s < SeatCount; ++s)
+            m_items->discardView(s)->setLastTileHighlighted(seat >= 0 && s == seat);
+    }
+    placeMarkers();
+    m_hand->restoreClaimTimer();
+    updateFuritenMarker();
+}
+
 void GameWindow::watchTopLevel()
 {
     QWidget* top = window();
@@ -255,6 +320,7 @@ void GameWindow::onTopLevelStateChanged()
         setUpdatesEnabled(false);
         setScenePainted(false);
     } else {
+        catchUpScene();
         setScenePainted(isVisible());
         setUpdatesEnabled(true);
         flushActions();
@@ -419,6 +485,7 @@ void GameWindow::resizeEvent(QResizeEvent* event)
 void GameWindow::showEvent(QShowEvent* event)
 {
     watchTopLevel();
+    catchUpScene();
     setScenePainted(!m_minimised);
     flushActions();
     QWidget::showEvent(event);

@@ -242,6 +242,12 @@ private:
     // --- table state and seats ---
     void resetTable();
     void rebuildTable();
+    // The scene from the model's state: seats, hands, ponds, melds and the wall.
+    void rebuildScene();
+    // A watched table nobody sees runs no scene steps: its scene is rebuilt when shown.
+    bool isSceneDeferred() const;
+    // Rebuilds the scene when steps were dropped or a rebuild was put off.
+    void catchUpScene();
     void clearSeats();
     void applyReadyButton();
     void updateInactiveWindow();
@@ -303,6 +309,12 @@ private:
     QColor m_backgroundColor = Qt::white;
 
     bool m_lastTournamentRound = false;
+    // A rebuild was put off while the scene was deferred.
+    bool m_sceneStale = false;
+    // The items were not placed after a change while the scene was deferred.
+    bool m_placementStale = false;
+    // The scene was rebuilt since the last reset.
+    bool m_sceneBuilt = false;
 
     QTimer* m_timeoutTimer = nullptr;
     // The window holding the table, watched for minimising.

@@ -41,9 +41,19 @@ bool GameWindowQueue::run(GameWindowAction& action)
     return true;
 }
 
+bool GameWindowQueue::dropping()
+{
+    if (!m_dropWhile || !m_dropWhile())
+        return false;
+    if (!m_actions.empty() && !m_running)
+        flush();
+    m_dropped = true;
+    return true;
+}
+
 void GameWindowQueue::enqueue(std::unique_ptr<GameWindowAction> action)
 {
-    if (!action)
+    if (!action || dropping())
         return;
     m_actions.push_back(std::move(action));
     if (!m_animationsOn || !m_animationsOn())
@@ -60,7 +70,7 @@ void GameWindowQueue::enqueueCall(std::function<void()> call)
 
 void GameWindowQueue::enqueueAnimation(std::unique_ptr<GameWindowAnimation> animation)
 {
-    if (!animation)
+    if (!animation || dropping())
         return;
     if (m_animationsOn && m_animationsOn()) {
         GameWindowAnimation* raw = animation.get();

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class GameWindowAnimation;
 
@@ -47,6 +48,12 @@ public:
     // Deletes every step unrun.
     void discard();
 
+    // Asked at every enqueue: while it holds, steps are deleted unrun (after those already
+    // waiting have run) and the queue notes it, so that its owner redraws from its model.
+    void setDropWhile(std::function<bool()> drop) { m_dropWhile = std::move(drop); }
+    // Whether steps were dropped since the last call.
+    bool takeDropped() { return std::exchange(m_dropped, false); }
+
     bool isBusy() const { return m_busy; }
     int size() const { return int(m_actions.size()); }
     bool isEmpty() const { return m_actions.empty(); }
@@ -55,6 +62,8 @@ private:
     // One step, its failures caught and logged: nothing may leave a queued step.
     static bool run(GameWindowAction& action);
     void limit();
+    // True when the owner asks for steps to be dropped; runs what waits first.
+    bool dropping();
 
     std::deque<std::unique_ptr<GameWindowAction>> m_actions;
     bool m_busy = false;
@@ -62,4 +71,6 @@ private:
     int m_running = 0;
     std::function<bool()> m_animationsOn;
     std::function<void()> m_repaint;
+    std::function<bool()> m_dropWhile;
+    bool m_dropped = false;
 };

@@ -118,6 +118,10 @@ void GameWindow::clearSeats()
 void GameWindow::resetTable()
 {
     m_queue.discard();
+    // The reset below is the whole scene: nothing dropped before it is owed.
+    m_queue.takeDropped();
+    m_sceneStale = false;
+    m_sceneBuilt = false;
     m_hand->resetHand();
     m_input->resetHand();
 
@@ -168,9 +172,32 @@ void GameWindow::rebuildTable()
     flushActions();
     if (!model())
         return;
+    m_seats.seatPlayers();
+    m_sideBar->setWindRound(model()->prevalentWind() + 1);
+    bool discardSeen = false;
+    for (int seat = 0; seat < SeatCount; ++seat) {
+        const PlayerData* player = seatPlayer(seat);
+        if (!player)
+            continue;
+        m_sideBar->setPlayerWind(player->id(), player->wind());
+        discardSeen = discardSeen || !player->discards().empty();
+    }
+    m_sideBar->updateSticks();
+    m_hand->tableRebuilt(discardSeen);
+    if (isSceneDeferred())
+        m_sceneStale = true;
+    else
+        rebuildScene();
+    updateFuritenMarker();
+    updateInactiveWindow();
+}
+
+void GameWindow::rebuildScene()
+{
+    m_sceneStale = false;
+    m_sceneBuilt = true;
     HandView* hand = m_items->handView();
     const bool seated = model()->isOwnPlayerSeated();
-    m_seats.seatPlayers();
     if (seated) {
         qCDebug(lcGame) << "WE ARE SEATED";
         m_items->hiddenHandView(0)->hide();
@@ -193,7 +220,6 @@ void GameWindow::rebuildTable()
     PrevalentWindView* prevalent = m_items->prevalentWindView();
     prevalent->setVisible(m_tableInfo.gameType != SingleHandTable);
     prevalent->setWind(model()->prevalentWind());
-    m_sideBar->setWindRound(model()->prevalentWind() + 1);
 
     for (int seat = 0; seat < SeatCount; ++seat) {
         DeclaredView* melds = m_items->declaredView(seat);
@@ -217,7 +243,6 @@ void GameWindow::rebuildTable()
         discards->setTiles(player->discards(), player->riichiDiscardIndex());
         wind->setWind(player->wind());
         m_items->hiddenHandView(seat)->setTileCount(player->tileCount());
-        m_sideBar->setPlayerWind(player->id(), player->wind());
         for (tile t : player->bonusTiles())
             melds->addBonusTile(t);
         for (const meld_tuple& m : player->melds())
@@ -225,20 +250,11 @@ void GameWindow::rebuildTable()
         m_items->riichiStickView(seat)->setCount(player->riichiDiscardIndex() != -1 ? 1 : 0);
     }
 
-    m_sideBar->updateSticks();
     m_items->setWallState(model()->liveTiles(), model()->deadWallTiles(), model()->deadWallPosition(),
         model()->deadWallTilesDealt(), model()->doraTiles());
     updateCityView(-1);
-    bool discardSeen = false;
-    for (int seat = 0; seat < SeatCount; ++seat) {
-        if (const PlayerData* player = seatPlayer(seat); player && !player->discards().empty())
-            discardSeen = true;
-    }
-    m_hand->tableRebuilt(discardSeen);
     if (GameTableLayout* layout = m_items->layout())
         layout->placeItems();
-    updateFuritenMarker();
-    updateInactiveWindow();
 }
 
 void GameWindow::applyReadyButton()
@@ -257,9 +273,13 @@ void GameWindow::onTableInfo(const TableInfo& info)
     m_items->setTableInfo(info);
     if (CityView* city = m_items->cityView())
         city->setGameSettings(info);
-    if (GameTableLayout* layout = m_items->layout())
-        layout->placeItems();
-    placeMarkers();
+    if (isSceneDeferred()) {
+        m_placementStale = true;
+    } else {
+        if (GameTableLayout* layout = m_items->layout())
+            layout->placeItems();
+        placeMarkers();
+    }
     applyReadyButton();
     m_seatedWindow->onTableInfo(info);
     m_washoutWindow->setTableInfo(info);
@@ -623,7 +643,11 @@ void GameWindow::onStartHand(bool newRound)
     if (model() && model()->isOwnPlayerSeated())
         QApplication::alert(this, AlertMs);
 
-    enqueueCall([this] { handStartTidy(); });
+    // Not a scene step: it runs even when the scene's steps are dropped.
+    if (isSceneDeferred())
+        handStartTidy();
+    else
+        enqueueCall([this] { handStartTidy(); });
     if (model())
         emit tableActivity(tableId(), true, TimeSpan());
 }
@@ -667,7 +691,10 @@ void GameWindow::onPlayerShouldAct(qint32 playerId, const TimeSpan& timeout)
     m_sideBar->setPlayerTimeSpan(playerId, timeout);
     if (playerId != m_ownPlayerId) {
         m_input->setDefaultActionEnabled(false);
-        m_hand->deactivateOwnHand();
+        // A watcher's hand is empty and idle: laying out nothing again is not worth it unseen.
+        const HandView* hand = m_items->handView();
+        if (!isSceneDeferred() || hand->isHandActive() || hand->slotCount() != 0)
+            m_hand->deactivateOwnHand();
         return;
     }
     m_hand->activateOwnHand(timeout);

@@ -202,6 +202,7 @@ void HandPresenter::stopOwnCountdown()
 void HandPresenter::clearTurnTimers()
 {
     stopOwnCountdown();
+    m_openClaim.reset();
     m_queue.enqueueCall([this] { hideClaimTimer(); });
     m_host.turnTimersCleared();
 }
@@ -245,6 +246,7 @@ void HandPresenter::showClaimImage(qint32 playerId, int type, int kind)
 
 void HandPresenter::resetHand()
 {
+    m_openClaim.reset();
     m_discardSeen = false;
     m_wallReady = false;
     m_ownDiscardPending = false;
@@ -295,6 +297,16 @@ void HandPresenter::hideClaimTimer()
 {
     m_views.claimTimer.setTimeSpan(TimeSpan());
     m_views.claimTimer.hide();
+}
+
+void HandPresenter::restoreClaimTimer()
+{
+    hideClaimTimer();
+    const GameModel* model = m_seats.model();
+    // Beside the open discard only: a claimed one left nothing to stand beside.
+    if (m_openClaim && model && model->lastDiscardState() == GameModel::Discarded
+        && model->lastDiscarderId() == m_openClaim->playerId)
+        showClaimTimer(m_openClaim->playerId, m_openClaim->timeout);
 }
 
 void HandPresenter::addDeclaredMeld(int seat, const meld_tuple& m)
@@ -376,7 +388,8 @@ bool HandPresenter::wallEventStart(qint32 playerId, int count, bool own)
     if (!m_wallReady) {
         m_queue.flush();
         m_wallReady = true;
-        m_views.items.hideDealtTiles();
+        // The hands stand for the dealt tiles from here on: they go, not just out of sight.
+        m_views.items.resetDealtTiles();
         refreshAllHands();
         queueWallSetUp();
         setUp = true;
@@ -447,6 +460,7 @@ void HandPresenter::waitingFor(
             qCWarning(lcGame) << "claim timer without a last discard; not shown";
             return;
         }
+        m_openClaim = OpenClaim { discarder, timeout };
         m_queue.enqueueCall([this, discarder, timeout] { showClaimTimer(discarder, timeout); });
     } else if (condition == 1) {
         if (players.empty()) {
@@ -460,6 +474,7 @@ void HandPresenter::waitingFor(
 
 void HandPresenter::waitingOver()
 {
+    m_openClaim.reset();
     m_queue.enqueueCall([this] { hideClaimTimer(); });
     m_views.sideBar.stopTimers();
 }

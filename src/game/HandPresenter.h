@@ -10,6 +10,7 @@
 #include "scene/TableSound.h"
 
 #include <functional>
+#include <optional>
 
 class GameWindowQueue;
 class QGraphicsView;
@@ -88,6 +89,9 @@ public:
     void setActivePlayer(qint32 playerId);
     void hideClaimImages();
     void showClaimImage(qint32 playerId, int type, int kind);
+    // The claim timer as the steps leave it, at once: beside the open discard while claims
+    // are awaited, hidden otherwise. For a scene rebuilt from the model.
+    void restoreClaimTimer();
 
 private:
     qint32 ownPlayerId() const;
@@ -120,4 +124,10 @@ private:
     bool m_wallReady = false;
     bool m_ownDiscardPending = false;
     tile m_pendingDiscardTile {};
+    // Whose discard claims are awaited, and until when, as last queued.
+    struct OpenClaim {
+        qint32 playerId;
+        TimeSpan timeout;
+    };
+    std::optional<OpenClaim> m_openClaim;
 };

@@ -140,8 +140,12 @@ QString PlayerWidget::name() const
 
 void PlayerWidget::setWind(int wind)
 {
-    const QPixmap strip(
-        m_highlight ? QStringLiteral("resources:/sb-winds-hilight.png") : QStringLiteral("resources:/sb-winds.png"));
+    // Loaded once: the look-up of the file at every turn costs more than the copy.
+    QPixmap& strip = m_windStrips[m_highlight ? 1 : 0];
+    if (strip.isNull()) {
+        strip.load(m_highlight ? QStringLiteral("resources:/sb-winds-hilight.png")
+                               : QStringLiteral("resources:/sb-winds.png"));
+    }
     if (wind >= 0 && wind <= 3 && !strip.isNull())
         m_windLabel->setPixmap(strip.copy(wind * WindCellWidth, 0, WindCellWidth, WindCellHeight));
     else

@@ -88,6 +88,8 @@ private:
     QLabel* m_scoresAndWins;
     QLabel* m_scoresAndWinsLabel;
 
+    // The wind strips, plain and highlighted, loaded at first use.
+    QPixmap m_windStrips[2];
     int m_wind = 0;
     int m_score = 0;
     int m_wins = 0;

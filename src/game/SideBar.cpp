@@ -303,6 +303,7 @@ void SideBar::clear()
         delete seat;
     m_emptySeats.clear();
     m_activePlayer = -1;
+    m_highlightStale = false;
     m_gameType = -1;
     m_tournamentInfo = TournamentInfo();
     m_tableInfo = TableInfo();
@@ -529,22 +530,40 @@ void SideBar::setActivePlayer(qint32 id)
 {
     if (id == m_activePlayer)
         return;
-    PlayerWidget* panel = knownPlayer(id);
-    if (!panel)
+    if (!knownPlayer(id))
         return;
-    if (PlayerWidget* previous = playerWidget(m_activePlayer))
-        previous->setHighlight(false);
     m_activePlayer = id;
-    panel->setHighlight(true);
-    update();
+    applyHighlights();
 }
 
 void SideBar::clearActivePlayer()
 {
-    for (PlayerWidget* panel : m_playerWidgets)
-        panel->setHighlight(false);
     m_activePlayer = -1;
+    applyHighlights();
+}
+
+void SideBar::applyHighlights()
+{
+    if (isLookDeferred()) {
+        m_highlightStale = true;
+        return;
+    }
+    m_highlightStale = false;
+    PlayerWidget* active = playerWidget(m_activePlayer);
+    // The old highlight goes before the new one comes.
+    for (PlayerWidget* panel : m_playerWidgets) {
+        if (panel != active)
+            panel->setHighlight(false);
+    }
+    if (active)
+        active->setHighlight(true);
     update();
+}
+
+void SideBar::catchUp()
+{
+    if (m_highlightStale)
+        applyHighlights();
 }
 
 void SideBar::setPlayerReady(qint32 id)

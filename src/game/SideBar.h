@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -68,6 +69,11 @@ public:
     void setActivePlayer(qint32 id);
     void clearActivePlayer();
     qint32 activePlayer() const { return m_activePlayer; }
+    // Asked at every change of turn: while it holds, only the side bar keeps whose turn it is,
+    // and the panels show it at catchUp(). Restyling a panel nobody sees costs the most.
+    void setLookDeferred(std::function<bool()> deferred) { m_lookDeferred = std::move(deferred); }
+    // The panels show what was kept while their look was deferred.
+    void catchUp();
     void setPlayerReady(qint32 id);
     void clearReady();
     // The claim picture of a meld type and win kind, with the table's ruleset.
@@ -128,6 +134,9 @@ private:
     void updateRoundTime();
     void updateEmptySeats();
     void sortPlayers();
+    bool isLookDeferred() const { return m_lookDeferred && m_lookDeferred(); }
+    // Each panel highlighted when it is the active player's.
+    void applyHighlights();
     // The panel, or null with a warning naming the player.
     PlayerWidget* knownPlayer(qint32 id) const;
 
@@ -137,6 +146,9 @@ private:
     std::vector<PlayerWidget*> m_playerWidgets;
     std::vector<EmptySeatWidget*> m_emptySeats;
     qint32 m_activePlayer = -1;
+    std::function<bool()> m_lookDeferred;
+    // The panels' highlight lags behind the active player.
+    bool m_highlightStale = false;
     int m_gameType = -1;
     TournamentInfo m_tournamentInfo;
     TableInfo m_tableInfo;

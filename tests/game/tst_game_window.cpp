@@ -10,8 +10,10 @@
 #include "game/PlayerWidget.h"
 #include "game/SeatedWindow.h"
 #include "game/SideBar.h"
+#include "game/TimerView.h"
 #include "game/WatchingWindow.h"
 #include "scene/DeclaredView.h"
+#include "scene/DiscardView.h"
 #include "scene/GameGraphicsScene.h"
 #include "scene/GameTableLayout.h"
 #include "scene/HandView.h"
@@ -110,6 +112,8 @@ private slots:
     void hiddenWindowDoesNotAnimate();
     void unseenTablePausesAndCatchesUp_data();
     void unseenTablePausesAndCatchesUp();
+    void unseenWatchedTableIsRebuiltWhenShown_data();
+    void unseenWatchedTableIsRebuiltWhenShown();
     void stepsRepaintOnlyWhatMoves_data();
     void stepsRepaintOnlyWhatMoves();
     void threeTablesAtOnce();
@@ -636,6 +640,20 @@ QStringList sceneState(const GameWindow& w)
     return state;
 }
 
+// What the side bar's panels show, from the top: the turn's highlight, the wind, the score
+// and the claim mark.
+QStringList sideBarState(const GameWindow& w)
+{
+    QStringList state { QStringLiteral("active %1").arg(w.sideBar()->activePlayer()) };
+    for (const PlayerWidget* panel : w.sideBar()->playerPanels()) {
+        state << QStringLiteral("%1%2 %3 %4 %5%6")
+                     .arg(panel->name(), panel->highlight() ? QStringLiteral(" highlighted") : QString(),
+                         panel->windName(), panel->scoreText(), panel->unitText(),
+                         panel->isClaimShown() ? QStringLiteral(" claims ") + panel->claimPictureName() : QString());
+    }
+    return state;
+}
+
 }
 
 void TestGameWindow::unseenTablePausesAndCatchesUp_data()
@@ -707,6 +725,7 @@ void TestGameWindow::unseenTablePausesAndCatchesUp()
     // Finished animations leave with their deferred deletion.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(sceneState(w), sceneState(*seen.window));
+    QCOMPARE(sideBarState(w), sideBarState(*seen.window));
     QTRY_VERIFY(unseenPaints->paints > 0);
     // Shown, it animates again and leaves nothing stale on screen.
     seen.model.onHiddenTilesFromWall(12, 1, false);
@@ -715,6 +734,140 @@ void TestGameWindow::unseenTablePausesAndCatchesUp()
     QTRY_VERIFY_WITH_TIMEOUT(!w.isBusy(), 10000);
     QTest::qWait(50);
     QVERIFY(showsWhatIsDrawnAfresh(w.tableView()->viewport()));
+}
+
+using TableEvents = std::vector<std::function<void(GameModel&)>>;
+
+void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown_data()
+{
+    QTest::addColumn<bool>("minimised");
+    QTest::addColumn<TableEvents>("events");
+    // The watcher's table: 11 east at the bottom, 14 south, 12 west, 13 north.
+    const TableEvents discard {
+        [](GameModel& m) { m.onHiddenTilesFromWall(11, 1, false); },
+        [](GameModel& m) { m.onTileDiscarded(11, tile(5), false); },
+        [](GameModel& m) { m.onHiddenTilesFromWall(14, 1, false); },
+        [](GameModel& m) { m.onPlayerShouldAct(14, mjtest::someSeconds()); },
+        [](GameModel& m) { m.onTileDiscarded(14, tile(7), true); },
+    };
+    TableEvents meld = discard;
+    meld.insert(meld.end(),
+        {
+            [](GameModel& m) { m.onTileClaimed(12); },
+            [](GameModel& m) {
+                m.onMeldDeclared(12, meld_tuple { PONG, 0, tile(7), -1, -1 });
+            },
+            [](GameModel& m) { m.onTileDiscarded(12, tile(30), false); },
+            [](GameModel& m) { m.onHiddenTilesFromWall(13, 1, false); },
+        });
+    TableEvents openClaim = discard;
+    openClaim.push_back([](GameModel& m) { m.onWaitingFor(WaitCondition::enum_t(0), mjtest::someSeconds(), {}); });
+    TableEvents closedClaim = openClaim;
+    closedClaim.push_back([](GameModel& m) { m.onWaitingOver(); });
+    TableEvents handEnd = discard;
+    handEnd.push_back([](GameModel& m) { m.onHandEnd(EndHand { false, 4, {}, {}, {} }); });
+    TableEvents newHand = handEnd;
+    newHand.insert(newHand.end(),
+        {
+            [](GameModel& m) {
+                Seating seating;
+                seating.playerIds = { 14, 12, 13, 11 };
+                m.onStartHand(2, seating, {}, false, mjtest::tableStateOf(14), mjtest::wallOf(70, 14));
+            },
+            [](GameModel& m) {
+                for (qint32 id : { 14, 12, 13, 11 })
+                    m.onHiddenTilesFromWall(id, 13, false);
+            },
+            [](GameModel& m) { m.onHiddenTilesFromWall(14, 1, false); },
+            [](GameModel& m) { m.onTileDiscarded(14, tile(9), false); },
+        });
+    for (const bool minimised : { false, true }) {
+        const char* where = minimised ? "minimised" : "behind a page";
+        QTest::addRow("discards, %s", where) << minimised << discard;
+        QTest::addRow("a claimed discard and a meld, %s", where) << minimised << meld;
+        QTest::addRow("claims awaited on a discard, %s", where) << minimised << openClaim;
+        QTest::addRow("claims no longer awaited, %s", where) << minimised << closedClaim;
+        QTest::addRow("the hand's end, %s", where) << minimised << handEnd;
+        QTest::addRow("a new hand, %s", where) << minimised << newHand;
+    }
+}
+
+// A watched table out of sight runs no scene steps: shown again, its scene is rebuilt from the
+// model and is the one a table seen all along ends with, drawn the same.
+void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown()
+{
+    QFETCH(bool, minimised);
+    QFETCH(TableEvents, events);
+    Fixture seen(tableOf(), true);
+    QStackedWidget pages;
+    Fixture unseen(tableOf(), true);
+    GameWindow& w = *unseen.window;
+    seen.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(seen.window.get()));
+    if (minimised) {
+        w.showMinimized();
+    } else {
+        pages.addWidget(new QWidget);
+        pages.addWidget(&w);
+        pages.resize(w.size());
+        pages.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pages));
+    }
+    for (Fixture* f : { &seen, &unseen }) {
+        f->model.onWatching(true);
+        f->startHand(false, SOUTH);
+    }
+    seen.window->flushActions();
+    QCoreApplication::processEvents();
+    const auto pondSizes = [&w] {
+        QList<qsizetype> sizes;
+        for (int seat = 0; seat < GameWindow::SeatCount; ++seat)
+            sizes << qsizetype(w.tableItems()->discardView(seat)->tileItems().size());
+        return sizes;
+    };
+    const QList<qsizetype> pondsBefore = pondSizes();
+
+    for (const auto& event : events) {
+        event(seen.model);
+        event(unseen.model);
+        QVERIFY(!w.isBusy());
+        seen.window->flushActions();
+    }
+    // Out of sight, the scene was left as it was.
+    QCOMPARE(pondSizes(), pondsBefore);
+
+    if (minimised)
+        w.showNormal();
+    else
+        pages.setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    seen.window->flushActions();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(w.tableView()->size(), seen.window->tableView()->size());
+    QCOMPARE(sceneState(w), sceneState(*seen.window));
+    QCOMPARE(sideBarState(w), sideBarState(*seen.window));
+    // The claim timer stands beside the open discard while claims are awaited.
+    const auto claimTimer = [](const GameWindow& window) {
+        const TimerView* timer = window.claimTimer();
+        return timer->isVisible() ? QStringLiteral("at %1,%2 until %3")
+                                        .arg(timer->x())
+                                        .arg(timer->y())
+                                        .arg(timer->endTime().toString(Qt::ISODateWithMs))
+                                  : QStringLiteral("hidden");
+    };
+    QCOMPARE(claimTimer(w), claimTimer(*seen.window));
+    // The last discard's mark, which the scene's geometry does not show.
+    const auto marks = [](const GameWindow& window) {
+        QList<bool> marked;
+        for (int seat = 0; seat < GameWindow::SeatCount; ++seat) {
+            const std::vector<TileView*> pond = window.tableItems()->discardView(seat)->tileItems();
+            marked << (!pond.empty() && pond.back()->isHighlighted());
+        }
+        return marked;
+    };
+    QCOMPARE(marks(w), marks(*seen.window));
+    const QImage shown = w.tableView()->viewport()->grab().toImage();
+    QCOMPARE(shown, seen.window->tableView()->viewport()->grab().toImage());
 }
 
 namespace {
