@@ -96,8 +96,9 @@ void setCounters(benchmark::State& state, const Stream& s)
     state.counters["events/s"] = benchmark::Counter(double(s.frames), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The floor: frames cut and their records read, nothing done with them.
-void decodeOnly(benchmark::State& state)
+// Cuts the stream's frames, as received in reads of readSize, and hands each to decode,
+// which reads it and gives a number to keep the reading from being optimised away.
+template <class Decode> void decodeFrames(benchmark::State& state, Decode decode)
 {
     const Stream& s = stream();
     for (auto _ : state) {
@@ -106,11 +107,8 @@ void decodeOnly(benchmark::State& state)
         std::int64_t frames = 0;
         for (std::size_t at = 0; at < s.bytes.size(); at += readSize) {
             mj::FrameAssembler::Result result = assembler.feed(chunk(s.bytes, at));
-            for (message_t& frame : result.frames) {
-                message_reader r(std::move(frame));
-                const auto envelope = styx::read<styx::table_envelope>(r);
-                sink += styx::decode_inner(open_inner_message(envelope.inner)).tag();
-            }
+            for (message_t& frame : result.frames)
+                sink += decode(message_reader(std::move(frame)));
             frames += std::int64_t(result.frames.size());
         }
         if (frames != s.frames)
@@ -120,38 +118,32 @@ void decodeOnly(benchmark::State& state)
     setCounters(state, s);
 }
 
+// The floor: frames cut and their records read, nothing done with them.
+void decodeOnly(benchmark::State& state)
+{
+    decodeFrames(state, [](message_reader&& r) {
+        const auto envelope = styx::read<styx::table_envelope>(r);
+        return std::int64_t(styx::decode_inner(open_inner_message(envelope.inner)).tag());
+    });
+}
+
 // The floor as the client reads: each table envelope's inner message read where it lies in
 // the frame, with no copy, into the record of its class.
 void decodeInPlace(benchmark::State& state)
 {
-    const Stream& s = stream();
-    for (auto _ : state) {
-        mj::FrameAssembler assembler;
-        std::int64_t sink = 0;
-        std::int64_t frames = 0;
-        for (std::size_t at = 0; at < s.bytes.size(); at += readSize) {
-            mj::FrameAssembler::Result result = assembler.feed(chunk(s.bytes, at));
-            for (message_t& frame : result.frames) {
-                message_reader r(std::move(frame));
-                styx::table_envelope envelope;
-                styx::read(r, envelope.tableId);
-                styx::read(r, envelope.playerId);
-                const std::span<const std::uint8_t> inner = open_inner_in_place(r.read_bytes_in_place());
-                message_reader reader(inner.front(), inner.data() + 1, inner.size() - 1);
-                const int classId = reader.class_id();
-                styx::visit_class(styx::game_records {}, classId, [&]<class R>(std::type_identity<R>) {
-                    const R record = styx::read<R>(reader);
-                    benchmark::DoNotOptimize(&record);
-                });
-                sink += classId;
-            }
-            frames += std::int64_t(result.frames.size());
-        }
-        if (frames != s.frames)
-            state.SkipWithError("frames lost");
-        benchmark::DoNotOptimize(sink);
-    }
-    setCounters(state, s);
+    decodeFrames(state, [](message_reader&& r) {
+        styx::table_envelope envelope;
+        styx::read(r, envelope.tableId);
+        styx::read(r, envelope.playerId);
+        const std::span<const std::uint8_t> inner = open_inner_in_place(r.read_bytes_in_place());
+        message_reader reader(inner.front(), inner.data() + 1, inner.size() - 1);
+        const int classId = reader.class_id();
+        styx::visit_class(styx::game_records {}, classId, [&]<class R>(std::type_identity<R>) {
+            const R record = styx::read<R>(reader);
+            benchmark::DoNotOptimize(&record);
+        });
+        return std::int64_t(classId);
+    });
 }
 
 // The same frames dispatched by the connection manager into a table's model.

@@ -663,6 +663,24 @@ void TestGameWindow::unseenTablePausesAndCatchesUp_data()
     QTest::addRow("window minimised") << true;
 }
 
+namespace {
+
+// Puts w out of sight: minimised, or on the page of pages behind another.
+[[nodiscard]] bool putOutOfSight(GameWindow& w, QStackedWidget& pages, bool minimised)
+{
+    if (minimised) {
+        w.showMinimized();
+        return true;
+    }
+    pages.addWidget(new QWidget);
+    pages.addWidget(&w);
+    pages.resize(w.size());
+    pages.show();
+    return QTest::qWaitForWindowExposed(&pages);
+}
+
+}
+
 // A table nobody sees animates nothing and draws nothing while its events arrive; shown again,
 // its scene is the one a table seen all along ends with.
 void TestGameWindow::unseenTablePausesAndCatchesUp()
@@ -675,15 +693,7 @@ void TestGameWindow::unseenTablePausesAndCatchesUp()
     GameWindow& w = *unseen.window;
     seen.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(seen.window.get()));
-    if (minimised) {
-        w.showMinimized();
-    } else {
-        pages.addWidget(new QWidget);
-        pages.addWidget(&w);
-        pages.resize(w.size());
-        pages.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pages));
-    }
+    QVERIFY(putOutOfSight(w, pages, minimised));
     seen.startHand(true, SOUTH);
     unseen.startHand(true, SOUTH);
     seen.window->flushActions();
@@ -804,15 +814,7 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown()
     GameWindow& w = *unseen.window;
     seen.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(seen.window.get()));
-    if (minimised) {
-        w.showMinimized();
-    } else {
-        pages.addWidget(new QWidget);
-        pages.addWidget(&w);
-        pages.resize(w.size());
-        pages.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pages));
-    }
+    QVERIFY(putOutOfSight(w, pages, minimised));
     for (Fixture* f : { &seen, &unseen }) {
         f->model.onWatching(true);
         f->startHand(false, SOUTH);
