@@ -28,11 +28,13 @@ std::unique_ptr<GameWindow> makeAttachedWindow(
     return window;
 }
 
-GameWindowFixture::GameWindowFixture(const TableInfo& table, bool animations, PlayerDirectory* players)
+GameWindowFixture::GameWindowFixture(
+    const TableInfo& table, bool animations, PlayerDirectory* players, const GameClock* clock)
     : model(FixtureTableId, table, FixtureOwnId, QStringLiteral("me"))
 {
     GameWindowContext context = quietContext(settings, animations);
     context.players = players;
+    context.clock = clock;
     context.makeChatRoom = [this] { return room = new LinesRoom; };
     window = makeAttachedWindow(model, FixtureOwnId, std::move(context), QSize(1024, 768));
 }

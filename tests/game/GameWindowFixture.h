@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class GameClock;
 class PlayerDirectory;
 
 namespace mjtest {
@@ -51,8 +52,9 @@ struct GameWindowFixture {
     std::unique_ptr<GameWindow> window;
 
     // players: the names and pictures the window shows; null leaves the window without one.
-    explicit GameWindowFixture(
-        const TableInfo& table = tableOf(), bool animations = false, PlayerDirectory* players = nullptr);
+    // clock: where the countdowns read the time; null reads the server-time estimate.
+    explicit GameWindowFixture(const TableInfo& table = tableOf(), bool animations = false,
+        PlayerDirectory* players = nullptr, const GameClock* clock = nullptr);
 
     // A hand in play: the own player (or, when watching, player 14) at `ownWind`, 11-13 at
     // the other winds.

@@ -25,6 +25,7 @@
 #include "support/FakeNameDirectories.h"
 #include "support/TestEnv.h"
 #include "support/WidgetDriver.h"
+#include "table/GameClock.h"
 #include "table/GameModel.h"
 #include "ui/UPushButton.h"
 
@@ -51,6 +52,15 @@ using mjtest::wallOf;
 
 constexpr qint32 TableId = mjtest::FixtureTableId;
 constexpr qint32 Own = mjtest::FixtureOwnId;
+
+// A clock that stands still at the moment it was made.
+class FrozenClock final : public GameClock {
+public:
+    QDateTime now() const override { return m_at; }
+
+private:
+    const QDateTime m_at = QDateTime::currentDateTimeUtc();
+};
 
 // An animation that records how it ran; its time line runs for a minute unless ended.
 class ProbeAnimation final : public GameWindowAnimation {
@@ -746,7 +756,7 @@ void TestGameWindow::unseenTablePausesAndCatchesUp()
     QVERIFY(showsWhatIsDrawnAfresh(w.tableView()->viewport()));
 }
 
-using TableEvents = std::vector<std::function<void(GameModel&)>>;
+using TableEvents = std::vector<std::function<void(GameModel&, const TimeSpan&)>>;
 
 void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown_data()
 {
@@ -754,42 +764,42 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown_data()
     QTest::addColumn<TableEvents>("events");
     // The watcher's table: 11 east at the bottom, 14 south, 12 west, 13 north.
     const TableEvents discard {
-        [](GameModel& m) { m.onHiddenTilesFromWall(11, 1, false); },
-        [](GameModel& m) { m.onTileDiscarded(11, tile(5), false); },
-        [](GameModel& m) { m.onHiddenTilesFromWall(14, 1, false); },
-        [](GameModel& m) { m.onPlayerShouldAct(14, mjtest::someSeconds()); },
-        [](GameModel& m) { m.onTileDiscarded(14, tile(7), true); },
+        [](GameModel& m, const TimeSpan&) { m.onHiddenTilesFromWall(11, 1, false); },
+        [](GameModel& m, const TimeSpan&) { m.onTileDiscarded(11, tile(5), false); },
+        [](GameModel& m, const TimeSpan&) { m.onHiddenTilesFromWall(14, 1, false); },
+        [](GameModel& m, const TimeSpan& span) { m.onPlayerShouldAct(14, span); },
+        [](GameModel& m, const TimeSpan&) { m.onTileDiscarded(14, tile(7), true); },
     };
     TableEvents meld = discard;
     meld.insert(meld.end(),
         {
-            [](GameModel& m) { m.onTileClaimed(12); },
-            [](GameModel& m) {
+            [](GameModel& m, const TimeSpan&) { m.onTileClaimed(12); },
+            [](GameModel& m, const TimeSpan&) {
                 m.onMeldDeclared(12, meld_tuple { PONG, 0, tile(7), -1, -1 });
             },
-            [](GameModel& m) { m.onTileDiscarded(12, tile(30), false); },
-            [](GameModel& m) { m.onHiddenTilesFromWall(13, 1, false); },
+            [](GameModel& m, const TimeSpan&) { m.onTileDiscarded(12, tile(30), false); },
+            [](GameModel& m, const TimeSpan&) { m.onHiddenTilesFromWall(13, 1, false); },
         });
     TableEvents openClaim = discard;
-    openClaim.push_back([](GameModel& m) { m.onWaitingFor(WaitCondition::enum_t(0), mjtest::someSeconds(), {}); });
+    openClaim.push_back([](GameModel& m, const TimeSpan& span) { m.onWaitingFor(WaitCondition::enum_t(0), span, {}); });
     TableEvents closedClaim = openClaim;
-    closedClaim.push_back([](GameModel& m) { m.onWaitingOver(); });
+    closedClaim.push_back([](GameModel& m, const TimeSpan&) { m.onWaitingOver(); });
     TableEvents handEnd = discard;
-    handEnd.push_back([](GameModel& m) { m.onHandEnd(EndHand { false, 4, {}, {}, {} }); });
+    handEnd.push_back([](GameModel& m, const TimeSpan&) { m.onHandEnd(EndHand { false, 4, {}, {}, {} }); });
     TableEvents newHand = handEnd;
     newHand.insert(newHand.end(),
         {
-            [](GameModel& m) {
+            [](GameModel& m, const TimeSpan&) {
                 Seating seating;
                 seating.playerIds = { 14, 12, 13, 11 };
                 m.onStartHand(2, seating, {}, false, mjtest::tableStateOf(14), mjtest::wallOf(70, 14));
             },
-            [](GameModel& m) {
+            [](GameModel& m, const TimeSpan&) {
                 for (qint32 id : { 14, 12, 13, 11 })
                     m.onHiddenTilesFromWall(id, 13, false);
             },
-            [](GameModel& m) { m.onHiddenTilesFromWall(14, 1, false); },
-            [](GameModel& m) { m.onTileDiscarded(14, tile(9), false); },
+            [](GameModel& m, const TimeSpan&) { m.onHiddenTilesFromWall(14, 1, false); },
+            [](GameModel& m, const TimeSpan&) { m.onTileDiscarded(14, tile(9), false); },
         });
     for (const bool minimised : { false, true }) {
         const char* where = minimised ? "minimised" : "behind a page";
@@ -808,9 +818,11 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown()
 {
     QFETCH(bool, minimised);
     QFETCH(TableEvents, events);
-    Fixture seen(tableOf(), true);
+    // One frozen clock, so both windows count claims down to the same instant.
+    const FrozenClock clock;
+    Fixture seen(tableOf(), true, nullptr, &clock);
     QStackedWidget pages;
-    Fixture unseen(tableOf(), true);
+    Fixture unseen(tableOf(), true, nullptr, &clock);
     GameWindow& w = *unseen.window;
     seen.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(seen.window.get()));
@@ -829,9 +841,11 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown()
     };
     const QList<qsizetype> pondsBefore = pondSizes();
 
+    // One span for both tables, so their countdowns end at the same instant.
+    const TimeSpan span = mjtest::someSeconds();
     for (const auto& event : events) {
-        event(seen.model);
-        event(unseen.model);
+        event(seen.model, span);
+        event(unseen.model, span);
         QVERIFY(!w.isBusy());
         seen.window->flushActions();
     }
