@@ -88,7 +88,10 @@ bool TranslationsManager::setLanguage(const QString& code)
             m_language = code.section(QLatin1Char('_'), 0, 0);
 
         setLocalizedSearchPaths(m_language);
-        QSettings().setValue(QString::fromLatin1(languageKey), m_language);
+        // Writing the same value again would rewrite and sync the settings file at every start.
+        QSettings settings;
+        if (settings.value(QString::fromLatin1(languageKey)).toString() != m_language)
+            settings.setValue(QString::fromLatin1(languageKey), m_language);
         return true;
     }
     return false;

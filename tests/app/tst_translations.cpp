@@ -14,6 +14,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 using LanguageList = QList<QPair<QString, QString>>;
@@ -328,6 +330,28 @@ private slots:
         QCOMPARE(installedLanguageName(), QStringLiteral("日本語"));
         // The locale still follows the request.
         QCOMPARE(QLocale().name(), QStringLiteral("ja_JP"));
+    }
+
+    // A start in the language already saved leaves the settings file as it was: rewriting it
+    // would cost a file replacement and a disk sync before the splash.
+    void startInSavedLanguageLeavesSettingsAlone()
+    {
+        QSettings().setValue("game/language", "ja");
+        QSettings().sync();
+        const QString path = QSettings().fileName();
+        const auto fileId = [&path] {
+            struct stat info { };
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_ino) : qint64(-1);
+        };
+        const qint64 before = fileId();
+        QVERIFY(before >= 0);
+
+        TranslationsManager manager;
+        setStartLanguage(manager, {}, StartLanguageSources {});
+        QSettings().sync();
+
+        QCOMPARE(manager.language(), QStringLiteral("ja"));
+        QCOMPARE(fileId(), before);
     }
 
     void failedChangeKeepsState_data()
