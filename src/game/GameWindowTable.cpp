@@ -184,10 +184,14 @@ void GameWindow::rebuildTable()
     }
     m_sideBar->updateSticks();
     m_hand->tableRebuilt(discardSeen);
-    if (isSceneDeferred())
+    if (isSceneDeferred()) {
         m_sceneStale = true;
-    else
+        // The catch-up keeps the claim marks it finds; those before this rebuild are gone.
+        for (int seat = 0; seat < SeatCount; ++seat)
+            m_items->playerActionView(seat)->hide();
+    } else {
         rebuildScene();
+    }
     updateFuritenMarker();
     updateInactiveWindow();
 }

@@ -650,6 +650,15 @@ QStringList sceneState(const GameWindow& w)
     return state;
 }
 
+// The items of a window's scene that are shown: what a scene rebuilt from the model must match,
+// with no leftovers of steps it never ran.
+QStringList shownSceneState(const GameWindow& w)
+{
+    QStringList state = sceneState(w);
+    state.removeIf([](const QString& item) { return item.endsWith(QLatin1String(" hidden")); });
+    return state;
+}
+
 // What the side bar's panels show, from the top: the turn's highlight, the wind, the score
 // and the claim mark.
 QStringList sideBarState(const GameWindow& w)
@@ -761,6 +770,8 @@ using TableEvents = std::vector<std::function<void(GameModel&, const TimeSpan&)>
 void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown_data()
 {
     QTest::addColumn<bool>("minimised");
+    // Run in sight first, the table going while their animation still runs.
+    QTest::addColumn<TableEvents>("inSight");
     QTest::addColumn<TableEvents>("events");
     // The watcher's table: 11 east at the bottom, 14 south, 12 west, 13 north.
     const TableEvents discard {
@@ -786,8 +797,8 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown_data()
     closedClaim.push_back([](GameModel& m, const TimeSpan&) { m.onWaitingOver(); });
     TableEvents handEnd = discard;
     handEnd.push_back([](GameModel& m, const TimeSpan&) { m.onHandEnd(EndHand { false, 4, {}, {}, {} }); });
-    TableEvents newHand = handEnd;
-    newHand.insert(newHand.end(),
+    TableEvents dealt = handEnd;
+    dealt.insert(dealt.end(),
         {
             [](GameModel& m, const TimeSpan&) {
                 Seating seating;
@@ -798,17 +809,25 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown_data()
                 for (qint32 id : { 14, 12, 13, 11 })
                     m.onHiddenTilesFromWall(id, 13, false);
             },
-            [](GameModel& m, const TimeSpan&) { m.onHiddenTilesFromWall(14, 1, false); },
-            [](GameModel& m, const TimeSpan&) { m.onTileDiscarded(14, tile(9), false); },
         });
+    const TableEvents firstTurn {
+        [](GameModel& m, const TimeSpan&) { m.onHiddenTilesFromWall(14, 1, false); },
+        [](GameModel& m, const TimeSpan&) { m.onTileDiscarded(14, tile(9), false); },
+    };
+    TableEvents newHand = dealt;
+    newHand.insert(newHand.end(), firstTurn.begin(), firstTurn.end());
+    const TableEvents none;
     for (const bool minimised : { false, true }) {
         const char* where = minimised ? "minimised" : "behind a page";
-        QTest::addRow("discards, %s", where) << minimised << discard;
-        QTest::addRow("a claimed discard and a meld, %s", where) << minimised << meld;
-        QTest::addRow("claims awaited on a discard, %s", where) << minimised << openClaim;
-        QTest::addRow("claims no longer awaited, %s", where) << minimised << closedClaim;
-        QTest::addRow("the hand's end, %s", where) << minimised << handEnd;
-        QTest::addRow("a new hand, %s", where) << minimised << newHand;
+        QTest::addRow("discards, %s", where) << minimised << none << discard;
+        QTest::addRow("a claimed discard and a meld, %s", where) << minimised << none << meld;
+        QTest::addRow("claims awaited on a discard, %s", where) << minimised << none << openClaim;
+        QTest::addRow("claims no longer awaited, %s", where) << minimised << none << closedClaim;
+        QTest::addRow("the hand's end, %s", where) << minimised << none << handEnd;
+        QTest::addRow("a new hand, %s", where) << minimised << none << newHand;
+        QTest::addRow("a new hand dealt out of sight, %s", where) << minimised << none << dealt;
+        QTest::addRow("a deal seen, gone before it lands, %s", where) << minimised << dealt << none;
+        QTest::addRow("a deal seen, then the first turn, %s", where) << minimised << dealt << firstTurn;
     }
 }
 
@@ -817,6 +836,7 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown_data()
 void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown()
 {
     QFETCH(bool, minimised);
+    QFETCH(TableEvents, inSight);
     QFETCH(TableEvents, events);
     // One frozen clock, so both windows count claims down to the same instant.
     const FrozenClock clock;
@@ -827,11 +847,37 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown()
     seen.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(seen.window.get()));
     QVERIFY(putOutOfSight(w, pages, minimised));
+    const auto bringIntoSight = [&] {
+        if (minimised)
+            w.showNormal();
+        else
+            pages.setCurrentIndex(1);
+        return QTest::qWaitForWindowExposed(&w);
+    };
     for (Fixture* f : { &seen, &unseen }) {
         f->model.onWatching(true);
         f->startHand(false, SOUTH);
     }
     seen.window->flushActions();
+    // One span for both tables, so their countdowns end at the same instant.
+    const TimeSpan span = mjtest::someSeconds();
+    if (!inSight.empty()) {
+        QVERIFY(bringIntoSight());
+        for (const auto& event : inSight) {
+            event(seen.model, span);
+            event(unseen.model, span);
+            seen.window->flushActions();
+        }
+        // Gone with its animation half run.
+        QVERIFY(w.isBusy());
+        QTest::qWait(200);
+        QVERIFY(w.isBusy());
+        if (minimised)
+            w.showMinimized();
+        else
+            pages.setCurrentIndex(0);
+        QVERIFY(!w.isVisible() || w.window()->isMinimized());
+    }
     QCoreApplication::processEvents();
     const auto pondSizes = [&w] {
         QList<qsizetype> sizes;
@@ -841,8 +887,6 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown()
     };
     const QList<qsizetype> pondsBefore = pondSizes();
 
-    // One span for both tables, so their countdowns end at the same instant.
-    const TimeSpan span = mjtest::someSeconds();
     for (const auto& event : events) {
         event(seen.model, span);
         event(unseen.model, span);
@@ -852,15 +896,11 @@ void TestGameWindow::unseenWatchedTableIsRebuiltWhenShown()
     // Out of sight, the scene was left as it was.
     QCOMPARE(pondSizes(), pondsBefore);
 
-    if (minimised)
-        w.showNormal();
-    else
-        pages.setCurrentIndex(1);
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(bringIntoSight());
     seen.window->flushActions();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(w.tableView()->size(), seen.window->tableView()->size());
-    QCOMPARE(sceneState(w), sceneState(*seen.window));
+    QCOMPARE(shownSceneState(w), shownSceneState(*seen.window));
     QCOMPARE(sideBarState(w), sideBarState(*seen.window));
     // The claim timer stands beside the open discard while claims are awaited.
     const auto claimTimer = [](const GameWindow& window) {
