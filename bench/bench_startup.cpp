@@ -6,7 +6,8 @@
 // engine: what the client would pay before its splash if its binary linked the engine.
 //
 // On a shared machine the load drifts between benchmarks, so sideBySide starts the three
-// programs in turn, round after round, and compares medians.
+// programs in turn, round after round, and compares medians. Its client start is a returning
+// player's, whose home holds the saved settings; clientStartup is a first start.
 //
 // Times come from the programs themselves as time of day in milliseconds: the client's log
 // lines "splash shown" and "main window handed over", the floor's one line on stdout.
@@ -17,7 +18,9 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,8 +53,9 @@ int between(int a, int b)
 }
 
 // A private home for one process: temporary, config, data and runtime directories, and
-// the offscreen platform.
-QProcessEnvironment privateEnvironment(const QString& root)
+// the offscreen platform. The runtime directory is on a memory file system where there is one,
+// as a desktop session's is, so its lock files cost no disk sync.
+QProcessEnvironment privateEnvironment(const QString& root, const QString& runtime)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -59,7 +64,7 @@ QProcessEnvironment privateEnvironment(const QString& root)
     env.insert("XDG_CONFIG_HOME", root + "/config");
     env.insert("XDG_DATA_HOME", root + "/data");
     env.insert("XDG_CACHE_HOME", root + "/cache");
-    env.insert("XDG_RUNTIME_DIR", root);
+    env.insert("XDG_RUNTIME_DIR", runtime);
     // The web engine's sandbox refuses to start as root.
     if (::geteuid() == 0)
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
@@ -86,21 +91,43 @@ struct Sample {
     int handOverMs = 0;
 };
 
+// A private runtime directory, in memory where the machine has a memory file system.
+std::unique_ptr<QTemporaryDir> runtimeDirectory(const QTemporaryDir& root)
+{
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) {
+        auto memory = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/mj-bench-XXXXXX"));
+        if (memory->isValid())
+            return memory;
+    }
+    return std::make_unique<QTemporaryDir>(root.filePath(QStringLiteral("runtime-XXXXXX")));
+}
+
+// Writes a file of a private home, with its directories.
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QFile file(path);
+    return QDir().mkpath(QFileInfo(path).path()) && file.open(QIODevice::WriteOnly)
+        && file.write(contents) == contents.size();
+}
+
 // One client start, ended once it has handed over to its main window. Nothing listens on
-// the game address, and the server information is a local file that names nothing.
-std::optional<Sample> runClient(QString* error)
+// the game address, and the server information is a local file that names nothing. A
+// returning player's home holds the settings an earlier start saved.
+std::optional<Sample> startClient(bool returning, QString* error)
 {
     QTemporaryDir root;
-    QFile info(root.filePath("server_info.xml"));
-    if (!root.isValid() || !info.open(QIODevice::WriteOnly) || info.write("<info/>") < 0) {
+    const std::unique_ptr<QTemporaryDir> runtime = runtimeDirectory(root);
+    const QString settings = root.filePath(QStringLiteral("config/Quillorna/Quillorna-ferrowick.conf"));
+    if (!root.isValid() || !runtime->isValid() || !writeFile(root.filePath("server_info.xml"), "<info/>")
+        || (returning && !writeFile(settings, "[game]\nlanguage=en\n"))) {
         *error = "no temporary directory";
         return std::nullopt;
     }
-    info.close();
+    const QFile info(root.filePath("server_info.xml"));
     const QString log = root.filePath(QStringLiteral("quillorna-logs-%1/mahjong.log").arg(::geteuid()));
 
     QProcess client;
-    client.setProcessEnvironment(privateEnvironment(root.path()));
+    client.setProcessEnvironment(privateEnvironment(root.path(), runtime->path()));
     client.setWorkingDirectory(QStringLiteral(MJ_BINARY_DIR));
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QStringList arguments { "--nossl", "--minloglevel", "debug", "--serverinfo",
@@ -130,12 +157,24 @@ std::optional<Sample> runClient(QString* error)
     return Sample { between(started, *splash), between(*splash, *handOver) - minimumSplashMs };
 }
 
+// A first start: nothing saved yet.
+std::optional<Sample> runClient(QString* error)
+{
+    return startClient(false, error);
+}
+
+std::optional<Sample> runReturningClient(QString* error)
+{
+    return startClient(true, error);
+}
+
 // One start of a floor program; the milliseconds until its window was shown.
 std::optional<Sample> runFloorProgram(const QString& program, QString* error)
 {
     QTemporaryDir root;
+    const std::unique_ptr<QTemporaryDir> runtime = runtimeDirectory(root);
     QProcess floor;
-    floor.setProcessEnvironment(privateEnvironment(root.path()));
+    floor.setProcessEnvironment(privateEnvironment(root.path(), runtime->path()));
     floor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const int started = timeOfDayMs();
     floor.start(program, {});
@@ -197,11 +236,12 @@ BENCHMARK_CAPTURE(measure, webFloorStartup, runWebFloor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-// Each iteration is one round: the floor, the web floor and the client, in an order that turns
-// each round. Its manual time is the client's; the counters are the medians of all rounds.
+// Each iteration is one round: the floor, the web floor and a returning player's client start,
+// in an order that turns each round. Its manual time is the client's; the counters are the
+// medians of all rounds.
 void sideBySide(benchmark::State& state)
 {
-    std::optional<Sample> (*const programs[])(QString*) = { runFloor, runWebFloor, runClient };
+    std::optional<Sample> (*const programs[])(QString*) = { runFloor, runWebFloor, runReturningClient };
     std::vector<double> samples[3];
     int round = 0;
     for (auto _ : state) {
@@ -233,8 +273,8 @@ void printRatios(const CollectingReporter& reporter)
         const double toSplash = client->GetAdjustedRealTime();
         const double toWindow = floor->GetAdjustedRealTime();
         const double handOver = reporter.counter("measure/clientStartup", "handover_ms");
-        std::printf("process start to splash %.1f ms, floor (one window) %.1f ms: %.2fx the floor\n", toSplash,
-            toWindow, toSplash / toWindow);
+        std::printf("first start: process start to splash %.1f ms, floor (one window) %.1f ms: %.2fx the floor\n",
+            toSplash, toWindow, toSplash / toWindow);
         std::printf("splash to main window beyond the %d ms minimum: %.1f ms\n", minimumSplashMs, handOver);
         std::printf("process start to main window less the minimum %.1f ms: %.2fx the floor\n", toSplash + handOver,
             (toSplash + handOver) / toWindow);
@@ -246,8 +286,9 @@ void printRatios(const CollectingReporter& reporter)
     if (floorMedian > 0) {
         const double webMedian = reporter.counter("sideBySide", "web_floor_ms");
         const double clientMedian = reporter.counter("sideBySide", "client_ms");
-        std::printf("side by side, medians: floor %.1f ms, web floor %.1f ms (%.2fx), process start to splash "
-                    "%.1f ms (%.2fx the floor, %.2fx the web floor)\n",
+        std::printf(
+            "side by side, medians: floor %.1f ms, web floor %.1f ms (%.2fx), a returning player's start to splash "
+            "%.1f ms (%.2fx the floor, %.2fx the web floor)\n",
             floorMedian, webMedian, webMedian / floorMedian, clientMedian, clientMedian / floorMedian,
             clientMedian / webMedian);
     }
