@@ -1,6 +1,7 @@
 #include "app/MahjongSplash.h"
 
 #include "app/AppLog.h"
+#include "app/FontWarmUp.h"
 
 #include <QDebug>
 #include <QImage>
@@ -49,6 +50,17 @@ void MahjongSplash::setMessage(const QString& msg)
 
 void MahjongSplash::drawContents(QPainter* painter)
 {
+    // The line would wait for the fonts being read and hold the picture back with it: the
+    // picture shows now, the line once they are read.
+    if (FontWarmUp* warmUp = FontWarmUp::running()) {
+        if (!std::exchange(m_waitingForFonts, true)) {
+            connect(warmUp, &FontWarmUp::done, this, [this] {
+                m_waitingForFonts = false;
+                QWidget::repaint();
+            });
+        }
+        return;
+    }
     const QFont font(QStringLiteral("Verdana"), 10);
     QTextDocument document;
     document.setDefaultFont(font);

@@ -21,4 +21,5 @@ protected:
 
 private:
     QString m_message;
+    bool m_waitingForFonts = false;
 };

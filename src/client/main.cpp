@@ -1,5 +1,6 @@
 #include "account/ServerTime.h"
 #include "app/ClientSettings.h"
+#include "app/FontWarmUp.h"
 #include "app/Identity.h"
 #include "app/Logging.h"
 #include "app/TranslationsManager.h"
@@ -19,7 +20,6 @@
 #include "BuildStamp.h"
 
 #include <QDateTime>
-#include <QFontDatabase>
 #include <QSslCertificate>
 #include <QTimer>
 
@@ -27,7 +27,6 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -47,10 +46,10 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     MahjongApplication app(argc, argv);
     auto settings = std::make_unique<ClientSettings>(argc, argv);
-    // Reading the system's font configuration takes a while and the splash needs it; a worker
-    // reads it while this thread waits on the disk for the lock, the log and the settings. It is
-    // joined on every way out, before the application object takes the font database down.
-    const std::jthread fontWarmUp([] { QFontDatabase::families(); });
+    // Reading the system's font configuration takes a while; a worker reads it while this thread
+    // waits on the disk for the lock, the log and the settings, and shows the splash's picture.
+    // It is joined on every way out, before the application object takes the font database down.
+    const FontWarmUp fontWarmUp;
 
     registerResourceBundles();
     setupSearchPaths(settings->searchPaths);
