@@ -2,8 +2,12 @@
 
 #include "app/AppLog.h"
 #include "app/FontWarmUp.h"
+#include "ui/RawImage.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -16,15 +20,42 @@
 
 namespace {
 
+// The folder the splash picture is found in, as the "resources:" prefix finds it.
+QString splashFolder()
+{
+    for (const QString& folder : QDir::searchPaths(QStringLiteral("resources"))) {
+        if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("splash.png"))))
+            return folder;
+    }
+    return {};
+}
+
+QImage splashImage()
+{
+    const QString found = splashFolder();
+    if (found.isEmpty())
+        return {};
+    const QDir folder(found);
+    // The pixels made beside the picture at build time need no decoding; a folder with a
+    // picture of its own and no pixels beside it shows its picture.
+    QFile pixels(folder.filePath(QStringLiteral("splash.px")));
+    if (pixels.open(QIODevice::ReadOnly)) {
+        QImage image = mj::decodeRawImage(pixels.readAll());
+        if (!image.isNull())
+            return image;
+        qCWarning(lcApp, "splash pixels %s unreadable: the picture is decoded", qPrintable(pixels.fileName()));
+    }
+    // Read as what it is, so no image format plugin is loaded to guess.
+    QImageReader reader(folder.filePath(QStringLiteral("splash.png")), "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 QPixmap splashPixmap()
 {
-    // Read as what it is, so no image format plugin is loaded to guess, and handed over whole:
-    // the pixmap converts the image where it lies instead of copying it. Both show in the time
-    // before the splash appears.
-    QImageReader reader(QStringLiteral("resources:/splash.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
-    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    // Handed over whole: the pixmap converts the image where it lies instead of copying it.
+    // Both show in the time before the splash appears.
+    QPixmap pixmap = QPixmap::fromImage(splashImage());
     if (pixmap.isNull()) {
         // Without its image the splash would have no size and its status line would not show.
         qCWarning(lcApp, "splash image resources:/splash.png not found");

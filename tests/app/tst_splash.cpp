@@ -2,13 +2,17 @@
 #include "app/Identity.h"
 #include "app/MahjongSplash.h"
 #include "support/TestEnv.h"
+#include "ui/RawImage.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -38,7 +42,11 @@ class TestSplash : public QObject {
 
 private slots:
     void initTestCase() { setupSearchPaths({}); }
+    void cleanup() { setupSearchPaths({}); }
     void pictureFirstLineOnceFontsAreRead();
+    void bundlePixelsAreThePicture();
+    void ownPictureComesFirst_data();
+    void ownPictureComesFirst();
 };
 
 // While the fonts are being read the splash shows its picture alone, so it never waits for
@@ -74,6 +82,54 @@ void TestSplash::pictureFirstLineOnceFontsAreRead()
     QVERIFY(warmUp.isDone());
     QCOMPARE(FontWarmUp::running(), nullptr);
     QTRY_COMPARE(shownBand(splash), withLine);
+}
+
+// The pixels made at build time are the bundle's picture, and the splash shows them.
+void TestSplash::bundlePixelsAreThePicture()
+{
+    QFile pixels(QStringLiteral("resources:/splash.px"));
+    QVERIFY(pixels.open(QIODevice::ReadOnly));
+    const QImage fromPixels = mj::decodeRawImage(pixels.readAll());
+    const QImage picture(QStringLiteral("resources:/splash.png"));
+    QVERIFY(!picture.isNull());
+    QCOMPARE(fromPixels, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    MahjongSplash splash;
+    QCOMPARE(splash.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), fromPixels);
+}
+
+void TestSplash::ownPictureComesFirst_data()
+{
+    QTest::addColumn<QByteArray>("pixels");
+    QTest::addColumn<QString>("warning");
+    QTest::addRow("a picture alone") << QByteArray() << QString();
+    QTest::addRow("beside pixels that are not a picture")
+        << QByteArray("MJPX broken") << QStringLiteral("splash pixels .* unreadable: the picture is decoded");
+}
+
+// A folder before the bundles with a picture of its own shows that picture, never the
+// bundle's pixels; pixels beside it that are not a picture leave its picture shown.
+void TestSplash::ownPictureComesFirst()
+{
+    QFETCH(QByteArray, pixels);
+    QFETCH(QString, warning);
+    QTemporaryDir own;
+    QImage picture(200, 120, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(30, 120, 60));
+    QVERIFY(picture.save(own.filePath(QStringLiteral("splash.png"))));
+    if (!pixels.isNull()) {
+        QFile file(own.filePath(QStringLiteral("splash.px")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(pixels), pixels.size());
+    }
+    setupSearchPaths({ own.path() });
+
+    if (!warning.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    MahjongSplash splash;
+    QCOMPARE(splash.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), picture);
 }
 
 MJ_TEST_MAIN(TestSplash)

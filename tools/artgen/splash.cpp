@@ -6,6 +6,7 @@
 #include "Paint.h"
 #include "Themes.h"
 #include "UiPaint.h"
+#include "ui/RawImage.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -145,7 +146,10 @@ QImage logo(const Theme& theme)
 
 void generateSplash(ArtOutput& out, const Theme& theme)
 {
-    out.save(theme.bundle, QStringLiteral("splash.png"), splash(theme));
+    const QImage picture = splash(theme);
+    out.save(theme.bundle, QStringLiteral("splash.png"), picture);
+    // The same pixels, for the program to show with no decoding before anything else is up.
+    out.saveFile(theme.bundle, QStringLiteral("splash.px"), mj::encodeRawImage(picture));
 }
 
 void generateLogo(ArtOutput& out, const Theme& theme)
