@@ -1,5 +1,7 @@
 #include "lobby/LobbyTableView.h"
 
+#include "ui/UScrollBar.h"
+
 #include <QAccessible>
 #include <QHeaderView>
 #include <QPaintEvent>
@@ -18,6 +20,9 @@ constexpr int paintedRoles[] = { Qt::DisplayRole, Qt::DecorationRole, Qt::FontRo
 LobbyTableView::LobbyTableView(QWidget* parent)
     : QTreeView(parent)
 {
+    // Rows coming and going change the range by a row: the bar repaints only when it moves.
+    setVerticalScrollBar(new UScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new UScrollBar(Qt::Horizontal, this));
     m_frame.setSingleShot(true);
     m_frame.setInterval(frameInterval);
     connect(&m_frame, &QTimer::timeout, this, &LobbyTableView::updateChangedRows);
@@ -113,9 +118,12 @@ void LobbyTableView::doItemsLayout()
     }
     const QList<int> before = geometry();
     layOut();
+    // Read while still quiet: the header lays its sections out again when asked where they are
+    // after a layout, and repaints itself whole for it.
+    const bool sectionsMoved = geometry() != before;
     for (std::size_t i = 0; i < std::size(ports); ++i)
         ports[i]->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled[i]);
-    if (geometry() != before)
+    if (sectionsMoved)
         header()->viewport()->update();
     modelChanged();
 }
