@@ -128,6 +128,58 @@ void LobbyTableView::doItemsLayout()
     modelChanged();
 }
 
+void LobbyTableView::updateGeometries()
+{
+    placeBarsQuietly([this] { QTreeView::updateGeometries(); });
+}
+
+bool LobbyTableView::event(QEvent* event)
+{
+    // A new range of a bar comes back queued to place the bars again.
+    if (event->type() == QEvent::MetaCall) {
+        bool handled = false;
+        placeBarsQuietly([&] { handled = QTreeView::event(event); });
+        return handled;
+    }
+    return QTreeView::event(event);
+}
+
+void LobbyTableView::placeBarsQuietly(const std::function<void()>& place)
+{
+    // The base view places the scroll bars again at every layout and every new range, and
+    // raises each above its siblings; with both bars shown every raise moves one above the
+    // other, which repaints it and whatever shows through it, up to the window. Only a bar that
+    // moved, came or went needs that. Not setUpdatesEnabled(): turned back on, it repaints.
+    struct Bar {
+        QWidget* box = nullptr;
+        QRect geometry;
+        bool visible = false;
+        bool wasDisabled = false;
+    };
+    Bar bars[] = { { verticalScrollBar()->parentWidget() }, { horizontalScrollBar()->parentWidget() } };
+    for (Bar& bar : bars) {
+        if (bar.box == this)
+            bar.box = nullptr;
+        if (!bar.box)
+            continue;
+        bar.geometry = bar.box->geometry();
+        bar.visible = bar.box->isVisible();
+        bar.wasDisabled = bar.box->testAttribute(Qt::WA_UpdatesDisabled);
+        bar.box->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    place();
+    for (const Bar& bar : bars) {
+        if (!bar.box)
+            continue;
+        bar.box->setAttribute(Qt::WA_UpdatesDisabled, bar.wasDisabled);
+        if (bar.box->geometry() == bar.geometry && bar.box->isVisible() == bar.visible)
+            continue;
+        if (bar.visible)
+            update(bar.geometry);
+        bar.box->update();
+    }
+}
+
 void LobbyTableView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);

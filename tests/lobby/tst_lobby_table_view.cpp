@@ -270,20 +270,27 @@ void TestLobbyTableView::rowsComingAndGoingOffScreen()
 void TestLobbyTableView::frameRepaintsOnlyWhatMoved_data()
 {
     QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("width"); // of the list: every column fits in 700 px, not in 500
     QTest::addColumn<bool>("barMoves"); // the scroll bar's handle looks different after it
 
     // The list is at its top: a row more or less leaves the handle where and as long as it was.
-    QTest::newRow("a row inserted below the screen") << Change([](List& l) {
+    const Change inserted = [](List& l) {
         l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
         l.source.setData(l.source.index(rowCount, 1), 3);
-    }) << false;
-    QTest::newRow("a row removed below the screen")
-        << Change([](List& l) { l.source.removeRow(l.sourceRowAt(rowCount - 10)); }) << false;
-    QTest::newRow("rows re-sorted below the screen") << Change([](List& l) {
+    };
+    const Change removed = [](List& l) { l.source.removeRow(l.sourceRowAt(rowCount - 10)); };
+    const Change resorted = [](List& l) {
         for (int i = 100; i < 110; ++i)
             l.setSeated(l.sourceRowAt(i), 7 - i);
-    }) << false;
-    QTest::newRow("most rows removed") << Change([](List& l) { l.source.removeRows(0, rowCount - 30); }) << true;
+    };
+    QTest::newRow("a row inserted below the screen") << inserted << 700 << false;
+    QTest::newRow("a row removed below the screen") << removed << 700 << false;
+    QTest::newRow("rows re-sorted below the screen") << resorted << 700 << false;
+    QTest::newRow("a row inserted below the screen, both bars") << inserted << 500 << false;
+    QTest::newRow("a row removed below the screen, both bars") << removed << 500 << false;
+    QTest::newRow("most rows removed") << Change([](List& l) { l.source.removeRows(0, rowCount - 30); }) << 700 << true;
+    QTest::newRow("most rows removed, both bars")
+        << Change([](List& l) { l.source.removeRows(0, rowCount - 30); }) << 500 << true;
 }
 
 // Rows coming and going off screen change the scroll bar's range by a row; the bar, the header
@@ -292,12 +299,12 @@ void TestLobbyTableView::frameRepaintsOnlyWhatMoved_data()
 void TestLobbyTableView::frameRepaintsOnlyWhatMoved()
 {
     QFETCH(Change, change);
+    QFETCH(int, width);
     QFETCH(bool, barMoves);
     List list;
-    // Wide enough for every column, as the lobby's list is: no bar across the bottom.
-    list.view.resize(700, 300);
+    list.view.resize(width, 300);
     QVERIFY(list.show());
-    QVERIFY(!list.view.horizontalScrollBar()->isVisible());
+    QCOMPARE(list.view.horizontalScrollBar()->isVisible(), width < 600);
     QScrollBar* bar = list.view.verticalScrollBar();
     QVERIFY(bar->isVisible());
     PaintLog barPaints;
@@ -314,7 +321,7 @@ void TestLobbyTableView::frameRepaintsOnlyWhatMoved()
         qPrintable(QStringLiteral("%1 paint events of the header").arg(headerPaints.rects.size())));
     QCOMPARE(!barPaints.rects.isEmpty(), barMoves);
     // The frame shows through the bar, and nowhere else was anything to repaint.
-    const QRect barArea(bar->mapTo(&list.view, QPoint(0, 0)), bar->size());
+    const QRect barArea(bar->parentWidget()->geometry());
     for (const QRect& rect : std::as_const(framePaints.rects))
         QVERIFY2(barMoves && barArea.contains(rect),
             qPrintable(QStringLiteral("the frame painted at %1,%2 %3x%4")
