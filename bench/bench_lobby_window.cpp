@@ -10,10 +10,10 @@
 //   loads it (its pages and the tournament pages in the engine) and the program's style.
 //   The CPU counted is this process's and that of the web engine's processes it started.
 // Counters per case: cpu_ms (user and system), changes (lobby messages the client received),
-// paints (paint events of the table list's viewport). The ratios of churn 50 to churn 0 are
-// printed last.
-// The web engine runs without its sandbox as root (which it requires) and with it otherwise;
-// the platform is offscreen unless QT_QPA_PLATFORM says otherwise (e.g. xcb under xvfb-run).
+// paints (paint events of the table list's viewport), other_paints (paint events of the window's
+// other widgets: the list's frame, header and scroll bars and what lies behind them). The ratios of churn 50 to churn 0
+// are printed last. The web engine runs without its sandbox as root (which it requires) and with it otherwise; the
+// platform is offscreen unless QT_QPA_PLATFORM says otherwise (e.g. xcb under xvfb-run).
 
 #include "CollectingReporter.h"
 
@@ -130,17 +130,35 @@ bool runFor(int ms, const std::function<bool()>& until = {})
     return !until;
 }
 
+// Paint events of the table list's rows, and of every other widget of its window.
 class PaintCounter : public QObject {
 public:
+    PaintCounter(const QWidget* window, const QWidget* rows)
+        : m_window(window)
+        , m_rows(rows)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
     int paints = 0;
+    int otherPaints = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            const auto* widget = static_cast<const QWidget*>(watched);
+            if (widget == m_rows)
+                ++paints;
+            else if (widget->window() == m_window)
+                ++otherPaints;
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    const QWidget* m_window;
+    const QWidget* m_rows;
 };
 
 // The demo server on a free port; 0 when it did not start.
@@ -168,6 +186,7 @@ quint16 startServer(QProcess& server, int churn)
 struct Measured {
     double cpuMs = 0;
     int paints = 0;
+    int otherPaints = 0;
     int changes = 0;
 };
 
@@ -179,6 +198,7 @@ Measured measure(benchmark::State& state, int measuredMs, PaintCounter& counter,
     Measured m;
     for (auto _ : state) {
         counter.paints = 0;
+        counter.otherPaints = 0;
         changes = 0;
         const double othersBefore = others ? others() : 0;
         const double before = processCpuMs();
@@ -189,10 +209,12 @@ Measured measure(benchmark::State& state, int measuredMs, PaintCounter& counter,
         m.cpuMs = processCpuMs() - before;
         m.cpuMs += others ? others() - othersBefore : 0;
         m.paints = counter.paints;
+        m.otherPaints = counter.otherPaints;
         m.changes = changes;
     }
     state.counters["cpu_ms"] = m.cpuMs;
     state.counters["paints"] = m.paints;
+    state.counters["other_paints"] = m.otherPaints;
     state.counters["changes"] = m.changes;
     return m;
 }
@@ -241,8 +263,7 @@ void idleLobby(benchmark::State& state, int churn)
     std::unique_ptr<LobbyWindow> window(controller.createLobbyWindow());
     window->resize(1024, 768);
     window->show();
-    PaintCounter counter;
-    window->tableView()->viewport()->installEventFilter(&counter);
+    PaintCounter counter(window.get(), window->tableView()->viewport());
     // The window's paths all answered, and the list shown and painted.
     if (!runFor(60000, [&] { return model.pendingRequests() == 0 && model.rowCount() > tableCount / 2; })) {
         state.SkipWithError("the lobby did not fill");
@@ -320,8 +341,7 @@ void idleClient(benchmark::State& state, int churn)
     tabs->setCurrentIndex(1);
     TableModel& model = *window->lobbyController()->tableModel();
     QTreeView* list = window->lobbyWindow()->tableView();
-    PaintCounter counter;
-    list->viewport()->installEventFilter(&counter);
+    PaintCounter counter(window.get(), list->viewport());
     if (!runFor(60000, [&] { return model.pendingRequests() == 0 && list->model()->rowCount() > tableCount / 2; })) {
         state.SkipWithError("the lobby did not fill");
         return;
@@ -350,13 +370,15 @@ void printSummary(const CollectingReporter& reporter)
     std::printf("\n%d tables; CPU of the lobby window alone (idleLobby, %d s of the event loop) and of the whole "
                 "main window with the web engine's processes (idleClient, %d s)\n",
         tableCount, lobbyMs / 1000, clientMs / 1000);
-    std::printf("%-20s %10s %10s %10s %14s\n", "case", "cpu ms", "changes", "paints", "cpu ms/change");
+    std::printf(
+        "%-20s %10s %10s %10s %12s %14s\n", "case", "cpu ms", "changes", "paints", "other paints", "cpu ms/change");
     for (const char* subject : subjects) {
         for (const int churn : churns) {
             const std::string name = caseName(subject, churn);
             const double changes = reporter.counter(name, "changes");
-            std::printf("%-20s %10.1f %10.0f %10.0f %14.3f\n", name.c_str(), reporter.counter(name, "cpu_ms"), changes,
-                reporter.counter(name, "paints"), changes > 0 ? reporter.counter(name, "cpu_ms") / changes : 0.0);
+            std::printf("%-20s %10.1f %10.0f %10.0f %12.0f %14.3f\n", name.c_str(), reporter.counter(name, "cpu_ms"),
+                changes, reporter.counter(name, "paints"), reporter.counter(name, "other_paints"),
+                changes > 0 ? reporter.counter(name, "cpu_ms") / changes : 0.0);
         }
     }
     for (const char* subject : subjects) {

@@ -1,5 +1,7 @@
 #include "lobby/LobbyTableView.h"
 
+#include "ui/UScrollBar.h"
+
 #include <QAccessible>
 #include <QHeaderView>
 #include <QPaintEvent>
@@ -18,6 +20,9 @@ constexpr int paintedRoles[] = { Qt::DisplayRole, Qt::DecorationRole, Qt::FontRo
 LobbyTableView::LobbyTableView(QWidget* parent)
     : QTreeView(parent)
 {
+    // Rows coming and going change the range by a row: the bar repaints only when it moves.
+    setVerticalScrollBar(new UScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new UScrollBar(Qt::Horizontal, this));
     m_frame.setSingleShot(true);
     m_frame.setInterval(frameInterval);
     connect(&m_frame, &QTimer::timeout, this, &LobbyTableView::updateChangedRows);
@@ -113,11 +118,66 @@ void LobbyTableView::doItemsLayout()
     }
     const QList<int> before = geometry();
     layOut();
+    // Read while still quiet: the header lays its sections out again when asked where they are
+    // after a layout, and repaints itself whole for it.
+    const bool sectionsMoved = geometry() != before;
     for (std::size_t i = 0; i < std::size(ports); ++i)
         ports[i]->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled[i]);
-    if (geometry() != before)
+    if (sectionsMoved)
         header()->viewport()->update();
     modelChanged();
+}
+
+void LobbyTableView::updateGeometries()
+{
+    placeBarsQuietly([this] { QTreeView::updateGeometries(); });
+}
+
+bool LobbyTableView::event(QEvent* event)
+{
+    // A new range of a bar comes back queued to place the bars again.
+    if (event->type() == QEvent::MetaCall) {
+        bool handled = false;
+        placeBarsQuietly([&] { handled = QTreeView::event(event); });
+        return handled;
+    }
+    return QTreeView::event(event);
+}
+
+void LobbyTableView::placeBarsQuietly(const std::function<void()>& place)
+{
+    // The base view places the scroll bars again at every layout and every new range, and
+    // raises each above its siblings; with both bars shown every raise moves one above the
+    // other, which repaints it and whatever shows through it, up to the window. Only a bar that
+    // moved, came or went needs that. Not setUpdatesEnabled(): turned back on, it repaints.
+    struct Bar {
+        QWidget* box = nullptr;
+        QRect geometry;
+        bool visible = false;
+        bool wasDisabled = false;
+    };
+    Bar bars[] = { { verticalScrollBar()->parentWidget() }, { horizontalScrollBar()->parentWidget() } };
+    for (Bar& bar : bars) {
+        if (bar.box == this)
+            bar.box = nullptr;
+        if (!bar.box)
+            continue;
+        bar.geometry = bar.box->geometry();
+        bar.visible = bar.box->isVisible();
+        bar.wasDisabled = bar.box->testAttribute(Qt::WA_UpdatesDisabled);
+        bar.box->setAttribute(Qt::WA_UpdatesDisabled, true);
+    }
+    place();
+    for (const Bar& bar : bars) {
+        if (!bar.box)
+            continue;
+        bar.box->setAttribute(Qt::WA_UpdatesDisabled, bar.wasDisabled);
+        if (bar.box->geometry() == bar.geometry && bar.box->isVisible() == bar.visible)
+            continue;
+        if (bar.visible)
+            update(bar.geometry);
+        bar.box->update();
+    }
 }
 
 void LobbyTableView::paintEvent(QPaintEvent* event)

@@ -8,6 +8,8 @@
 #include <QTreeView>
 #include <QVariant>
 
+#include <functional>
+
 // A busy lobby changes many times a second, mostly in rows nobody sees. The base view repaints
 // its whole viewport for every changed row and every re-sort; this one notes the change, and
 // at the next frame compares the rows on screen with what it last showed: only rows that look
@@ -33,6 +35,8 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
     void doItemsLayout() override;
     void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    bool event(QEvent* event) override;
 
 private:
     // Whatever makes a row look as it does, in the roles the delegate paints.
@@ -42,6 +46,8 @@ private:
         bool operator==(const ShownRow& other) const { return index == other.index && looks == other.looks; }
     };
     void modelChanged();
+    // Runs place, which may place the scroll bars again: they repaint only if they moved.
+    void placeBarsQuietly(const std::function<void()>& place);
     // The base view's layout of the items, noted.
     void layOut();
     QList<ShownRow> shownRows() const;

@@ -5,6 +5,7 @@
 #include "lobby/LobbyWindow.h"
 #include "support/TestEnv.h"
 
+#include <QHeaderView>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -81,13 +82,21 @@ struct List {
     }
     void setSeated(int sourceRow, int seated) { setText(sourceRow, 1, seated); }
     int rowHeight() const { return view.visualRect(sorted.index(0, 0)).height(); }
-    // What the screen holds of the viewport now, and what a fresh paint of it gives.
-    QImage onScreen() const
+    // What the screen holds of the viewport (or another part of the list) now, and what a fresh
+    // paint of it gives.
+    QImage onScreen(const QWidget* part = nullptr) const
     {
-        const QRect port(view.viewport()->mapTo(&view, QPoint(0, 0)), view.viewport()->size());
-        return view.screen()->grabWindow(view.winId(), port.x(), port.y(), port.width(), port.height()).toImage();
+        part = part ? part : view.viewport();
+        const QRect area(part->mapTo(&view, QPoint(0, 0)), part->size());
+        return view.screen()
+            ->grabWindow(view.winId(), area.x(), area.y(), area.width(), area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     }
-    QImage freshPaint() const { return view.viewport()->grab().toImage(); }
+    QImage freshPaint(QWidget* part = nullptr) const
+    {
+        return (part ? part : view.viewport())->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
 };
 
 }
@@ -102,6 +111,8 @@ private slots:
     void showsWhatAFreshPaintShows();
     void rowsComingAndGoingOffScreen_data();
     void rowsComingAndGoingOffScreen();
+    void frameRepaintsOnlyWhatMoved_data();
+    void frameRepaintsOnlyWhatMoved();
 };
 
 using Change = std::function<void(List&)>;
@@ -254,6 +265,72 @@ void TestLobbyTableView::rowsComingAndGoingOffScreen()
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().data().toString(), table);
     QTRY_COMPARE(list.onScreen(), list.freshPaint());
+}
+
+void TestLobbyTableView::frameRepaintsOnlyWhatMoved_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("width"); // of the list: every column fits in 700 px, not in 500
+    QTest::addColumn<bool>("barMoves"); // the scroll bar's handle looks different after it
+
+    // The list is at its top: a row more or less leaves the handle where and as long as it was.
+    const Change inserted = [](List& l) {
+        l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
+        l.source.setData(l.source.index(rowCount, 1), 3);
+    };
+    const Change removed = [](List& l) { l.source.removeRow(l.sourceRowAt(rowCount - 10)); };
+    const Change resorted = [](List& l) {
+        for (int i = 100; i < 110; ++i)
+            l.setSeated(l.sourceRowAt(i), 7 - i);
+    };
+    QTest::newRow("a row inserted below the screen") << inserted << 700 << false;
+    QTest::newRow("a row removed below the screen") << removed << 700 << false;
+    QTest::newRow("rows re-sorted below the screen") << resorted << 700 << false;
+    QTest::newRow("a row inserted below the screen, both bars") << inserted << 500 << false;
+    QTest::newRow("a row removed below the screen, both bars") << removed << 500 << false;
+    QTest::newRow("most rows removed") << Change([](List& l) { l.source.removeRows(0, rowCount - 30); }) << 700 << true;
+    QTest::newRow("most rows removed, both bars")
+        << Change([](List& l) { l.source.removeRows(0, rowCount - 30); }) << 500 << true;
+}
+
+// Rows coming and going off screen change the scroll bar's range by a row; the bar, the header
+// and the frame around them repaint only when the bar looks different, and then show what a
+// fresh paint of them shows.
+void TestLobbyTableView::frameRepaintsOnlyWhatMoved()
+{
+    QFETCH(Change, change);
+    QFETCH(int, width);
+    QFETCH(bool, barMoves);
+    List list;
+    list.view.resize(width, 300);
+    QVERIFY(list.show());
+    QCOMPARE(list.view.horizontalScrollBar()->isVisible(), width < 600);
+    QScrollBar* bar = list.view.verticalScrollBar();
+    QVERIFY(bar->isVisible());
+    PaintLog barPaints;
+    PaintLog framePaints;
+    PaintLog headerPaints;
+    bar->installEventFilter(&barPaints);
+    list.view.installEventFilter(&framePaints);
+    list.view.header()->installEventFilter(&headerPaints);
+    list.view.header()->viewport()->installEventFilter(&headerPaints);
+
+    change(list);
+    list.settle();
+    QVERIFY2(headerPaints.rects.isEmpty(),
+        qPrintable(QStringLiteral("%1 paint events of the header").arg(headerPaints.rects.size())));
+    QCOMPARE(!barPaints.rects.isEmpty(), barMoves);
+    // The frame shows through the bar, and nowhere else was anything to repaint.
+    const QRect barArea(bar->parentWidget()->geometry());
+    for (const QRect& rect : std::as_const(framePaints.rects))
+        QVERIFY2(barMoves && barArea.contains(rect),
+            qPrintable(QStringLiteral("the frame painted at %1,%2 %3x%4")
+                           .arg(rect.x())
+                           .arg(rect.y())
+                           .arg(rect.width())
+                           .arg(rect.height())));
+    // The bar is not opaque: what shows through it is part of what it shows.
+    QCOMPARE(list.onScreen(&list.view), list.freshPaint(&list.view));
 }
 
 MJ_TEST_MAIN(TestLobbyTableView)
