@@ -156,7 +156,9 @@ void LobbyTableView::placeBarsQuietly(const std::function<void()>& place)
         bool visible = false;
         bool wasDisabled = false;
     };
-    Bar bars[] = { { verticalScrollBar()->parentWidget() }, { horizontalScrollBar()->parentWidget() } };
+    Bar bars[2];
+    bars[0].box = verticalScrollBar()->parentWidget();
+    bars[1].box = horizontalScrollBar()->parentWidget();
     for (Bar& bar : bars) {
         if (bar.box == this)
             bar.box = nullptr;
