@@ -2,9 +2,9 @@
 
 #include <QGraphicsScene>
 
-// The table scene. Paints every group's shadow shape over its background in one translucent
-// fill, so overlapping shadows darken a pixel once, and tells the window about presses that no
-// tile of the own hand claimed.
+// The table scene. Paints the groups' shadow shapes over its background in one translucent fill
+// per exposed rectangle, so overlapping shadows darken a pixel once, and tells the window about
+// presses that no tile of the own hand claimed.
 class GameGraphicsScene : public QGraphicsScene {
     Q_OBJECT
 

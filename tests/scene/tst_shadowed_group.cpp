@@ -9,6 +9,7 @@
 #include "scene/TileView.h"
 #include "support/TestEnv.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
@@ -397,6 +398,7 @@ private slots:
         QTest::addRow("group deleted") << 3;
         QTest::addRow("group added") << 4;
         QTest::addRow("light moved") << 5;
+        QTest::addRow("shadow off the bottom edge, both groups moved") << 6;
     }
 
     void shownViewFollowsShadowChanges()
@@ -426,15 +428,18 @@ private slots:
         view.resize(200, 100);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // The window's own pixels, at its pixel ratio.
         const auto onScreen = [&view] {
             QCoreApplication::processEvents();
-            return view.screen()
-                ->grabWindow(view.winId(), 0, 0, 200, 100)
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
+            const QPaintDevice* device = view.backingStore()->paintDevice();
+            if (device->devType() != QInternal::Image)
+                return QImage();
+            // A deep copy: the window keeps painting into its own.
+            return static_cast<const QImage*>(device)->copy().convertToFormat(QImage::Format_RGB32);
         };
         QTRY_VERIFY(!onScreen().isNull());
         const QImage before = onScreen();
+        const qreal ratio = view.devicePixelRatioF();
 
         switch (change) {
         case 0:
@@ -460,9 +465,20 @@ private slots:
         case 5:
             left->setLightPosition(QPointF(0, 0));
             break;
+        case 6: {
+            // A shadow reaching past the bottom edge leaves it while the other group moves: the
+            // view repaints several rectangles, one of them along the edge's last row.
+            right->setPos(0, 50);
+            QTRY_VERIFY(onScreen() != before);
+            QCOMPARE(onScreen().pixelColor(QPoint(130, 99) * ratio), shadowed);
+            right->setPos(0, 0);
+            left->setPos(0, 10);
+            break;
+        }
         }
 
-        QImage rendered(200, 100, QImage::Format_RGB32);
+        QImage rendered(QSize(200, 100) * ratio, QImage::Format_RGB32);
+        rendered.setDevicePixelRatio(ratio);
         rendered.fill(Qt::black);
         QPainter painter(&rendered);
         scene.render(&painter, QRectF(0, 0, 200, 100), QRectF(0, 0, 200, 100));
