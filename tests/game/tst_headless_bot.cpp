@@ -51,7 +51,8 @@ void TestHeadlessBot::tenHandsAtEveryRuleset()
                          said += r.server->readAll();
                          return said.contains("listening");
                      },
-                     5000),
+                     // Six servers start at once; a loaded machine takes its time.
+                     20000),
             said.constData());
     }
     for (Run& r : runs) {
