@@ -139,8 +139,7 @@ void GameWindow::resetTable()
             m_items->windView(seat)->setActive(false);
     }
     m_sideBar->hideClaims();
-    for (int seat = 0; seat < SeatCount; ++seat)
-        m_items->playerActionView(seat)->hide();
+    m_items->hideClaimMarks();
     m_items->handView()->clear();
     // No hand, no round: the rebuild of a hand in play shows the round's wind.
     m_items->prevalentWindView()->hide();
@@ -187,8 +186,7 @@ void GameWindow::rebuildTable()
     if (isSceneDeferred()) {
         m_sceneStale = true;
         // The catch-up keeps the claim marks it finds; those before this rebuild are gone.
-        for (int seat = 0; seat < SeatCount; ++seat)
-            m_items->playerActionView(seat)->hide();
+        m_items->hideClaimMarks();
     } else {
         rebuildScene();
     }

@@ -229,8 +229,7 @@ void HandPresenter::setActivePlayer(qint32 playerId)
 void HandPresenter::hideClaimImages()
 {
     m_views.sideBar.hideClaims();
-    for (int seat = 0; seat < SeatCount; ++seat)
-        m_views.items.playerActionView(seat)->setVisible(false);
+    m_views.items.hideClaimMarks();
 }
 
 void HandPresenter::showClaimImage(qint32 playerId, int type, int kind)

@@ -125,6 +125,12 @@ PlayerActionView* TableItems::playerActionView(int orientation) const
     return validSeat(orientation) ? m_claims[std::size_t(orientation)].get() : nullptr;
 }
 
+void TableItems::hideClaimMarks()
+{
+    for (const auto& claim : m_claims)
+        claim->hide();
+}
+
 RiichiStickView* TableItems::riichiStickView(int orientation) const
 {
     return validSeat(orientation) ? m_sticks[std::size_t(orientation)].get() : nullptr;

@@ -58,6 +58,8 @@ public:
     PrevalentWindView* prevalentWindView() const override { return m_prevalentWind.get(); }
     WindView* windView(int orientation) const override;
     PlayerActionView* playerActionView(int orientation) const override;
+    // Hides every seat's claim mark.
+    void hideClaimMarks();
     RiichiStickView* riichiStickView(int orientation) const override;
     void setWindPosition(int i, QPointF point) override;
     QPointF windPosition(int i) const override;

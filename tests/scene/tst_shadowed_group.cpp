@@ -121,6 +121,17 @@ QColor pixel(const QImage& image, QPointF p)
     return image.pixelColor(p.toPoint());
 }
 
+// Shows the view at the given size with the scene filling it: no frame, no scroll bars.
+[[nodiscard]] bool showBare(QGraphicsView& view, QSize size)
+{
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(size);
+    view.show();
+    return QTest::qWaitForWindowExposed(&view);
+}
+
 }
 
 class TestShadowedGroup : public QObject {
@@ -362,12 +373,7 @@ private slots:
         image.fill(Qt::transparent);
         if (throughView) {
             QGraphicsView view(&scene);
-            view.setFrameShape(QFrame::NoFrame);
-            view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            view.resize(200, 100);
-            view.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QVERIFY(showBare(view, QSize(200, 100)));
             image = view.viewport()->grab().toImage();
         } else {
             QPainter painter(&image);
@@ -420,14 +426,9 @@ private slots:
         right->setLightPosition(QPointF(130, 40));
 
         QGraphicsView view(&scene);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.setCacheMode(QGraphicsView::CacheNone);
         view.setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-        view.resize(200, 100);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(showBare(view, QSize(200, 100)));
         // The window's own pixels, at its pixel ratio.
         const auto onScreen = [&view] {
             QCoreApplication::processEvents();
