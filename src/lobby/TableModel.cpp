@@ -333,21 +333,33 @@ void TableModel::fillRow(Row& row) const
     row.texts[NameColumn] = name;
     row.texts[RulesColumn] = rules.text();
     row.texts[GameTypeColumn] = TableInfo::gameTypeTitle(gameType);
-    row.texts[PlayersColumn]
-        = tr("%1/%2").arg(clampSeatCount(info.capacity.seated)).arg(clampSeatCount(info.capacity.seats));
     row.texts[BetColumn] = value.stakesText();
     row.texts[MaxWinColumn] = winAmountText(maxWin);
+    fillSeats(row);
 
     row.values[RulesColumn] = QVariant::fromValue(rules);
     row.values[GameTypeColumn] = gameType;
-    row.values[PlayersColumn] = QVariant::fromValue(info.capacity);
     row.values[BetColumn] = QVariant::fromValue(value);
     row.values[MaxWinColumn] = maxWin;
 }
 
-void TableModel::refreshRow(int r)
+void TableModel::fillSeats(Row& row) const
 {
-    fillRow(rowAt(r));
+    // Most of a busy lobby's changes are a player sitting down or leaving; the other columns'
+    // texts (names, stakes, amounts) are the costly ones and do not change with the seats.
+    const TableCapacity& capacity = row.info.capacity;
+    row.toolTip.clear();
+    row.toolTipMade = false;
+    row.texts[PlayersColumn] = tr("%1/%2").arg(clampSeatCount(capacity.seated)).arg(clampSeatCount(capacity.seats));
+    row.values[PlayersColumn] = QVariant::fromValue(capacity);
+}
+
+void TableModel::refreshRow(int r, bool seatsOnly)
+{
+    if (seatsOnly)
+        fillSeats(rowAt(r));
+    else
+        fillRow(rowAt(r));
     // Proxies re-sort and re-filter on this.
     emit dataChanged(index(r, 0), index(r, ColumnCount - 1));
 }
@@ -426,7 +438,7 @@ void TableModel::updateTableInfo(qint32 tableId, int seated, const TableInfoUpda
     }
     checkCounts(info);
     countMoney(wasFree, info.value.isFree());
-    refreshRow(r);
+    refreshRow(r, updates.empty());
 }
 
 void TableModel::onTableRemoved(qint32 tableId)

@@ -138,7 +138,9 @@ private:
     void unsubscribeStep(const QString& path);
     bool isCovered(const QString& tablePath) const;
     void fillRow(Row& row) const;
-    void refreshRow(int row);
+    // After a change of the seated count alone: the players column and the tooltip.
+    void fillSeats(Row& row) const;
+    void refreshRow(int row, bool seatsOnly = false);
     void dropRows(QList<int> rows);
     // Removes rows first to last, their ids with them; later rows are left stale about where they are.
     void removeRange(int first, int last);
