@@ -234,10 +234,13 @@ void LobbyTableView::modelChanged()
 
 QList<int> LobbyTableView::geometry() const
 {
+    // Read at every change and every frame of a busy lobby. A new font or style repaints the
+    // whole viewport, which notes what it shows afresh.
     const QHeaderView* columns = header();
-    QList<int> g { viewport()->width(), viewport()->height(), verticalScrollBar()->value(),
-        horizontalScrollBar()->value(), columns->offset(), columns->count(), isRightToLeft() ? 1 : 0,
-        fontMetrics().height() };
+    QList<int> g;
+    g.reserve(7 + 3 * columns->count());
+    g << viewport()->width() << viewport()->height() << verticalScrollBar()->value() << horizontalScrollBar()->value()
+      << columns->offset() << columns->count() << (isRightToLeft() ? 1 : 0);
     for (int c = 0; c < columns->count(); ++c)
         g << columns->sectionViewportPosition(c) << columns->sectionSize(c) << (columns->isSectionHidden(c) ? 1 : 0);
     return g;
