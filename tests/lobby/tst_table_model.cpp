@@ -402,7 +402,8 @@ void TestTableModel::refreshReachesProxies()
     QCOMPARE(changed.first().at(1).toModelIndex(), client.model.index(row, 5));
     QCOMPARE(client.model.index(row, TableModel::PlayersColumn).data().toString(), QStringLiteral("4/4"));
     // What the table list sorts and filters the column by.
-    QCOMPARE(client.model.index(row, TableModel::PlayersColumn).data(LobbyRoles::Value).value<TableCapacity>().seated, 4);
+    QCOMPARE(
+        client.model.index(row, TableModel::PlayersColumn).data(LobbyRoles::Value).value<TableCapacity>().seated, 4);
     QCOMPARE(proxy.index(last, 0).data(LobbyRoles::Id).toInt(), 2004);
 
     proxy.setFilter(nullptr);
