@@ -1,5 +1,6 @@
 #include "lobby/LobbyTableView.h"
 
+#include "ui/UHeaderView.h"
 #include "ui/UScrollBar.h"
 
 #include <QAccessible>
@@ -23,6 +24,13 @@ LobbyTableView::LobbyTableView(QWidget* parent)
     // Rows coming and going change the range by a row: the bar repaints only when it moves.
     setVerticalScrollBar(new UScrollBar(Qt::Vertical, this));
     setHorizontalScrollBar(new UScrollBar(Qt::Horizontal, this));
+    // Every layout asks the header for its size: it measures its titles only when they changed.
+    // Set up as the tree's own header is.
+    auto* columns = new UHeaderView(Qt::Horizontal, this);
+    columns->setSectionsMovable(true);
+    columns->setStretchLastSection(true);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setHeader(columns);
     m_frame.setSingleShot(true);
     m_frame.setInterval(frameInterval);
     connect(&m_frame, &QTimer::timeout, this, &LobbyTableView::updateChangedRows);

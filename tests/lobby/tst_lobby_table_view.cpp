@@ -4,6 +4,7 @@
 #include "lobby/LobbyTableView.h"
 #include "lobby/LobbyWindow.h"
 #include "support/TestEnv.h"
+#include "ui/UHeaderView.h"
 
 #include <QHeaderView>
 #include <QPaintEvent>
@@ -113,9 +114,12 @@ private slots:
     void rowsComingAndGoingOffScreen();
     void frameRepaintsOnlyWhatMoved_data();
     void frameRepaintsOnlyWhatMoved();
+    void headerSetUpAsATreesOwn_data();
+    void headerSetUpAsATreesOwn();
 };
 
 using Change = std::function<void(List&)>;
+using HeaderSetting = std::function<QVariant(const QHeaderView*)>;
 
 void TestLobbyTableView::repaintsOnlyChangedRowsOnScreen_data()
 {
@@ -331,6 +335,35 @@ void TestLobbyTableView::frameRepaintsOnlyWhatMoved()
                            .arg(rect.height())));
     // The bar is not opaque: what shows through it is part of what it shows.
     QCOMPARE(list.onScreen(&list.view), list.freshPaint(&list.view));
+}
+
+void TestLobbyTableView::headerSetUpAsATreesOwn_data()
+{
+    QTest::addColumn<HeaderSetting>("setting");
+    // Every property of a header and of an item view, and what a header sets without one.
+    const QMetaObject& header = QHeaderView::staticMetaObject;
+    for (int i = QAbstractScrollArea::staticMetaObject.propertyCount(); i < header.propertyCount(); ++i) {
+        const QByteArray name = header.property(i).name();
+        QTest::newRow(name.constData()) << HeaderSetting([name](const QHeaderView* h) { return h->property(name); });
+    }
+    QTest::newRow("sectionsMovable") << HeaderSetting([](const QHeaderView* h) { return h->sectionsMovable(); });
+    QTest::newRow("sectionsClickable") << HeaderSetting([](const QHeaderView* h) { return h->sectionsClickable(); });
+    QTest::newRow("sectionResizeMode") << HeaderSetting(
+        [](const QHeaderView* h) { return int(h->sectionResizeMode(0)); });
+    QTest::newRow("focusPolicy") << HeaderSetting([](const QHeaderView* h) { return int(h->focusPolicy()); });
+}
+
+// The list's own header is set up as the tree's own is: the lobby relies on its defaults.
+void TestLobbyTableView::headerSetUpAsATreesOwn()
+{
+    QFETCH(HeaderSetting, setting);
+    List list;
+    QTreeView tree;
+    tree.setModel(&list.sorted);
+    LobbyWindow::setUpTableView(&tree);
+    tree.sortByColumn(1, Qt::DescendingOrder);
+    QVERIFY(qobject_cast<UHeaderView*>(list.view.header()));
+    QCOMPARE(setting(list.view.header()), setting(tree.header()));
 }
 
 MJ_TEST_MAIN(TestLobbyTableView)
