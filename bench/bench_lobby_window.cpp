@@ -11,9 +11,10 @@
 //   The CPU counted is this process's and that of the web engine's processes it started.
 // Counters per case: cpu_ms (user and system), changes (lobby messages the client received),
 // paints (paint events of the table list's viewport), other_paints (paint events of the window's
-// other widgets: the list's frame, header and scroll bars and what lies behind them). The ratios of churn 50 to churn 0
-// are printed last. The web engine runs without its sandbox as root (which it requires) and with it otherwise; the
-// platform is offscreen unless QT_QPA_PLATFORM says otherwise (e.g. xcb under xvfb-run).
+// other widgets: the list's frame, header and scroll bars and what lies behind them). The ratios
+// of churn 50 to churn 0 are printed last.
+// The web engine runs without its sandbox as root (which it requires) and with it otherwise;
+// the platform is offscreen unless QT_QPA_PLATFORM says otherwise (e.g. xcb under xvfb-run).
 
 #include "CollectingReporter.h"
 

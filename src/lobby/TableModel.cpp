@@ -323,8 +323,6 @@ void TableModel::fillRow(Row& row) const
     const TableInfo& info = row.info;
     const ValueColumnType& value = info.value;
     const QString name = tableName(info);
-    row.toolTip.clear();
-    row.toolTipMade = false;
 
     const RulesColumnType rules { info.ruleset, info.minDoubles, info.maxDoubles };
     const int gameType = info.effectiveGameType();
@@ -335,12 +333,13 @@ void TableModel::fillRow(Row& row) const
     row.texts[GameTypeColumn] = TableInfo::gameTypeTitle(gameType);
     row.texts[BetColumn] = value.stakesText();
     row.texts[MaxWinColumn] = winAmountText(maxWin);
-    fillSeats(row);
 
     row.values[RulesColumn] = QVariant::fromValue(rules);
     row.values[GameTypeColumn] = gameType;
     row.values[BetColumn] = QVariant::fromValue(value);
     row.values[MaxWinColumn] = maxWin;
+    // The players column, and the tooltip forgotten.
+    fillSeats(row);
 }
 
 void TableModel::fillSeats(Row& row) const
