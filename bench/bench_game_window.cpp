@@ -15,6 +15,7 @@
 #include "CollectingReporter.h"
 #include "GameWindowFixture.h"
 #include "app/Identity.h"
+#include "app/PaintThreads.h"
 #include "fakeserver/GamePackets.h"
 #include "fakeserver/engine/TableEngine.h"
 #include "game/GameBackground.h"
@@ -290,6 +291,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's painting set-up: see MahjongApplication.
+    keepPaintFillsOnOneThread();
     QLoggingCategory::setFilterRules(QStringLiteral("mj.*.debug=false"));
     // The bundled art (the table background, the pictures), registered as the client does.
     registerResourceBundles();

@@ -5,8 +5,10 @@
 //                  times over, every animation 300 ms; the time lines are stepped by hand every
 //                  20 ms and each step is what a frame of the client costs: the scenes' reports,
 //                  then each window's update request, which paints what changed into the window
-//                  and flushes it. The steps' CPU times on the GUI thread (the machine may be
-//                  shared) give the worst and the 95th percentile against one 60 Hz frame;
+//                  and flushes it. The steps' CPU times on all of the process's threads (Qt
+//                  hands large fills to its thread pool; the machine may be shared) give the
+//                  worst and the 95th percentile against one 60 Hz frame, and their wall
+//                  times the same beside them;
 //   repaint/R      one whole 1920x1080 table repainted in its shown view at ratio R;
 //   placeItems/R   one placement of every item of that table.
 // The summary at the end puts each against a 60 Hz frame (16.7 ms). Aim: four tables step in
@@ -14,6 +16,7 @@
 
 #include "CollectingReporter.h"
 #include "app/Identity.h"
+#include "app/PaintThreads.h"
 #include "base/Installed.h"
 #include "scene/DealStartHandAnimation.h"
 #include "scene/DiscardView.h"
@@ -182,11 +185,20 @@ void step(
         table->update();
 }
 
-// The GUI thread's CPU time: a step's cost without the waits of a shared machine.
-double threadCpuMs()
+// The CPU time of all the process's threads: a step's cost without the waits of a shared
+// machine, with the fills Qt hands to its pool threads. Only the GUI thread and that pool work
+// while the steps run.
+double processCpuMs()
 {
     timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double wallMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -203,6 +215,7 @@ void steps(benchmark::State& state, double ratio)
 {
     Services services(ratio);
     std::vector<double> stepMs;
+    std::vector<double> stepWallMs;
     int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -236,9 +249,11 @@ void steps(benchmark::State& state, double ratio)
         }
         const int dealMs = running.front()->timeLine()->duration();
         for (int t = StepMs; t <= dealMs; t += StepMs) {
-            const double start = threadCpuMs();
+            const double start = processCpuMs();
+            const double startWall = wallMs();
             step(running, t, tables);
-            stepMs.push_back(threadCpuMs() - start);
+            stepMs.push_back(processCpuMs() - start);
+            stepWallMs.push_back(wallMs() - startWall);
         }
         for (auto& animation : running)
             animation->finish(false);
@@ -272,9 +287,11 @@ void steps(benchmark::State& state, double ratio)
             for (auto& animation : running)
                 startHeld(*animation);
             for (int t = StepMs; t <= DiscardMs; t += StepMs) {
-                const double start = threadCpuMs();
+                const double start = processCpuMs();
+                const double startWall = wallMs();
                 step(running, t, tables);
-                stepMs.push_back(threadCpuMs() - start);
+                stepMs.push_back(processCpuMs() - start);
+                stepWallMs.push_back(wallMs() - startWall);
             }
             for (auto& animation : running)
                 animation->finish(false);
@@ -291,6 +308,8 @@ void steps(benchmark::State& state, double ratio)
     state.counters["steps"] = double(stepMs.size());
     state.counters["worst_ms"] = stepMs.empty() ? 0 : *std::max_element(stepMs.begin(), stepMs.end());
     state.counters["p95_ms"] = percentile(stepMs, 0.95);
+    state.counters["worst_wall_ms"] = stepWallMs.empty() ? 0 : *std::max_element(stepWallMs.begin(), stepWallMs.end());
+    state.counters["p95_wall_ms"] = percentile(stepWallMs, 0.95);
     // Each view paints in most steps; none would mean the steps measured no drawing.
     state.counters["paints_per_step"] = stepMs.empty() ? 0 : double(paints) / double(stepMs.size());
 }
@@ -364,6 +383,13 @@ void printSummary(const CollectingReporter& reporter)
         std::printf("%-5.0f %13.2f ms %5.2f frames %13.2f ms %5.2f frames %8.2f ms %5.2f fr %8.2f ms %5.2f fr\n", ratio,
             worst, worst / FrameMs, p95, p95 / FrameMs, full, full / FrameMs, place, place / FrameMs);
     }
+    std::printf("the steps above in CPU time of all threads; in wall time:\n");
+    for (const double ratio : ratios) {
+        const double worst = reporter.counter(label("steps", ratio), "worst_wall_ms");
+        const double p95 = reporter.counter(label("steps", ratio), "p95_wall_ms");
+        std::printf("%-5.0f %13.2f ms %5.2f frames %13.2f ms %5.2f frames\n", ratio, worst, worst / FrameMs, p95,
+            p95 / FrameMs);
+    }
 }
 
 // The offscreen platform with a screen at each measured ratio, side by side. The ratio is Qt's
@@ -399,6 +425,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
+    // The program's painting set-up: see MahjongApplication.
+    keepPaintFillsOnOneThread();
     registerResourceBundles();
     setupSearchPaths({});
     if (!cacheRoot().isValid()) {

@@ -1,6 +1,7 @@
 #include "client/MahjongApplication.h"
 
 #include "app/Logging.h"
+#include "app/PaintThreads.h"
 #include "base/Errors.h"
 #include "client/DebugDialog.h"
 #include "ui/MahjongStyle.h"
@@ -17,6 +18,7 @@ MahjongApplication::MahjongApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     installEventFilter(this);
+    keepPaintFillsOnOneThread();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-d") == 0 || std::strcmp(argv[i], "--debug") == 0) {
             m_debugDialog = new DebugDialog;

@@ -44,6 +44,10 @@ void fillShadows(QPainter* painter, const QPainterPath& shadows)
     painter->save();
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(0, 0, 0, Shadows::Alpha));
+    // At ratio 2 a device pixel is a quarter of a logical one: the steps along a faint
+    // shadow's edge are too small to see, and smoothing the outlines costs twice their fill.
+    if (painter->device()->devicePixelRatioF() >= 2)
+        painter->setRenderHint(QPainter::Antialiasing, false);
     painter->drawPath(shadows);
     painter->restore();
 }

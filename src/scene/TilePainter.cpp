@@ -3,6 +3,7 @@
 #include "scene/SceneLog.h"
 #include "scene/TileImages.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <atomic>
@@ -32,10 +33,43 @@ int checkedTile(int tile)
 }
 
 // Pictures carry their device pixel ratio, so drawing at a point lays them out at logical size.
+// Where that draws each of a picture's pixels onto one device pixel, Qt's raster engine can copy
+// the rows itself; otherwise it draws span by span and hands every picture of 96 device rows or
+// more to its thread pool, which costs more than the drawing. It copies only with smooth
+// transforms off, which changes nothing when nothing is scaled (Qt puts such a picture on whole
+// device pixels either way), and only under a clip of one rectangle. A view repaints what
+// changed as a region of many rectangles, so the picture is drawn once under each rectangle
+// it reaches.
 void draw(QPainter* painter, QPoint p, const QImage& picture)
 {
-    if (!picture.isNull())
+    if (picture.isNull())
+        return;
+    const QTransform toDevice = painter->deviceTransform();
+    const qreal ratio = picture.devicePixelRatio();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != ratio || toDevice.m22() != ratio) {
         painter->drawImage(p, picture);
+        return;
+    }
+    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QPaintEngine* engine = painter->paintEngine();
+    const QRegion exposed = engine && !painter->hasClipping() ? engine->systemClip() : QRegion();
+    if (exposed.rectCount() < 2) {
+        painter->drawImage(p, picture);
+    } else {
+        // Whole device pixels around the picture, however Qt rounds its corner.
+        const QRect target = toDevice.mapRect(QRectF(p, picture.deviceIndependentSize())).toAlignedRect();
+        const QTransform fromDevice = toDevice.inverted();
+        for (const QRect& rect : exposed) {
+            const QRect part = rect & target;
+            if (part.isEmpty())
+                continue;
+            painter->setClipRect(fromDevice.mapRect(QRectF(part)));
+            painter->drawImage(p, picture);
+        }
+        painter->setClipping(false);
+    }
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 }

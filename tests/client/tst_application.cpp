@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QPushButton>
+#include <QThreadPool>
 
 #include <stdexcept>
 
@@ -21,6 +22,7 @@ private slots:
     void styleSheetIsDefaultThenCustom();
     void hoverPathShowsDeepestWidget();
     void uiPathEntries();
+    void paintFillsStayOnOnePoolThread();
 };
 
 void TestApplication::fatalTexts_data()
@@ -124,6 +126,13 @@ void TestApplication::uiPathEntries()
     button->setObjectName("ok");
     QCOMPARE(widgetUiPath(frame), (QStringList { "QWidget", "QFrame" }));
     QCOMPARE(widgetUiPath(button), (QStringList { "QWidget", "QFrame", "QPushButton#ok" }));
+}
+
+// Qt's raster engine splits large fills across the global pool; the application keeps that to
+// one thread from its start, before any window paints.
+void TestApplication::paintFillsStayOnOnePoolThread()
+{
+    QCOMPARE(QThreadPool::globalInstance()->maxThreadCount(), 1);
 }
 
 int main(int argc, char** argv)

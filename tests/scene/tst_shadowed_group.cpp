@@ -392,6 +392,54 @@ private slots:
         QCOMPARE(pixel(image, QPointF(195, 95)), white);
     }
 
+    // Smoothing a shadow's slanted edges pays at ratio 1; at ratio 2 its steps are a quarter of
+    // a logical pixel and the fill leaves them plain, every pixel shadowed or not.
+    void shadowEdgesSmoothedOnlyBelowRatioTwo_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<bool>("smoothed");
+        QTest::addRow("ratio 1") << 1.0 << true;
+        QTest::addRow("ratio 1.5") << 1.5 << true;
+        QTest::addRow("ratio 2") << 2.0 << false;
+        QTest::addRow("ratio 3") << 3.0 << false;
+    }
+
+    void shadowEdgesSmoothedOnlyBelowRatioTwo()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(bool, smoothed);
+
+        GameGraphicsScene scene;
+        scene.setSceneRect(0, 0, 200, 100);
+        scene.setBackgroundBrush(white);
+        auto* group = new ShadowedGroup;
+        scene.addItem(group);
+        new ShadowCarrier(geometry(square(60, 20, 40), 10), group);
+        // A light off to the side slants the shadow's far edges.
+        group->setLightPosition(QPointF(20, 10));
+
+        QImage image(QSize(200, 100) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, QRectF(0, 0, 200, 100), QRectF(0, 0, 200, 100));
+        painter.end();
+
+        int shadowedPixels = 0;
+        int between = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c == shadowed)
+                    ++shadowedPixels;
+                else if (c != white)
+                    ++between;
+            }
+        }
+        QVERIFY(shadowedPixels > 0);
+        QCOMPARE(between > 0, smoothed);
+    }
+
     // What a shown view has on screen after each kind of change is the scene's own render of
     // the changed table: the view repaints where a shadow was and where it now falls, though
     // the groups paint nothing themselves.

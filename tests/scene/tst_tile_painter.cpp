@@ -6,6 +6,7 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -577,6 +578,75 @@ private slots:
         const QImage face = drawn([&](QPainter* qp) { sharp.drawTile(qp, p, tile, 0, false); }, canvasRatio);
         const QRectF place = sharp.images()->imageRect(0, 0);
         QCOMPARE(at(face, ((p + QPoint(int(place.x()), int(place.y()))) * canvasRatio) + QPoint(2, 2)), Art::mark());
+    }
+
+    // A view repaints what changed as a region of rectangles, which reaches the painter as its
+    // device's clip. Whatever way a picture is drawn under it, the window must show what one
+    // smoothed draw under that clip shows: the picture inside the region, nothing outside it,
+    // and the painter left as it was.
+    void drawsUnderARegionAsOneDraw_data()
+    {
+        QTest::addColumn<qreal>("canvasRatio");
+        QTest::addColumn<qreal>("picturesRatio");
+        QTest::addColumn<QPointF>("shift");
+        QTest::addColumn<bool>("ownClip");
+        QTest::addRow("ratio 2, pixel for pixel") << 2.0 << 2.0 << QPointF() << false;
+        QTest::addRow("ratio 1, pixel for pixel") << 1.0 << 1.0 << QPointF() << false;
+        QTest::addRow("ratio 2, half a device pixel off") << 2.0 << 2.0 << QPointF(0.25, 0.75) << false;
+        QTest::addRow("ratio 2 pictures on ratio 1") << 1.0 << 2.0 << QPointF() << false;
+        QTest::addRow("ratio 2, with a clip of the painter's own") << 2.0 << 2.0 << QPointF() << true;
+    }
+
+    void drawsUnderARegionAsOneDraw()
+    {
+        QFETCH(qreal, canvasRatio);
+        QFETCH(qreal, picturesRatio);
+        QFETCH(QPointF, shift);
+        QFETCH(bool, ownClip);
+        TilePainter tiles;
+        painterFor(art().svg(), tiles, picturesRatio);
+        const TileImages* images = tiles.images();
+        const int tile = 7;
+        const QRectF place = images->imageRect(0, 0);
+        const QPoint at = p + QPoint(int(place.x()), int(place.y()));
+        const QSizeF body = images->background(0, 0).deviceIndependentSize();
+        QVERIFY(!body.isEmpty());
+
+        // Device pixels: one rectangle cuts the tile's top-left corner, one a band across its
+        // middle, one lies beside it, and the rest of the tile is outside the region.
+        const QRect tileOnDevice = QRectF(QPointF(at) * canvasRatio, body * canvasRatio).toAlignedRect();
+        QRegion region(QRect(tileOnDevice.topLeft() - QPoint(4, 4), QSize(12, 10)));
+        region += QRect(0, tileOnDevice.center().y(), 100 * int(canvasRatio), 6);
+        region += QRect(tileOnDevice.right() + 6, tileOnDevice.top(), 10, 10);
+        const QRectF own(QPointF(at) + QPointF(2, 0), QSizeF(body.width() / 2, body.height()));
+
+        const auto paint = [&](const std::function<void(QPainter*)>& draw) {
+            QImage image = canvas(120, 120, canvasRatio);
+            image.paintEngine()->setSystemClip(region);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.translate(shift);
+            if (ownClip)
+                painter.setClipRect(own);
+            draw(&painter);
+            painter.end();
+            return image;
+        };
+        const QImage expected = paint([&](QPainter* qp) {
+            qp->drawImage(at, images->background(0, 0));
+            qp->drawImage(at, images->face(0, tile));
+        });
+        bool smoothAfter = false;
+        bool clippedAfter = true;
+        const QImage actual = paint([&](QPainter* qp) {
+            tiles.drawTile(qp, p, tile, 0, false);
+            smoothAfter = qp->testRenderHint(QPainter::SmoothPixmapTransform);
+            clippedAfter = qp->hasClipping();
+        });
+        QVERIFY(drawnRect(expected).isValid());
+        QCOMPARE(actual, expected);
+        QVERIFY(smoothAfter);
+        QCOMPARE(clippedAfter, ownClip);
     }
 };
 

@@ -1,0 +1,8 @@
+#include "app/PaintThreads.h"
+
+#include <QThreadPool>
+
+void keepPaintFillsOnOneThread()
+{
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
