@@ -1,9 +1,9 @@
 #include "scene/GameGraphicsScene.h"
 
+#include "scene/RepaintedRegion.h"
 #include "scene/ShadowedGroup.h"
 
 #include <QGraphicsItem>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariant>
@@ -92,8 +92,7 @@ void GameGraphicsScene::drawBackground(QPainter* painter, const QRectF& rect)
     // A view repaints what changed as many small rectangles. Filled under the whole of them,
     // every row splits into spans that the raster engine hands to its thread pool; under one
     // rectangle at a time the background is a plain fill and each shadow fill stays small.
-    const QPaintEngine* engine = painter->paintEngine();
-    const QRegion exposed = engine && !painter->hasClipping() ? engine->systemClip() : QRegion();
+    const QRegion exposed = repaintedRegion(*painter);
     const QTransform toDevice = painter->deviceTransform();
     if (exposed.rectCount() < 2 || !toDevice.isInvertible() || toDevice.type() > QTransform::TxScale) {
         QGraphicsScene::drawBackground(painter, rect);

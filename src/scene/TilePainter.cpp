@@ -1,9 +1,9 @@
 #include "scene/TilePainter.h"
 
+#include "scene/RepaintedRegion.h"
 #include "scene/SceneLog.h"
 #include "scene/TileImages.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <atomic>
@@ -52,8 +52,7 @@ void draw(QPainter* painter, QPoint p, const QImage& picture)
     }
     const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QPaintEngine* engine = painter->paintEngine();
-    const QRegion exposed = engine && !painter->hasClipping() ? engine->systemClip() : QRegion();
+    const QRegion exposed = repaintedRegion(*painter);
     if (exposed.rectCount() < 2) {
         painter->drawImage(p, picture);
     } else {

@@ -121,6 +121,23 @@ QColor pixel(const QImage& image, QPointF p)
     return image.pixelColor(p.toPoint());
 }
 
+// A white table of 200 by 100.
+void setUpWhiteTable(GameGraphicsScene& scene)
+{
+    scene.setSceneRect(0, 0, 200, 100);
+    scene.setBackgroundBrush(white);
+}
+
+// A group in the scene with one tile of the footprint and height, lit from the scene point.
+ShadowedGroup* litGroup(QGraphicsScene& scene, const QPolygonF& footprint, int height, QPointF light)
+{
+    auto* group = new ShadowedGroup;
+    scene.addItem(group);
+    new ShadowCarrier(geometry(footprint, height), group);
+    group->setLightPosition(light);
+    return group;
+}
+
 // Shows the view at the given size with the scene filling it: no frame, no scroll bars.
 [[nodiscard]] bool showBare(QGraphicsView& view, QSize size)
 {
@@ -347,8 +364,7 @@ private slots:
         QFETCH(bool, throughView);
 
         GameGraphicsScene scene;
-        scene.setSceneRect(0, 0, 200, 100);
-        scene.setBackgroundBrush(white);
+        setUpWhiteTable(scene);
         // Two groups whose shadows overlap on x 60-100, and two tiles of one group overlapping.
         auto* left = new ShadowedGroup;
         scene.addItem(left);
@@ -410,13 +426,9 @@ private slots:
         QFETCH(bool, smoothed);
 
         GameGraphicsScene scene;
-        scene.setSceneRect(0, 0, 200, 100);
-        scene.setBackgroundBrush(white);
-        auto* group = new ShadowedGroup;
-        scene.addItem(group);
-        new ShadowCarrier(geometry(square(60, 20, 40), 10), group);
+        setUpWhiteTable(scene);
         // A light off to the side slants the shadow's far edges.
-        group->setLightPosition(QPointF(20, 10));
+        litGroup(scene, square(60, 20, 40), 10, QPointF(20, 10));
 
         QImage image(QSize(200, 100) * ratio, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
@@ -460,12 +472,8 @@ private slots:
         QFETCH(int, change);
 
         GameGraphicsScene scene;
-        scene.setSceneRect(0, 0, 200, 100);
-        scene.setBackgroundBrush(white);
-        auto* left = new ShadowedGroup;
-        scene.addItem(left);
-        new ShadowCarrier(geometry(square(20, 20, 40), 5), left);
-        left->setLightPosition(QPointF(40, 40));
+        setUpWhiteTable(scene);
+        ShadowedGroup* left = litGroup(scene, square(20, 20, 40), 5, QPointF(40, 40));
         // The right group stands under a plain node, as the table's groups may.
         auto* node = new GraphicsNode;
         scene.addItem(node);
@@ -504,13 +512,9 @@ private slots:
         case 3:
             delete right;
             break;
-        case 4: {
-            auto* added = new ShadowedGroup;
-            scene.addItem(added);
-            new ShadowCarrier(geometry(square(70, 60, 30), 5), added);
-            added->setLightPosition(QPointF(85, 75));
+        case 4:
+            litGroup(scene, square(70, 60, 30), 5, QPointF(85, 75));
             break;
-        }
         case 5:
             left->setLightPosition(QPointF(0, 0));
             break;
@@ -546,10 +550,7 @@ private slots:
         auto* discard = new OtherTile(QRectF(100, 10, 40, 60));
         scene.addItem(discard);
         // A group lies over the table but takes no press.
-        auto* group = new ShadowedGroup;
-        scene.addItem(group);
-        new ShadowCarrier(geometry(square(0, 0, 300), 5), group);
-        group->setLightPosition(QPointF(150, 100));
+        litGroup(scene, square(0, 0, 300), 5, QPointF(150, 100));
 
         QGraphicsView view(&scene);
         view.setFrameShape(QFrame::NoFrame);
