@@ -1,7 +1,9 @@
 // An idle client on the demo server's large lobby (10,000 tables): CPU time over a fixed stretch
 // of the event loop with the lobby changing 50 times a second, against the same with no
 // changes. The server is the demo server as a child process, so its own work is not counted.
-// Two subjects:
+// Three subjects:
+// - idleModel: the connection manager and the table model alone, subscribed to the whole game:
+//   reading, decoding and storing the changes, the floor under any list that shows them.
 // - idleLobby: the lobby window alone, shown (offscreen) as the Play tab shows it, over the
 //   real connection manager, lobby controller, table model and table names. It idles at
 //   almost nothing (no main window, no other tabs), so its ratio is the harsher.
@@ -227,7 +229,9 @@ void countChanges(ConnectionManager& cm, int& changes)
     QObject::connect(&cm, &ConnectionManager::tableRemoved, [&changes] { ++changes; });
 }
 
-void idleLobby(benchmark::State& state, int churn)
+// The lobby window over the model, or the model alone: the connection's reads and decoding and
+// the store of tables, the floor under any list that shows them.
+void idleLobbyOrModel(benchmark::State& state, int churn, bool withWindow)
 {
     QProcess server;
     const quint16 port = startServer(server, churn);
@@ -261,10 +265,16 @@ void idleLobby(benchmark::State& state, int churn)
     }
     names.queryTableNames();
 
-    std::unique_ptr<LobbyWindow> window(controller.createLobbyWindow());
-    window->resize(1024, 768);
-    window->show();
-    PaintCounter counter(window.get(), window->tableView()->viewport());
+    std::unique_ptr<LobbyWindow> window;
+    if (withWindow) {
+        window.reset(controller.createLobbyWindow());
+        window->resize(1024, 768);
+        window->show();
+    } else {
+        // The whole game the window's paths lie under.
+        model.subscribe(QStringLiteral("101"));
+    }
+    PaintCounter counter(window.get(), window ? window->tableView()->viewport() : nullptr);
     // The window's paths all answered, and the list shown and painted.
     if (!runFor(60000, [&] { return model.pendingRequests() == 0 && model.rowCount() > tableCount / 2; })) {
         state.SkipWithError("the lobby did not fill");
@@ -273,7 +283,7 @@ void idleLobby(benchmark::State& state, int churn)
     runFor(1000);
 
     measure(state, lobbyMs, counter, changes);
-    state.counters["rows"] = window->tableView()->model()->rowCount();
+    state.counters["rows"] = window ? window->tableView()->model()->rowCount() : model.rowCount();
 
     window.reset();
     server.kill();
@@ -359,7 +369,19 @@ void idleClient(benchmark::State& state, int churn)
     server.waitForFinished(5000);
 }
 
-const char* const subjects[] = { "idleLobby", "idleClient" };
+void idleModel(benchmark::State& state, int churn)
+{
+    idleLobbyOrModel(state, churn, false);
+}
+
+void idleLobby(benchmark::State& state, int churn)
+{
+    idleLobbyOrModel(state, churn, true);
+}
+
+const char* const subjects[] = { "idleModel", "idleLobby", "idleClient" };
+using Subject = void (*)(benchmark::State&, int);
+const Subject subjectFunctions[] = { idleModel, idleLobby, idleClient };
 
 std::string caseName(const char* subject, int churn)
 {
@@ -368,8 +390,9 @@ std::string caseName(const char* subject, int churn)
 
 void printSummary(const CollectingReporter& reporter)
 {
-    std::printf("\n%d tables; CPU of the lobby window alone (idleLobby, %d s of the event loop) and of the whole "
-                "main window with the web engine's processes (idleClient, %d s)\n",
+    std::printf("\n%d tables; CPU of the connection and table model alone (idleModel) and of the lobby window "
+                "alone (idleLobby), %d s of the event loop each, and of the whole main window with the web "
+                "engine's processes (idleClient, %d s)\n",
         tableCount, lobbyMs / 1000, clientMs / 1000);
     std::printf(
         "%-20s %10s %10s %10s %12s %14s\n", "case", "cpu ms", "changes", "paints", "other paints", "cpu ms/change");
@@ -382,10 +405,24 @@ void printSummary(const CollectingReporter& reporter)
                 changes > 0 ? reporter.counter(name, "cpu_ms") / changes : 0.0);
         }
     }
+    // Where a change's cost goes: the connection and the store, the list above them, the rest of
+    // the main window (its other tabs and the web engine's processes).
+    double perChange[std::size(subjects)] = {};
+    for (std::size_t i = 0; i < std::size(subjects); ++i) {
+        const std::string busy = caseName(subjects[i], 50);
+        const double changes = reporter.counter(busy, "changes");
+        perChange[i] = changes > 0
+            ? (reporter.counter(busy, "cpu_ms") - reporter.counter(caseName(subjects[i], 0), "cpu_ms")) / changes
+            : 0.0;
+    }
+    std::printf("cpu ms per change above the idle floor: connection and store %.3f, the lobby list %.3f, "
+                "the rest of the main window %.3f\n",
+        perChange[0], perChange[1] - perChange[0], perChange[2] - perChange[1]);
     for (const char* subject : subjects) {
         const double idle = reporter.counter(caseName(subject, 0), "cpu_ms");
         const double busy = reporter.counter(caseName(subject, 50), "cpu_ms");
-        std::printf("%s churn 50 / churn 0 CPU: %.2f (goal <= 3)\n", subject, idle > 0 ? busy / idle : 0.0);
+        std::printf("%s churn 50 / churn 0 CPU: %.2f%s\n", subject, idle > 0 ? busy / idle : 0.0,
+            subject == subjects[std::size(subjects) - 1] ? " (goal <= 3)" : "");
     }
 }
 
@@ -413,10 +450,9 @@ int main(int argc, char** argv)
     MahjongApplication app(argc, argv);
     registerResourceBundles();
     setupSearchPaths({});
-    for (const char* subject : subjects) {
+    for (std::size_t i = 0; i < std::size(subjects); ++i) {
         for (const int churn : churns) {
-            benchmark::RegisterBenchmark(
-                caseName(subject, churn).c_str(), subject == subjects[0] ? idleLobby : idleClient, churn)
+            benchmark::RegisterBenchmark(caseName(subjects[i], churn).c_str(), subjectFunctions[i], churn)
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
         }

@@ -37,7 +37,7 @@ bool validMode(int mode)
 }
 
 LobbyTableFilter::LobbyTableFilter(QObject* parent)
-    : QSortFilterProxyModel(parent)
+    : FlatSortFilterModel(parent)
 {
     setDynamicSortFilter(true);
     setSortLocaleAware(true);
@@ -46,7 +46,7 @@ LobbyTableFilter::LobbyTableFilter(QObject* parent)
 void LobbyTableFilter::setSourceModel(QAbstractItemModel* model)
 {
     m_lobbySource = qobject_cast<LobbyModel*>(model);
-    QSortFilterProxyModel::setSourceModel(model);
+    FlatSortFilterModel::setSourceModel(model);
 }
 
 Qt::ItemFlags LobbyTableFilter::flags(const QModelIndex& index) const
@@ -54,7 +54,7 @@ Qt::ItemFlags LobbyTableFilter::flags(const QModelIndex& index) const
     // The lobby model's flags do not depend on the row (see LobbyModel::flags).
     if (m_lobbySource && m_lobbySource->tableModel() && index.isValid() && index.model() == this)
         return TableModel::cellFlags;
-    return QSortFilterProxyModel::flags(index);
+    return FlatSortFilterModel::flags(index);
 }
 
 void LobbyTableFilter::setEmptyTableMode(int mode)
@@ -220,5 +220,5 @@ bool LobbyTableFilter::lessThan(const QModelIndex& left, const QModelIndex& righ
     const QVariant rightValue = right.data(CustomItemValueRole);
     if (leftValue.isValid() && rightValue.isValid())
         return lessThanColumnValue(leftValue, rightValue);
-    return QSortFilterProxyModel::lessThan(left, right);
+    return FlatSortFilterModel::lessThan(left, right);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "lobby/FlatSortFilterModel.h"
+
 #include <QPointer>
 #include <QSet>
-#include <QSortFilterProxyModel>
 #include <QString>
 
 #include <set>
@@ -13,7 +14,7 @@ struct ValueColumnType;
 // Narrows the lobby window's table list to the user's choices (rulesets, game types,
 // buy-in levels, empty and full tables, search words) and sorts columns by typed value.
 // The source is a lobby model over the table model's six columns.
-class LobbyTableFilter : public QSortFilterProxyModel {
+class LobbyTableFilter : public FlatSortFilterModel {
     Q_OBJECT
 
 public:
