@@ -140,6 +140,9 @@ QModelIndex FlatSortFilterModel::mapFromSource(const QModelIndex& sourceIndex) c
 
 void FlatSortFilterModel::sort(int column, Qt::SortOrder order)
 {
+    // A kept order keeps itself: the header and the view may both ask.
+    if (m_dynamic && column == m_sortColumn && order == m_sortOrder)
+        return;
     m_sortColumn = column;
     m_sortOrder = order;
     relayout(false, QAbstractItemModel::VerticalSortHint);
@@ -183,17 +186,17 @@ bool FlatSortFilterModel::sorted() const
 
 bool FlatSortFilterModel::before(int a, int b) const
 {
-    if (sorted()) {
-        const QAbstractItemModel* source = sourceModel();
-        const QModelIndex left = source->index(a, m_sortColumn);
-        const QModelIndex right = source->index(b, m_sortColumn);
-        const bool ascending = m_sortOrder == Qt::AscendingOrder;
-        if (lessThan(ascending ? left : right, ascending ? right : left))
-            return true;
-        if (lessThan(ascending ? right : left, ascending ? left : right))
-            return false;
-    }
-    return a < b;
+    if (!sorted() || a == b)
+        return a < b;
+    // Value first, then source order, at one comparison: the earlier source row goes first unless
+    // the later one's value comes strictly first.
+    const QAbstractItemModel* source = sourceModel();
+    const QModelIndex left = source->index(a, m_sortColumn);
+    const QModelIndex right = source->index(b, m_sortColumn);
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    if (a < b)
+        return !(ascending ? lessThan(right, left) : lessThan(left, right));
+    return ascending ? lessThan(left, right) : lessThan(right, left);
 }
 
 bool FlatSortFilterModel::accepts(int sourceRow) const
@@ -226,10 +229,17 @@ void FlatSortFilterModel::rebuild(bool refilter)
                 m_proxyToSource.push_back(r);
         }
     }
-    if (sorted())
-        std::sort(m_proxyToSource.begin(), m_proxyToSource.end(), [this](int a, int b) { return before(a, b); });
-    else
-        std::sort(m_proxyToSource.begin(), m_proxyToSource.end());
+    // In source order, then a stable sort by value alone: equal rows stay in source order, as
+    // before() has them, at one comparison per step.
+    std::sort(m_proxyToSource.begin(), m_proxyToSource.end());
+    if (sorted()) {
+        const QModelIndex root;
+        std::stable_sort(m_proxyToSource.begin(), m_proxyToSource.end(), [this, source, &root](int a, int b) {
+            const QModelIndex left = source->index(a, m_sortColumn, root);
+            const QModelIndex right = source->index(b, m_sortColumn, root);
+            return m_sortOrder == Qt::AscendingOrder ? lessThan(left, right) : lessThan(right, left);
+        });
+    }
     m_sourceToProxy.assign(std::size_t(rows), -1);
     renumber(0, rowCount());
 }

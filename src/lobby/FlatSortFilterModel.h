@@ -39,7 +39,8 @@ public:
     QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
     QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
 
-    // A column out of range (-1) lists the rows in source order.
+    // A column out of range (-1) lists the rows in source order. While sorting is dynamic the
+    // same column and order again change nothing.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     int sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }

@@ -1,5 +1,7 @@
 #include "lobby/LobbyTableView.h"
 
+#include "lobby/MemoItemDelegate.h"
+
 #include "ui/UHeaderView.h"
 #include "ui/UScrollBar.h"
 
@@ -31,6 +33,9 @@ LobbyTableView::LobbyTableView(QWidget* parent)
     columns->setStretchLastSection(true);
     columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setHeader(columns);
+    // Every layout measures the first row's cells again: the same cells come from memory.
+    m_cells = new MemoItemDelegate(this);
+    setItemDelegate(m_cells);
     m_frame.setSingleShot(true);
     m_frame.setInterval(frameInterval);
     connect(&m_frame, &QTimer::timeout, this, &LobbyTableView::updateChangedRows);
@@ -150,6 +155,21 @@ bool LobbyTableView::event(QEvent* event)
         return handled;
     }
     return QTreeView::event(event);
+}
+
+void LobbyTableView::changeEvent(QEvent* event)
+{
+    // A style sheet's rules may change under the same style object.
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::LocaleChange:
+        m_cells->forget();
+        break;
+    default:
+        break;
+    }
+    QTreeView::changeEvent(event);
 }
 
 void LobbyTableView::placeBarsQuietly(const std::function<void()>& place)

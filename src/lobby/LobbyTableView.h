@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class MemoItemDelegate;
+
 // A busy lobby changes many times a second, mostly in rows nobody sees. The base view repaints
 // its whole viewport for every changed row and every re-sort; this one notes the change, and
 // at the next frame compares the rows on screen with what it last showed: only rows that look
@@ -37,6 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Whatever makes a row look as it does, in the roles the delegate paints.
@@ -63,6 +66,7 @@ private:
     bool layoutStillFits() const;
 
     QTimer m_frame;
+    MemoItemDelegate* m_cells = nullptr;
     // A layout of the items is due because rows moved, came or went.
     bool m_rowsMoved = false;
     // ... and because the rows were only re-sorted.

@@ -116,6 +116,8 @@ private slots:
     void frameRepaintsOnlyWhatMoved();
     void headerSetUpAsATreesOwn_data();
     void headerSetUpAsATreesOwn();
+    void measuresCellsAsAPlainTree_data();
+    void measuresCellsAsAPlainTree();
 };
 
 using Change = std::function<void(List&)>;
@@ -364,6 +366,81 @@ void TestLobbyTableView::headerSetUpAsATreesOwn()
     tree.sortByColumn(1, Qt::DescendingOrder);
     QVERIFY(qobject_cast<UHeaderView*>(list.view.header()));
     QCOMPARE(setting(list.view.header()), setting(tree.header()));
+}
+
+using Restyle = std::function<void(List&, QTreeView&)>;
+
+namespace {
+
+QFont scaled(QFont font, int times)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() * times);
+    else
+        font.setPointSizeF(font.pointSizeF() * times);
+    return font;
+}
+
+}
+
+void TestLobbyTableView::measuresCellsAsAPlainTree_data()
+{
+    QTest::addColumn<Restyle>("restyle");
+    const auto firstRowCell = [](List& l, int role, const QVariant& value) {
+        l.source.setData(l.source.index(l.sourceRowAt(0), 2), value, role);
+    };
+    QTest::newRow("nothing changed") << Restyle([](List&, QTreeView&) {});
+    QTest::newRow("a bigger font in the first row") << Restyle([=](List& l, QTreeView&) {
+        firstRowCell(l, Qt::FontRole, scaled(l.view.font(), 3));
+    });
+    QTest::newRow("two lines in the first row")
+        << Restyle([=](List& l, QTreeView&) { firstRowCell(l, Qt::DisplayRole, QStringLiteral("two\nlines")); });
+    QTest::newRow("a longer text in the first row")
+        << Restyle([=](List& l, QTreeView&) { firstRowCell(l, Qt::DisplayRole, QStringLiteral("a much longer cell")); });
+    QTest::newRow("another first row") << Restyle([](List& l, QTreeView&) {
+        l.setText(5, 2, QStringLiteral("the widest cell of all, now first"));
+        l.setSeated(5, rowCount * 2);
+    });
+    QTest::newRow("the views' font") << Restyle([](List& l, QTreeView& tree) {
+        const QFont big = scaled(l.view.font(), 2);
+        l.view.setFont(big);
+        tree.setFont(big);
+    });
+    QTest::newRow("the views' style sheet") << Restyle([](List& l, QTreeView& tree) {
+        const QString sheet = QStringLiteral("QTreeView::item { padding: 9px; }");
+        l.view.setStyleSheet(sheet);
+        tree.setStyleSheet(sheet);
+    });
+}
+
+// The list remembers the cells it measured: after any change it lays its rows out and sizes its
+// columns as a plain tree over the same rows does.
+void TestLobbyTableView::measuresCellsAsAPlainTree()
+{
+    QFETCH(Restyle, restyle);
+    List list;
+    QTreeView tree;
+    tree.setModel(&list.sorted);
+    LobbyWindow::setUpTableView(&tree);
+    tree.resize(list.view.size());
+    const auto measures = [](QTreeView& v) {
+        v.doItemsLayout();
+        QList<int> m { v.visualRect(v.model()->index(0, 0)).height(), v.visualRect(v.model()->index(1, 0)).height() };
+        for (int c = 0; c < columnCount; ++c)
+            m << static_cast<QAbstractItemView&>(v).sizeHintForColumn(c);
+        // Last measured: the first row's cells, as a layout of a busy list leaves them.
+        v.doItemsLayout();
+        return m;
+    };
+    const QList<int> before = measures(tree);
+    QCOMPARE(measures(list.view), before);
+    restyle(list, tree);
+    const QList<int> expected = measures(tree);
+    // Each change but the first changes some measure.
+    QCOMPARE(expected != before, QByteArray(QTest::currentDataTag()) != "nothing changed");
+    QCOMPARE(measures(list.view), expected);
+    QTest::qWait(0);
+    QCOMPARE(measures(list.view), expected);
 }
 
 MJ_TEST_MAIN(TestLobbyTableView)
