@@ -82,6 +82,14 @@ struct List {
         emit source.dataChanged(source.index(sourceRow, 0), source.index(sourceRow, columnCount - 1));
     }
     void setSeated(int sourceRow, int seated) { setText(sourceRow, 1, seated); }
+    // A plain tree over the same rows, set up and sorted as the list.
+    void showAlsoIn(QTreeView& tree)
+    {
+        tree.setModel(&sorted);
+        LobbyWindow::setUpTableView(&tree);
+        tree.sortByColumn(1, Qt::DescendingOrder);
+        tree.resize(view.size());
+    }
     int rowHeight() const { return view.visualRect(sorted.index(0, 0)).height(); }
     // What the screen holds of the viewport (or another part of the list) now, and what a fresh
     // paint of it gives.
@@ -361,9 +369,7 @@ void TestLobbyTableView::headerSetUpAsATreesOwn()
     QFETCH(HeaderSetting, setting);
     List list;
     QTreeView tree;
-    tree.setModel(&list.sorted);
-    LobbyWindow::setUpTableView(&tree);
-    tree.sortByColumn(1, Qt::DescendingOrder);
+    list.showAlsoIn(tree);
     QVERIFY(qobject_cast<UHeaderView*>(list.view.header()));
     QCOMPARE(setting(list.view.header()), setting(tree.header()));
 }
@@ -420,9 +426,7 @@ void TestLobbyTableView::measuresCellsAsAPlainTree()
     QFETCH(Restyle, restyle);
     List list;
     QTreeView tree;
-    tree.setModel(&list.sorted);
-    LobbyWindow::setUpTableView(&tree);
-    tree.resize(list.view.size());
+    list.showAlsoIn(tree);
     const auto measures = [](QTreeView& v) {
         v.doItemsLayout();
         QList<int> m { v.visualRect(v.model()->index(0, 0)).height(), v.visualRect(v.model()->index(1, 0)).height() };
