@@ -398,10 +398,14 @@ void FlatSortFilterModel::onRowsInserted(const QModelIndex& parent, int first, i
     if (parent.isValid() || m_resetting)
         return;
     const int count = last - first + 1;
+    // A source that appends (as the table model does) moves no listed row.
+    const bool appended = std::size_t(first) == m_sourceToProxy.size();
     m_sourceToProxy.insert(m_sourceToProxy.begin() + first, std::size_t(count), -1);
-    for (int& s : m_proxyToSource) {
-        if (s >= first)
-            s += count;
+    if (!appended) {
+        for (int& s : m_proxyToSource) {
+            if (s >= first)
+                s += count;
+        }
     }
     std::vector<int> coming;
     for (int r = first; r <= last; ++r) {
