@@ -291,6 +291,32 @@ void FlatSortFilterModel::removeProxyRows(std::vector<int> proxyRows)
     if (proxyRows.empty())
         return;
     std::sort(proxyRows.begin(), proxyRows.end(), std::greater<int>());
+    int runs = 1;
+    for (std::size_t i = 1; i < proxyRows.size(); ++i)
+        runs += proxyRows[i] == proxyRows[i - 1] - 1 ? 0 : 1;
+    if (runs > maxRemovalRuns) {
+        // Every removal notice costs each view a pass over its rows: many scattered rows leave
+        // in one layout change, and their persistent indexes become invalid.
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+        const QModelIndexList from = persistentIndexList();
+        std::vector<int> sourceRows;
+        sourceRows.reserve(std::size_t(from.size()));
+        for (const QModelIndex& i : from)
+            sourceRows.push_back(m_proxyToSource[std::size_t(i.row())]);
+        for (const int p : proxyRows)
+            m_sourceToProxy[std::size_t(m_proxyToSource[std::size_t(p)])] = -1;
+        std::erase_if(m_proxyToSource, [this](int s) { return m_sourceToProxy[std::size_t(s)] < 0; });
+        renumber(0, rowCount());
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (qsizetype i = 0; i < from.size(); ++i) {
+            const int p = m_sourceToProxy[std::size_t(sourceRows[std::size_t(i)])];
+            to.append(p >= 0 ? index(p, from[i].column()) : QModelIndex());
+        }
+        changePersistentIndexList(from, to);
+        emit layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
+        return;
+    }
     // From the last run up, so the rows above keep their numbers.
     for (std::size_t i = 0; i < proxyRows.size();) {
         std::size_t end = i + 1;

@@ -15,7 +15,8 @@
 // A changed, added or removed source row costs a search and a move within two arrays: the row
 // goes to its place in one layout change with the vertical sort hint (no other row is touched
 // and persistent indexes follow), or comes and goes with row signals. Changes to many rows at
-// once, filter and sort changes and the source's own layout changes are handled as a whole.
+// once, sort changes and the source's own layout changes are handled as a whole; rows leaving
+// in many separate runs leave in one layout change.
 //
 // As QSortFilterProxyModel for the parts a list uses: sort(), invalidate(), invalidateFilter(),
 // dynamic sorting and filtering (on by default), locale-aware comparison of texts.
@@ -23,6 +24,9 @@ class FlatSortFilterModel : public QAbstractProxyModel {
     Q_OBJECT
 
 public:
+    // Removals of more separate runs of listed rows than this go as one layout change.
+    static constexpr int maxRemovalRuns = 32;
+
     explicit FlatSortFilterModel(QObject* parent = nullptr);
     ~FlatSortFilterModel() override;
 

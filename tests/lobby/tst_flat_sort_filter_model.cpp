@@ -97,6 +97,7 @@ private slots:
     void oneChangeSendsTheLeastNotice_data();
     void oneChangeSendsTheLeastNotice();
     void staticListWaitsForInvalidate();
+    void scatteredRowsLeaveInOneLayoutChange();
 };
 
 void TestFlatSortFilterModel::followsAFullSortThroughAStream_data()
@@ -127,7 +128,7 @@ void TestFlatSortFilterModel::followsAFullSortThroughAStream()
     proxy.sort(column, order);
     QCOMPARE(listedIds(proxy), expectedIds(s, proxy, column, order, localeAware));
 
-    int kinds[6] = {};
+    int kinds[7] = {};
     for (int step = 0; step < 1500; ++step) {
         // Every listed row held: each must still point at its own row afterwards, or be gone.
         QList<QPersistentModelIndex> held;
@@ -157,7 +158,15 @@ void TestFlatSortFilterModel::followsAFullSortThroughAStream()
         case 4: // the source sorts itself: a layout change of its own
             s.model.sort(random.bounded(2), random.bounded(2) ? Qt::AscendingOrder : Qt::DescendingOrder);
             break;
-        default: { // many rows change at once, announced as one range
+        case 6: // a long stretch of rows goes at once, or comes row by row
+            if (rows > 80) {
+                s.model.removeRows(random.bounded(rows - 40), 40);
+            } else {
+                for (int i = 0; i < 40; ++i)
+                    s.insert(random.bounded(s.model.rowCount() + 1), word(random), random.bounded(12));
+            }
+            break;
+        case 5: { // many rows change at once, announced as one range
             QSignalBlocker quiet(&s.model);
             const int first = random.bounded(rows);
             const int last = std::min(rows - 1, first + random.bounded(8));
@@ -265,6 +274,45 @@ void TestFlatSortFilterModel::staticListWaitsForInvalidate()
     s.model.setData(s.model.index(0, 1), 4);
     proxy.invalidate();
     QCOMPARE(listedIds(proxy), QList<int>({ 0, 1, 2 }));
+}
+
+// A stretch of source rows whose listed rows lie apart leaves in one layout change, not in a
+// notice per run; the rows left keep their persistent indexes, the others lose them.
+void TestFlatSortFilterModel::scatteredRowsLeaveInOneLayoutChange()
+{
+    Source s;
+    // Rows i and i + 100 hold the same number and list next to each other.
+    for (int i = 0; i < 200; ++i)
+        s.insert(i, QStringLiteral("w"), i % 100);
+    Proxy proxy;
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    proxy.setSourceModel(&s.model);
+    proxy.sort(1, Qt::AscendingOrder);
+    QList<QPersistentModelIndex> held;
+    for (int r = 0; r < proxy.rowCount(); ++r)
+        held << QPersistentModelIndex(proxy.index(r, 0));
+    QSignalSpy removals(&proxy, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy layouts(&proxy, &QAbstractItemModel::layoutChanged);
+    QCOMPARE(proxy.rowCount(), 160);
+    // Every other listed row: 80 runs.
+    s.model.removeRows(0, 100);
+    QCOMPARE(removals.size(), 0);
+    QCOMPARE(layouts.size(), 1);
+    QCOMPARE(proxy.rowCount(), 80);
+    QCOMPARE(listedIds(proxy), expectedIds(s, proxy, 1, Qt::AscendingOrder, false));
+    int kept = 0;
+    for (const QPersistentModelIndex& i : held) {
+        if (i.isValid()) {
+            ++kept;
+            QVERIFY(i.data(IdRole).toInt() >= 100);
+        }
+    }
+    QCOMPARE(kept, 80);
+    // A few runs still go as removals.
+    s.model.removeRows(0, 3);
+    QVERIFY(removals.size() > 0);
+    QCOMPARE(layouts.size(), 1);
+    QCOMPARE(listedIds(proxy), expectedIds(s, proxy, 1, Qt::AscendingOrder, false));
 }
 
 MJ_TEST_MAIN(TestFlatSortFilterModel)
