@@ -15,8 +15,7 @@ bool variantLess(const QVariant& left, const QVariant& right, bool localeAware)
         return false;
     if (!right.isValid())
         return true;
-    const bool texts
-        = left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString;
+    const bool texts = left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString;
     if (!texts) {
         const QPartialOrdering order = QVariant::compare(left, right);
         if (order == QPartialOrdering::Less)
@@ -279,7 +278,8 @@ void FlatSortFilterModel::insertRows(std::vector<int> sourceRows)
             ++end;
         const int count = int(end - i);
         beginInsertRows(QModelIndex(), at, at + count - 1);
-        m_proxyToSource.insert(m_proxyToSource.begin() + at, sourceRows.begin() + qsizetype(i), sourceRows.begin() + qsizetype(end));
+        m_proxyToSource.insert(
+            m_proxyToSource.begin() + at, sourceRows.begin() + qsizetype(i), sourceRows.begin() + qsizetype(end));
         renumber(at, rowCount());
         endInsertRows();
         i = end;
@@ -364,7 +364,8 @@ void FlatSortFilterModel::moveRow(int from)
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void FlatSortFilterModel::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+void FlatSortFilterModel::onDataChanged(
+    const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
     if (m_resetting || !topLeft.isValid() || !bottomRight.isValid() || topLeft.parent().isValid())
         return;

@@ -25,8 +25,8 @@ MemoItemDelegate::Key MemoItemDelegate::keyOf(const QStyleOptionViewItem& option
     key.font = option.font;
     key.locale = option.locale;
     key.decorationSize = option.decorationSize;
-    key.alignments = int(option.displayAlignment) | int(option.decorationAlignment) << 16
-        | int(option.decorationPosition) << 28;
+    key.alignments
+        = int(option.displayAlignment) | int(option.decorationAlignment) << 16 | int(option.decorationPosition) << 28;
     key.elide = int(option.textElideMode);
     key.features = int(option.features);
     key.state = int(option.state);

@@ -234,7 +234,8 @@ void TestFlatSortFilterModel::oneChangeSendsTheLeastNotice()
 
     QCOMPARE(layouts.size(), moves ? 1 : 0);
     if (moves)
-        QCOMPARE(layouts.front().at(1).value<QAbstractItemModel::LayoutChangeHint>(), QAbstractItemModel::VerticalSortHint);
+        QCOMPARE(
+            layouts.front().at(1).value<QAbstractItemModel::LayoutChangeHint>(), QAbstractItemModel::VerticalSortHint);
     QCOMPARE(removals.size(), removed);
     QCOMPARE(insertions.size(), inserted);
     QCOMPARE(resets.size(), 0);

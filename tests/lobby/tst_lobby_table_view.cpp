@@ -396,13 +396,12 @@ void TestLobbyTableView::measuresCellsAsAPlainTree_data()
         l.source.setData(l.source.index(l.sourceRowAt(0), 2), value, role);
     };
     QTest::newRow("nothing changed") << Restyle([](List&, QTreeView&) {});
-    QTest::newRow("a bigger font in the first row") << Restyle([=](List& l, QTreeView&) {
-        firstRowCell(l, Qt::FontRole, scaled(l.view.font(), 3));
-    });
+    QTest::newRow("a bigger font in the first row")
+        << Restyle([=](List& l, QTreeView&) { firstRowCell(l, Qt::FontRole, scaled(l.view.font(), 3)); });
     QTest::newRow("two lines in the first row")
         << Restyle([=](List& l, QTreeView&) { firstRowCell(l, Qt::DisplayRole, QStringLiteral("two\nlines")); });
-    QTest::newRow("a longer text in the first row")
-        << Restyle([=](List& l, QTreeView&) { firstRowCell(l, Qt::DisplayRole, QStringLiteral("a much longer cell")); });
+    QTest::newRow("a longer text in the first row") << Restyle(
+        [=](List& l, QTreeView&) { firstRowCell(l, Qt::DisplayRole, QStringLiteral("a much longer cell")); });
     QTest::newRow("another first row") << Restyle([](List& l, QTreeView&) {
         l.setText(5, 2, QStringLiteral("the widest cell of all, now first"));
         l.setSeated(5, rowCount * 2);
