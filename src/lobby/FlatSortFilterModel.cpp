@@ -244,15 +244,17 @@ void FlatSortFilterModel::rebuild(bool refilter)
     renumber(0, rowCount());
 }
 
-void FlatSortFilterModel::relayout(bool refilter, QAbstractItemModel::LayoutChangeHint hint)
+std::vector<int> FlatSortFilterModel::sourceRowsOf(const QModelIndexList& indexes) const
 {
-    emit layoutAboutToBeChanged({}, hint);
-    const QModelIndexList from = persistentIndexList();
-    std::vector<int> sourceRows;
-    sourceRows.reserve(std::size_t(from.size()));
-    for (const QModelIndex& i : from)
-        sourceRows.push_back(i.row() < rowCount() ? m_proxyToSource[std::size_t(i.row())] : -1);
-    rebuild(refilter);
+    std::vector<int> rows;
+    rows.reserve(std::size_t(indexes.size()));
+    for (const QModelIndex& i : indexes)
+        rows.push_back(i.row() < rowCount() ? m_proxyToSource[std::size_t(i.row())] : -1);
+    return rows;
+}
+
+void FlatSortFilterModel::followSourceRows(const QModelIndexList& from, const std::vector<int>& sourceRows)
+{
     QModelIndexList to;
     to.reserve(from.size());
     for (qsizetype i = 0; i < from.size(); ++i) {
@@ -261,6 +263,15 @@ void FlatSortFilterModel::relayout(bool refilter, QAbstractItemModel::LayoutChan
         to.append(p >= 0 ? index(p, from[i].column()) : QModelIndex());
     }
     changePersistentIndexList(from, to);
+}
+
+void FlatSortFilterModel::relayout(bool refilter, QAbstractItemModel::LayoutChangeHint hint)
+{
+    emit layoutAboutToBeChanged({}, hint);
+    const QModelIndexList from = persistentIndexList();
+    const std::vector<int> sourceRows = sourceRowsOf(from);
+    rebuild(refilter);
+    followSourceRows(from, sourceRows);
     emit layoutChanged({}, hint);
 }
 
@@ -299,21 +310,12 @@ void FlatSortFilterModel::removeProxyRows(std::vector<int> proxyRows)
         // in one layout change, and their persistent indexes become invalid.
         emit layoutAboutToBeChanged({}, QAbstractItemModel::NoLayoutChangeHint);
         const QModelIndexList from = persistentIndexList();
-        std::vector<int> sourceRows;
-        sourceRows.reserve(std::size_t(from.size()));
-        for (const QModelIndex& i : from)
-            sourceRows.push_back(m_proxyToSource[std::size_t(i.row())]);
+        const std::vector<int> sourceRows = sourceRowsOf(from);
         for (const int p : proxyRows)
             m_sourceToProxy[std::size_t(m_proxyToSource[std::size_t(p)])] = -1;
         std::erase_if(m_proxyToSource, [this](int s) { return m_sourceToProxy[std::size_t(s)] < 0; });
         renumber(0, rowCount());
-        QModelIndexList to;
-        to.reserve(from.size());
-        for (qsizetype i = 0; i < from.size(); ++i) {
-            const int p = m_sourceToProxy[std::size_t(sourceRows[std::size_t(i)])];
-            to.append(p >= 0 ? index(p, from[i].column()) : QModelIndex());
-        }
-        changePersistentIndexList(from, to);
+        followSourceRows(from, sourceRows);
         emit layoutChanged({}, QAbstractItemModel::NoLayoutChangeHint);
         return;
     }

@@ -78,6 +78,9 @@ private:
     void rebuild(bool refilter);
     // Everything anew in one layout change; persistent indexes follow their source rows.
     void relayout(bool refilter, QAbstractItemModel::LayoutChangeHint hint);
+    // The source rows of these indexes, and the indexes moved to where those rows are listed now.
+    std::vector<int> sourceRowsOf(const QModelIndexList& indexes) const;
+    void followSourceRows(const QModelIndexList& from, const std::vector<int>& sourceRows);
     void insertRows(std::vector<int> sourceRows);
     void removeProxyRows(std::vector<int> proxyRows);
     void moveRow(int proxyRow);
