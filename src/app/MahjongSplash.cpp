@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -30,6 +31,21 @@ QString splashFolder()
     return {};
 }
 
+// The bytes of the pixels file; null when there is none. Stored unpacked in the program, they are
+// read where they lie (the image made from them copies them once, into the pixmap).
+QByteArray readPixels(const QString& path)
+{
+    const QResource stored(path);
+    if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression && stored.data())
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(stored.data()), stored.size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    // An empty file is there and unreadable, not missing.
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
 QImage splashImage()
 {
     const QString found = splashFolder();
@@ -38,12 +54,13 @@ QImage splashImage()
     const QDir folder(found);
     // The pixels made beside the picture at build time need no decoding; a folder with a
     // picture of its own and no pixels beside it shows its picture.
-    QFile pixels(folder.filePath(QStringLiteral("splash.px")));
-    if (pixels.open(QIODevice::ReadOnly)) {
-        QImage image = mj::decodeRawImage(pixels.readAll());
+    const QString pixelsPath = folder.filePath(QStringLiteral("splash.px"));
+    const QByteArray pixels = readPixels(pixelsPath);
+    if (!pixels.isNull()) {
+        QImage image = mj::decodeRawImage(pixels);
         if (!image.isNull())
             return image;
-        qCWarning(lcApp, "splash pixels %s unreadable: the picture is decoded", qPrintable(pixels.fileName()));
+        qCWarning(lcApp, "splash pixels %s unreadable: the picture is decoded", qPrintable(pixelsPath));
     }
     // Read as what it is, so no image format plugin is loaded to guess.
     QImageReader reader(folder.filePath(QStringLiteral("splash.png")), "png");

@@ -4,10 +4,13 @@
 #include "support/TestEnv.h"
 #include "ui/RawImage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QResource>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSemaphore>
@@ -93,6 +96,18 @@ void TestSplash::bundlePixelsAreThePicture()
     const QImage picture(QStringLiteral("resources:/splash.png"));
     QVERIFY(!picture.isNull());
     QCOMPARE(fromPixels, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    // Read before the splash shows: the bundle stores them unpacked, to be read where they lie.
+    QString bundled;
+    for (const QString& folder : QDir::searchPaths(QStringLiteral("resources"))) {
+        if (folder.startsWith(QLatin1Char(':'))
+            && QFileInfo::exists(QDir(folder).filePath(QStringLiteral("splash.px")))) {
+            bundled = QDir(folder).filePath(QStringLiteral("splash.px"));
+            break;
+        }
+    }
+    const QResource stored(bundled);
+    QVERIFY2(stored.isValid(), qPrintable(bundled));
+    QCOMPARE(stored.compressionAlgorithm(), QResource::NoCompression);
 
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     MahjongSplash splash;
@@ -104,6 +119,8 @@ void TestSplash::ownPictureComesFirst_data()
     QTest::addColumn<QByteArray>("pixels");
     QTest::addColumn<QString>("warning");
     QTest::addRow("a picture alone") << QByteArray() << QString();
+    QTest::addRow("beside an empty pixels file")
+        << QByteArray("") << QStringLiteral("splash pixels .* unreadable: the picture is decoded");
     QTest::addRow("beside pixels that are not a picture")
         << QByteArray("MJPX broken") << QStringLiteral("splash pixels .* unreadable: the picture is decoded");
 }
