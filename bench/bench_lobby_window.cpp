@@ -66,7 +66,9 @@ constexpr int tableCount = 10000;
 // The window alone idles quietly and steadily; the whole client's floor (the web engine's
 // processes, counted in 10 ms ticks) needs a longer stretch to settle, as the first
 // measurements of an idle client took 10 s.
-constexpr int lobbyMs = 5000;
+// MJ_BENCH_LOBBY_MS stretches the window-alone cases, for a profiler to gather enough samples.
+const int lobbyMs
+    = qEnvironmentVariableIntValue("MJ_BENCH_LOBBY_MS") > 0 ? qEnvironmentVariableIntValue("MJ_BENCH_LOBBY_MS") : 5000;
 constexpr int clientMs = 10000;
 constexpr int churns[] = { 0, 50 };
 
