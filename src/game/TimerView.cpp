@@ -18,6 +18,7 @@ constexpr int counterIntervalMs = 1000;
 constexpr int minimumPieIntervalMs = 100;
 // A pie is redrawn about this many times over its span.
 constexpr qint64 pieStepsPerSpan = 100;
+constexpr int hiddenIntervalMs = 1000;
 
 qint64 msecsBetween(const QDateTime& from, const QDateTime& to)
 {
@@ -36,7 +37,14 @@ TimerView::TimerView(QWidget* parent, Qt::WindowFlags flags, DisplayType display
     connect(m_timer, &QTimer::timeout, this, [this] {
         // A hidden view never paints: the tick itself stops a countdown that is over.
         stopWhenOver();
-        update();
+        if (isVisible()) {
+            update();
+            return;
+        }
+        // Behind another page nothing shows the ticks: one a second ends the countdown, and
+        // showing the view again brings back its own pace.
+        if (m_timer->isActive() && m_timer->interval() < hiddenIntervalMs)
+            m_timer->setInterval(hiddenIntervalMs);
     });
 }
 
@@ -59,9 +67,17 @@ void TimerView::setTimeSpan(const TimeSpan& span)
             ? counterIntervalMs
             : std::max<qint64>(minimumPieIntervalMs, m_total / pieStepsPerSpan);
         // A span of more than 68 years would overflow the timer's int.
-        m_timer->start(static_cast<int>(std::min<qint64>(interval, std::numeric_limits<int>::max())));
+        m_interval = static_cast<int>(std::min<qint64>(interval, std::numeric_limits<int>::max()));
+        m_timer->start(m_interval);
     }
     update();
+}
+
+void TimerView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_timer->isActive() && m_timer->interval() != m_interval)
+        m_timer->start(m_interval);
 }
 
 void TimerView::setEndTime(const QDateTime& end)

@@ -56,6 +56,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QDateTime now() const;
@@ -63,6 +64,8 @@ private:
 
     QTimer* m_timer;
     qint64 m_total = 0;
+    // The pace of the ticks while the view shows.
+    int m_interval = 0;
     QDateTime m_end;
     DisplayType m_displayType;
     PieType m_pieType;

@@ -100,6 +100,7 @@ private slots:
     void countsFromNowWithoutStart();
     void timerStopsAtFirstPaintAfterEnd();
     void hiddenTimerStopsAfterEnd();
+    void timerSlowsDownBehindAnotherPage();
     void styleSheetSetsLookByName();
     void pictures();
 };
@@ -354,6 +355,39 @@ void TestTimerView::hiddenTimerStopsAfterEnd()
     QVERIFY(timer->isActive());
     clock.advance(2001);
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
+}
+
+// On a page behind another the view shows nothing: it ticks once a second until its span ends,
+// and shown again it keeps its own pace.
+void TestTimerView::timerSlowsDownBehindAnotherPage()
+{
+    TestClock clock;
+    QWidget page;
+    page.resize(40, 40);
+    auto* view = new TimerView(&page);
+    view->setClock(&clock);
+    view->resize(20, 20);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    view->setTimeSpan(TimeSpan(clock.now(), clock.in(30000)));
+    QTimer* timer = repaintTimer(*view);
+    QCOMPARE(timer->interval(), 300);
+    QTest::qWait(3 * 300);
+    QCOMPARE(timer->interval(), 300);
+
+    page.hide();
+    QTRY_COMPARE_WITH_TIMEOUT(timer->interval(), 1000, 2000);
+    QVERIFY(timer->isActive());
+
+    page.show();
+    QCOMPARE(timer->interval(), 300);
+    QVERIFY(timer->isActive());
+
+    // Hidden again, it still ends with its span.
+    page.hide();
+    QTRY_COMPARE_WITH_TIMEOUT(timer->interval(), 1000, 2000);
+    clock.advance(30001);
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
 }
 
 void TestTimerView::timerStopsAtFirstPaintAfterEnd()
