@@ -35,9 +35,13 @@ QString splashFolder()
 // read where they lie (the image made from them copies them once, into the pixmap).
 QByteArray readPixels(const QString& path)
 {
-    const QResource stored(path);
-    if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression && stored.data())
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(stored.data()), stored.size());
+    // Only a resource path: QResource would also take a folder on disk for the resource of
+    // the same name.
+    if (path.startsWith(QLatin1Char(':'))) {
+        const QResource stored(path);
+        if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression && stored.data())
+            return QByteArray::fromRawData(reinterpret_cast<const char*>(stored.data()), stored.size());
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};

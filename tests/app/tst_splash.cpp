@@ -50,6 +50,7 @@ private slots:
     void bundlePixelsAreThePicture();
     void ownPictureComesFirst_data();
     void ownPictureComesFirst();
+    void ownFolderNamedAsTheBundle();
 };
 
 // While the fonts are being read the splash shows its picture alone, so it never waits for
@@ -144,6 +145,34 @@ void TestSplash::ownPictureComesFirst()
 
     if (!warning.isEmpty())
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    MahjongSplash splash;
+    QCOMPARE(splash.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), picture);
+}
+
+// A folder on disk whose path reads as the bundle's own (here relative, "ferrowick/" beside the
+// working directory) shows its own picture, not the bundle's pixels of the same name.
+void TestSplash::ownFolderNamedAsTheBundle()
+{
+    QString bundle;
+    for (const QString& folder : QDir::searchPaths(QStringLiteral("resources"))) {
+        if (folder.startsWith(QLatin1Char(':'))
+            && QFileInfo::exists(QDir(folder).filePath(QStringLiteral("splash.px")))) {
+            bundle = QDir(folder.mid(1)).dirName();
+            break;
+        }
+    }
+    QVERIFY(!bundle.isEmpty());
+    QTemporaryDir work;
+    QVERIFY(QDir(work.path()).mkpath(bundle));
+    QImage picture(160, 90, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(200, 40, 90));
+    QVERIFY(picture.save(QDir(work.path()).filePath(bundle + QStringLiteral("/splash.png"))));
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+    setupSearchPaths({ bundle });
+
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     MahjongSplash splash;
     QCOMPARE(splash.pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), picture);
