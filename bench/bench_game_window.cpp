@@ -3,13 +3,16 @@
 //                     shown: the time from the first event until the window's queue is idle and
 //                     its scene current, with animations on, against the same events with
 //                     animations off (the floor);
-//   inFront/behind    a watched table receiving events at a game's pace (one every 150 ms), its
-//                     window the shown page of a stack, animating and painting, against the same
-//                     table on a page behind another: the process's CPU time over the stream;
-//   idle              the same set-up as behind and the same pacing for the same 9 s, with no
-//                     events fed: what the harness and an idle process cost, not the table.
-// The summary prints the three CPU times, the raw ratio behind/inFront, which counts the idle
-// cost on both sides, and the net ratio (behind - idle)/(inFront - idle): what the table costs
+//   watched           three set-ups in turn, round after round, each one stream: a watched
+//                     table receiving events at a game's pace (one every 150 ms), its window the
+//                     shown page of a stack, animating and painting (in front); the same table on
+//                     a page behind another (behind); the same set-up as behind and the same
+//                     pacing for the same 9 s with no events fed, what the harness and an idle
+//                     process cost, not the table (idle). The process's CPU time over each
+//                     stream; its counters are each set-up's median over the rounds, so that a
+//                     load drifting over the run falls on all three alike.
+// The summary prints the three CPU times, the raw ratio behind/front, which counts the idle
+// cost on both sides, and the net ratio (behind - idle)/(front - idle): what the table costs
 // behind another page against what it costs in front.
 
 #include "CollectingReporter.h"
@@ -42,6 +45,8 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -171,8 +176,12 @@ void paceStream(int events, const std::function<void(int)>& feed)
     loop.exec();
 }
 
-void watched(benchmark::State& state, Watched where)
+// One stream of the paced events to a table set up as `where` says; the process's CPU time over
+// it, ms. Set-up and tear-down run outside the benchmark's timing. Null, with the reason in
+// error, when the table did not get what it should.
+std::optional<double> watchOnce(benchmark::State& state, Watched where, std::string* error)
 {
+    state.PauseTiming();
     QTemporaryDir dir;
     QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     ConnectionManager cm(false);
@@ -180,64 +189,79 @@ void watched(benchmark::State& state, Watched where)
         cm.setPlayerName(id, QStringLiteral("bot"));
     const bool fed = where != Watched::Idle;
     const int events = std::min(paced, int(frames().size()));
-    double cpuMs = 0;
+    headless::TableFeed feed(cm, tableId, tableInfo(), QStringLiteral("Me"));
+    feed.model().onWatching(true);
+    // The main window's pages: the lobby and the table.
+    QStackedWidget pages;
+    pages.resize(1280, 800);
+    auto* lobby = new QWidget;
+    pages.addWidget(lobby);
+    const std::unique_ptr<GameWindow> window = mjtest::makeAttachedWindow(
+        feed.model(), 1000, mjtest::quietContext(settings, true), QSize(1280, 800), &pages);
+    pages.addWidget(window.get());
+    pages.setCurrentWidget(where == Watched::InFront ? static_cast<QWidget*>(window.get()) : lobby);
+    pages.show();
+    QCoreApplication::processEvents();
+    // The animation setting is written now rather than by a posted sync inside the stream.
+    settings.sync();
+    mj::FrameAssembler assembler;
+    state.ResumeTiming();
+
+    const double cpu0 = processCpuMs();
+    paceStream(events, [&](int i) {
+        if (!fed)
+            return;
+        const message_t& framed = frames()[std::size_t(i)];
+        const QByteArrayView bytes(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
+        for (message_t& frame : assembler.feed(bytes).frames)
+            cm.onMessage(std::make_shared<message_t>(std::move(frame)));
+    });
+    const double cpuMs = processCpuMs() - cpu0;
+
+    state.PauseTiming();
+    const qint64 routed = feed.eventsRouted();
+    std::optional<double> result = cpuMs;
+    if (fed && routed < paced / 2) {
+        *error = "the model did not receive the stream";
+        result.reset();
+    } else if (!fed && routed != 0) {
+        *error = "the idle table received events";
+        result.reset();
+    }
+    state.ResumeTiming();
+    return result;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The three set-ups in turn, round after round, so that a load that drifts over the run falls on
+// all three alike; the counters are each one's median CPU time over the rounds.
+void watched(benchmark::State& state)
+{
+    const Watched order[] = { Watched::InFront, Watched::Behind, Watched::Idle };
+    std::vector<double> cpu[std::size(order)];
     for (auto _ : state) {
-        state.PauseTiming();
-        headless::TableFeed feed(cm, tableId, tableInfo(), QStringLiteral("Me"));
-        feed.model().onWatching(true);
-        // The main window's pages: the lobby and the table.
-        QStackedWidget pages;
-        pages.resize(1280, 800);
-        auto* lobby = new QWidget;
-        pages.addWidget(lobby);
-        const std::unique_ptr<GameWindow> window = mjtest::makeAttachedWindow(
-            feed.model(), 1000, mjtest::quietContext(settings, true), QSize(1280, 800), &pages);
-        pages.addWidget(window.get());
-        pages.setCurrentWidget(where == Watched::InFront ? static_cast<QWidget*>(window.get()) : lobby);
-        pages.show();
-        QCoreApplication::processEvents();
-        // The animation setting is written now rather than by a posted sync inside the stream.
-        settings.sync();
-        mj::FrameAssembler assembler;
-        state.ResumeTiming();
-
-        const double cpu0 = processCpuMs();
-        paceStream(events, [&](int i) {
-            if (!fed)
+        for (std::size_t i = 0; i < std::size(order); ++i) {
+            std::string error;
+            const std::optional<double> ms = watchOnce(state, order[i], &error);
+            if (!ms) {
+                state.SkipWithError(error.c_str());
                 return;
-            const message_t& framed = frames()[std::size_t(i)];
-            const QByteArrayView bytes(reinterpret_cast<const char*>(framed.data()), qsizetype(framed.size()));
-            for (message_t& frame : assembler.feed(bytes).frames)
-                cm.onMessage(std::make_shared<message_t>(std::move(frame)));
-        });
-        cpuMs += processCpuMs() - cpu0;
-
-        state.PauseTiming();
-        const qint64 routed = feed.eventsRouted();
-        state.ResumeTiming();
-        if (fed && routed < paced / 2) {
-            state.SkipWithError("the model did not receive the stream");
-            break;
-        }
-        if (!fed && routed != 0) {
-            state.SkipWithError("the idle table received events");
-            break;
+            }
+            cpu[i].push_back(*ms);
         }
     }
-    state.counters["cpu_ms"] = cpuMs / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-}
-
-void inFront(benchmark::State& state)
-{
-    watched(state, Watched::InFront);
-}
-void behind(benchmark::State& state)
-{
-    watched(state, Watched::Behind);
-}
-void idle(benchmark::State& state)
-{
-    watched(state, Watched::Idle);
+    state.counters["front_ms"] = median(cpu[0]);
+    state.counters["behind_ms"] = median(cpu[1]);
+    state.counters["idle_ms"] = median(cpu[2]);
+    state.counters["rounds"] = double(cpu[2].size());
 }
 
 // The first run of a program pays for what is loaded once (pictures, style, the first
@@ -258,9 +282,7 @@ void animationsOff(benchmark::State& state)
 BENCHMARK(warmUp)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(animationsOn)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(animationsOff)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(inFront)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(behind)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(idle)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(watched)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void printRatio(const CollectingReporter& reporter)
 {
@@ -271,13 +293,13 @@ void printRatio(const CollectingReporter& reporter)
     std::printf("hidden game window, %zu events then shown: %.1f ms with animations, %.1f ms without (floor): "
                 "%.2fx the floor\n",
         frames().size(), on, off, on / off);
-    const double front = reporter.counter("inFront", "cpu_ms");
-    const double back = reporter.counter("behind", "cpu_ms");
-    const double floor = reporter.counter("idle", "cpu_ms");
+    const double front = reporter.counter("watched", "front_ms");
+    const double back = reporter.counter("watched", "behind_ms");
+    const double floor = reporter.counter("watched", "idle_ms");
     if (front > 0 && back > 0) {
-        std::printf("watched table, %d events in %.1f s: %.1f ms CPU in front, %.1f ms behind another page, "
-                    "%.1f ms idle (no events)\n",
-            paced, paced * PaceMs / 1000.0, front, back, floor);
+        std::printf("watched table, %d events in %.1f s, medians of %d rounds in turn: %.1f ms CPU in front, "
+                    "%.1f ms behind another page, %.1f ms idle (no events)\n",
+            paced, paced * PaceMs / 1000.0, int(reporter.counter("watched", "rounds")), front, back, floor);
         std::printf("  raw behind/front: %.1f%% (aim: at most 5%%)\n", 100.0 * back / front);
         if (floor > 0 && front > floor)
             std::printf("  net (behind - idle)/(front - idle): %.1f%%\n", 100.0 * (back - floor) / (front - floor));
