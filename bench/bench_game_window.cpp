@@ -17,6 +17,7 @@
 
 #include "CollectingReporter.h"
 #include "GameWindowFixture.h"
+#include "Median.h"
 #include "app/Identity.h"
 #include "app/PaintThreads.h"
 #include "fakeserver/GamePackets.h"
@@ -177,8 +178,8 @@ void paceStream(int events, const std::function<void(int)>& feed)
 }
 
 // One stream of the paced events to a table set up as `where` says; the process's CPU time over
-// it, ms. Set-up and tear-down run outside the benchmark's timing. Null, with the reason in
-// error, when the table did not get what it should.
+// it, ms. The set-up runs outside the benchmark's timing. Null, with the reason in error, when
+// the table did not get what it should.
 std::optional<double> watchOnce(benchmark::State& state, Watched where, std::string* error)
 {
     state.PauseTiming();
@@ -230,15 +231,6 @@ std::optional<double> watchOnce(benchmark::State& state, Watched where, std::str
     }
     state.ResumeTiming();
     return result;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // The three set-ups in turn, round after round, so that a load that drifts over the run falls on

@@ -13,6 +13,7 @@
 // lines "splash shown" and "main window handed over", the floor's one line on stdout.
 
 #include "CollectingReporter.h"
+#include "Median.h"
 
 #include <benchmark/benchmark.h>
 
@@ -199,15 +200,6 @@ std::optional<Sample> runFloor(QString* error)
 std::optional<Sample> runWebFloor(QString* error)
 {
     return runFloorProgram(QStringLiteral(MJ_WEB_FLOOR_BINARY), error);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Each iteration is a whole process; its manual time is the process start to the first window.
