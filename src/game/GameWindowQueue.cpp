@@ -72,6 +72,11 @@ void GameWindowQueue::enqueueAnimation(std::unique_ptr<GameWindowAnimation> anim
 {
     if (!animation || dropping())
         return;
+    admit(std::move(animation));
+}
+
+void GameWindowQueue::admit(std::unique_ptr<GameWindowAnimation> animation)
+{
     if (m_animationsOn && m_animationsOn()) {
         GameWindowAnimation* raw = animation.get();
         connect(raw, &GameWindowAnimation::finished, this, &GameWindowQueue::next);

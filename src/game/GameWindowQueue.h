@@ -40,6 +40,13 @@ public:
     // Queues the animation's start and end; with animations off it runs at once and is gone
     // when this returns.
     void enqueueAnimation(std::unique_ptr<GameWindowAnimation> animation);
+    // As enqueueAnimation, but the animation is only made when the queue takes it: a table
+    // out of sight, whose steps are dropped, builds none.
+    template <class Animation, class... Args> void emplaceAnimation(Args&&... args)
+    {
+        if (!dropping())
+            admit(std::make_unique<Animation>(std::forward<Args>(args)...));
+    }
 
     // Runs steps from the front until one waits for its animation.
     void next();
@@ -61,6 +68,8 @@ public:
 private:
     // One step, its failures caught and logged: nothing may leave a queued step.
     static bool run(GameWindowAction& action);
+    // Queues (or, with animations off, runs) an animation the queue has agreed to take.
+    void admit(std::unique_ptr<GameWindowAnimation> animation);
     void limit();
     // True when the owner asks for steps to be dropped; runs what waits first.
     bool dropping();

@@ -99,8 +99,7 @@ void HandPresenter::queueTileMove(
 {
     if (!source || !target)
         return;
-    m_queue.enqueueAnimation(
-        std::make_unique<TileAnimationSet>(m_views.items.scene(), source, target, duration, tiles));
+    m_queue.emplaceAnimation<TileAnimationSet>(m_views.items.scene(), source, target, duration, tiles);
 }
 
 void HandPresenter::queueHiddenTileMove(
@@ -108,8 +107,7 @@ void HandPresenter::queueHiddenTileMove(
 {
     if (!source || !target)
         return;
-    m_queue.enqueueAnimation(
-        std::make_unique<TileAnimationSet>(m_views.items.scene(), source, target, duration, count));
+    m_queue.emplaceAnimation<TileAnimationSet>(m_views.items.scene(), source, target, duration, count);
 }
 
 TileAnimationSource* HandPresenter::wallSource(bool fromDeadWall) const
@@ -353,10 +351,10 @@ void HandPresenter::startHand(bool newRound)
         items.setPlayer(seat, p ? std::optional<PlayerData>(*p) : std::nullopt);
     }
     if (newRound) {
-        m_queue.enqueueAnimation(std::make_unique<AssignWindAnimation>(&items));
+        m_queue.emplaceAnimation<AssignWindAnimation>(&items);
         m_queue.enqueueCall([this] { m_host.playSound(SoundEffect::Start); });
     }
-    m_queue.enqueueAnimation(std::make_unique<DealStartHandAnimation>(&items));
+    m_queue.emplaceAnimation<DealStartHandAnimation>(&items);
     if (!newRound)
         m_host.playSound(SoundEffect::Start);
 }
@@ -481,8 +479,8 @@ void HandPresenter::waitingOver()
 void HandPresenter::moveOwnDiscard(tile t, bool highlighted)
 {
     if (TileAnimationSource* source = m_views.items.handView()->animationSource(highlighted)) {
-        m_queue.enqueueAnimation(std::make_unique<TileAnimationSet>(
-            m_views.items.scene(), source, m_views.items.discardView(0), discardDuration, tile_vector { t }));
+        m_queue.emplaceAnimation<TileAnimationSet>(
+            m_views.items.scene(), source, m_views.items.discardView(0), discardDuration, tile_vector { t });
     }
     m_queue.enqueueCall([this] { highlightLastDiscard(0); });
     m_ownDiscardPending = true;

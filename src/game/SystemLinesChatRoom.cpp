@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 SystemLinesChatRoom::SystemLinesChatRoom(QWidget* parent)
     : TableChatRoom(parent)
     , m_list(new QListWidget(this))
@@ -39,7 +41,18 @@ void SystemLinesChatRoom::addLine(const std::function<QString()>& text)
     // A list item shows plain text: names inside system lines stay as typed.
     m_list->addItem(QStringLiteral("[%1] %2").arg(stamp, text()));
     m_rows.emplace_back(stamp, text);
-    m_list->scrollToBottom();
+    // Scrolling lays out every line: a room out of sight does it once, when shown.
+    if (m_list->isVisible())
+        m_list->scrollToBottom();
+    else
+        m_scrollOwed = true;
+}
+
+void SystemLinesChatRoom::showEvent(QShowEvent* event)
+{
+    TableChatRoom::showEvent(event);
+    if (std::exchange(m_scrollOwed, false))
+        m_list->scrollToBottom();
 }
 
 void SystemLinesChatRoom::changeEvent(QEvent* event)

@@ -36,6 +36,7 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void addLine(const std::function<QString()>& text);
@@ -45,5 +46,7 @@ private:
     std::vector<std::pair<QString, std::function<QString()>>> m_rows;
     const GameClock* m_clock;
     int m_hiddenNotices = 0;
+    // Lines came while out of sight: the list scrolls to the last one when shown.
+    bool m_scrollOwed = false;
     qint32 m_joinedTable = -1;
 };

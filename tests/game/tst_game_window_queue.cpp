@@ -18,11 +18,14 @@ namespace {
 // An animation that records its start and finish; its time line runs for real.
 class ProbeAnimation final : public GameWindowAnimation {
 public:
-    explicit ProbeAnimation(QStringList* log, QString name, int duration = 60000)
+    // made, when given, counts the animations constructed.
+    explicit ProbeAnimation(QStringList* log, QString name, int duration = 60000, int* made = nullptr)
         : GameWindowAnimation(duration)
         , m_log(log)
         , m_name(std::move(name))
     {
+        if (made)
+            ++*made;
     }
 
     void start(bool skip) override
@@ -81,6 +84,7 @@ private slots:
     void resetLeavesNothingForALateEnd();
     void failingStepDoesNotStopTheQueue();
     void nextOnEmptyQueueOnlyRepaints();
+    void droppedStepsAreNeverBuilt();
 };
 
 void TestGameWindowQueue::idleQueueRunsAtOnce()
@@ -188,6 +192,33 @@ void TestGameWindowQueue::failingStepDoesNotStopTheQueue()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("unknown player id 99")));
     f.queue.flush();
     QCOMPARE(f.log, (QStringList { "start deal", "finish deal", "after" }));
+}
+
+void TestGameWindowQueue::droppedStepsAreNeverBuilt()
+{
+    Fixture f;
+    bool drop = false;
+    f.queue.setDropWhile([&drop] { return drop; });
+    int made = 0;
+    f.queue.emplaceAnimation<ProbeAnimation>(&f.log, QStringLiteral("deal"), 60000, &made);
+    f.step(QStringLiteral("after deal"));
+    QCOMPARE(made, 1);
+    QCOMPARE(f.log, QStringList { "start deal" });
+    QVERIFY(!f.queue.takeDropped());
+
+    // Out of sight: what waits runs first, and a dropped animation is not even made.
+    drop = true;
+    f.queue.emplaceAnimation<ProbeAnimation>(&f.log, QStringLiteral("draw"), 60000, &made);
+    QCOMPARE(made, 1);
+    QCOMPARE(f.log, (QStringList { "start deal", "finish deal", "after deal" }));
+    QVERIFY(f.queue.isEmpty());
+    QVERIFY(f.queue.takeDropped());
+
+    // In sight again, the next one is made and runs.
+    drop = false;
+    f.queue.emplaceAnimation<ProbeAnimation>(&f.log, QStringLiteral("discard"), 60000, &made);
+    QCOMPARE(made, 2);
+    QCOMPARE(f.log.last(), QStringLiteral("start discard"));
 }
 
 void TestGameWindowQueue::nextOnEmptyQueueOnlyRepaints()

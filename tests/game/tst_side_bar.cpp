@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -159,6 +161,7 @@ private slots:
     void contextMenu();
     void chatRoom();
     void chatRoomRewritesClientLines();
+    void chatRoomShowsItsLastLine();
     void namesAndPicturesFollowTheDirectory();
     void clearKeepsLabels();
     void retranslation();
@@ -709,6 +712,33 @@ void TestSideBar::clearKeepsLabels()
     // With the table record gone, a refresh changes nothing.
     f.bar->setHandId(6);
     QCOMPARE(f.bar->label("handId"), QStringLiteral("Hand Id: 5"));
+}
+
+void TestSideBar::chatRoomShowsItsLastLine()
+{
+    SystemLinesChatRoom room;
+    room.resize(240, 120);
+    auto* list = room.findChild<QListWidget*>(QStringLiteral("chatOutput"));
+    QVERIFY(list);
+    QScrollBar* bar = list->verticalScrollBar();
+    // Lines that come while the room is out of sight: it opens on the last of them.
+    for (int i = 0; i < 40; ++i)
+        room.addSystemMessage(QStringLiteral("line %1").arg(i));
+    room.show();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    // In sight, each line scrolls it.
+    const int before = bar->maximum();
+    room.addSystemMessage(QStringLiteral("one more"));
+    QVERIFY(bar->maximum() > before);
+    QCOMPARE(bar->value(), bar->maximum());
+    // Scrolled back, then hidden while lines come: shown again, it is at the last line.
+    bar->setValue(0);
+    room.hide();
+    room.addSystemMessage(QStringLiteral("while away"));
+    room.show();
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(room.lines().size(), 42);
 }
 
 void TestSideBar::chatRoomRewritesClientLines()
