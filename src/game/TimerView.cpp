@@ -18,7 +18,6 @@ constexpr int counterIntervalMs = 1000;
 constexpr int minimumPieIntervalMs = 100;
 // A pie is redrawn about this many times over its span.
 constexpr qint64 pieStepsPerSpan = 100;
-constexpr int hiddenIntervalMs = 1000;
 
 qint64 msecsBetween(const QDateTime& from, const QDateTime& to)
 {
@@ -35,16 +34,11 @@ TimerView::TimerView(QWidget* parent, Qt::WindowFlags flags, DisplayType display
     , m_clock(&GameClock::server())
 {
     connect(m_timer, &QTimer::timeout, this, [this] {
-        // A hidden view never paints: the tick itself stops a countdown that is over.
         stopWhenOver();
-        if (isVisible()) {
-            update();
-            return;
-        }
-        // Behind another page nothing shows the ticks: one a second ends the countdown, and
-        // showing the view again brings back its own pace.
-        if (m_timer->isActive() && m_timer->interval() < hiddenIntervalMs)
-            m_timer->setInterval(hiddenIntervalMs);
+        // Out of sight nothing shows the ticks: showing the view starts them again.
+        if (!isVisible())
+            m_timer->stop();
+        update();
     });
 }
 
@@ -68,7 +62,12 @@ void TimerView::setTimeSpan(const TimeSpan& span)
             : std::max<qint64>(minimumPieIntervalMs, m_total / pieStepsPerSpan);
         // A span of more than 68 years would overflow the timer's int.
         m_interval = static_cast<int>(std::min<qint64>(interval, std::numeric_limits<int>::max()));
-        m_timer->start(m_interval);
+        // On a page behind another nothing shows the ticks: showing the view starts them.
+        const QWidget* top = window();
+        if (isVisible() || top == this || !top->isVisible())
+            m_timer->start(m_interval);
+        else
+            m_timer->stop();
     }
     update();
 }
@@ -76,8 +75,15 @@ void TimerView::setTimeSpan(const TimeSpan& span)
 void TimerView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_timer->isActive() && m_timer->interval() != m_interval)
+    // A countdown that ended unseen shows its end at this paint and ticks no more.
+    if (m_total != 0 && m_end.isValid() && msecsBetween(now(), m_end) >= 0)
         m_timer->start(m_interval);
+}
+
+void TimerView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timer->stop();
 }
 
 void TimerView::setEndTime(const QDateTime& end)

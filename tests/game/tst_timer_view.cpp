@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QTimer>
 
 #include <functional>
@@ -99,8 +100,8 @@ private slots:
     void countsFromNowWithoutStart_data();
     void countsFromNowWithoutStart();
     void timerStopsAtFirstPaintAfterEnd();
-    void hiddenTimerStopsAfterEnd();
-    void timerSlowsDownBehindAnotherPage();
+    void unshownTimerStopsTicking();
+    void timerPausesBehindAnotherPage();
     void styleSheetSetsLookByName();
     void pictures();
 };
@@ -341,53 +342,65 @@ void TestTimerView::countsFromNowWithoutStart()
     QCOMPARE(qAlpha(image.pixel(25, 15)), 0);
 }
 
-// A hidden view (a table behind another page) never paints; its ticks still end with the span.
-void TestTimerView::hiddenTimerStopsAfterEnd()
+// A view never shown (a table made behind another page) paints nothing: it stops at its first
+// tick rather than ticking to the end of its span.
+void TestTimerView::unshownTimerStopsTicking()
 {
     TestClock clock;
     TimerView view;
     view.setClock(&clock);
     view.resize(20, 20);
-    view.setTimeSpan(TimeSpan(clock.now(), clock.in(2000)));
+    view.setTimeSpan(TimeSpan(clock.now(), clock.in(30000)));
     QTimer* timer = repaintTimer(view);
     QVERIFY(timer->isActive());
-    QTest::qWait(3 * timer->interval());
-    QVERIFY(timer->isActive());
-    clock.advance(2001);
     QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 2000);
+    // Shown before the end, it ticks at its own pace.
+    view.show();
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 300);
 }
 
-// On a page behind another the view shows nothing: it ticks once a second until its span ends,
-// and shown again it keeps its own pace.
-void TestTimerView::timerSlowsDownBehindAnotherPage()
+// On a page behind another the view shows nothing and ticks not at all; shown again it keeps
+// its own pace, or stays still when its span ended meanwhile.
+void TestTimerView::timerPausesBehindAnotherPage()
 {
     TestClock clock;
-    QWidget page;
-    page.resize(40, 40);
-    auto* view = new TimerView(&page);
+    QStackedWidget pages;
+    pages.resize(40, 40);
+    auto* page = new QWidget;
+    auto* other = new QWidget;
+    pages.addWidget(page);
+    pages.addWidget(other);
+    auto* view = new TimerView(page);
     view->setClock(&clock);
     view->resize(20, 20);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    pages.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pages));
     view->setTimeSpan(TimeSpan(clock.now(), clock.in(30000)));
     QTimer* timer = repaintTimer(*view);
     QCOMPARE(timer->interval(), 300);
     QTest::qWait(3 * 300);
-    QCOMPARE(timer->interval(), 300);
-
-    page.hide();
-    QTRY_COMPARE_WITH_TIMEOUT(timer->interval(), 1000, 2000);
     QVERIFY(timer->isActive());
 
-    page.show();
-    QCOMPARE(timer->interval(), 300);
+    pages.setCurrentWidget(other);
+    QVERIFY(!timer->isActive());
+    pages.setCurrentWidget(page);
     QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 300);
 
-    // Hidden again, it still ends with its span.
-    page.hide();
-    QTRY_COMPARE_WITH_TIMEOUT(timer->interval(), 1000, 2000);
-    clock.advance(30001);
-    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 3000);
+    // A span set out of sight waits for the view to show.
+    pages.setCurrentWidget(other);
+    view->setTimeSpan(TimeSpan(clock.now(), clock.in(10000)));
+    QVERIFY(!timer->isActive());
+    pages.setCurrentWidget(page);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 100);
+
+    // Over while out of sight: shown, it shows the end and ticks no more.
+    pages.setCurrentWidget(other);
+    clock.advance(10001);
+    pages.setCurrentWidget(page);
+    QVERIFY(!timer->isActive());
 }
 
 void TestTimerView::timerStopsAtFirstPaintAfterEnd()
