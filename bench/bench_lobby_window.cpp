@@ -426,6 +426,14 @@ void printSummary(const CollectingReporter& reporter)
         std::printf("%s churn 50 / churn 0 CPU: %.2f%s\n", subject, idle > 0 ? busy / idle : 0.0,
             subject == subjects[std::size(subjects) - 1] ? " (goal <= 3)" : "");
     }
+    // The floor under any list: the idle client plus receiving and storing the client's changes.
+    const std::string clientIdle = caseName(subjects[std::size(subjects) - 1], 0);
+    const std::string clientBusy = caseName(subjects[std::size(subjects) - 1], 50);
+    const double idle = reporter.counter(clientIdle, "cpu_ms");
+    const double floor = idle + perChange[0] * reporter.counter(clientBusy, "changes");
+    std::printf("idleClient churn 50 / churn 0 CPU with a list that cost nothing: %.2f (the idle client and "
+                "the connection and store's cost per change)\n",
+        idle > 0 ? floor / idle : 0.0);
 }
 
 }
