@@ -27,6 +27,7 @@
 #include "scene/WindView.h"
 
 #include "ui/UPushButton.h"
+#include "ui/WidgetUtils.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -251,8 +252,7 @@ bool GameWindow::isSceneDeferred() const
 {
     // Out of sight in a window that is there: a page behind another, or a minimised window.
     // A played table keeps every step: claim offers and dialogs follow them.
-    const QWidget* top = window();
-    const bool outOfSight = top->isMinimized() || (top != this && top->isVisible() && !isVisible());
+    const bool outOfSight = window()->isMinimized() || Utils::isBehindAnotherPage(*this);
     return outOfSight && model() && !model()->isOwnPlayerSeated();
 }
 

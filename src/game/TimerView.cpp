@@ -1,6 +1,7 @@
 #include "game/TimerView.h"
 
 #include "table/GameClock.h"
+#include "ui/WidgetUtils.h"
 
 #include <QConicalGradient>
 #include <QPainter>
@@ -63,11 +64,10 @@ void TimerView::setTimeSpan(const TimeSpan& span)
         // A span of more than 68 years would overflow the timer's int.
         m_interval = static_cast<int>(std::min<qint64>(interval, std::numeric_limits<int>::max()));
         // On a page behind another nothing shows the ticks: showing the view starts them.
-        const QWidget* top = window();
-        if (isVisible() || top == this || !top->isVisible())
-            m_timer->start(m_interval);
-        else
+        if (Utils::isBehindAnotherPage(*this))
             m_timer->stop();
+        else
+            m_timer->start(m_interval);
     }
     update();
 }

@@ -15,4 +15,10 @@ QMainWindow* mainWindow()
     return nullptr;
 }
 
+bool isBehindAnotherPage(const QWidget& widget)
+{
+    const QWidget* top = widget.window();
+    return top != &widget && top->isVisible() && !widget.isVisible();
+}
+
 }
