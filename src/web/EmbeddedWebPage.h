@@ -16,8 +16,7 @@ class QWebEngineView;
 // title area over a see-through web view. When a load fails, the error page is shown instead
 // (unless that was the page that failed). Page scripts get "client"; their calls come out as
 // the four signals. The web view is made when the page is first shown with something to show,
-// or when asked for: a window that holds a web view draws through OpenGL from then on, so one
-// whose pages were never on screen keeps drawing without it.
+// or when asked for, so a page that was never on screen has the engine load and draw nothing.
 class EmbeddedWebPage : public QFrame {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QQuickWindow>
 #include <QUrl>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
@@ -31,6 +32,10 @@ void registerWebSchemes()
             | QWebEngineUrlScheme::LocalAccessAllowed);
         QWebEngineUrlScheme::registerScheme(scheme);
     }
+    // Views draw into the window's own picture, in their place among the widgets. Through
+    // OpenGL, a view whose page is see-through is laid over the finished window instead, so the
+    // page would cover every frame, box and chat window lying over it.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // The web engine shares its GL context with the widgets. Only an application object made
     // after this takes it; a program that registers later sets it before making its own.
     if (!QCoreApplication::instance())

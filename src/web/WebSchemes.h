@@ -9,9 +9,10 @@ class QUrl;
 // resource search paths.
 QStringList localWebSchemes();
 
-// Makes the local schemes known to the web engine. Must run before any web engine object
-// exists, and sets the shared GL contexts the engine needs when the application object does
-// not exist yet; later calls do nothing.
+// Makes the local schemes known to the web engine and has its views drawn as ordinary widgets
+// (not through OpenGL). Must run before any web engine object exists, and sets the shared GL
+// contexts the engine needs when the application object does not exist yet; later calls do
+// nothing.
 void registerWebSchemes();
 
 // The file name ("localwww:/welcome.html") that a local address stands for, or an empty text

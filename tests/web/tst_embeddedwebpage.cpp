@@ -116,7 +116,7 @@ private slots:
     void badCertificateShowsTheErrorPage();
     void failingErrorPageIsNotRetried();
     void ownerTextsArePlain();
-    void windowDrawsWithoutGlUntilAPageShows();
+    void windowDrawsWithoutGlWhenAPageShows();
 };
 
 void TestEmbeddedWebPage::init()
@@ -407,9 +407,9 @@ void TestEmbeddedWebPage::ownerTextsArePlain()
     QCOMPARE(page.objectName(), QStringLiteral("EmbeddedView"));
 }
 
-// A web view makes its whole window draw through OpenGL: a window whose page is on a tab not
-// yet shown holds no view and draws without it; showing the page makes the view.
-void TestEmbeddedWebPage::windowDrawsWithoutGlUntilAPageShows()
+// A window whose page is on a tab not yet shown holds no view; showing the page makes the view,
+// which is drawn among the window's widgets: the window never draws through OpenGL.
+void TestEmbeddedWebPage::windowDrawsWithoutGlWhenAPageShows()
 {
     QTabWidget window;
     window.resize(800, 600);
@@ -426,8 +426,7 @@ void TestEmbeddedWebPage::windowDrawsWithoutGlUntilAPageShows()
     window.setCurrentWidget(page);
     QCOMPARE(window.findChildren<QWebEngineView*>().size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(page->webView()->title(), QStringLiteral("Game guide"), 10000);
-    // What the wait spared the window until now.
-    QCOMPARE(window.windowHandle()->surfaceType(), QSurface::OpenGLSurface);
+    QCOMPARE(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
 }
 
 MJ_WEB_TEST_MAIN(TestEmbeddedWebPage)
