@@ -213,8 +213,11 @@ void LobbyTableView::placeBarsQuietly(const std::function<void()>& place)
 void LobbyTableView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
-    // The whole viewport painted: what it shows now is what the next frame compares with.
-    if (QRegion(viewport()->rect()).subtracted(event->region()).isEmpty())
+    // The whole viewport painted: what it shows now is what the next frame compares with. Not
+    // while a frame is due: this paint may go into an image (a grab) instead of the screen,
+    // and the frame would then find the changes it is due for already shown. Skipped, the
+    // frame compares with what was shown before, and at worst repaints rows already painted.
+    if (!m_frame.isActive() && QRegion(viewport()->rect()).subtracted(event->region()).isEmpty())
         noteShown(shownRows(), geometry());
 }
 

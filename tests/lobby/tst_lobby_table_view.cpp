@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -223,42 +224,53 @@ void TestLobbyTableView::showsWhatAFreshPaintShows()
 void TestLobbyTableView::rowsComingAndGoingOffScreen_data()
 {
     QTest::addColumn<Change>("change");
+    // Whether the list is painted into an image right after the change, before its frame: what
+    // is painted there never reaches the screen.
+    QTest::addColumn<bool>("grabbed");
 
     // The list is scrolled to row 100; the row selected is on screen.
-    QTest::newRow("a row inserted above the screen") << Change([](List& l) {
-        l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
-        l.source.setData(l.source.index(rowCount, 1), rowCount - 50);
-    });
-    QTest::newRow("a row removed above the screen") << Change([](List& l) { l.source.removeRow(l.sourceRowAt(50)); });
-    QTest::newRow("rows inserted and removed above the screen") << Change([](List& l) {
-        l.source.removeRows(l.sourceRowAt(60), 1);
-        for (int i = 0; i < 3; ++i) {
-            l.source.appendRow({ new QStandardItem(QStringLiteral("new table %1").arg(i)), new QStandardItem });
-            l.source.setData(l.source.index(l.source.rowCount() - 1, 1), rowCount - 20 - i);
-        }
-    });
-    QTest::newRow("a row inserted below the screen") << Change([](List& l) {
-        l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
-        l.source.setData(l.source.index(rowCount, 1), 3);
-    });
-    QTest::newRow("a row removed below the screen")
-        << Change([](List& l) { l.source.removeRow(l.sourceRowAt(rowCount - 10)); });
-    QTest::newRow("a row from above moves below the screen")
-        << Change([](List& l) { l.setSeated(l.sourceRowAt(40), 7); });
-    QTest::newRow("a row from below moves above the screen")
-        << Change([](List& l) { l.setSeated(l.sourceRowAt(300), rowCount - 30); });
-    QTest::newRow("a row from below moves below, a row above changes") << Change([](List& l) {
-        l.setSeated(l.sourceRowAt(300), 20);
-        l.setText(l.sourceRowAt(10), 3, QStringLiteral("changed"));
-    });
+    const std::pair<const char*, Change> changes[] = {
+        { "a row inserted above the screen",
+            [](List& l) {
+                l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
+                l.source.setData(l.source.index(rowCount, 1), rowCount - 50);
+            } },
+        { "a row removed above the screen", [](List& l) { l.source.removeRow(l.sourceRowAt(50)); } },
+        { "rows inserted and removed above the screen",
+            [](List& l) {
+                l.source.removeRows(l.sourceRowAt(60), 1);
+                for (int i = 0; i < 3; ++i) {
+                    l.source.appendRow({ new QStandardItem(QStringLiteral("new table %1").arg(i)), new QStandardItem });
+                    l.source.setData(l.source.index(l.source.rowCount() - 1, 1), rowCount - 20 - i);
+                }
+            } },
+        { "a row inserted below the screen",
+            [](List& l) {
+                l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
+                l.source.setData(l.source.index(rowCount, 1), 3);
+            } },
+        { "a row removed below the screen", [](List& l) { l.source.removeRow(l.sourceRowAt(rowCount - 10)); } },
+        { "a row from above moves below the screen", [](List& l) { l.setSeated(l.sourceRowAt(40), 7); } },
+        { "a row from below moves above the screen", [](List& l) { l.setSeated(l.sourceRowAt(300), rowCount - 30); } },
+        { "a row from below moves below, a row above changes",
+            [](List& l) {
+                l.setSeated(l.sourceRowAt(300), 20);
+                l.setText(l.sourceRowAt(10), 3, QStringLiteral("changed"));
+            } },
+    };
+    for (const auto& [name, change] : changes) {
+        QTest::newRow(name) << change << false;
+        QTest::addRow("%s, painted into an image before the frame", name) << change << true;
+    }
 }
 
 // Rows that come, go or move off screen leave the selection on its table and the scroll bar
 // where it was, and the screen shows what a fresh paint of the list shows, whether the rows
-// on screen moved or not.
+// on screen moved or not, and whether the list was painted elsewhere before its frame.
 void TestLobbyTableView::rowsComingAndGoingOffScreen()
 {
     QFETCH(Change, change);
+    QFETCH(bool, grabbed);
     List list;
     QVERIFY(list.show());
     QScrollBar* bar = list.view.verticalScrollBar();
@@ -272,6 +284,8 @@ void TestLobbyTableView::rowsComingAndGoingOffScreen()
     QTRY_COMPARE(list.onScreen(), list.freshPaint());
 
     change(list);
+    if (grabbed)
+        list.freshPaint();
     list.settle();
     QCOMPARE(bar->value(), 100);
     QCOMPARE(list.view.currentIndex().data().toString(), table);
