@@ -2,6 +2,7 @@
 
 #include "account/AccountLog.h"
 #include "base/Clock.h"
+#include "net/Connection.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
 
@@ -29,8 +30,12 @@ ServerTime::ServerTime(const mj::Clock* clock, QObject* parent)
     m_nextQueryTimer.setObjectName(QStringLiteral("nextQueryTimer"));
     m_nextQueryTimer.setSingleShot(true);
     m_nextQueryTimer.setInterval(QueryIntervalMs);
+    m_silenceTimer.setObjectName(QStringLiteral("silenceTimer"));
+    m_silenceTimer.setSingleShot(true);
+    m_silenceTimer.setInterval(SilenceLimitMs);
     connect(&m_timeoutTimer, &QTimer::timeout, this, &ServerTime::onTimeout);
     connect(&m_nextQueryTimer, &QTimer::timeout, this, &ServerTime::pingServer);
+    connect(&m_silenceTimer, &QTimer::timeout, this, &ServerTime::serverSilent);
 
     m_localBase = this->clock().currentDateTimeUtc();
     m_serverBase = m_localBase;
@@ -57,6 +62,7 @@ void ServerTime::setQuerySender(QuerySender sender)
 {
     m_timeoutTimer.stop();
     m_nextQueryTimer.stop();
+    m_silenceTimer.stop();
     m_pendingRequestId.reset();
     m_sender = std::move(sender);
     if (m_sender)
@@ -67,6 +73,7 @@ void ServerTime::setConnectionManager(ConnectionManager* manager)
 {
     if (m_connectionManager) {
         disconnect(m_connectionManager, nullptr, this, nullptr);
+        disconnect(&m_connectionManager->connection(), nullptr, this, nullptr);
         disconnect(this, nullptr, m_connectionManager, nullptr);
     }
     m_connectionManager = manager;
@@ -79,14 +86,21 @@ void ServerTime::setConnectionManager(ConnectionManager* manager)
         m_connectionManager = nullptr;
         setConnectionManager(nullptr);
     });
-    // A server that leaves the clock's query unanswered has stopped answering at all: the
-    // lobby would look alive on a dead line.
-    connect(this, &ServerTime::timeout, manager,
-        [manager] { manager->dropUnresponsiveConnection(QStringLiteral("server time answer")); });
+    // A slow answer is no sign of a dead line, but a server that sends nothing at all while
+    // the clock waits is: the lobby would look alive on it.
+    connect(&manager->connection(), &Connection::messageReceived, this, [this] {
+        if (m_pendingRequestId)
+            m_silenceTimer.start();
+    });
+    connect(this, &ServerTime::serverSilent, manager, [this, manager] {
+        manager->dropUnresponsiveConnection(
+            QStringLiteral("any message within %1 ms of a server time query").arg(m_silenceTimer.interval()));
+    });
     // A closed connection brings no answer; the next session's login starts the cycle anew.
     connect(manager, &ConnectionManager::disconnected, this, [this] {
         m_timeoutTimer.stop();
         m_nextQueryTimer.stop();
+        m_silenceTimer.stop();
         m_pendingRequestId.reset();
     });
     // Each answer comes back to this clock through its own reply.
@@ -118,11 +132,15 @@ void ServerTime::pingServer()
         qCWarning(lcAccount, "Server time query failed: %s", e.what());
         m_pendingRequestId.reset();
         m_timeoutTimer.stop();
+        m_silenceTimer.stop();
         m_nextQueryTimer.start();
         return;
     }
     m_sentAtMs = clock().monotonicMs();
     m_timeoutTimer.start();
+    // A query sent while an earlier one still waits does not restart the silence.
+    if (!m_silenceTimer.isActive())
+        m_silenceTimer.start();
 }
 
 void ServerTime::onTimeFromServer(qint32 requestId, const QDateTime& serverTime)
@@ -131,6 +149,7 @@ void ServerTime::onTimeFromServer(qint32 requestId, const QDateTime& serverTime)
         return;
     m_pendingRequestId.reset();
     m_timeoutTimer.stop();
+    m_silenceTimer.stop();
     const qint64 rtt = clock().monotonicMs() - m_sentAtMs;
     // The server read its clock between our query and its answer: the true time now lies in
     // [serverTime, serverTime + rtt]. A reading outside the years a clock can show (a damaged
@@ -159,8 +178,8 @@ void ServerTime::onTimeFromServerMs(qint32 requestId, qint64 serverTimeMs)
 
 void ServerTime::onTimeout()
 {
-    // A lost answer must not end the cycle; a late answer with the pending id still counts.
-    // Scheduled before the report, whose receiver may close the connection and stop it.
+    // A lost answer must not end the cycle, and a late answer with the pending id still
+    // counts. Scheduled before the report, whose receiver may stop the cycle.
     m_nextQueryTimer.start();
     emit timeout();
 }

@@ -27,6 +27,9 @@ public:
 
     static constexpr int QueryIntervalMs = 60000;
     static constexpr int AnswerTimeoutMs = 10000;
+    // A server that sends nothing at all for this long while a query waits has stopped
+    // answering; a late answer alone is no reason to give the connection up.
+    static constexpr int SilenceLimitMs = 45000;
 
     // clock nullptr: the installed mj::Clock.
     explicit ServerTime(const mj::Clock* clock = nullptr, QObject* parent = nullptr);
@@ -39,15 +42,17 @@ public:
     void setQuerySender(QuerySender sender);
 
     // Queries over this game connection and takes its answers; the first query leaves at
-    // once. An answer that does not come within the time-out gives that connection up as
-    // lost; once it is closed no query waits. nullptr (or the manager's destruction) cuts
-    // every tie to the previous one.
+    // once. An answer that comes after the time-out still counts; only a server that sends
+    // no frame at all for the silence limit while a query waits gives that connection up as
+    // lost, and once it is closed no query waits. nullptr (or the manager's destruction)
+    // cuts every tie to the previous one.
     void setConnectionManager(ConnectionManager* manager);
     ConnectionManager* connectionManager() const { return m_connectionManager; }
 
     // Shorter cycles for tests; the next query or time-out takes them.
     void setQueryIntervalMs(int ms) { m_nextQueryTimer.setInterval(ms); }
     void setAnswerTimeoutMs(int ms) { m_timeoutTimer.setInterval(ms); }
+    void setSilenceLimitMs(int ms) { m_silenceTimer.setInterval(ms); }
 
     QDateTime currentDateTime() const;
     // Round trip of the last accepted answer in milliseconds; 0 before the first.
@@ -61,6 +66,8 @@ signals:
     void updatedPing();
     // An answer did not come within the time-out; the next query is scheduled first.
     void timeout();
+    // The server sent nothing at all for the silence limit while a query waited.
+    void serverSilent();
 
 public slots:
     void pingServer();
@@ -79,6 +86,8 @@ private:
     qint64 m_sentAtMs = 0;
     QTimer m_timeoutTimer { this };
     QTimer m_nextQueryTimer { this };
+    // Runs while a query waits; every frame from the server starts it again.
+    QTimer m_silenceTimer { this };
     int m_ping = 0;
     QDateTime m_serverBase;
     QDateTime m_localBase;

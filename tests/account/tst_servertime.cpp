@@ -3,9 +3,11 @@
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/SessionScript.h"
 #include "server/ConnectionManager.h"
+#include "server/SessionPackets.h"
 #include "support/FakeServices.h"
 #include "support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <limits>
@@ -66,13 +68,14 @@ struct Querying {
 };
 
 // Answers every server-time query with its own clock moved by the given offset (or, not
-// answering, none), and counts the queries; versions are agreed first, anything else goes
-// unanswered.
+// answering, holds the answer back), and counts the queries; versions are agreed first,
+// anything else goes unanswered.
 struct TimeServer {
     fakeserver::ScriptedServer server;
     qint64 offsetMs = 0;
     bool answering = true;
     int queries = 0;
+    std::vector<message_t> held;
 
     TimeServer()
     {
@@ -82,8 +85,10 @@ struct TimeServer {
             if (!answer)
                 return {};
             ++queries;
-            if (!answering)
+            if (!answering) {
+                held.push_back(*answer);
                 return {};
+            }
             return { *answer };
         });
     }
@@ -110,7 +115,10 @@ private slots:
     void sourceOfServerNow();
     void queriesOverGameConnection();
     void managerGoneStopsQueries();
-    void unansweredQueryClosesTheConnection();
+    void lateAnswerKeepsTheConnection();
+    void silenceClosesTheConnection();
+    void silenceLimit_data();
+    void silenceLimit();
     void installationLastsItsScope();
     void installedInstanceGoesWithItsOwner();
 };
@@ -390,32 +398,119 @@ void TestServerTime::queriesOverGameConnection()
     QCOMPARE(peer.server.failures(), QStringList());
 }
 
-void TestServerTime::unansweredQueryClosesTheConnection()
-{
+// Connected to a server that holds its time answers back; versions agreed.
+struct HeldAnswers {
     TimeServer peer;
-    peer.answering = false;
-    QVERIFY(peer.server.start());
-    ConnectionManager cm(false);
-    QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
-    QSignalSpy closed(&cm, &ConnectionManager::disconnected);
-    cm.connectToHost(QStringLiteral("127.0.0.1"), peer.server.port());
-    QVERIFY(versions.wait(5000));
+    ConnectionManager cm { false };
+    QSignalSpy closed { &cm, &ConnectionManager::disconnected };
 
+    bool connect()
+    {
+        peer.answering = false;
+        if (!peer.server.start())
+            return false;
+        QSignalSpy versions(&cm, &ConnectionManager::versionCheckComplete);
+        cm.connectToHost(QStringLiteral("127.0.0.1"), peer.server.port());
+        return versions.wait(5000);
+    }
+};
+
+void TestServerTime::lateAnswerKeepsTheConnection()
+{
+    HeldAnswers line;
+    QVERIFY(line.connect());
     ServerTime time;
-    time.setConnectionManager(&cm);
-    QTRY_COMPARE(peer.queries, 1);
-    QVERIFY(time.isQueryPending());
+    QSignalSpy pings(&time, &ServerTime::updatedPing);
+    time.setConnectionManager(&line.cm);
+    QTRY_COMPARE(line.peer.queries, 1);
     fire(timer(time, "timeoutTimer"));
+    // A slow answer is no lost line: the connection stays and the query still waits.
+    QCOMPARE(line.closed.count(), 0);
+    QCOMPARE(line.cm.connection().state(), QAbstractSocket::ConnectedState);
+    QVERIFY(time.isQueryPending());
+
+    line.peer.server.push(line.peer.held.front());
+    QVERIFY(pings.wait(5000));
+    QVERIFY(!time.isQueryPending());
+    QVERIFY(!timer(time, "silenceTimer")->isActive());
+    QVERIFY(timer(time, "nextQueryTimer")->isActive());
+    QCOMPARE(line.closed.count(), 0);
+    QCOMPARE(line.peer.server.failures(), QStringList());
+}
+
+void TestServerTime::silenceClosesTheConnection()
+{
+    HeldAnswers line;
+    QVERIFY(line.connect());
+    ServerTime time;
+    time.setConnectionManager(&line.cm);
+    QTRY_COMPARE(line.peer.queries, 1);
+    QVERIFY(time.isQueryPending());
+    QTimer* silence = timer(time, "silenceTimer");
+    QCOMPARE(silence->interval(), 45000);
+    QVERIFY(silence->isSingleShot());
+    fire(silence);
     // The line is given up at once and its end reported once, as the server's close; no query
     // waits on it, and none is scheduled.
-    QCOMPARE(closed.count(), 1);
-    QCOMPARE(cm.connection().state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(line.closed.count(), 1);
+    QCOMPARE(line.cm.connection().state(), QAbstractSocket::UnconnectedState);
     QVERIFY(!time.isQueryPending());
     QVERIFY(!timer(time, "timeoutTimer")->isActive());
     QVERIFY(!timer(time, "nextQueryTimer")->isActive());
+    QVERIFY(!silence->isActive());
     QTest::qWait(100);
-    QCOMPARE(closed.count(), 1);
-    QCOMPARE(peer.server.failures(), QStringList());
+    QCOMPARE(line.closed.count(), 1);
+    QCOMPARE(line.peer.server.failures(), QStringList());
+}
+
+void TestServerTime::silenceLimit_data()
+{
+    QTest::addColumn<bool>("answering");
+    QTest::addColumn<int>("chatterMs");
+    QTest::addColumn<bool>("closes");
+    QTest::addRow("nothing at all while a query waits") << false << 0 << true;
+    QTest::addRow("other messages while a query waits") << false << 1500 << true;
+    QTest::addRow("silent between answered queries") << true << 0 << false;
+}
+
+// Only a server that sends nothing at all while a query waits is given up, and only after the
+// limit has passed since its last message.
+void TestServerTime::silenceLimit()
+{
+    QFETCH(bool, answering);
+    QFETCH(int, chatterMs);
+    QFETCH(bool, closes);
+    constexpr int limitMs = 600;
+    HeldAnswers line;
+    QVERIFY(line.connect());
+    line.peer.answering = answering;
+    ServerTime time;
+    time.setAnswerTimeoutMs(100);
+    time.setSilenceLimitMs(limitMs);
+    QSignalSpy pings(&time, &ServerTime::updatedPing);
+    time.setConnectionManager(&line.cm);
+    QTRY_COMPARE(line.peer.queries, 1);
+
+    const message_t chatter = styx::encode(styx::system_message_packet { 1, 1, "still here", {} });
+    QElapsedTimer talking;
+    talking.start();
+    while (talking.elapsed() < chatterMs) {
+        line.peer.server.push(chatter);
+        QTest::qWait(100);
+        QCOMPARE(line.closed.count(), 0);
+    }
+    if (!closes) {
+        QTRY_COMPARE(pings.count(), 1);
+        QTest::qWait(3 * limitMs);
+        QCOMPARE(line.closed.count(), 0);
+        QCOMPARE(line.cm.connection().state(), QAbstractSocket::ConnectedState);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(line.closed.count(), 1, limitMs + 5000);
+    QCOMPARE(line.cm.connection().state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!time.isQueryPending());
+    QCOMPARE(pings.count(), 0);
+    QCOMPARE(line.peer.server.failures(), QStringList());
 }
 
 void TestServerTime::managerGoneStopsQueries()

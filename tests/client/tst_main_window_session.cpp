@@ -1280,6 +1280,7 @@ void TestMainWindowSession::silentServerEndsTheSession()
     const mj::Installation installed(&serverTime);
     serverTime.setQueryIntervalMs(300);
     serverTime.setAnswerTimeoutMs(how == 2 || how == 3 ? limitMs : longMs);
+    serverTime.setSilenceLimitMs(how == 2 || how == 3 ? limitMs : longMs);
     QSignalSpy pings(&serverTime, &ServerTime::updatedPing);
     mjtest::BoxRecorder boxes;
     mjtest::ExitRecorder exits;
