@@ -6,12 +6,26 @@
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
 
+#include <QPointer>
+
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace {
 
 ServerTime* g_current = nullptr;
+
+struct InstallWatcher {
+    QPointer<QObject> context;
+    std::function<void(ServerTime*)> onInstalled;
+};
+
+std::vector<InstallWatcher>& installWatchers()
+{
+    static std::vector<InstallWatcher> watchers;
+    return watchers;
+}
 
 bool isPlausibleClockReading(const QDateTime& utc)
 {
@@ -51,6 +65,29 @@ ServerTime::~ServerTime()
         g_current = nullptr;
         mj::setServerNowSource({});
     }
+}
+
+ServerTime* ServerTime::install(ServerTime* time)
+{
+    ServerTime* previous = mj::Installed<ServerTime>::install(time);
+    if (time) {
+        std::vector<InstallWatcher>& watchers = installWatchers();
+        std::erase_if(watchers, [](const InstallWatcher& watcher) { return watcher.context.isNull(); });
+        // A copy: a watcher may start watching another.
+        const std::vector<InstallWatcher> current = watchers;
+        for (const InstallWatcher& watcher : current) {
+            if (watcher.context)
+                watcher.onInstalled(time);
+        }
+    }
+    return previous;
+}
+
+void ServerTime::whenInstalled(QObject* context, std::function<void(ServerTime*)> onInstalled)
+{
+    if (ServerTime* time = instance())
+        onInstalled(time);
+    installWatchers().push_back({ context, std::move(onInstalled) });
 }
 
 const mj::Clock& ServerTime::clock() const

@@ -37,6 +37,14 @@ public:
     ServerTime(const ServerTime&) = delete;
     ServerTime& operator=(const ServerTime&) = delete;
 
+    // Installs as every mj::Installed object does (mj::Installation comes here), then tells
+    // the watchers of the clock.
+    static ServerTime* install(ServerTime* time);
+    // Calls onInstalled with the clock installed now, if any, and with every clock installed
+    // later, for as long as context lives: the program installs its clock after the
+    // application object has made its windows.
+    static void whenInstalled(QObject* context, std::function<void(ServerTime*)> onInstalled);
+
     // Answers go to onTimeFromServer. A sender sends the first query at once; an empty one
     // stops querying and drops answers still outstanding.
     void setQuerySender(QuerySender sender);

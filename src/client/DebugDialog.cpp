@@ -140,8 +140,10 @@ DebugDialog::DebugDialog(QWidget* parent)
 {
     m_form->setupUi(this);
     connect(m_form->reloadCss, &QPushButton::clicked, this, &DebugDialog::loadStyleSheet);
-    if (ServerTime* serverTime = ServerTime::instance())
-        connect(serverTime, &ServerTime::updatedPing, this, &DebugDialog::onUpdatedPing);
+    // The application object makes this window before the program installs its clock.
+    ServerTime::whenInstalled(this, [this](ServerTime* serverTime) {
+        connect(serverTime, &ServerTime::updatedPing, this, &DebugDialog::onUpdatedPing, Qt::UniqueConnection);
+    });
 }
 
 DebugDialog::~DebugDialog() = default;

@@ -1,13 +1,16 @@
+#include "account/ServerTime.h"
 #include "app/Identity.h"
 #include "base/Errors.h"
 #include "client/DebugDialog.h"
 #include "client/MahjongApplication.h"
 
+#include "support/FakeClock.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QThreadPool>
 
@@ -22,6 +25,7 @@ private slots:
     void styleSheetIsDefaultThenCustom();
     void hoverPathShowsDeepestWidget();
     void uiPathEntries();
+    void debugDialogShowsPingOfTheProgramsClock();
     void paintFillsStayOnOnePoolThread();
 };
 
@@ -126,6 +130,28 @@ void TestApplication::uiPathEntries()
     button->setObjectName("ok");
     QCOMPARE(widgetUiPath(frame), (QStringList { "QWidget", "QFrame" }));
     QCOMPARE(widgetUiPath(button), (QStringList { "QWidget", "QFrame", "QPushButton#ok" }));
+}
+
+// The program makes its application object (and with it the debug dialog) first and installs
+// its clock after it; the dialog still shows that clock's round trips.
+void TestApplication::debugDialogShowsPingOfTheProgramsClock()
+{
+    auto* app = qobject_cast<MahjongApplication*>(qApp);
+    QVERIFY(app->debugDialog());
+    QCOMPARE(ServerTime::instance(), nullptr);
+    mjtest::FakeClock clock;
+    ServerTime serverTime;
+    const mj::Installation installedServerTime(&serverTime);
+    qint32 nextId = 0;
+    serverTime.setQuerySender([&nextId] { return ++nextId; });
+    clock.advance(250);
+    serverTime.onTimeFromServer(nextId, clock.currentDateTimeUtc());
+    const auto* ping = app->debugDialog()->findChild<QLabel*>(QStringLiteral("ping"));
+    QVERIFY(ping);
+    QCOMPARE(ping->text(), QStringLiteral("250ms (min 250, max 250, mean 250)"));
+    const auto* graph = app->debugDialog()->findChild<GraphWidget*>(QStringLiteral("pingGraph"));
+    QVERIFY(graph);
+    QCOMPARE(graph->samples(), std::vector<int> { 250 });
 }
 
 // Qt's raster engine splits large fills across the global pool; the application keeps that to

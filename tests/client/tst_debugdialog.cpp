@@ -51,6 +51,7 @@ private slots:
     void pingWindow_data();
     void pingWindow();
     void pingComesFromServerTime();
+    void pingFromClockInstalledLater();
     void graphScale();
     void allZeroSamplesLieOnTheBottomEdge();
     void ratesOverFiveSeconds();
@@ -180,6 +181,35 @@ void TestDebugDialog::pingComesFromServerTime()
     serverTime.onTimeFromServer(nextId, clock.currentDateTimeUtc());
     serverTime.setQuerySender({});
     QCOMPARE(labelText(dialog, "ping"), QStringLiteral("18ms (min 18, max 42, mean 30)"));
+}
+
+// The window is made before the clock, as the program does it, and hears each clock
+// installed after it once, however often it is installed.
+void TestDebugDialog::pingFromClockInstalledLater()
+{
+    mjtest::FakeClock clock;
+    DebugDialog dialog;
+    ServerTime first;
+    ServerTime second;
+    qint32 nextId = 0;
+    const auto answer = [&](ServerTime& serverTime, int pingMs) {
+        serverTime.setQuerySender([&] { return ++nextId; });
+        clock.advance(pingMs);
+        serverTime.onTimeFromServer(nextId, clock.currentDateTimeUtc());
+        serverTime.setQuerySender({});
+    };
+    const mj::Installation installedFirst(&first);
+    answer(first, 42);
+    QCOMPARE(labelText(dialog, "ping"), QStringLiteral("42ms (min 42, max 42, mean 42)"));
+    {
+        const mj::Installation installedSecond(&second);
+        answer(second, 18);
+        QCOMPARE(labelText(dialog, "ping"), QStringLiteral("18ms (min 18, max 42, mean 30)"));
+    }
+    // Installed again: still one sample per answer.
+    answer(first, 60);
+    QCOMPARE(labelText(dialog, "ping"), QStringLiteral("60ms (min 18, max 60, mean 40)"));
+    QCOMPARE(dialog.pingSamples(), (std::deque<int> { 42, 18, 60 }));
 }
 
 void TestDebugDialog::graphScale()
