@@ -149,6 +149,7 @@ void XMPPClient::connectToHost(const QString& host, quint16 port, int policy)
     m_host = host;
     m_port = port;
     m_policy = policy;
+    m_tlsEstablished = false;
     m_jid = XMPPJid();
     m_bindId.clear();
     m_sessionId.clear();
@@ -231,6 +232,7 @@ void XMPPClient::socketEncrypted()
 {
     guarded(*this, [&] {
         qCDebug(lcXmpp) << "Socket Encrypted!!";
+        m_tlsEstablished = true;
         if (m_state == TlsStartState)
             openStream();
     });
@@ -417,7 +419,7 @@ void XMPPClient::featuresStep(const xmpp::StreamFeatures& features)
     for (const QString& mechanism : features.mechanisms)
         qCDebug(lcXmpp) << mechanism;
 
-    if (!m_socket.isEncrypted()) {
+    if (!m_tlsEstablished) {
         bool startTls = false;
         switch (m_policy) {
         case TlsRequired:
@@ -466,7 +468,7 @@ void XMPPClient::featuresStep(const xmpp::StreamFeatures& features)
 
 void XMPPClient::authenticate()
 {
-    if (!m_socket.isEncrypted())
+    if (!m_tlsEstablished)
         qCWarning(lcXmpp) << "Sending PLAIN credentials unencrypted: the server offers no TLS";
     const QByteArray message = (QString() + QChar(0) + m_user + QChar(0) + m_password).toUtf8();
     write(xmpp::SASLAuth(QStringLiteral("PLAIN"), message));

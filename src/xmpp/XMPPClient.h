@@ -195,6 +195,9 @@ private:
     quint16 m_port = 0;
     int m_policy = TlsRequired;
     QSslSocket m_socket;
+    // Set by the finished handshake until the next connection: a socket that has dropped no
+    // longer says it was encrypted, while what it received before may still be read.
+    bool m_tlsEstablished = false;
     std::unique_ptr<xmpp::StreamWriter> m_writer;
     xmpp::StreamParser m_parser;
     int m_state = UnconnectedState;

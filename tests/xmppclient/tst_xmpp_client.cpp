@@ -137,6 +137,8 @@ private slots:
     void negotiationTimeout_data();
     void negotiationTimeout();
     void refusedConnectionAndSecondConnect();
+    void dropWhileNegotiating_data();
+    void dropWhileNegotiating();
 
     void errorRepliesGoToTheSender();
     void answersAreNeverAnswered();
@@ -519,6 +521,45 @@ void TestXmppClient::refusedConnectionAndSecondConnect()
     QCOMPARE(socketErrors.size(), 1);
     QCOMPARE(socketErrors.first().at(0).value<QAbstractSocket::SocketError>(), QAbstractSocket::ConnectionRefusedError);
     QCOMPARE(disconnected.size(), 0);
+}
+
+void TestXmppClient::dropWhileNegotiating_data()
+{
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addRow("after the handshake") << false;
+    QTest::addRow("after the login") << true;
+}
+
+// The server's next features and the end of the connection come together, so the client reads
+// them from a socket that has already dropped: that is a lost connection, whatever the socket
+// now says of its encryption.
+void TestXmppClient::dropWhileNegotiating()
+{
+    QFETCH(bool, loggedIn);
+    Session s(m_ca);
+    QVERIFY(s.start());
+    QVERIFY2(s.peer.doStartTls(), qPrintable(s.peer.lastProblem()));
+    if (loggedIn)
+        QVERIFY2(s.peer.doAuth(), qPrintable(s.peer.lastProblem()));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("TLS required|unencrypted")));
+    QVERIFY(s.peer.acceptStream(loggedIn ? ScriptedXmppPeer::features(false, false, {}, true, true)
+                                         : ScriptedXmppPeer::features(false, false, { "PLAIN" })));
+    QSslSocket* peerLine = s.peer.socket();
+    peerLine->disconnectFromHost();
+    QVERIFY(peerLine->state() == QAbstractSocket::UnconnectedState || peerLine->waitForDisconnected(5000));
+    // A client busy elsewhere: its socket takes in the features and the close before the client
+    // reads what the socket holds.
+    auto& line = const_cast<QSslSocket&>(s.client.socket());
+    QVERIFY(line.waitForDisconnected(5000));
+    QCOMPARE(s.client.state(), int(loggedIn ? XMPPClient::AuthenticatingState : XMPPClient::TlsStartState));
+
+    QTRY_COMPARE(s.client.state(), int(XMPPClient::UnconnectedState));
+    QCOMPARE(s.errors.size(), 0);
+    // The TLS layer and the socket each report the close.
+    QVERIFY(!s.socketErrors.isEmpty());
+    for (const QList<QVariant>& error : std::as_const(s.socketErrors))
+        QCOMPARE(error.at(0).value<QAbstractSocket::SocketError>(), QAbstractSocket::RemoteHostClosedError);
+    QCOMPARE(s.connected.size(), 0);
 }
 
 void TestXmppClient::errorRepliesGoToTheSender()
