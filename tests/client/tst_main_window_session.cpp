@@ -606,6 +606,14 @@ void TestMainWindowSession::joinRefusals()
 void TestMainWindowSession::quickJoinLeavesTheWaitingList()
 {
     WindowSession s;
+    DemoServer& demo = s.demo;
+    demo.server().setResponder([&demo](const message_t& m) {
+        if (m.front() == styx::filtered_join_packet::class_id) {
+            const auto p = styx::decode<styx::filtered_join_packet>(m);
+            return Frames { styx::encode(styx::filtered_join_response_packet { p.sequenceNumber, 0, {}, 4 }) };
+        }
+        return demo.answer(m);
+    });
     QVERIFY(s.logIn());
     QTRY_VERIFY(s.cursorBalanced());
     QTRY_VERIFY(openBoxes(*s.window).isEmpty());

@@ -84,6 +84,10 @@ private slots:
     void clientConfigNamesTheChatServer();
     void newcomerMeetsTheDemoAccounts_data();
     void newcomerMeetsTheDemoAccounts();
+    void managerReplies_data();
+    void managerReplies();
+    void managerAnswersPrivateLines_data();
+    void managerAnswersPrivateLines();
 
 private:
     mjtest::TestCa m_ca;
@@ -320,6 +324,118 @@ void TestDemoChat::newcomerMeetsTheDemoAccounts()
     chat.welcome(newcomerId);
     QTest::qWait(500);
     QCOMPARE(privateLines.size(), 1);
+}
+
+void TestDemoChat::managerReplies_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("pointsTo"); // a part of the answer
+    QTest::addRow("practice") << "Where can I practise?"
+                              << "Practice button on the Start page";
+    QTest::addRow("a seat") << "how do I join a table"
+                            << "The Play tab lists every table";
+    QTest::addRow("tournament before playing") << "Can I play in a tournament tonight?"
+                                               << "The Tournaments tab";
+    QTest::addRow("rules") << "Where are the RULES?"
+                           << "The Game Guide tab";
+    QTest::addRow("money") << "how much money do I have"
+                           << "demo dollars";
+    // A word inside another word is no topic: "this" is no "hi", "display" no "play".
+    QTest::addRow("anything else") << "hello, is this display right?"
+                                   << "Ask me about the tables in the Play tab";
+    QTest::addRow("empty") << ""
+                           << "Ask me about";
+}
+
+void TestDemoChat::managerReplies()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, pointsTo);
+    const QString reply = DemoChat::managerReply(line);
+    QVERIFY2(reply.contains(pointsTo), qPrintable(reply));
+}
+
+void TestDemoChat::managerAnswersPrivateLines_data()
+{
+    QTest::addColumn<bool>("greeted");
+    // He answers her greeting in its conversation, or writes to her first.
+    QTest::addRow("answering her greeting") << true;
+    QTest::addRow("writing first") << false;
+}
+
+void TestDemoChat::managerAnswersPrivateLines()
+{
+    QFETCH(bool, greeted);
+    if (const QString missing = XmppTestServer::missingProgram(XmppTestServer::Prosody); !missing.isEmpty())
+        MJ_SKIP_UNINSTALLED(missing);
+    DemoServer demo(demoOptions());
+    const QString password = QString::fromStdString(demoOptions().chatCredentials);
+    const std::int32_t newcomerId = logIn(demo, "Newcomer").playerId;
+    const std::vector<DemoChatPlayer> players = demo.chatPlayers();
+    const auto manager = std::find_if(players.begin(), players.end(), [](const auto& p) { return p.manager; });
+    QVERIFY(manager != players.end());
+    QTemporaryDir dir(QDir::temp().filePath(QStringLiteral("demo-chat-XXXXXX")));
+    XmppTestServer server(XmppTestServer::Prosody);
+    const QString problem = server.start(dir.path(), m_ca,
+        { { QString::number(newcomerId), password }, { QString::number(manager->playerId), password } });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+
+    fakeserver::DemoChatOptions options;
+    options.host = server.domain();
+    options.port = server.port();
+    options.password = password;
+    options.caCertificates = { m_ca.caCertificate };
+    DemoChat chat(options, { { manager->playerId, QString::fromStdString(manager->name), true, {} } });
+    chat.start();
+    QVERIFY(QTest::qWaitFor([&] { return chat.roomsJoined() == 1; }, 30000));
+    if (greeted)
+        chat.welcome(newcomerId);
+
+    XMPPClient client;
+    client.setCaCertificates({ m_ca.caCertificate });
+    client.setCredentials(QString::number(newcomerId), password);
+    XMPPChatManager chats(&client);
+    const XMPPJid managerJid(server.domain(), QString::number(manager->playerId));
+    // Every line of the conversations with her, "<from> <text>", his own ones too.
+    QStringList lines;
+    QList<XMPPChat*> conversations;
+    connect(&chats, &XMPPChatManager::chatCreated, this, [&](XMPPChat* c, bool) {
+        conversations << c;
+        connect(c, &XMPPChat::message, this,
+            [&](const XMPPMessage& m) { lines << m.from().bare().toString() + QLatin1Char(' ') + m.body(); });
+    });
+    // He grants her subscription, and she sees him online.
+    connect(&client, &XMPPClient::authorizationRequestReceived, this,
+        [&](const XMPPJid& from) { client.answerSubscription(from.bare(), 1); });
+    client.connectToHost(server.domain(), server.port(), XMPPClient::TlsRequired);
+    QVERIFY(QTest::qWaitFor([&] { return client.state() == XMPPClient::ConnectedState; }, 30000));
+
+    const QString her = managerJid.toString() + QLatin1Char(' ');
+    const QString own = QStringLiteral("%1@localhost ").arg(newcomerId);
+    QStringList expected;
+    XMPPChat* conversation = nullptr;
+    if (greeted) {
+        QVERIFY2(QTest::qWaitFor([&] { return !lines.isEmpty(); }, 15000), qPrintable(server.log().right(3000)));
+        expected << her + DemoChat::greeting();
+        QCOMPARE(lines, expected);
+        conversation = conversations.value(0);
+    } else {
+        conversation = chats.createChat(managerJid);
+    }
+    QVERIFY(conversation);
+    const QString questions[]
+        = { QStringLiteral("Where can I practise?"), QStringLiteral("Are there tournaments tonight?") };
+    for (const QString& question : questions) {
+        QVERIFY(conversation->send(question));
+        expected << own + question << her + DemoChat::managerReply(question);
+        QVERIFY2(QTest::qWaitFor([&] { return lines.size() >= expected.size(); }, 15000),
+            qPrintable(lines.join(QStringLiteral(" | "))));
+        QCOMPARE(lines, expected);
+    }
+    // One answer a line: she does not answer her own.
+    QTest::qWait(500);
+    QCOMPARE(lines, expected);
+    QCOMPARE(conversations.size(), 1);
 }
 
 MJ_TEST_MAIN(TestDemoChat)

@@ -6,6 +6,7 @@
 #include "xmpp/XMPPPresence.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <set>
@@ -70,6 +71,17 @@ DemoChat::DemoChat(const DemoChatOptions& options, const std::vector<DemoChatAcc
         // Anyone may follow the demo accounts.
         connect(&s->client, &XMPPClient::authorizationRequestReceived, this,
             [s](const XMPPJid& from) { s->client.answerSubscription(from.bare(), 1); });
+        if (account.manager) {
+            // Her greeting's conversation too: an answer to it comes back there.
+            connect(&s->chats, &XMPPChatManager::chatCreated, this, [this, s](XMPPChat* chat, bool) {
+                connect(chat, &XMPPChat::message, this, [s, chat](const XMPPMessage& m) {
+                    // Her own lines pass here as well.
+                    if (m.from().bare() == s->client.jid().bare() || m.body().trimmed().isEmpty())
+                        return;
+                    chat->send(DemoChat::managerReply(m.body()));
+                });
+            });
+        }
         connect(&s->client, &XMPPClient::presence, this, [s](const XMPPPresence& p) {
             const QString from = p.from().bare().toString();
             if (!s->toGreet.count(from) || p.availability() <= XMPPPresence::Offline)
@@ -139,6 +151,36 @@ QStringList DemoChat::lobbyLines()
 QString DemoChat::greeting()
 {
     return QStringLiteral("Welcome! I look after this demo server; write to me if anything goes wrong.");
+}
+
+QString DemoChat::managerReply(const QString& line)
+{
+    // The first topic whose word starts a word of the line; tournaments before playing, so
+    // "play in a tournament" finds the tournaments.
+    struct Topic {
+        const char* words;
+        const char* answer;
+    };
+    static const Topic topics[] = {
+        { "tournament|freeroll|register",
+            "The Tournaments tab lists them: register for an open one and you are seated when it starts." },
+        { "money|balance|deposit|cashier|dollar|withdraw",
+            "The demo plays with demo dollars: your balance shows at the top of the lobby, and the Cashier "
+            "says more." },
+        { "rule|learn|guide|yaku|scor",
+            "The Game Guide tab has the rules of every ruleset, and practice tables to try them at." },
+        { "practi|bot|play|table|join|seat|game|start",
+            "To play at once, press a Practice button on the Start page: bots fill the other seats. The Play "
+            "tab lists every table; double-click one with a free seat to sit down." },
+    };
+    for (const Topic& topic : topics) {
+        const QRegularExpression words(
+            QStringLiteral("\\b(%1)").arg(QLatin1String(topic.words)), QRegularExpression::CaseInsensitiveOption);
+        if (words.match(line).hasMatch())
+            return QString::fromLatin1(topic.answer);
+    }
+    return QStringLiteral("I look after this demo server. Ask me about the tables in the Play tab, the practice "
+                          "tables on the Start page, the Tournaments tab or the rules in the Game Guide.");
 }
 
 void DemoChat::say()

@@ -3,7 +3,7 @@
 // The demo's chat side: a few demo accounts, each a session of our own XMPP client, that
 // sit in the lobby room and talk now and then, subscribe to every newcomer and grant his
 // requests; one announces the demo table it sits at, one is a manager who greets each
-// newcomer privately.
+// newcomer privately and answers what he writes to her.
 
 #include <QList>
 #include <QObject>
@@ -57,6 +57,9 @@ public:
     // The lobby lines in the order they are said, each account in turn.
     static QStringList lobbyLines();
     static QString greeting();
+    // The manager's answer to a private line: where in the client to look for what it asks
+    // about, else what she can help with. The demo's texts are English, as its lobby is.
+    static QString managerReply(const QString& line);
 
 private:
     struct Session;

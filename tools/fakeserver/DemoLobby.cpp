@@ -233,6 +233,18 @@ const DemoTable* DemoLobby::table(std::int32_t tableId) const
     return it == m_tables.end() ? nullptr : &*it;
 }
 
+void DemoLobby::addTable(const DemoTable& table)
+{
+    m_tables.push_back(table);
+    if (m_push && subscribed(table)) {
+        LobbyChange change;
+        change.kind = LobbyChange::Added;
+        change.tableId = table.id;
+        change.added = snapshotOf(table);
+        m_push(change.frame());
+    }
+}
+
 bool DemoLobby::setSeated(std::int32_t tableId, std::int16_t seated)
 {
     const auto it = std::find_if(m_tables.begin(), m_tables.end(), [&](const DemoTable& t) { return t.id == tableId; });

@@ -80,6 +80,8 @@ public:
     const std::vector<DemoTable>& tables() const { return m_tables; }
     // The table with this id, or null.
     const DemoTable* table(std::int32_t tableId) const;
+    // Opens a table (an address the lobby tree has already) and lists it to a subscribed client.
+    void addTable(const DemoTable& table);
     // A table whose seats a table session keeps from now on: the churn leaves it alone.
     void keep(std::int32_t tableId) { m_kept.insert(tableId); }
     // Sets a table's seated count (the table sessions keep it in step with their seats) and

@@ -2,7 +2,9 @@
 
 #include "fakeserver/DemoPages.h"
 #include "fakeserver/GamePackets.h"
+#include "fakeserver/QuickJoin.h"
 
+#include "server/LobbyPackets.h"
 #include "server/SessionPackets.h"
 #include "server/TablePackets.h"
 #include "server/WireRecords.h"
@@ -15,6 +17,10 @@
 namespace fakeserver {
 
 namespace {
+
+// Statuses of the filtered join response.
+constexpr std::uint8_t joinSeating = 3;
+constexpr std::uint8_t joinWaitingList = 4;
 
 // The lobby's regulars who chat; their ids stay clear of the ids logins receive.
 constexpr std::int32_t managerId = 901;
@@ -288,6 +294,8 @@ std::vector<message_t> DemoServer::answer(const message_t& m)
         }
         return m_lobby.answer(m);
     }
+    case styx::filtered_join_packet::class_id:
+        return answerFilteredJoin(m);
     case styx::watch_packet::class_id:
     case styx::unwatch_packet::class_id:
     case styx::join_packet::class_id:
@@ -347,6 +355,48 @@ std::vector<message_t> DemoServer::answerTable(const message_t& m)
     default:
         return {};
     }
+}
+
+std::vector<message_t> DemoServer::answerFilteredJoin(const message_t& m)
+{
+    const auto request = styx::decode<styx::filtered_join_packet>(m);
+    const QuickJoinWish wish = quickJoinWish(request.address, request.filters);
+    std::optional<DemoTable> kind;
+    std::int32_t chosen = 0;
+    for (const DemoTable& t : m_lobby.tables()) {
+        if (!fits(wish, t))
+            continue;
+        if (!kind)
+            kind = t;
+        // The lobby's count first: a generated table gets its session only when it is taken.
+        if (t.seated >= t.seats)
+            continue;
+        if (TableSession* session = sessionFor(t.id); session && session->seatsClient()) {
+            chosen = t.id;
+            break;
+        }
+    }
+    if (chosen == 0 && kind) {
+        DemoTable opened = *kind;
+        while (m_lobby.table(m_nextOpenedTableId) || table(m_nextOpenedTableId))
+            ++m_nextOpenedTableId;
+        opened.id = m_nextOpenedTableId++;
+        opened.name = "Table " + std::to_string(opened.id);
+        // Its own bots, and a seat left for the client.
+        opened.seated = std::min<std::int16_t>(opened.bots, std::int16_t(opened.seats - 1));
+        // Listed before the client hears of it: he joins only tables his lobby knows.
+        m_lobby.addTable(opened);
+        m_lobby.keep(opened.id);
+        addSession(opened);
+        chosen = opened.id;
+    }
+    if (chosen == 0) {
+        // No table of the kind at all: the request waits on the list.
+        return { styx::encode(styx::filtered_join_response_packet { request.sequenceNumber, 0, {}, joinWaitingList }) };
+    }
+    // The client then asks to join the table, as for any other.
+    return { styx::encode(styx::filtered_join_response_packet { request.sequenceNumber, 0, {}, joinSeating }),
+        styx::encode(styx::filtered_join_table_available_packet { request.sequenceNumber, chosen, 0 }) };
 }
 
 }

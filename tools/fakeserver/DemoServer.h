@@ -102,6 +102,9 @@ signals:
 
 private:
     std::vector<message_t> answerTable(const message_t& received);
+    // Seats the client at a table that fits a quick join, opening one of the kind when all
+    // such tables are taken.
+    std::vector<message_t> answerFilteredJoin(const message_t& received);
     std::vector<message_t> watchAnswer(std::int32_t tableId);
     std::optional<message_t> answerScreennameQuery(const message_t& received) const;
     std::string nameOf(std::int32_t playerId) const;
@@ -115,6 +118,7 @@ private:
     std::set<std::int32_t> m_unansweredWatches;
     std::set<std::int32_t> m_heldWatches; // requests waiting for their answer
     std::int32_t m_nextPlayerId = 1000;
+    std::int32_t m_nextOpenedTableId = 3001;
     std::function<void(const message_t&)> m_log;
     std::unique_ptr<WebHost> m_pages;
 };

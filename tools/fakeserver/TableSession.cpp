@@ -446,6 +446,13 @@ std::vector<message_t> TableSession::join(std::int32_t playerId, const std::stri
     return out;
 }
 
+bool TableSession::seatsClient() const
+{
+    if (m_userSeat >= 0 || (m_engine && m_engine->phase() != mjengine::Phase::WaitingForPlayers))
+        return false;
+    return std::any_of(m_seats.begin(), m_seats.end(), [](const Seat& s) { return s.playerId == 0; });
+}
+
 std::vector<message_t> TableSession::leave(std::int32_t playerId)
 {
     if (m_userSeat < 0 || playerId != m_userId)

@@ -95,6 +95,9 @@ public:
     std::vector<message_t> watch(std::int32_t playerId);
     std::vector<message_t> unwatch(std::int32_t playerId);
     std::vector<message_t> join(std::int32_t playerId, const std::string& name, std::int8_t seat);
+    // Whether a join of the client would take a seat now: he does not sit here yet, a seat
+    // is free and no game is in play.
+    bool seatsClient() const;
     std::vector<message_t> leave(std::int32_t playerId);
     std::vector<message_t> seatedPlayers() const;
     // A game request inside the table envelope (discard, claims, ready, reactivate, ...).
