@@ -12,6 +12,7 @@
 #include "fakeserver/DemoServer.h"
 #include "fakeserver/TableSession.h"
 #include "game/GameController.h"
+#include "game/SeatedWindow.h"
 #include "game/TableWindow.h"
 #include "lobby/LobbyController.h"
 #include "lobby/TableModel.h"
@@ -192,7 +193,8 @@ void TestMainWindowPractice::buttonSeatsThePlayer()
 
     // Seated: the window shows a table of the button's rules, and the server has him in a seat.
     TableSelector* selector = s.window->form().tableSelector;
-    QTRY_VERIFY_WITH_TIMEOUT(selector->currentTable() != -1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(selector->currentTable() != -1 || !openBoxTitles(*s.window).isEmpty(), 20000);
+    QCOMPARE(openBoxTitles(*s.window).join(QStringLiteral(", ")), QString());
     const qint32 tableId = selector->currentTable();
     const GameModel* model = s.window->gameController()->model(tableId);
     QVERIFY(model);
@@ -203,12 +205,15 @@ void TestMainWindowPractice::buttonSeatsThePlayer()
     QVERIFY(session);
     QVERIFY(session->userSeat() >= 0);
     QCOMPARE(session->seats().at(std::size_t(session->userSeat())).playerId, s.demo.lastPlayerId());
-    QCOMPARE(openBoxTitles(*s.window), QStringList());
 
+    // The table offers him the game.
+    const auto offered = [&] {
+        const SeatedWindow* offer = s.window->gameController()->existingTableView(tableId)->findChild<SeatedWindow*>();
+        return offer && offer->isVisible();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(offered(), 10000);
     if (QTest::currentDataTag() == QLatin1String("welcomePage practice-riichi")) {
-        // The seat as he sees it once the bots have filled the table.
-        QTRY_COMPARE_WITH_TIMEOUT(session->seatedCount(), std::int16_t(4), 20000);
-        QTest::qWait(500);
+        QTest::qWait(300);
         QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("practice-seat")).isEmpty());
     }
 }
@@ -221,6 +226,8 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     setupSearchPaths({});
+    // The English pages, where the program's language choice puts them.
+    QDir::setSearchPaths(QStringLiteral("localwww"), { QStringLiteral("resources:/www") });
     TestMainWindowPractice tc;
     QTEST_SET_MAIN_SOURCE_PATH
     return mjtest::exec(&tc, argc, argv);

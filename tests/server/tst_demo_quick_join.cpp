@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -40,14 +41,20 @@ public:
             [this](qint32 tableId) { events << QStringLiteral("joined %1").arg(tableId); });
     }
 
-    // Logged in, with the practice and regular tables listed as the main window lists them.
-    QString start(mjtest::DemoServerSession& demo)
+    // Logged in, with the practice and regular tables listed as the main window lists them
+    // (listed: the addresses of some, lobby root first).
+    QString start(mjtest::DemoServerSession& demo,
+        const QStringList& listed = { QStringLiteral("101/Practice/Classic"), QStringLiteral("101/Regular/Japanese") })
     {
         if (QString problem = demo.logIn(cm); !problem.isEmpty())
             return problem;
         cm.lobby_table_subscribe(QStringLiteral("101/Practice"));
         cm.lobby_table_subscribe(QStringLiteral("101/Regular"));
-        if (!QTest::qWaitFor([this] { return tables.count(1001) && tables.count(2011); }, 5000))
+        const auto isListed = [this](const QString& address) {
+            return std::any_of(
+                tables.begin(), tables.end(), [&](const auto& t) { return t.second.address.startsWith(address); });
+        };
+        if (!QTest::qWaitFor([&] { return std::all_of(listed.begin(), listed.end(), isListed); }, 5000))
             return QStringLiteral("the lobby's tables were not listed");
         return QString();
     }
@@ -75,6 +82,7 @@ private slots:
     void seatsAtATableOfTheKind();
     void tableHeTakesIsNotOfferedAgain();
     void kindWithoutTablesWaits();
+    void generatedLobbySeatsToo();
 };
 
 void TestDemoQuickJoin::seatsAtATableOfTheKind_data()
@@ -171,6 +179,27 @@ void TestDemoQuickJoin::kindWithoutTablesWaits()
     QCOMPARE(c.seating.count(), 0);
     QCOMPARE(c.joined.count(), 0);
     QCOMPARE(demo.server.lobby().tables().size(), tables);
+    QCOMPARE(c.failures.count(), 0);
+}
+
+// The large generated lobby has its practice and free tables under other addresses; a table
+// taken there gets its session then.
+void TestDemoQuickJoin::generatedLobbySeatsToo()
+{
+    fakeserver::DemoServerOptions options = mjtest::DemoServerSession::quietOptions();
+    options.largeLobbyTables = 400;
+    mjtest::DemoServerSession demo(options);
+    Client c;
+    QCOMPARE(c.start(demo, { QStringLiteral("101/Practice/Riichi"), QStringLiteral("101/Regular/Japanese/Free/") }),
+        QString());
+    c.cm.filter_join(QStringLiteral("/Regular/ForFun/Riichi/Express/4/"));
+    QTRY_COMPARE(c.joined.count(), 1);
+    const qint32 id = c.joinedTable();
+    QVERIFY(c.tables.count(id));
+    QCOMPARE(c.tables.at(id).ruleset, 3);
+    QVERIFY2(c.tables.at(id).address.startsWith(QStringLiteral("101/Regular/Japanese/Free/")),
+        qPrintable(c.tables.at(id).address));
+    QVERIFY(seatedAt(demo.server, id));
     QCOMPARE(c.failures.count(), 0);
 }
 
