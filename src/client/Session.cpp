@@ -183,8 +183,8 @@ void Session::showScreennameDialog(const QString& reason)
     connect(dialog, &SetScreennameDialog::setScreenname, this, &Session::onSetScreenname);
     if (!reason.isEmpty())
         dialog->setErrorMessage(reason);
-    dialog->show();
-    dialog->move(m_window->geometry().center() - dialog->rect().center());
+    // In the window's own co-ordinates: the frame is a child, not a window of its own.
+    dialog->showAndRaise(true);
 }
 
 void Session::deleteScreennameDialog()

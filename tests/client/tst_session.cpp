@@ -1,7 +1,9 @@
 // The session on its own, without the main window, against the demo game server on loopback:
 // the login without a screen name, the logout after a new name, the wait for the server's close
-// (or the session's own close), the pause and the second login with the stored values.
+// (or the session's own close), the pause and the second login with the stored values; the
+// screen-name dialog inside its window wherever that window stands on the screen.
 #include "account/PlayerDb.h"
+#include "account/SetScreennameDialog.h"
 #include "client/MainWindowSeams.h"
 #include "client/Session.h"
 #include "client/WaitCursorGuard.h"
@@ -10,9 +12,12 @@
 #include "server/ConnectionManager.h"
 #include "server/SessionPackets.h"
 #include "server/WireRecords.h"
+#include "support/ClientLook.h"
 #include "support/TestEnv.h"
+#include "support/WidgetDriver.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -23,6 +28,8 @@ class TestSession : public QObject {
 private slots:
     void screenNameReconnects_data();
     void screenNameReconnects();
+    void screenNameDialogInsideItsWindow_data();
+    void screenNameDialogInsideItsWindow();
 };
 
 void TestSession::screenNameReconnects_data()
@@ -108,6 +115,65 @@ void TestSession::screenNameReconnects()
     QVERIFY(!session.hasEnded());
     // The second login's cursor stays for the lobby to take back.
     QCOMPARE(cursor.depth(), 1);
+}
+
+void TestSession::screenNameDialogInsideItsWindow_data()
+{
+    QTest::addColumn<QRect>("windowGeometry");
+    QTest::addRow("at the screen's corner") << QRect(0, 0, 640, 480);
+    QTest::addRow("away from the corner") << QRect(240, 160, 520, 400);
+    QTest::addRow("small, low and right") << QRect(420, 380, 360, 400);
+}
+
+void TestSession::screenNameDialogInsideItsWindow()
+{
+    QFETCH(QRect, windowGeometry);
+    const mjtest::ClientLook look(windowGeometry.size());
+    ConnectionManager connection(false);
+    OfflineXmppLink link;
+    PlayerDb players(&connection, &link);
+    WaitCursorGuard cursor;
+    QWidget window;
+    window.setGeometry(windowGeometry);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Where asked, give or take the frame the platform allows for.
+    QCOMPARE(window.size(), windowGeometry.size());
+    QVERIFY2((window.pos() - windowGeometry.topLeft()).manhattanLength() <= 4,
+        qPrintable(QStringLiteral("%1,%2").arg(window.x()).arg(window.y())));
+    Session session(connection, &players, cursor, &window, QStringLiteral("alice"), QStringLiteral("pw"), {});
+    // The frame is a child: its geometry is in the window's co-ordinates, whole and centred.
+    const auto placement = [&window](const SetScreennameDialog* dialog) {
+        const QRect frame = dialog->geometry();
+        const QPoint offCentre = frame.center() - window.rect().center();
+        const bool centred = qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1;
+        return QStringLiteral("%1,%2 %3x%4, inside: %5, centred: %6")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(window.rect().contains(frame) ? "yes" : "no", centred ? "yes" : "no");
+    };
+    const auto expected = [&window](const SetScreennameDialog* dialog) {
+        const QRect frame = dialog->geometry();
+        return QStringLiteral("%1,%2 %3x%4, inside: yes, centred: yes")
+            .arg((window.width() - frame.width()) / 2)
+            .arg((window.height() - frame.height()) / 2)
+            .arg(frame.width())
+            .arg(frame.height());
+    };
+
+    session.loginSuccessful(5, QStringLiteral("player-5"), QString(), true);
+    const auto* dialog = window.findChild<SetScreennameDialog*>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(placement(dialog), expected(dialog));
+    // A refusal that still needs a name brings a fresh dialog, placed the same way.
+    session.onSetScreennameFailed(QStringLiteral("Taken"), true);
+    QTRY_COMPARE(window.findChildren<SetScreennameDialog*>().size(), 1);
+    dialog = window.findChild<SetScreennameDialog*>();
+    QVERIFY(dialog->errorMessage()->isVisibleTo(dialog));
+    QCOMPARE(placement(dialog), expected(dialog));
+    QVERIFY(!mjtest::grab(&window).isEmpty());
 }
 
 MJ_TEST_MAIN(TestSession)
