@@ -1639,10 +1639,6 @@ It may have closed or be starting over. Choose another table in the lobby, or tr
             <comment>Pong</comment>
             <translation>Alt+P</translation>
         </message>
-        <message>
-            <source>Chow</source>
-            <translation>チー</translation>
-        </message>
     </context>
     <context>
         <name>NewVersionDialog</name>

@@ -125,8 +125,13 @@ bool MeldAuction::addMeldChoice(const meld_offer& offer, tile claimedTile)
         return true;
     }
     if (!MeldChoice::kindFor(offer, claimedTile)) {
-        // Leaving one offer out keeps the rest of the panel usable.
-        qCWarning(lcGame) << "claim panel leaves out an offer it cannot show:" << offer;
+        // Leaving one offer out keeps the rest of the panel usable. A chow the claimed tile is
+        // no part of would go out as a claim the server never allowed.
+        if (offer.type == CHOW)
+            qCWarning(lcGame) << "claim panel leaves out an offer it cannot show:" << offer
+                              << "does not hold the claimed tile" << claimedTile;
+        else
+            qCWarning(lcGame) << "claim panel leaves out an offer it cannot show:" << offer;
         return false;
     }
     auto* row = new MeldChoice(this, offer, claimedTile);

@@ -32,8 +32,8 @@ public:
 
     void setDefaultActionKey(const QKeySequence& key);
     // Adds one offer. A win shows the Mahjong button; an offer no row can draw (riichi, pong
-    // to kong, pair, bonus) is left out with a warning and false. Either way the panel may be
-    // passed from then on.
+    // to kong, pair, bonus, a chow without the claimed tile) is left out with a warning and
+    // false. Either way the panel may be passed from then on.
     bool addMeldChoice(const meld_offer& offer, tile claimedTile);
     // Stores the mode and sets the title; a mode outside 0-3 has none.
     void setMode(int mode);

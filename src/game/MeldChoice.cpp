@@ -18,7 +18,7 @@ std::optional<MeldChoice::Kind> MeldChoice::kindFor(const meld_offer& offer, til
         const int offset = claimedTile.code - offer.t.code;
         if (offset >= 0 && offset <= 2)
             return Kind(ChowLow + offset);
-        return ChowWithoutClaim;
+        return std::nullopt;
     }
     case KONG:
         return Kong;
@@ -34,9 +34,8 @@ MeldChoice::MeldChoice(QWidget* parent, const meld_offer& offer, tile claimedTil
     , m_form(std::make_unique<Form>())
     , m_offer(offer)
 {
-    const std::optional<Kind> kind = kindFor(offer, claimedTile);
-    if (kind) {
-        m_kind = *kind;
+    m_kind = kindFor(offer, claimedTile);
+    if (m_kind) {
         m_meldView = std::make_unique<MeldView>(BOTTOM, offer.type, offer.t, -1, -1, 0);
         // The base set: the row keeps its size whatever scale the table is drawn at.
         if (TileGraphics* graphics = TileGraphics::instance())
@@ -44,8 +43,6 @@ MeldChoice::MeldChoice(QWidget* parent, const meld_offer& offer, tile claimedTil
     } else {
         qCWarning(lcGame) << "meld choice for an offer it cannot draw:" << offer;
     }
-    if (kind == ChowWithoutClaim)
-        qCWarning(lcGame) << "chow offer" << offer << "does not hold the claimed tile" << claimedTile;
 
     setupForm();
     retranslateUi();
@@ -115,31 +112,29 @@ void MeldChoice::retranslateUi()
     // give each kind its own key.
     QString text;
     QString shortcut;
-    switch (m_kind) {
-    case ChowLow:
-        text = tr("Chow Low");
-        shortcut = tr("Alt+1", "Chow Low");
-        break;
-    case ChowMid:
-        text = tr("Chow Mid");
-        shortcut = tr("Alt+2", "Chow Mid");
-        break;
-    case ChowHi:
-        text = tr("Chow Hi");
-        shortcut = tr("Alt+3", "Chow Hi");
-        break;
-    case Kong:
-        text = tr("Kong");
-        shortcut = tr("Alt+K", "Kong");
-        break;
-    case Pong:
-        text = tr("Pong");
-        shortcut = tr("Alt+P", "Pong");
-        break;
-    case ChowWithoutClaim:
-        // Which of the three it is cannot be told, so no key of the three.
-        text = tr("Chow");
-        break;
+    if (m_kind) {
+        switch (*m_kind) {
+        case ChowLow:
+            text = tr("Chow Low");
+            shortcut = tr("Alt+1", "Chow Low");
+            break;
+        case ChowMid:
+            text = tr("Chow Mid");
+            shortcut = tr("Alt+2", "Chow Mid");
+            break;
+        case ChowHi:
+            text = tr("Chow Hi");
+            shortcut = tr("Alt+3", "Chow Hi");
+            break;
+        case Kong:
+            text = tr("Kong");
+            shortcut = tr("Alt+K", "Kong");
+            break;
+        case Pong:
+            text = tr("Pong");
+            shortcut = tr("Alt+P", "Pong");
+            break;
+        }
     }
     m_form->meldChoiceButton->setText(text);
     m_form->meldChoiceButton->setShortcut(QKeySequence(shortcut));

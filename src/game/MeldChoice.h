@@ -19,24 +19,26 @@ class UPushButton;
 class MeldChoice : public QFrame {
     Q_OBJECT
 public:
-    // What the row offers. ChowWithoutClaim is a chow the claimed tile does not belong to:
-    // the server should not send one, but the row is still a valid choice to show.
     // The width of the claim panel's contents under the application style sheet.
     static constexpr int PanelWidth = 225;
 
-    enum Kind { ChowLow = 0, ChowMid = 1, ChowHi = 2, Kong = 3, Pong = 4, ChowWithoutClaim = 5 };
+    // What the row offers: a chow by where the claimed tile stands in its run.
+    enum Kind { ChowLow = 0, ChowMid = 1, ChowHi = 2, Kong = 3, Pong = 4 };
     Q_ENUM(Kind)
 
     // The row an offer gets; none for the offers a row cannot draw (mahjong, riichi, pong to
-    // kong, pair, bonus).
+    // kong, pair, bonus) and for a chow the claimed tile does not belong to, which the server
+    // would refuse as a claim.
     static std::optional<Kind> kindFor(const meld_offer& offer, tile claimedTile);
 
-    // The offer must be one kindFor() accepts; any other is drawn as an empty row (warned).
+    // The offer must be one kindFor() accepts; any other is drawn as an empty row without a
+    // text (warned).
     MeldChoice(QWidget* parent, const meld_offer& offer, tile claimedTile);
     ~MeldChoice() override;
 
     const meld_offer& offer() const { return m_offer; }
-    Kind kind() const { return m_kind; }
+    // Empty for an offer kindFor() refuses.
+    std::optional<Kind> kind() const { return m_kind; }
     UPushButton* button() const;
     QGraphicsView* view() const;
     // Null for an offer that cannot be drawn.
@@ -75,5 +77,5 @@ private:
     QGraphicsScene m_scene;
     std::unique_ptr<MeldView> m_meldView;
     meld_offer m_offer;
-    Kind m_kind = ChowWithoutClaim;
+    std::optional<Kind> m_kind;
 };

@@ -74,15 +74,21 @@ struct Table {
     }
 };
 
-// Adds every offer, expecting the warning each one that is not shown as asked gives.
+// The warning an offer left out gives; a chow names the claimed tile it lacks.
+void expectLeftOut(const meld_offer& offer)
+{
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(offer.type == CHOW
+                ? "claim panel leaves out an offer it cannot show: MeldOffer<CHOW.*does not hold the claimed tile"
+                : "claim panel leaves out an offer it cannot show"));
+}
+
+// Adds every offer, expecting the warning each one that is not shown gives.
 void addOffers(MeldAuction& panel, const QString& offers, int claimed)
 {
     for (const meld_offer& offer : parse(offers)) {
-        const auto kind = MeldChoice::kindFor(offer, tile(std::int8_t(claimed)));
-        if (!kind && offer.type != MAHJONG)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("claim panel leaves out an offer it cannot show"));
-        else if (kind && *kind == MeldChoice::ChowWithoutClaim)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("chow offer .* does not hold the claimed tile"));
+        if (!MeldChoice::kindFor(offer, tile(std::int8_t(claimed))) && offer.type != MAHJONG)
+            expectLeftOut(offer);
         panel.addMeldChoice(offer, tile(std::int8_t(claimed)));
     }
 }
@@ -137,10 +143,12 @@ void TestMeldAuction::rows_data()
     QTest::addRow("a win alone") << "mahjong:5" << 5 << QStringList {} << true;
     // Only the first of equal tiles is marked.
     QTest::addRow("kong marks one tile") << "kong:27" << 27 << QStringList { "Kong|Alt+K|27" } << false;
-    // A chow the claimed tile does not belong to keeps its row, unmarked and without a key.
-    QTest::addRow("chow without the claimed tile")
-        << "chow:1 pong:4" << 4 << QStringList { "Chow||", "Pong|Alt+P|4" } << false;
-    QTest::addRow("chow below the claimed tile") << "chow:5" << 4 << QStringList { "Chow||" } << false;
+    // A chow the claimed tile does not belong to is no claim the server allowed.
+    QTest::addRow("chow without the claimed tile beside a pong")
+        << "chow:1 pong:4" << 4 << QStringList { "Pong|Alt+P|4" } << false;
+    QTest::addRow("chow starting above the claimed tile") << "chow:5" << 4 << QStringList {} << false;
+    QTest::addRow("one of three chows too low")
+        << "chow:1 chow:2 chow:3" << 4 << QStringList { "Chow Hi|Alt+3|4", "Chow Mid|Alt+2|4" } << false;
 }
 
 void TestMeldAuction::rows()
@@ -177,6 +185,9 @@ void TestMeldAuction::offersItCannotShow_data()
     QTest::addRow("pong to kong") << "pongToKong:4" << QStringList {} << 1;
     QTest::addRow("pair and bonus around a chow")
         << "pair:4 chow:3 bonus:35" << QStringList { "Chow Mid|Alt+2|4" } << 2;
+    QTest::addRow("chows just below and just above the claimed tile")
+        << "chow:1 chow:2 chow:5" << QStringList { "Chow Hi|Alt+3|4" } << 2;
+    QTest::addRow("only chows without the claimed tile") << "chow:0 chow:8" << QStringList {} << 2;
 }
 
 void TestMeldAuction::offersItCannotShow()
@@ -191,7 +202,7 @@ void TestMeldAuction::offersItCannotShow()
     for (const meld_offer& offer : parse(offers)) {
         const bool shown = MeldChoice::kindFor(offer, tile(4)).has_value();
         if (!shown)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("claim panel leaves out an offer it cannot show"));
+            expectLeftOut(offer);
         QCOMPARE(table.panel->addMeldChoice(offer, tile(4)), shown);
         left += shown ? 0 : 1;
     }
@@ -199,6 +210,16 @@ void TestMeldAuction::offersItCannotShow()
     table.panel->setMode(MeldAuction::ClaimDiscard);
     QVERIFY(table.show());
     QCOMPARE(describeRows(*table.panel), rows);
+    // No button the player can press sends a chow without the claimed tile.
+    QSignalSpy selected(table.panel, &MeldAuction::meldSelected);
+    for (MeldChoice* row : table.panel->choices())
+        QVERIFY(mjtest::click(row->button()));
+    QCOMPARE(selected.count(), rows.size());
+    for (int i = 0; i < selected.count(); ++i) {
+        const meld_offer chosen = offerAt(selected, i);
+        if (chosen.type == CHOW)
+            QVERIFY2(chosen.t.code <= 4 && 4 <= chosen.t.code + 2, qPrintable(QString::number(chosen.t.code)));
+    }
     // The rest of the panel still answers: Pass is there and reports.
     QSignalSpy passed(table.panel, &MeldAuction::passSelected);
     QVERIFY(mjtest::click(table.panel->passButton()));
@@ -241,7 +262,8 @@ void TestMeldAuction::defaultKey_data()
     QTest::addRow("a win beside a chow is the obvious choice") << "chow:3 mahjong:5" << 5 << "mahjong:0";
     QTest::addRow("a single pong") << "pong:20" << 20 << "pong:20";
     QTest::addRow("a single chow whatever its place") << "chow:11" << 12 << "chow:11";
-    QTest::addRow("a single unmarked chow") << "chow:0" << 12 << "chow:0";
+    // Left out, it is no choice at all.
+    QTest::addRow("a single chow without the claimed tile") << "chow:0" << 12 << "";
     QTest::addRow("two rows: no obvious choice") << "pong:20 kong:20" << 20 << "";
     QTest::addRow("nothing to claim") << "" << 20 << "";
     // A refused offer does not count as a row.
@@ -423,8 +445,6 @@ void TestMeldAuction::retranslation()
     MeldAuction panel(&window);
     panel.addMeldChoice(meld_offer { CHOW, tile(3) }, tile(4));
     panel.addMeldChoice(meld_offer { PONG, tile(4) }, tile(4));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("chow offer .* does not hold the claimed tile"));
-    panel.addMeldChoice(meld_offer { CHOW, tile(0) }, tile(4));
     panel.setMode(MeldAuction::RobKong);
     mjtest::checkRetranslation("MeldAuction", [&panel] {
         return QStringList { panel.titleLabel()->text(), panel.mahjongButton()->text(), panel.passButton()->text(),
