@@ -192,7 +192,7 @@ MainWindow::MainWindow(const QString& host, quint16 port, const QString& userNam
     connect(loginWindow, &LoginWindow::resetPassword, this, &MainWindow::onResetPassword);
     connect(cm, &ConnectionManager::loginFailed, loginWindow, &LoginWindow::onLoginFailed);
     // A refused login takes back the cursor its request pushed, and only that.
-    loginWindow->setCursorRestorer([this] { m_waitCursor.pop(); });
+    loginWindow->setCursorRestorer([this] { m_waitCursor.pop(WaitCursorGuard::login()); });
     connect(cm, &ConnectionManager::connecting, loginWindow, &LoginWindow::onConnecting);
     connect(cm, &ConnectionManager::connected, loginWindow, &LoginWindow::onConnected);
     connect(cm, &ConnectionManager::disconnected, loginWindow, &LoginWindow::onDisconnected);
@@ -562,7 +562,8 @@ void MainWindow::displayLobby()
     m_ui->loggedInStack->setCurrentWidget(m_ui->lobbyWidget);
     m_ui->centralWidget->setCurrentWidget(m_ui->loggedInWidget);
     startLobbyMusic();
-    m_waitCursor.pop();
+    // The login's wait only: a table request still waiting keeps its cursor.
+    m_waitCursor.pop(WaitCursorGuard::login());
 }
 
 void MainWindow::onCurrentTabChanged(int index)

@@ -86,7 +86,7 @@ void Session::onConnected()
     qCDebug(lcClient) << "connected to host";
     if (m_reconnectState == Reconnecting) {
         m_reconnectState = LoggingIn;
-        m_waitCursor.push();
+        m_waitCursor.push(WaitCursorGuard::login());
         m_connection.login(m_userName, m_password);
         return;
     }
@@ -113,7 +113,7 @@ void Session::login(const QString& userName, const QString& password)
     QSettings().setValue(QString::fromLatin1(userNameKey), userName);
     if (!m_connection.usesSsl())
         qCWarning(lcClient) << "logging in without TLS: the password crosses the network in clear";
-    m_waitCursor.push();
+    m_waitCursor.push(WaitCursorGuard::login());
     m_connection.login(userName, password);
 }
 
@@ -125,7 +125,7 @@ void Session::loginSuccessful(qint32 pid, const QString& name, const QString& cr
     m_players->setPlayer(pid, name);
     if (name.startsWith(QStringLiteral("player-"), Qt::CaseInsensitive)) {
         showScreennameDialog(QString());
-        m_waitCursor.pop();
+        m_waitCursor.pop(WaitCursorGuard::login());
         emit screennameAsked();
         return;
     }

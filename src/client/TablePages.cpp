@@ -25,7 +25,10 @@ TablePages::TablePages(const Parts& parts, QObject* parent)
     , m_parts(parts)
 {
     ConnectionManager* cm = m_parts.connection;
+    connect(cm, &ConnectionManager::joinSuccessful, this, &TablePages::onJoinSuccessful);
+    connect(cm, &ConnectionManager::watchSuccessful, this, &TablePages::onWatchSuccessful);
     connect(cm, &ConnectionManager::joinFailed, this, &TablePages::onJoinFailed);
+    connect(cm, &ConnectionManager::filterJoinFailed, this, &TablePages::onFilterJoinFailed);
     connect(cm, &ConnectionManager::watchFailed, this, &TablePages::onWatchTableFailed);
     connect(cm, &ConnectionManager::alreadySeated, this, &TablePages::onAlreadySeated);
     connect(cm, &ConnectionManager::unwatchFailed, this, &TablePages::onUnwatchTableFailed);
@@ -56,7 +59,7 @@ void TablePages::joinTable(qint32 tableId, bool previouslySeated)
         showTable(tableId);
         return;
     }
-    m_parts.waitCursor->push();
+    m_parts.waitCursor->push(WaitCursorGuard::table(tableId));
     if (!previouslySeated && m_parts.lobby->tableModel()->isTableFull(tableId)) {
         qCInfo(lcClient) << "watching table" << tableId;
         m_parts.connection->watch_table(tableId);
@@ -79,7 +82,7 @@ void TablePages::watchTable(qint32 tableId)
         showTable(tableId);
         return;
     }
-    m_parts.waitCursor->push();
+    m_parts.waitCursor->push(WaitCursorGuard::table(tableId));
     qCInfo(lcClient) << "watching table" << tableId;
     m_parts.connection->watch_table(tableId);
 }
@@ -104,21 +107,50 @@ void TablePages::onTableClicked(int tableId)
 void TablePages::onQuickJoinTable(const QString& tablePath)
 {
     m_parts.connection->filter_join(tablePath);
-    m_parts.waitCursor->push();
+    m_parts.waitCursor->push(WaitCursorGuard::quickJoin());
 }
 
-void TablePages::onWaitingList(int seq)
+void TablePages::endTableWait(qint32 tableId)
 {
-    m_parts.connection->cancel_filter_join(seq);
-    m_parts.waitCursor->pop();
+    // The table the server chose for a quick join is one the client did not ask for.
+    if (!m_parts.waitCursor->pop(WaitCursorGuard::table(tableId)))
+        m_parts.waitCursor->pop(WaitCursorGuard::quickJoin());
+}
+
+void TablePages::showQuickJoinFailed()
+{
+    m_parts.waitCursor->pop(WaitCursorGuard::quickJoin());
     ModelessMsgBox::warning(m_parts.window, QCoreApplication::translate("MainWindow", "Join game failed!"),
         QCoreApplication::translate("MainWindow",
             "Failed to join game.\nPlease try again in a little while.\nIf problem persists please contact support"));
 }
 
-void TablePages::onGameData()
+void TablePages::onWaitingList(int seq)
 {
-    m_parts.waitCursor->pop();
+    m_parts.connection->cancel_filter_join(seq);
+    showQuickJoinFailed();
+}
+
+void TablePages::onFilterJoinFailed()
+{
+    // The server found no seat under the path and keeps no request.
+    showQuickJoinFailed();
+}
+
+void TablePages::onJoinSuccessful(qint32 tableId)
+{
+    endTableWait(tableId);
+}
+
+void TablePages::onWatchSuccessful(qint32 tableId)
+{
+    m_parts.waitCursor->pop(WaitCursorGuard::table(tableId));
+}
+
+void TablePages::onGameData(qint32 tableId)
+{
+    // Data of a table already open is no answer to a request for another one.
+    m_parts.waitCursor->pop(WaitCursorGuard::table(tableId));
 }
 
 void TablePages::onTableViewCreated(qint32 tableId, TableWindow* window)
@@ -156,7 +188,6 @@ QString TablePages::tableNameOrId(qint32 tableId) const
 
 void TablePages::onTableInfoUpdate(const TableInfo& ti)
 {
-    m_parts.waitCursor->pop();
     const qint32 tableId = ti.id;
     if (m_previouslySeatedTables.erase(tableId) != 0 && ti.gameType != 1) {
         auto* box = ModelessMsgBox::question(m_parts.window, QCoreApplication::translate("MainWindow", "Rejoin Table"),
@@ -218,7 +249,7 @@ QString TablePages::joinFailedText(int reason)
 
 void TablePages::onJoinFailed(qint32 tableId, join_failed_reason::enum_t reason)
 {
-    m_parts.waitCursor->pop();
+    endTableWait(tableId);
     const int code = int(reason);
     if (code == 4 || code == 7) {
         auto* box = ModelessMsgBox::question(m_parts.window, QCoreApplication::translate("MainWindow", "Join Failed"),
@@ -247,7 +278,7 @@ void TablePages::onTableUnavailableError(qint32, UsageReason reason)
 
 void TablePages::onWatchTableFailed(qint32 tableId, const QString& reason)
 {
-    m_parts.waitCursor->pop();
+    m_parts.waitCursor->pop(WaitCursorGuard::table(tableId));
     // The server gives only a word; the player also learns what he can do.
     const QString text = QCoreApplication::translate("MainWindow",
         "Table %1 cannot be watched now (the server answered: %2).\nIt may have closed or be starting over. Choose "
@@ -267,7 +298,7 @@ void TablePages::onUnwatchTableFailed(qint32 tableId)
 
 void TablePages::onAlreadySeated(qint32 tableId)
 {
-    m_parts.waitCursor->pop();
+    m_parts.waitCursor->pop(WaitCursorGuard::table(tableId));
     auto* box = ModelessMsgBox::question(m_parts.window, QCoreApplication::translate("MainWindow", "Rejoin Table"),
         QCoreApplication::translate("MainWindow", "You are already seated at table %L1.\nDo you want to rejoin?")
             .arg(tableId),

@@ -2,7 +2,8 @@
 
 // The pages of the open tables in the main window: joining and watching from the lobby, the
 // rejoin questions after a login, a page and a selector button per table window, switching
-// between them and the lobby, and the refusals' boxes.
+// between them and the lobby, and the refusals' boxes. Each request waits under the wait
+// cursor until an answer of its own: its table's, or for a quick join the server's.
 
 #include "domain/ServerTypes.h"
 #include "domain/TableInfo.h"
@@ -66,6 +67,9 @@ public slots:
     void onTableClicked(int tableId);
     void onQuickJoinTable(const QString& tablePath);
     void onWaitingList(int seq);
+    void onFilterJoinFailed();
+    void onJoinSuccessful(qint32 tableId);
+    void onWatchSuccessful(qint32 tableId);
     void onJoinFailed(qint32 tableId, join_failed_reason::enum_t reason);
     void onWatchTableFailed(qint32 tableId, const QString& reason);
     void onUnwatchTableFailed(qint32 tableId);
@@ -80,10 +84,13 @@ public slots:
     void onRegularTableJoined(qint32 tableId);
     void onTableWatched(qint32 tableId, bool fromLobby);
     void onTournamentTableJoined(qint32 tournamentId, qint32 tableId, int reason);
-    void onGameData();
+    void onGameData(qint32 tableId);
 
 private:
     QString tableNameOrId(qint32 tableId) const;
+    // A join answer ends the wait of its table, or else the quick join's.
+    void endTableWait(qint32 tableId);
+    void showQuickJoinFailed();
 
     Parts m_parts;
     std::set<qint32> m_previouslySeatedTables;

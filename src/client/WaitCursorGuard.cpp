@@ -5,20 +5,20 @@
 
 WaitCursorGuard::~WaitCursorGuard()
 {
-    while (m_depth > 0)
-        pop();
+    for (std::size_t i = 0; i < m_waits.size(); ++i)
+        QApplication::restoreOverrideCursor();
 }
 
-void WaitCursorGuard::push()
+void WaitCursorGuard::push(Wait wait)
 {
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    ++m_depth;
+    if (m_waits.insert(wait).second)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
-void WaitCursorGuard::pop()
+bool WaitCursorGuard::pop(Wait wait)
 {
-    if (m_depth == 0)
-        return;
-    --m_depth;
+    if (m_waits.erase(wait) == 0)
+        return false;
     QApplication::restoreOverrideCursor();
+    return true;
 }

@@ -10,7 +10,6 @@
 #include "table/GameModel.h"
 #include "table/TableRouter.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 
 #include <exception>
@@ -64,8 +63,6 @@ GameController::GameController(ConnectionManager* connection, PlayerPictures* pi
         },
         this);
     connect(m_router, &TableRouter::tableActiveChanged, this, &GameController::tableActiveChanged);
-    // The wait cursor the main window set when it asked to join or watch.
-    connect(m_router, &TableRouter::gameDataRouted, this, [] { QGuiApplication::restoreOverrideCursor(); });
     // A table whose window was closed in play is left once its hand is over.
     connect(m_router, &TableRouter::handEndRouted, this, [this](qint32 tableId) {
         if (!existingTableView(tableId) && hasTable(tableId))

@@ -13,9 +13,12 @@
 #include "client/TableInvitations.h"
 #include "client/TablePages.h"
 #include "fakeserver/DemoServer.h"
+#include "fakeserver/GamePackets.h"
 #include "fakeserver/ScriptedServer.h"
 #include "fakeserver/SessionScript.h"
+#include "fakeserver/TableSession.h"
 #include "fakeserver/TestPki.h"
+#include "fakeserver/engine/TableEngine.h"
 #include "game/GameBackground.h"
 #include "game/GameController.h"
 #include "game/TableWindow.h"
@@ -91,6 +94,20 @@ QString titleOf(const ModelessMsgBox::MsgBox* box)
 void answer(ModelessMsgBox::MsgBox* box, QDialogButtonBox::StandardButton button)
 {
     box->buttonBox()->button(button)->click();
+}
+
+// How many override cursors the application shows: counted by taking each back until none is
+// left, then setting as many again (the client's are all the wait cursor).
+int overrideCursorDepth()
+{
+    int depth = 0;
+    while (QGuiApplication::overrideCursor()) {
+        QGuiApplication::restoreOverrideCursor();
+        ++depth;
+    }
+    for (int i = 0; i < depth; ++i)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    return depth;
 }
 
 // A demo server and a window logged in to it as "alice".
@@ -211,6 +228,9 @@ private slots:
     void joinRefusals_data();
     void joinRefusals();
     void quickJoinLeavesTheWaitingList();
+    void quickJoinAnswers_data();
+    void quickJoinAnswers();
+    void waitCursorEndsOnlyWithItsAnswer();
     void watchAnswers_data();
     void watchAnswers();
     void rejoinQuestionsAtFirstSnapshot();
@@ -644,6 +664,120 @@ void TestMainWindowSession::quickJoinLeavesTheWaitingList()
     QTest::qWait(200);
     QCOMPARE(s.demo.server().sent<styx::join_packet>().size(), std::size_t(0));
     QCOMPARE(s.window->form().tableSelector->currentTable(), -1);
+}
+
+void TestMainWindowSession::quickJoinAnswers_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("seated");
+    QTest::addRow("failed") << 1 << false;
+    QTest::addRow("denied") << 2 << false;
+    QTest::addRow("refused without a word") << 0 << false;
+    QTest::addRow("seated at a table") << 3 << true;
+}
+
+// The server's other answers to a quick join: a refusal says so and takes the cursor back; a
+// seat is joined and its answer takes the cursor back.
+void TestMainWindowSession::quickJoinAnswers()
+{
+    QFETCH(int, status);
+    QFETCH(bool, seated);
+    WindowSession s;
+    DemoServer& demo = s.demo;
+    demo.server().setResponder([&demo, status](const message_t& m) {
+        if (m.front() != styx::filtered_join_packet::class_id)
+            return demo.answer(m);
+        const auto join = styx::decode<styx::filtered_join_packet>(m);
+        Frames answers { styx::encode(
+            styx::filtered_join_response_packet { join.sequenceNumber, 0, {}, std::uint8_t(status) }) };
+        if (status == 3)
+            answers.push_back(styx::encode(styx::filtered_join_table_available_packet { 0, 1001, 0 }));
+        return answers;
+    });
+    QVERIFY(s.logIn());
+    QTRY_VERIFY(s.window->lobbyController()->tableModel()->hasTable(1001));
+    QTRY_VERIFY(s.cursorBalanced());
+    QTRY_VERIFY(openBoxes(*s.window).isEmpty());
+    s.window->tablePages().onQuickJoinTable(QStringLiteral("101/Practice/Classic"));
+    QCOMPARE(overrideCursorDepth(), 1);
+    QTRY_COMPARE(s.demo.server().sent<styx::filtered_join_packet>().size(), std::size_t(1));
+    if (seated) {
+        QTRY_VERIFY(s.window->gameController()->hasTable(1001));
+        QTRY_COMPARE(s.window->form().tableSelector->currentTable(), 1001);
+        QCOMPARE(s.demo.server().sent<styx::join_packet>().size(), std::size_t(1));
+    } else {
+        QTRY_COMPARE(openBoxes(*s.window).size(), 1);
+        ModelessMsgBox::MsgBox* box = openBoxes(*s.window).front();
+        QCOMPARE(titleOf(box), QStringLiteral("Join game failed!"));
+        QCOMPARE(box->textLabel()->text(),
+            QStringLiteral("Failed to join game.\nPlease try again in a little while.\nIf problem persists please "
+                           "contact support"));
+        QVERIFY(box->buttonBox()->button(QDialogButtonBox::Ok));
+    }
+    QTRY_VERIFY(s.cursorBalanced());
+    QCOMPARE(overrideCursorDepth(), 0);
+    // The answer ended the request: nothing to cancel, nothing else joined.
+    QTest::qWait(200);
+    QCOMPARE(s.demo.server().sent<styx::cancel_filtered_join_packet>().size(), std::size_t(0));
+    QCOMPARE(s.demo.server().sent<styx::join_packet>().size(), std::size_t(seated ? 1 : 0));
+    QCOMPARE(openBoxes(*s.window).size(), seated ? 0 : 1);
+}
+
+// Each request holds the wait cursor once until an answer of its own: a snapshot of a table
+// already open, another table's answer and the lobby shown again leave a waiting watch alone.
+void TestMainWindowSession::waitCursorEndsOnlyWithItsAnswer()
+{
+    WindowSession s;
+    QVERIFY(s.logIn());
+    TableModel* tables = s.window->lobbyController()->tableModel();
+    QTRY_VERIFY(tables->hasTable(1001) && tables->hasTable(1003) && tables->hasTable(2005));
+    QTRY_VERIFY(s.cursorBalanced());
+    const WaitCursorGuard& cursor = s.window->waitCursor();
+    ConnectionManager& connection = s.window->connectionManager();
+
+    // A join: one cursor, taken back by its answer.
+    s.window->tablePages().joinTable(1001);
+    QCOMPARE(overrideCursorDepth(), 1);
+    QTRY_VERIFY(s.window->gameController()->hasTable(1001));
+    QTRY_VERIFY(s.cursorBalanced());
+
+    // A watch the server keeps waiting; asked for twice, it still shows one cursor.
+    s.demo.setWatchAnswered(1003, false);
+    s.window->tablePages().watchTable(1003);
+    s.window->tablePages().watchTable(1003);
+    QTRY_COMPARE(s.demo.server().sent<styx::watch_packet>().size(), std::size_t(1));
+    QCOMPARE(overrideCursorDepth(), 1);
+    QCOMPARE(cursor.depth(), 1);
+
+    // A fresh snapshot of the open table.
+    QSignalSpy snapshots(&connection, &ConnectionManager::gameData);
+    const fakeserver::TableSession* open = s.demo.table(1001);
+    QVERIFY(open && open->engine());
+    s.demo.server().push(
+        fakeserver::gamePacket(1001, open->engine()->snapshot(open->userSeat(), QDateTime::currentMSecsSinceEpoch())));
+    QTRY_COMPARE(snapshots.count(), 1);
+    QCOMPARE(snapshots.at(0).at(0).toInt(), 1001);
+    QCOMPARE(overrideCursorDepth(), 1);
+    QCOMPARE(cursor.depth(), 1);
+
+    // Another table watched and answered meanwhile, with its snapshot.
+    s.window->tablePages().watchTable(2005);
+    QCOMPARE(overrideCursorDepth(), 2);
+    QTRY_VERIFY(s.window->gameController()->hasTable(2005));
+    QTRY_COMPARE(cursor.depth(), 1);
+    QCOMPARE(overrideCursorDepth(), 1);
+
+    // Back to the lobby: the watch still waits.
+    s.window->tablePages().onTableClicked(-1);
+    QCOMPARE(s.window->form().loggedInStack->currentWidget(), s.window->form().lobbyWidget);
+    QCOMPARE(overrideCursorDepth(), 1);
+    QCOMPARE(cursor.depth(), 1);
+
+    // Its own answer ends it.
+    s.demo.setWatchAnswered(1003, true);
+    QTRY_VERIFY(s.window->gameController()->hasTable(1003));
+    QTRY_VERIFY(s.cursorBalanced());
+    QCOMPARE(overrideCursorDepth(), 0);
 }
 
 void TestMainWindowSession::watchAnswers_data()

@@ -238,7 +238,8 @@ void TestGameController::riichiHandFromSignals()
     QVERIFY(f.model()->isJoined());
     COMPARE_REQUESTS(f);
 
-    // Seat offer: the snapshot before the first hand, two others there, one of them ready.
+    // Seat offer: the snapshot before the first hand, two others there, one of them ready. A
+    // cursor someone else set stays: the snapshot is not the controller's to end a wait with.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     f.cm.game().publish(tableId,
         table_event::GameData {
@@ -247,6 +248,9 @@ void TestGameController::riichiHandFromSignals()
     QCOMPARE(f.model()->gameState(), int(GameModel::WaitingForFirstHand));
     QVERIFY(!f.model()->isOwnPlayerSeated());
     QVERIFY(f.model()->isSeated(1001));
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    QGuiApplication::restoreOverrideCursor();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QCOMPARE(active.count(), 1);
     QCOMPARE(active.last(), (QList<QVariant> { tableId, true }));
