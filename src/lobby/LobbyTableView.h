@@ -32,6 +32,8 @@ public:
     void setModel(QAbstractItemModel* model) override;
     // Compares the rows on screen now instead of at the next frame.
     void updateChangedRows();
+    // Whether a change waits for the next frame to be shown.
+    bool frameDue() const { return m_frame.isActive(); }
 
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;

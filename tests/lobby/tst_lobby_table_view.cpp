@@ -37,6 +37,35 @@ protected:
     }
 };
 
+// Counts the events the application delivers, to any object.
+class Deliveries : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs the timers due now and the events posted, and what they post or make due in turn, until
+// a pass delivers nothing; false if that never comes. Takes no time of its own: a busy machine
+// only makes it slower, never cuts it short.
+bool runWhatIsDue()
+{
+    Deliveries deliveries;
+    QCoreApplication::instance()->installEventFilter(&deliveries);
+    for (int pass = 0; pass < 1000; ++pass) {
+        const int before = deliveries.count;
+        QCoreApplication::processEvents();
+        if (deliveries.count == before)
+            return true;
+    }
+    return false;
+}
+
 // Rows "table <n>" with n seated in column 1, listed as the lobby lists them: by that column,
 // highest first, through a proxy that re-sorts on every change.
 struct List {
@@ -63,14 +92,21 @@ struct List {
     bool show()
     {
         view.show();
-        if (!QTest::qWaitForWindowExposed(&view))
+        if (!QTest::qWaitForWindowExposed(&view) || !settle())
             return false;
-        settle();
         view.viewport()->installEventFilter(&paints);
         return true;
     }
-    // Two frames, and whatever they asked painted.
-    void settle() { QTest::qWait(3 * LobbyTableView::frameInterval); }
+    // Waits for the frame the changes asked for, however late it comes, and runs whatever it and
+    // the layout before it asked for: the screen is painted, and no paint is still to come.
+    [[nodiscard]] bool settle()
+    {
+        do {
+            if (!QTest::qWaitFor([this] { return !view.frameDue(); }, 30000) || !runWhatIsDue())
+                return false;
+        } while (view.frameDue());
+        return true;
+    }
     // The source row shown at the given row of the list.
     int sourceRowAt(int listRow) const { return sorted.mapToSource(sorted.index(listRow, 0)).row(); }
     // Each change tells of the whole row, as the table model does.
@@ -166,7 +202,7 @@ void TestLobbyTableView::repaintsOnlyChangedRowsOnScreen()
     QVERIFY(list.show());
     list.paints.rects.clear();
     change(list);
-    list.settle();
+    QVERIFY(list.settle());
     QVERIFY2(list.paints.rects.size() <= paints,
         qPrintable(QStringLiteral("%1 paint events").arg(list.paints.rects.size())));
     if (rows < 0)
@@ -196,7 +232,7 @@ void TestLobbyTableView::showsWhatAFreshPaintShows_data()
     });
     QTest::newRow("a short list gets a row at its end") << Change([](List& l) {
         l.source.removeRows(0, rowCount - 5);
-        l.settle();
+        QVERIFY(l.settle());
         l.source.appendRow({ new QStandardItem(QStringLiteral("new table")), new QStandardItem });
         l.source.setData(l.source.index(5, 1), -5);
     });
@@ -217,7 +253,7 @@ void TestLobbyTableView::showsWhatAFreshPaintShows()
     List list;
     QVERIFY(list.show());
     change(list);
-    list.settle();
+    QVERIFY(list.settle());
     QCOMPARE(list.onScreen(), list.freshPaint());
 }
 
@@ -275,7 +311,7 @@ void TestLobbyTableView::rowsComingAndGoingOffScreen()
     QVERIFY(list.show());
     QScrollBar* bar = list.view.verticalScrollBar();
     bar->setValue(100);
-    list.settle();
+    QVERIFY(list.settle());
     const QModelIndex picked = list.sorted.index(105, 0);
     QVERIFY(list.view.viewport()->rect().contains(list.view.visualRect(picked)));
     list.view.setCurrentIndex(picked);
@@ -286,7 +322,7 @@ void TestLobbyTableView::rowsComingAndGoingOffScreen()
     change(list);
     if (grabbed)
         list.freshPaint();
-    list.settle();
+    QVERIFY(list.settle());
     QCOMPARE(bar->value(), 100);
     QCOMPARE(list.view.currentIndex().data().toString(), table);
     const QModelIndexList selected = list.view.selectionModel()->selectedRows();
@@ -344,7 +380,7 @@ void TestLobbyTableView::frameRepaintsOnlyWhatMoved()
     list.view.header()->viewport()->installEventFilter(&headerPaints);
 
     change(list);
-    list.settle();
+    QVERIFY(list.settle());
     QVERIFY2(headerPaints.rects.isEmpty(),
         qPrintable(QStringLiteral("%1 paint events of the header").arg(headerPaints.rects.size())));
     QCOMPARE(!barPaints.rects.isEmpty(), barMoves);
