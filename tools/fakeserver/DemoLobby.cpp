@@ -17,6 +17,18 @@
 
 namespace fakeserver {
 
+std::optional<std::int32_t> intParam(const styx::param_list& params, const std::string& name)
+{
+    for (const styx::param_entry& p : params) {
+        if (p.name != name)
+            continue;
+        const styx::param_value v = styx::decode_param_value(p);
+        if (const auto* i = std::get_if<std::int32_t>(&v))
+            return *i;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 std::vector<DemoTable> makeTables()

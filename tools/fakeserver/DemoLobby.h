@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,9 @@ struct DemoTable {
     std::string englishName; // localized names; "{tableId}" is the server's placeholder
     std::string germanName;
 };
+
+// A table's whole-number parameter of that name; none when it is missing or holds a text.
+std::optional<std::int32_t> intParam(const styx::param_list& params, const std::string& name);
 
 class DemoLobby : public QObject {
     Q_OBJECT

@@ -32,15 +32,6 @@ styx::lobby_structure& childNamed(styx::lobby_structure& parent, const std::stri
     return parent.children.back();
 }
 
-std::int32_t intParam(const styx::param_list& params, const std::string& name)
-{
-    for (const styx::param_entry& p : params) {
-        if (p.name == name)
-            return styx::intOf(styx::decode_param_value(p));
-    }
-    return 0;
-}
-
 void setParam(styx::param_list& params, const styx::param_entry& entry)
 {
     for (styx::param_entry& p : params) {
@@ -335,7 +326,7 @@ bool LobbyChurn::step(
         change.seated = table.seated;
     } else if ((roll -= m_mix.params) < 0) {
         // The speed or the fee of a table is changed between two games; a free table stays free.
-        const int bet = intParam(table.params, "BET");
+        const int bet = intParam(table.params, "BET").value_or(0);
         const styx::param_entry entry = bet == 0 || draw.below(2)
             ? make_int32_param("SPEED", draw.pick(speeds))
             : make_int32_param("FEE", std::max(1, bet / 20 + draw.between(-2, 2) * 5));

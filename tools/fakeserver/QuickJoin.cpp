@@ -55,18 +55,6 @@ std::vector<std::string> wordsOf(const std::string& address)
     return words;
 }
 
-std::optional<std::int32_t> intParam(const styx::param_list& params, const std::string& name)
-{
-    for (const styx::param_entry& p : params) {
-        if (p.name != name)
-            continue;
-        const styx::param_value v = styx::decode_param_value(p);
-        if (const auto* i = std::get_if<std::int32_t>(&v))
-            return *i;
-    }
-    return std::nullopt;
-}
-
 // The filter code of an exact match.
 constexpr std::uint8_t matchEqual = 0;
 
