@@ -314,6 +314,7 @@ void TestDemoLobby::scoreFloor()
     if (large)
         lobby.useLargeLobby(400, 7);
     int floored = 0;
+    int withBonuses = 0;
     for (const fakeserver::DemoTable& t : lobby.tables()) {
         const styx::param_entry* settlement = param(t.params, "SETTLEMENT");
         QVERIFY2(settlement, t.address.c_str());
@@ -327,8 +328,19 @@ void TestDemoLobby::scoreFloor()
             QCOMPARE(info.minScore, 0);
             ++floored;
         }
+        // The bonuses of the four places, from the table's bet.
+        if (code == fakeserver::PlaceBonus && large) {
+            const styx::param_entry* bonuses = param(t.params, "BONUS_TABLE");
+            const styx::param_entry* bet = param(t.params, "BET");
+            QVERIFY(bonuses && bet);
+            const int b = styx::intOf(styx::decode_param_value(*bet));
+            QCOMPARE(QString::fromStdString(styx::textOf(styx::decode_param_value(*bonuses))),
+                QStringLiteral("[%1,%2,%3,%4]").arg(3 * b).arg(b).arg(-b).arg(-3 * b));
+            ++withBonuses;
+        }
     }
     QVERIFY(floored > 0);
+    QVERIFY(!large || withBonuses > 0);
     if (!large) {
         for (std::int32_t id : { 2002, 2009 }) {
             const auto it = std::find_if(lobby.tables().begin(), lobby.tables().end(),

@@ -20,9 +20,14 @@ using styx::make_string_param;
 
 std::string joinNumbers(const std::vector<std::int64_t>& numbers)
 {
+    // Appended piece by piece: a literal in front of a temporary string makes GCC's release
+    // build warn of an overlapping copy that cannot happen.
     std::string text;
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        text += (i ? "," : "") + std::to_string(numbers[i]);
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += std::to_string(numbers[i]);
+    }
     return text;
 }
 

@@ -164,8 +164,16 @@ TableRules rulesFor(Draw& draw, const RulesetKind& kind, int bet)
         break;
     }
     if (r.settlement == PlaceBonus) {
-        r.bonusTable = "[" + std::to_string(3 * bet) + "," + std::to_string(bet) + "," + std::to_string(-bet) + ","
-            + std::to_string(-3 * bet) + "]";
+        // Appended piece by piece: a literal put in front of or assigned to a string draws a
+        // false overlap warning from GCC's release build.
+        std::string table(1, '[');
+        for (const int place : { 3 * bet, bet, -bet, -3 * bet }) {
+            if (table.size() > 1)
+                table += ',';
+            table += std::to_string(place);
+        }
+        table += ']';
+        r.bonusTable = std::move(table);
     }
     if (free)
         r.bots = draw.below(3);
