@@ -19,14 +19,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QTimerEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int refreshMs = 1000;
+// Rows of the tables list seen before it scrolls.
+constexpr int shownTableRows = 6;
 
 bool isRefreshed(int status)
 {
@@ -254,6 +259,7 @@ void TournamentDetailDialog::retranslateForm()
     m_leaveButton->setText(tr("Unregister"));
     for (auto& [id, row] : m_tableRows)
         row.button->setText(tr("Watch"));
+    fitTableList();
 }
 
 QString TournamentDetailDialog::tablesPath(qint32 tournamentId)
@@ -539,11 +545,35 @@ void TournamentDetailDialog::onTableAdded(qint32 tableId)
     row.label->show();
     row.button->show();
     m_tableRows.emplace(tableId, std::move(row));
+    fitTableList();
 }
 
 void TournamentDetailDialog::onTableRemoved(qint32 tableId)
 {
-    m_tableRows.erase(tableId);
+    if (m_tableRows.erase(tableId) > 0)
+        fitTableList();
+}
+
+void TournamentDetailDialog::fitTableList()
+{
+    // A scroll area takes its size hint once, from the empty list, and would keep the rows
+    // squeezed behind two scroll bars: room for the widest row and a vertical bar, and for
+    // a few rows before the list scrolls.
+    QWidget* list = m_tableListScrollArea->widget();
+    const QMargins margins = list->layout()->contentsMargins();
+    int rowWidth = 0;
+    int rowHeight = 0;
+    for (const auto& [id, row] : m_tableRows) {
+        rowWidth = std::max(rowWidth,
+            row.label->sizeHint().width() + std::max(m_tableListLayout->horizontalSpacing(), 0)
+                + row.button->sizeHint().width());
+        rowHeight = std::max({ rowHeight, row.label->sizeHint().height(), row.button->sizeHint().height() });
+    }
+    const int rows = std::min(int(m_tableRows.size()), shownTableRows);
+    const int spacing = std::max(m_tableListLayout->verticalSpacing(), 0);
+    m_tableListScrollArea->setMinimumSize(
+        margins.left() + rowWidth + margins.right() + m_tableListScrollArea->verticalScrollBar()->sizeHint().width(),
+        margins.top() + rows * rowHeight + std::max(rows - 1, 0) * spacing + margins.bottom());
 }
 
 void TournamentDetailDialog::onTableClicked(qint32 tableId)

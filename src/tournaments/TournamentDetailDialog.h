@@ -108,6 +108,7 @@ private:
     void updatePrizeStructure();
     void subscribeTables();
     void unsubscribeTables();
+    void fitTableList();
 
     std::map<qint32, TableRow> m_tableRows;
     TournamentRankingModel* m_rankingModel = nullptr;

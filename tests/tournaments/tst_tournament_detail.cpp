@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
@@ -57,6 +58,35 @@ prize_structure_t shares(std::initializer_list<std::pair<position_range_t, qint3
     for (const auto& [range, share] : entries)
         structure[range] = pot_share_t { share };
     return structure;
+}
+
+// Names the tables as the lobby's name store does, by id.
+class NumberedTables : public QObject {
+    Q_OBJECT
+public:
+    QString tableName(const TableInfo& table) const { return QStringLiteral("Table %1").arg(table.id); }
+
+signals:
+    void tableNamesUpdated();
+};
+
+// How many rows of the tables list the user sees whole: names and Watch buttons laid out at
+// their own width, inside the list's viewport and inside the dialog.
+int wholeTableRows(const QScrollArea& area, const QWidget& dialog)
+{
+    const QWidget* viewport = area.viewport();
+    const auto whole = [&](const QWidget* w) {
+        return w->width() >= w->sizeHint().width()
+            && viewport->rect().contains(QRect(w->mapTo(viewport, QPoint()), w->size()))
+            && dialog.rect().contains(QRect(w->mapTo(&dialog, QPoint()), w->size()));
+    };
+    int names = 0;
+    for (const QLabel* label : area.widget()->findChildren<QLabel*>())
+        names += whole(label) ? 1 : 0;
+    int buttons = 0;
+    for (const UPushButton* button : area.widget()->findChildren<UPushButton*>(QStringLiteral("watchButton")))
+        buttons += whole(button) ? 1 : 0;
+    return std::min(names, buttons);
 }
 
 TournamentRankings rankings()
@@ -112,6 +142,8 @@ private slots:
     void standings();
     void sameTournamentKeepsItsRanking();
     void tablesOfItsOwnTournamentOnly();
+    void tableListShowsItsRows_data();
+    void tableListShowsItsRows();
     void watchKeepsAClosedDialogAlive();
     void reopeningClearsThePendingClose();
     void removedPage();
@@ -417,6 +449,40 @@ void TestTournamentDetail::tablesOfItsOwnTournamentOnly()
     QTRY_COMPARE(f.tables.subscriptionCount(QStringLiteral("101/mtt/7")), 0);
     QTRY_COMPARE(f.dialog->listedTables(), QList<qint32>());
     QCOMPARE(f.tables.subscriptionCount(QStringLiteral("101/mtt/8")), 1);
+}
+
+void TestTournamentDetail::tableListShowsItsRows_data()
+{
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<bool>("scrolls");
+    QTest::addRow("one table") << 1 << false;
+    QTest::addRow("four tables") << 4 << false;
+    QTest::addRow("twelve tables") << 12 << true;
+}
+
+// The tables of a running tournament get room in the dialog: four rows at least are seen
+// whole, names and Watch buttons; a longer list scrolls up and down, never sideways.
+void TestTournamentDetail::tableListShowsItsRows()
+{
+    QFETCH(int, tables);
+    QFETCH(bool, scrolls);
+    NumberedTables names;
+    Fixture f(tournament(7, QStringLiteral("Quick Start Freeroll"), TournamentInfo::Playing));
+    f.tables.setLocalizationDb(&names);
+    for (int i = 0; i < tables; ++i)
+        f.addTable(40201 + i, QStringLiteral("101/mtt/7"));
+    auto* area = f.dialog->findChild<QScrollArea*>(QStringLiteral("tableListScrollArea"));
+    QVERIFY(area && area->isVisibleTo(f.dialog));
+    if (scrolls)
+        QTRY_VERIFY2(
+            wholeTableRows(*area, *f.dialog) >= 4, qPrintable(QString::number(wholeTableRows(*area, *f.dialog))));
+    else
+        QTRY_COMPARE(wholeTableRows(*area, *f.dialog), tables);
+    QCOMPARE(area->verticalScrollBar()->isVisible(), scrolls);
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
+    for (const QLabel* label : area->widget()->findChildren<QLabel*>())
+        QVERIFY(label->text().startsWith(QStringLiteral("Table 402")));
+    QVERIFY(!mjtest::grab(f.dialog).isEmpty());
 }
 
 void TestTournamentDetail::watchKeepsAClosedDialogAlive()
