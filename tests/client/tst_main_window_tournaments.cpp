@@ -53,6 +53,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 #include <algorithm>
 #include <map>
@@ -624,6 +625,24 @@ void TestMainWindowTournaments::registeredPlayerIsSeated()
         QTRY_VERIFY(s.lobbyWidget()->findChild<TournamentDetailDialog*>(QStringLiteral("detailmtt%1").arg(id)));
     }
     QCOMPARE(roundEnds.count(), rounds);
+
+    // The final standings: every registered player once, the player's table-mates of every
+    // round among them.
+    auto* dialog = s.lobbyWidget()->findChild<TournamentDetailDialog*>(QStringLiteral("detailmtt%1").arg(id));
+    const auto* players = dialog->findChild<QTreeView*>(QStringLiteral("playerList"));
+    QVERIFY(players);
+    const int registered = s.model().findTournament(id)->registered;
+    QTRY_COMPARE(players->model()->rowCount(), registered);
+    std::set<QString> names;
+    std::set<qint32> ids;
+    for (int row = 0; row < registered; ++row) {
+        names.insert(players->model()->index(row, 1).data().toString());
+        ids.insert(players->model()->index(row, 0).data(Qt::UserRole).toInt());
+    }
+    QCOMPARE(int(names.size()), registered);
+    for (const auto& [playerId, won] : points)
+        QVERIFY2(ids.count(playerId), qPrintable(QString::number(playerId)));
+    QVERIFY(!mjtest::grab(dialog).isEmpty());
 }
 
 // The account the window shows follows the server's: a paid registration takes its buy-in and

@@ -10,6 +10,7 @@
 #include "fakeserver/DemoTournaments.h"
 #include "fakeserver/LargeLobby.h"
 #include "fakeserver/ScriptedServer.h"
+#include "fakeserver/TableSession.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
 #include "server/Tags.h"
@@ -238,6 +239,8 @@ private slots:
     void removalDiscardAndBalance();
     void tablesOfOtherTournaments();
     void tablesCanBeWatched();
+    void playedRoundsKeepThePlayers_data();
+    void playedRoundsKeepThePlayers();
 };
 
 void TestDemoTournaments::demoServesEveryState()
@@ -894,6 +897,94 @@ void TestDemoTournaments::tablesCanBeWatched()
     QCOMPARE(watched.count(), 3);
     QCOMPARE(failures.count(), 0);
     QCOMPARE(demo.server().failures(), QStringList());
+}
+
+void TestDemoTournaments::playedRoundsKeepThePlayers_data()
+{
+    QTest::addColumn<int>("registered");
+    QTest::addColumn<int>("rounds");
+    QTest::addRow("five players, two rounds") << 5 << 2;
+    QTest::addRow("five players, three rounds") << 5 << 3;
+    QTest::addRow("twelve players, two rounds") << 12 << 2;
+}
+
+// The bots at the client's tournament tables are players of the tournament: each round seats
+// some of them with him again, and the final standings list every registered player once,
+// his table-mates with the place points they won at his tables.
+void TestDemoTournaments::playedRoundsKeepThePlayers()
+{
+    QFETCH(int, registered);
+    QFETCH(int, rounds);
+    mjtest::DemoServerSession session;
+    fakeserver::DemoServer& demo = session.server;
+    DemoTournaments& tournaments = demo.tournaments();
+    ConnectionManager cm(false);
+    QCOMPARE(session.logIn(cm), QString());
+    const qint32 ownId = demo.lastPlayerId();
+
+    DemoTournament freeroll;
+    freeroll.id = 402;
+    freeroll.name = "Quick Start Freeroll 402";
+    freeroll.registered = registered;
+    freeroll.capacity = 32;
+    freeroll.maxPlayers = 32;
+    freeroll.start = tournaments.nowSeconds() + 300;
+    freeroll.closeRegister = freeroll.start - 120;
+    freeroll.rounds = rounds;
+    freeroll.roundSeconds = 600;
+    freeroll.breakSeconds = 600;
+    freeroll.ruleset = fakeserver::Mcr;
+    freeroll.additionalPayout = 2000;
+    freeroll.prizes = fakeserver::standardPrizes();
+    tournaments.add(freeroll);
+    tournaments.setClientTournaments({ freeroll.id });
+    QSignalSpy lists(&cm, &ConnectionManager::tournamentRankings);
+    cm.tournaments_lobby_subscribe();
+    QTRY_VERIFY(tournaments.subscribed());
+
+    // Place points in half points by final score, as the demo gives them: 4, 2, 1 and 0.
+    const std::int32_t placePoints[] = { 8, 4, 2, 0 };
+    std::map<qint32, std::int32_t> won;
+    for (int round = 0; round < rounds; ++round) {
+        session.nowMs = freeroll.roundStart(round) * 1000;
+        tournaments.followClock();
+        const std::int32_t tableId = tournaments.clientTable(freeroll.id);
+        QVERIFY(tableId > 0);
+        const fakeserver::TableSession* table = demo.table(tableId);
+        QVERIFY(table);
+        // The client wins; the bots follow in seat order.
+        std::vector<DemoTournaments::SeatResult> seats { { ownId, "demo", 500 } };
+        for (std::int32_t bot : table->botIds())
+            seats.push_back({ bot, table->playerName(bot), 400 - 100 * int(seats.size()) });
+        QCOMPARE(int(seats.size()), 4);
+        for (std::size_t place = 0; place < seats.size(); ++place)
+            won[seats[place].playerId] += placePoints[place];
+        tournaments.roundPlayed(tableId, seats);
+    }
+    QCOMPARE(tournaments.find(freeroll.id)->status, int(status::Done));
+
+    // The standings as the client receives them.
+    QTRY_VERIFY(lists.count() >= rounds);
+    const auto standings = lists.last().at(1).value<TournamentRankings>();
+    QCOMPARE(lists.last().at(0).toInt(), freeroll.id);
+    QCOMPARE(int(standings.size()), registered);
+    std::set<qint32> ids;
+    std::set<QString> names;
+    for (const TournamentRankingEntry& e : standings) {
+        ids.insert(e.playerId);
+        names.insert(e.name);
+    }
+    QCOMPARE(ids.size(), standings.size());
+    QCOMPARE(names.size(), standings.size());
+    for (const auto& [playerId, points] : won) {
+        const auto it = std::find_if(standings.begin(), standings.end(),
+            [playerId = playerId](const TournamentRankingEntry& e) { return e.playerId == playerId; });
+        QVERIFY2(it != standings.end(), qPrintable(QString::number(playerId)));
+        QCOMPARE(it->tablePoints, points);
+    }
+    // In rank order.
+    for (std::size_t i = 1; i < standings.size(); ++i)
+        QVERIFY(standings[i].tablePoints <= standings[i - 1].tablePoints);
 }
 
 MJ_TEST_MAIN_CORE(TestDemoTournaments)

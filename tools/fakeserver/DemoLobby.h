@@ -24,6 +24,12 @@ namespace fakeserver {
 class LobbyChurn;
 class DemoTournaments;
 
+// A player the server seats at a table of its own choosing.
+struct DemoPlayer {
+    std::int32_t playerId = 0;
+    std::string name;
+};
+
 struct DemoTable {
     std::int32_t id = 0;
     std::string address; // "101/Regular/Classic/Low": lobby root first
@@ -34,6 +40,8 @@ struct DemoTable {
     styx::param_list params;
     std::string englishName; // localized names; "{tableId}" is the server's placeholder
     std::string germanName;
+    // Who the first bots are (a tournament's players); the table names the others itself.
+    std::vector<DemoPlayer> botPlayers;
 };
 
 // A table's whole-number parameter of that name; none when it is missing or holds a text.

@@ -358,7 +358,18 @@ void DemoTournaments::seatClient(const DemoTournament& t)
     if (tournamentOfTable(tableId) != 0)
         return;
     m_clientSeats[tableId] = { t.id, t.currentRound };
-    addTable(t.id, tableOf(t, tableId, 3));
+    // His table-mates are players of the tournament, so its standings know them; the next
+    // round seats him with the next ones of them.
+    constexpr std::size_t tableMates = 3;
+    std::vector<DemoPlayer> others;
+    for (const styx::ranking_entry& e : playersOf(t, 0)) {
+        if (e.playerId != m_clientId)
+            others.push_back({ e.playerId, e.name });
+    }
+    DemoTable table = tableOf(t, tableId, std::int16_t(tableMates));
+    for (std::size_t i = 0; i < std::min(tableMates, others.size()); ++i)
+        table.botPlayers.push_back(others[(std::size_t(t.currentRound) * tableMates + i) % others.size()]);
+    addTable(t.id, std::move(table));
     push({ styx::encode(styx::tournament_seated_packet { t.id, tableId, 0 }) });
 }
 
@@ -667,21 +678,12 @@ std::vector<styx::ranking_entry> DemoTournaments::rankingsOf(const DemoTournamen
     std::vector<styx::ranking_entry> list;
     list.reserve(std::size_t(n));
     const auto played = m_results.find(t.id);
-    if (played == m_results.end()) {
-        // The client sits in the middle of the list of a tournament he is registered in.
-        const int clientIndex = m_clientTournaments.count(t.id) && m_clientId != 0 ? n / 2 : -1;
-        for (int k = 0; k < n; ++k) {
-            list.push_back(generatedRanking(t.id, k, n, roundsPlayed));
-            if (k == clientIndex) {
-                list.back().playerId = m_clientId;
-                list.back().name = m_clientName;
-            }
-        }
-    } else {
+    for (const styx::ranking_entry& e : playersOf(t, roundsPlayed)) {
+        if (played == m_results.end() || !played->second.count(e.playerId))
+            list.push_back(e);
+    }
+    if (played != m_results.end()) {
         // The players of the client's tables rank by what they won, among the others.
-        const int others = std::max(n - int(played->second.size()), 0);
-        for (int k = 0; k < others; ++k)
-            list.push_back(generatedRanking(t.id, k, n, roundsPlayed));
         for (const auto& [playerId, result] : played->second) {
             const styx::ranking_entry e { playerId, result.name, result.tablePoints, result.competitionPoints, 0, 0 };
             const auto below = std::find_if(list.begin(), list.end(),
@@ -694,6 +696,23 @@ std::vector<styx::ranking_entry> DemoTournaments::rankingsOf(const DemoTournamen
             list[k].payout = std::int64_t(potShareOf(t.prizes, n, int(k) + 1)) * t.pot() / 1000000;
     }
     return list;
+}
+
+std::vector<styx::ranking_entry> DemoTournaments::playersOf(const DemoTournament& t, int roundsPlayed) const
+{
+    const int n = std::clamp(t.registered, 0, 1000);
+    // The client sits in the middle of the list of a tournament he is registered in.
+    const int clientIndex = m_clientTournaments.count(t.id) && m_clientId != 0 ? n / 2 : -1;
+    std::vector<styx::ranking_entry> players;
+    players.reserve(std::size_t(n));
+    for (int k = 0; k < n; ++k) {
+        players.push_back(generatedRanking(t.id, k, n, roundsPlayed));
+        if (k == clientIndex) {
+            players.back().playerId = m_clientId;
+            players.back().name = m_clientName;
+        }
+    }
+    return players;
 }
 
 void DemoTournaments::addTable(std::int32_t tournamentId, DemoTable table)

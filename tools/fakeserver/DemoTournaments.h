@@ -238,6 +238,9 @@ private:
     void addTables(const DemoTournament& t, int count);
     DemoTable tableOf(const DemoTournament& t, std::int32_t tableId, std::int16_t bots) const;
     void seatClient(const DemoTournament& t);
+    // The tournament's players as the generated lists name them, with points as after the
+    // rounds played; the client among them when he is registered.
+    std::vector<styx::ranking_entry> playersOf(const DemoTournament& t, int roundsPlayed) const;
 
     // What a player at the client's tables has won in a tournament's rounds so far.
     struct PlayedResult {

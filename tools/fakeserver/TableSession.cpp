@@ -130,8 +130,13 @@ TableSession::TableSession(const DemoTable& table, const TableSessionOptions& op
     // The bots the lobby lists sit at the first seats and stay.
     for (int i = 0; i < std::min<int>(table.seated, int(m_seats.size())); ++i) {
         Seat& s = m_seats[std::size_t(i)];
-        s.playerId = m_nextBotId++;
-        s.name = botNames[std::size_t(m_botNames++) % botNames.size()];
+        if (std::size_t(i) < table.botPlayers.size()) {
+            s.playerId = table.botPlayers[std::size_t(i)].playerId;
+            s.name = table.botPlayers[std::size_t(i)].name;
+        } else {
+            s.playerId = m_nextBotId++;
+            s.name = botNames[std::size_t(m_botNames++) % botNames.size()];
+        }
         s.bot = true;
     }
     m_fillTimer.setSingleShot(true);
