@@ -50,6 +50,10 @@ dd { margin: 4px 0 0 0; }
 footer { font-size: 12px; color: #7a746a; text-align: center; margin: 24px 0; }
 body.side header, body.side footer { display: none; }
 body.side main { margin: 10px auto; padding: 0 10px; }
+/* The lobby's side panel is a fixed box: the page fits it and never scrolls. A scroll bar
+   would narrow the text to more lines, and these could then keep it there. */
+body.side { overflow: hidden; }
+body.side .card { margin: 0; }
 )";
 
 // Calls of the client's script object; outside the client they do nothing.
