@@ -195,13 +195,24 @@ void TournamentsLobbyWindow::setModel(TournamentsLobbyModel* model)
     if (m_model)
         connect(m_model, &TournamentsLobbyModel::tournamentAdded, this, &TournamentsLobbyWindow::onTournamentAdded);
     m_filter->setSourceModel(model);
-    QHeaderView* header = m_tree->header();
     if (m_model && m_model->rowCount() > 0) {
-        header->resizeSections(QHeaderView::ResizeToContents);
+        fitColumns();
     } else {
         for (int column = 0; column < int(std::size(emptyWidths)); ++column)
-            header->resizeSection(column, emptyWidths[column]);
+            m_tree->header()->resizeSection(column, emptyWidths[column]);
     }
+}
+
+void TournamentsLobbyWindow::fitColumns()
+{
+    // A cell fitted to the pixel loses its last glyph wherever the font draws past the
+    // glyph's advance (the ")" of the Hong Kong rules in Japanese): a character to spare.
+    QHeaderView* header = m_tree->header();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    const int room = m_tree->fontMetrics().averageCharWidth();
+    // Column 0 holds the registered mark, no text.
+    for (int column = 1; column < header->count(); ++column)
+        header->resizeSection(column, header->sectionSize(column) + room);
 }
 
 qint32 TournamentsLobbyWindow::tournamentIdAt(const QModelIndex& index) const
@@ -277,7 +288,7 @@ void TournamentsLobbyWindow::onTournamentAdded(const TournamentInfo&)
 
 void TournamentsLobbyWindow::onResizeColumnsTimeout()
 {
-    m_tree->header()->resizeSections(QHeaderView::ResizeToContents);
+    fitColumns();
 }
 
 void TournamentsLobbyWindow::showTournament(qint32 persistentId)

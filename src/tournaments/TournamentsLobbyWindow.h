@@ -77,6 +77,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Every column to its contents and a character more.
+    void fitColumns();
     void buildForm(const InfoPageFactory& pages);
     void retranslateForm();
     void loadBox(QCheckBox* box, const char* key);

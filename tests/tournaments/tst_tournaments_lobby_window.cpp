@@ -1,6 +1,9 @@
 // The tournament tab: its nine stored check boxes and what they filter, the shared Hong Kong
 // choice, column sizing, showing a tournament by persistent id, and the short information page.
 
+#include "app/Identity.h"
+#include "app/TranslationsManager.h"
+#include "domain/TableInfo.h"
 #include "lobby/LobbyWindow.h"
 #include "support/MarkingTranslator.h"
 #include "support/TestEnv.h"
@@ -18,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -118,6 +122,8 @@ private slots:
     void storedChoicesApplyAtStart();
     void hongKongIsSharedWithTheTableLobby();
     void columnWidths();
+    void cellsKeepRoomAfterTheirText_data();
+    void cellsKeepRoomAfterTheirText();
     void showTournamentByPersistentId();
     void selectionAndActivation();
     void informationPage();
@@ -263,6 +269,65 @@ void TestTournamentsLobbyWindow::columnWidths()
     second.setModel(&f.model);
     QCOMPARE(second.treeView()->header()->sectionSize(TournamentColumns::Name),
         header->sectionSize(TournamentColumns::Name));
+}
+
+void TestTournamentsLobbyWindow::cellsKeepRoomAfterTheirText_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("chosenOutOfSight"); // the language changed while the tab was hidden
+    QTest::addRow("English") << "en" << false;
+    QTest::addRow("Japanese") << "ja" << false;
+    QTest::addRow("Japanese, chosen out of sight") << "ja" << true;
+}
+
+// Columns sized to their contents keep a character's room after their longest text: the last
+// glyph of a cell fitted to the pixel is cut where the font draws past its advance, as the
+// Hong Kong rules text lost its ")" in Japanese.
+void TestTournamentsLobbyWindow::cellsKeepRoomAfterTheirText()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, chosenOutOfSight);
+    const QLocale locale;
+    const auto restoreLocale = qScopeGuard([locale] { QLocale::setDefault(locale); });
+    setupSearchPaths({});
+    TranslationsManager translations;
+    QVERIFY(translations.setLanguage(chosenOutOfSight ? QStringLiteral("en") : language));
+    Fixture f(false);
+    QSignalSpy resized(const_cast<QTimer*>(&f.window.resizeTimer()), &QTimer::timeout);
+    TournamentInfo hongKong = tournament(1, QStringLiteral("Full House"));
+    hongKong.ruleset = 5;
+    hongKong.minDoubles = 3;
+    hongKong.maxDoubles = 8;
+    f.model.addOrUpdateTournament(hongKong);
+    TournamentInfo mcr = tournament(2, QStringLiteral("Weekend MCR"));
+    mcr.ruleset = 1;
+    f.model.addOrUpdateTournament(mcr);
+    QVERIFY(resized.wait(3000));
+    if (chosenOutOfSight) {
+        f.window.hide();
+        QVERIFY(translations.setLanguage(language));
+        QVERIFY(resized.wait(3000));
+        f.window.show();
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+
+    QTreeView* tree = f.window.treeView();
+    const QModelIndex rules = f.window.filter()->mapFromSource(f.model.indexOf(1)).siblingAtColumn(4);
+    QCOMPARE(rules.data().toString(), TableInfo::rulesetText(5, 3, 8));
+    const QImage shot = tree->viewport()->grab().toImage();
+    const QRect cell = tree->visualRect(rules);
+    const int base = qGray(tree->palette().color(QPalette::Base).rgb());
+    int inkEnd = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            if (std::abs(qGray(shot.pixel(x, y)) - base) > 80)
+                inkEnd = x;
+        }
+    }
+    QVERIFY(inkEnd > cell.left());
+    const int room = cell.right() - inkEnd;
+    QVERIFY2(room >= tree->fontMetrics().averageCharWidth(),
+        qPrintable(QStringLiteral("%1 px after \"%2\"").arg(room).arg(rules.data().toString())));
 }
 
 void TestTournamentsLobbyWindow::showTournamentByPersistentId()
