@@ -255,8 +255,9 @@ private slots:
                 [](const EngineEvent& e) { return e.packet.tag() == styx::hand_end::class_id; });
             QVERIFY(end != events.end());
             const auto& results = end->packet.get<styx::hand_end>().results;
+            // The discarder waits on nothing: a losing hand like the others.
             for (const styx::hand_result& r : results)
-                QCOMPARE(int(r.scoreType), r.playerId == 104 ? 2 : (r.playerId == 101 ? 1 : 0));
+                QCOMPARE(int(r.scoreType), r.playerId == 104 ? 2 : 0);
             QCOMPARE(std::accumulate(results.begin(), results.end(), 0,
                          [](int sum, const styx::hand_result& r) { return sum + r.settlement; }),
                 0);
@@ -277,6 +278,73 @@ private slots:
         QCOMPARE(events.at(events.size() - 3).packet.tag(), announce);
         QCOMPARE(events.at(events.size() - 2).packet.tag(), claim);
         QCOMPARE(events.back().packet.tag(), int(styx::player_should_act::class_id));
+    }
+
+    void resultsOfAWinOnADiscard_data()
+    {
+        QTest::addColumn<Ruleset>("ruleset");
+        QTest::addColumn<QString>("dealer"); // 13 tiles and the draw; the 5b is thrown
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("results"); // seats 0 to 3
+        const QString notReady = QStringLiteral("34b 19b ESWN GRH 8b 3d");
+        const QString readyOn2b = QStringLiteral("123c 456c 789c 22d 13b");
+        const QString dealerNotReady = QStringLiteral("5b 19d ESWN GRH 28d 6d|E");
+        const QString dealerReady = QStringLiteral("5b 123d 456d 789d 11c 2b|3b");
+        QTest::addRow("riichi, nobody else ready")
+            << Ruleset::JapaneseRiichi << dealerNotReady << notReady << "0 0 0 2";
+        QTest::addRow("riichi, a bystander ready")
+            << Ruleset::JapaneseRiichi << dealerNotReady << readyOn2b << "0 1 0 2";
+        QTest::addRow("riichi, the discarder ready") << Ruleset::JapaneseRiichi << dealerReady << notReady << "1 0 0 2";
+        QTest::addRow("classic scores no ready hand") << Ruleset::Classic << dealerReady << readyOn2b << "0 0 0 2";
+    }
+
+    // Seat 3 wins on the dealer's 5b. Besides the winner only a hand that waits on a tile is
+    // a ready hand, and only where the rules score one; the dealer fed the win.
+    void resultsOfAWinOnADiscard()
+    {
+        QFETCH(Ruleset, ruleset);
+        QFETCH(QString, dealer);
+        QFETCH(QString, second);
+        QFETCH(QString, results);
+        EngineConfig c = tableConfig(ruleset, 1, 0, 4);
+        const QStringList dealt = dealer.split(QLatin1Char('|'));
+        c.presetWall = preparedWall(
+            c.ruleset, { dealt[0], second, QStringLiteral("55b 19b ESWN GRH 4d 9c"), claimHands[3] }, dealt[1]);
+        TableEngine engine(c);
+        for (int s = 0; s < 4; ++s)
+            QVERIFY(engine.act(s, { ActionKind::Ready, tile() }, 0).accepted);
+        const tile five = tiles("5b").front();
+        QVERIFY(engine.act(0, { ActionKind::Discard, five }, 0).accepted);
+        EngineEvents events;
+        for (int s = 1; s < 4; ++s) {
+            if (s != 3 && offersOf(engine, s).empty())
+                continue;
+            const ActionResult r = engine.act(s, { s == 3 ? ActionKind::Mahjong : ActionKind::Pass, tile() }, 0);
+            QVERIFY2(r.accepted, r.refusal.c_str());
+            events.insert(events.end(), r.events.begin(), r.events.end());
+        }
+        const auto end = std::find_if(events.begin(), events.end(),
+            [](const EngineEvent& e) { return e.packet.tag() == styx::hand_end::class_id; });
+        QVERIFY(end != events.end());
+        const auto& ended = end->packet.get<styx::hand_end>().results;
+        QStringList got;
+        for (const styx::hand_result& r : ended)
+            got << QString::number(r.scoreType);
+        QCOMPARE(got.join(QLatin1Char(' ')), results);
+        // A ready hand shows its tiles; a losing one shows none.
+        const EngineTruth truth = engine.truth();
+        for (const styx::hand_result& r : ended) {
+            if (r.scoreType == 2)
+                continue;
+            const SeatTruth& st = truth.seats.at(std::size_t(engine.seatOfPlayer(r.playerId)));
+            QCOMPARE(int(r.highlightedGroups.size()), r.scoreType == 1 ? 1 : 0);
+            if (r.scoreType == 1)
+                QCOMPARE(enginetest::text(r.highlightedGroups.front().tiles), enginetest::text(st.hand));
+        }
+        std::vector<int> feeds;
+        for (const SeatTruth& st : truth.seats)
+            feeds.push_back(st.feeds);
+        QCOMPARE(feeds, (std::vector<int> { 1, 0, 0, 0 }));
     }
 
     void furitenAfterPassingAWin()
@@ -542,18 +610,23 @@ private slots:
     }
 
     // One wind round of bots, one decision per step: after every step the tiles add up to
-    // the wall and the counters match the walls; at every hand end the settlements add up
-    // and the new scores are the old ones plus the settlement.
+    // the wall and the counters match the walls; at every hand end the settlements add up,
+    // the new scores are the old ones plus the settlement, a ready hand is a hand that waits
+    // (riichi rules only), and the player who gave the winning tile is counted as its feeder.
     void botGame()
     {
         QFETCH(Ruleset, ruleset);
         QFETCH(quint64, seed);
         TableEngine engine(tableConfig(ruleset, seed, 1));
+        const bool riichi = rulesetInfo(ruleset).isRiichi();
         std::map<std::int32_t, std::int32_t> handStartScore;
+        std::map<std::int32_t, std::int32_t> feeds;
         int sticksAtStart = 0;
         int hands = 0;
         int deadDraws = 0;
+        int readyHands = 0;
         std::int32_t lastDiscarder = -1;
+        std::int32_t lastGiver = -1; // of the last discard or extended kong
         qint64 now = 0;
         EngineTruth before = engine.truth();
         for (int step = 0; step < 200000 && !engine.isGameOver(); ++step) {
@@ -565,9 +638,11 @@ private slots:
                 QCOMPARE(audienceFault(engine, e), QString());
                 // Nobody claims his own discard.
                 if (const auto* d = packetOf<styx::tile_discarded>(e))
-                    lastDiscarder = d->playerId;
+                    lastDiscarder = lastGiver = d->playerId;
                 if (const auto* r = packetOf<styx::riichi>(e))
-                    lastDiscarder = r->playerId;
+                    lastDiscarder = lastGiver = r->playerId;
+                if (const auto* k = packetOf<styx::someone_declared_kong>(e))
+                    lastGiver = k->playerId;
                 if (const auto* p = packetOf<styx::pong>(e))
                     QVERIFY(p->playerId != lastDiscarder);
                 if (const auto* c = packetOf<styx::chow>(e))
@@ -585,7 +660,13 @@ private slots:
                         const int seat = engine.seatOfPlayer(r.playerId);
                         QCOMPARE(r.currentScore, after.seats.at(std::size_t(seat)).score);
                         sum += r.settlement;
+                        const tile_vector& hand = after.seats.at(std::size_t(seat)).hand;
+                        const bool waits = hand.size() % 3 == 1 && !waitingTiles(hand, riichi).empty();
+                        QCOMPARE(r.scoreType == 1, riichi && r.scoreType != 2 && waits);
+                        readyHands += r.scoreType == 1 ? 1 : 0;
                     }
+                    if (he->endType == 1 || he->endType == 2)
+                        ++feeds[lastGiver];
                     // Payments sum to 0; riichi sticks only move between the table and players.
                     QCOMPARE(sum, 1000 * (sticksAtStart - after.tableRiichiSticks));
                 }
@@ -613,6 +694,10 @@ private slots:
         }
         QVERIFY(engine.isGameOver());
         QVERIFY2(hands >= seatCountOf(ruleset), qPrintable(QString::number(hands)));
+        for (const SeatTruth& st : engine.truth().seats)
+            QCOMPARE(st.feeds, feeds[st.playerId]);
+        if (!riichi)
+            QCOMPARE(readyHands, 0);
         if (!rulesetInfo(ruleset).isRiichi())
             QVERIFY(deadDraws > 0); // bonus tiles are replaced from the dead wall
     }

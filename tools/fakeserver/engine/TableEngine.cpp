@@ -83,6 +83,7 @@ struct TableEngine::Impl {
         std::int32_t score = 0;
         std::int32_t handStartScore = 0;
         std::int32_t wins = 0;
+        std::int32_t feeds = 0;
         bool ready = false;
         bool furiten = false;
         bool passedWin = false; // passed a winning tile since the own last turn
@@ -823,6 +824,22 @@ struct TableEngine::Impl {
         return r;
     }
 
+    // Waiting on a tile with the tiles held between turns.
+    bool handIsReady(int s) const
+    {
+        const Seat& st = seat(s);
+        return st.hand.size() % 3 == 1 && !waitingTiles(st.hand, riichiRules()).empty();
+    }
+
+    // A loser's result: a ready hand, shown with its tiles, only where the rules score one.
+    void markReadyHand(int s, styx::hand_result& r) const
+    {
+        if (!riichiRules() || !handIsReady(s))
+            return;
+        r.scoreType = 1;
+        r.highlightedGroups.push_back({ 0, seat(s).hand });
+    }
+
     void finishHand(styx::hand_end& he, bool dealerKeeps, EngineEvents& out)
     {
         he.handId = handId;
@@ -888,6 +905,8 @@ struct TableEngine::Impl {
         carriedSticks = 0;
         sticksThisHand = 0;
         ++w.wins;
+        if (discarder >= 0)
+            ++seat(discarder).feeds;
 
         styx::hand_end he;
         for (int s = 0; s < seatCount; ++s) {
@@ -905,8 +924,8 @@ struct TableEngine::Impl {
                 const auto at = std::find(info.concealed.begin(), info.concealed.end(), winTile);
                 const auto index = std::uint8_t(at == info.concealed.end() ? 0 : (at - info.concealed.begin()) + 1);
                 r.highlightedGroups.push_back({ index, info.concealed });
-            } else if (s == discarder) {
-                r.scoreType = 1;
+            } else {
+                markReadyHand(s, r);
             }
             he.results.push_back(std::move(r));
         }
@@ -920,10 +939,8 @@ struct TableEngine::Impl {
     void endExhausted(EngineEvents& out)
     {
         std::vector<bool> ready(std::size_t(seatCount), false);
-        for (int s = 0; s < seatCount; ++s) {
-            const Seat& st = seat(s);
-            ready[std::size_t(s)] = st.hand.size() % 3 == 1 && !waitingTiles(st.hand, riichiRules()).empty();
-        }
+        for (int s = 0; s < seatCount; ++s)
+            ready[std::size_t(s)] = handIsReady(s);
         const std::vector<std::int32_t> pay = exhaustedSettlement(config.ruleset, ready);
         for (int s = 0; s < seatCount; ++s)
             seat(s).score += pay[std::size_t(s)];
@@ -933,10 +950,7 @@ struct TableEngine::Impl {
         styx::hand_end he;
         for (int s = 0; s < seatCount; ++s) {
             styx::hand_result r = resultOf(s);
-            if (riichiRules() && ready[std::size_t(s)]) {
-                r.scoreType = 1;
-                r.highlightedGroups.push_back({ 0, seat(s).hand });
-            }
+            markReadyHand(s, r);
             he.results.push_back(std::move(r));
         }
         he.doraTiles = shownDora();
@@ -1259,6 +1273,7 @@ bool TableEngine::setSeat(int seat, const SeatConfig& player)
         st.active = true;
         st.timeoutsInRow = 0;
         st.wins = 0;
+        st.feeds = 0;
     }
     if (!st.ready)
         d->openDecision(seat, {}, d->config.readyTimeMs);
@@ -1493,6 +1508,7 @@ EngineTruth TableEngine::truth() const
         s.riichiDiscardIndex = st.riichiDiscardIndex;
         s.score = st.score;
         s.wins = st.wins;
+        s.feeds = st.feeds;
         s.ready = st.ready;
         s.furiten = st.furiten;
         s.active = st.active;

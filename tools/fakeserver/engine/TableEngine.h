@@ -128,6 +128,8 @@ struct SeatTruth {
     int riichiDiscardIndex = -1;
     std::int32_t score = 0;
     std::int32_t wins = 0;
+    // Hands of this game won on a tile this seat gave: a discard or a robbed kong.
+    std::int32_t feeds = 0;
     bool ready = false;
     bool furiten = false;
     bool active = true; // false after two time-outs in a row, until Reactivate
