@@ -646,8 +646,9 @@ void TestMainWindowTournaments::registeredPlayerIsSeated()
 }
 
 // The account the window shows follows the server's: a paid registration takes its buy-in and
-// fee; a money table holds its buy-in while the game runs and settles it when the game ends,
-// the stake lost or the pot won.
+// fee; a money table holds the reserve the lobby shows while the game runs and settles it when
+// the game ends: the fee kept, the stake lost (with the feeding penalty when the player fed the
+// winning tile) or the pot won.
 void TestMainWindowTournaments::balanceFollowsRegistrationAndPaidGame()
 {
     QSettings().setValue("game/windowFullscreen", false);
@@ -668,14 +669,16 @@ void TestMainWindowTournaments::balanceFollowsRegistrationAndPaidGame()
     QTRY_COMPARE(s.window->accountBalance(), registered);
     QCOMPARE(shown->text(), balanceText(registered, 0));
 
-    // "Classic low stakes": one hand a game, a stake of $1 and $0.10 held for penalties.
+    // "Classic low stakes": one hand a game, a stake of $1, a fee of $0.10 and $1 held for a
+    // feeding penalty.
     constexpr qint32 tableId = 2001;
     TableModel* tables = s.window->lobbyController()->tableModel();
     QTRY_VERIFY(tables->hasTable(tableId));
-    const qint64 stake = tables->tableInfo(tableId).value.stake;
-    const qint64 held = tables->tableInfo(tableId).value.buyIn();
+    const ValueColumnType terms = tables->tableInfo(tableId).value;
+    const qint64 stake = terms.stake;
+    const qint64 held = terms.maxLoss();
     QCOMPARE(stake, 100);
-    QCOMPARE(held, 110);
+    QCOMPARE(held, 210);
     s.window->tablePages().joinTable(tableId);
     QTRY_COMPARE(s.window->form().tableSelector->currentTable(), tableId);
     QTRY_COMPARE(shown->text(), balanceText(registered - held, held));
@@ -688,10 +691,12 @@ void TestMainWindowTournaments::balanceFollowsRegistrationAndPaidGame()
     QTRY_VERIFY(play->isVisible());
     QVERIFY(mjtest::click(play));
     QTRY_VERIFY_WITH_TIMEOUT(table->model()->isHandInPlay(), 20000);
-    // Settled once the game is over: nothing held any more, and the stake lost or the pot won.
+    // Settled once the game is over: nothing held any more, the fee kept, and the stake lost
+    // (with the penalty for feeding the win) or the pot won.
     QTRY_VERIFY_WITH_TIMEOUT(!shown->text().contains(QStringLiteral("reserved")), 90000);
     const qint64 settled = s.window->accountBalance();
-    QVERIFY2(settled == registered - stake || settled == registered - stake + 4 * stake,
+    const qint64 lost = registered - terms.fee - stake;
+    QVERIFY2(settled == lost || settled == lost - terms.feedingPenalty() || settled == lost + terms.pot(),
         qPrintable(QString::number(settled - registered)));
     QCOMPARE(settled, s.demo.lobby().balance());
     QCOMPARE(shown->text(), balanceText(settled, 0));

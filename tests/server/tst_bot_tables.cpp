@@ -6,16 +6,22 @@
 
 #include "domain/RulesetInfo.h"
 #include "fakeserver/DemoServer.h"
+#include "fakeserver/TestPki.h"
 #include "fakeserver/engine/TableEngine.h"
 #include "server/ConnectionManager.h"
 #include "server/ConnectionServices.h"
 #include "support/TestEnv.h"
 
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <map>
@@ -300,6 +306,94 @@ DemoServerOptions fastOptions(std::uint32_t seed = 7)
     return o;
 }
 
+// The own seat played like a plain bot: bonus tiles aside, wins taken, claims passed, the
+// drawn tile discarded; ready whenever asked, or never (the test says when).
+struct PlainPlayer {
+    bool wins = false; // a win was declared this hand
+    bool ownTurn = false;
+    QTimer timer;
+
+    PlainPlayer(ConnectionManager& cm, const TileLedger& ledger, QObject* context, qint32 tableId, bool answersReady)
+    {
+        const qint32 own = cm.ownPlayerId();
+        const auto hasOffer = [](const meld_offer_vector& offers, meld type) {
+            return std::find_if(offers.begin(), offers.end(), [type](const meld_offer& o) { return o.type == type; })
+                != offers.end();
+        };
+        if (answersReady)
+            QObject::connect(
+                &cm, &ConnectionManager::areYouReady, context, [=, &cm](qint32 t, TimeSpan) { cm.ready(t, own); });
+        QObject::connect(&cm, &ConnectionManager::meldSuggestion, context,
+            [=, &cm](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+                if (hasOffer(offers, MAHJONG))
+                    cm.call_mahjong(t, own);
+                else
+                    cm.call_pass(t, own);
+            });
+        QObject::connect(&cm, &ConnectionManager::robTheKongSuggestion, context,
+            [=, &cm](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+                if (hasOffer(offers, MAHJONG))
+                    cm.call_mahjong(t, own);
+                else
+                    cm.call_pass(t, own);
+            });
+        QObject::connect(&cm, &ConnectionManager::concealedMeldSuggestion, context,
+            [=, &cm, this](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+                if (hasOffer(offers, MAHJONG)) {
+                    wins = true;
+                    cm.call_mahjong(t, own);
+                }
+            });
+        QObject::connect(&cm, &ConnectionManager::replacementMeldSuggestion, context,
+            [=, &cm](qint32 t, TimeSpan, const meld_offer_vector& offers) {
+                const auto bonus
+                    = std::find_if(offers.begin(), offers.end(), [](const meld_offer& o) { return o.type == BONUS; });
+                if (bonus != offers.end())
+                    cm.call_bonus(t, own, bonus->t);
+            });
+        // The own turn is played once the events of the moment are in: a draw and its prompts.
+        QObject::connect(&cm, &ConnectionManager::playerShouldAct, context,
+            [=, this](qint32 t, TimeSpan, qint32 pid) { ownTurn = t == tableId && pid == own; });
+        QObject::connect(
+            &cm, &ConnectionManager::tileDiscarded, context, [this](qint32, qint32, tile) { ownTurn = false; });
+        QObject::connect(
+            &cm, &ConnectionManager::handEnd, context, [this](qint32, const EndHand&) { ownTurn = false; });
+        QObject::connect(&cm, &ConnectionManager::startHand, context,
+            [this](qint32, qint64, const Seating&, const round_score_vector&, bool, const TableState&,
+                const WallState&) { wins = false; });
+        QObject::connect(&timer, &QTimer::timeout, context, [=, &cm, &ledger, this] {
+            if (!ownTurn || wins || std::any_of(ledger.ownTiles.begin(), ledger.ownTiles.end(), mjengine::isBonusTile))
+                return;
+            const bool drawnHeld = ledger.lastDrawn
+                && std::find(ledger.ownTiles.begin(), ledger.ownTiles.end(), *ledger.lastDrawn)
+                    != ledger.ownTiles.end();
+            if (ledger.ownTiles.empty())
+                return;
+            ownTurn = false;
+            cm.discard_tile(tableId, own, drawnHeld ? *ledger.lastDrawn : ledger.ownTiles.back());
+        });
+        timer.start(5);
+    }
+};
+
+// The text of a demo page, fetched over https from a host whose certificate authority is ca.
+QString fetchPage(const QUrl& url, const QSslCertificate& ca)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(url);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates({ ca });
+    request.setSslConfiguration(tls);
+    QNetworkReply* reply = network.get(request);
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!finished.wait(5000))
+        return QStringLiteral("no answer");
+    reply->deleteLater();
+    if (reply->error() != QNetworkReply::NoError)
+        return reply->errorString();
+    return QString::fromUtf8(reply->readAll());
+}
+
 }
 
 class TestBotTables : public QObject {
@@ -324,6 +418,8 @@ private slots:
     void demoBinaryOptions();
     void moneyTableHoldsTheBuyIn_data();
     void moneyTableHoldsTheBuyIn();
+    void moneyTableSettlesTheHand_data();
+    void moneyTableSettlesTheHand();
 };
 
 void TestBotTables::watchedMidHand_data()
@@ -670,67 +766,13 @@ void TestBotTables::handAfterHand()
     QObject context;
     TileLedger ledger;
     ledger.follow(c.cm, &context, tableId, own, Ruleset(ruleset));
-
-    const auto hasOffer = [](const meld_offer_vector& offers, meld type) {
-        return std::find_if(offers.begin(), offers.end(), [type](const meld_offer& o) { return o.type == type; })
-            != offers.end();
-    };
-    QObject::connect(&c.cm, &ConnectionManager::areYouReady, &context, [&](qint32 t, TimeSpan) { c.cm.ready(t, own); });
-    QObject::connect(
-        &c.cm, &ConnectionManager::meldSuggestion, &context, [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
-            if (hasOffer(offers, MAHJONG))
-                c.cm.call_mahjong(t, own);
-            else
-                c.cm.call_pass(t, own);
-        });
-    QObject::connect(&c.cm, &ConnectionManager::robTheKongSuggestion, &context,
-        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
-            if (hasOffer(offers, MAHJONG))
-                c.cm.call_mahjong(t, own);
-            else
-                c.cm.call_pass(t, own);
-        });
-    bool wins = false;
-    QObject::connect(&c.cm, &ConnectionManager::concealedMeldSuggestion, &context,
-        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
-            if (hasOffer(offers, MAHJONG)) {
-                wins = true;
-                c.cm.call_mahjong(t, own);
-            }
-        });
-    QObject::connect(&c.cm, &ConnectionManager::replacementMeldSuggestion, &context,
-        [&](qint32 t, TimeSpan, const meld_offer_vector& offers) {
-            const auto bonus
-                = std::find_if(offers.begin(), offers.end(), [](const meld_offer& o) { return o.type == BONUS; });
-            if (bonus != offers.end())
-                c.cm.call_bonus(t, own, bonus->t);
-        });
-    // The own turn is played once the events of the moment are in: a draw and its prompts.
-    bool ownTurn = false;
-    QObject::connect(&c.cm, &ConnectionManager::playerShouldAct, &context,
-        [&](qint32 t, TimeSpan, qint32 pid) { ownTurn = t == tableId && pid == own; });
-    QObject::connect(
-        &c.cm, &ConnectionManager::tileDiscarded, &context, [&](qint32, qint32, tile) { ownTurn = false; });
-    QObject::connect(&c.cm, &ConnectionManager::handEnd, &context, [&](qint32, const EndHand&) { ownTurn = false; });
-    QTimer player;
-    QObject::connect(&player, &QTimer::timeout, &context, [&] {
-        if (!ownTurn || wins || std::any_of(ledger.ownTiles.begin(), ledger.ownTiles.end(), mjengine::isBonusTile))
-            return;
-        const bool drawnHeld = ledger.lastDrawn
-            && std::find(ledger.ownTiles.begin(), ledger.ownTiles.end(), *ledger.lastDrawn) != ledger.ownTiles.end();
-        if (ledger.ownTiles.empty())
-            return;
-        ownTurn = false;
-        c.cm.discard_tile(tableId, own, drawnHeld ? *ledger.lastDrawn : ledger.ownTiles.back());
-    });
-    player.start(5);
+    PlainPlayer player(c.cm, ledger, &context, tableId, true);
 
     std::map<qint32, qint32> startScores;
     QStringList scoreProblems;
     QObject::connect(&c.cm, &ConnectionManager::startHand, &context,
         [&](qint32, qint64, const Seating&, const round_score_vector& scores, bool, const TableState&,
             const WallState&) {
-            wins = false;
             startScores.clear();
             for (const auto& s : scores)
                 startScores[s.playerId] = s.score;
@@ -894,15 +936,16 @@ void TestBotTables::moneyTableHoldsTheBuyIn_data()
     QTest::addColumn<int>("when");
     QTest::addColumn<bool>("seated");
     QTest::addColumn<qint64>("after"); // the balance once he left
-    // "Classic low stakes": a stake of $1 and $0.10 held for penalties.
+    // "Classic low stakes": a stake of $1, a fee of $0.10 and $1 held for a feeding penalty.
     QTest::addRow("left before the deal") << qint64(250000) << 0 << true << qint64(250000);
-    QTest::addRow("left in play") << qint64(250000) << 1 << true << qint64(250000 - 100);
-    QTest::addRow("cannot pay") << qint64(109) << 0 << false << qint64(109);
-    QTest::addRow("pays it exactly") << qint64(110) << 0 << true << qint64(110);
+    QTest::addRow("left in play") << qint64(250000) << 1 << true << qint64(250000 - 110);
+    QTest::addRow("cannot pay") << qint64(209) << 0 << false << qint64(209);
+    QTest::addRow("pays it exactly") << qint64(210) << 0 << true << qint64(210);
 }
 
-// The buy-in of a money table is held as the reserved part of the account from the join and
-// comes back when the player leaves; what was staked in a hand stays in the pot.
+// The reserve of a money table is held as the reserved part of the account from the join
+// and comes back when the player leaves; once a hand began, his stake stays in the pot and
+// the fee with the house.
 void TestBotTables::moneyTableHoldsTheBuyIn()
 {
     QFETCH(qint64, balance);
@@ -934,7 +977,7 @@ void TestBotTables::moneyTableHoldsTheBuyIn()
         return;
     }
     QVERIFY(joined.wait(5000));
-    QTRY_COMPARE(lastReport(), std::pair(balance - 110, qint64(110)));
+    QTRY_COMPARE(lastReport(), std::pair(balance - 210, qint64(210)));
     if (when == 1) {
         QSignalSpy hands(&c.cm, &ConnectionManager::startHand);
         c.cm.ready(tableId, c.cm.ownPlayerId());
@@ -946,6 +989,123 @@ void TestBotTables::moneyTableHoldsTheBuyIn()
     QTRY_COMPARE(lastReport(), std::pair(after, qint64(0)));
     QCOMPARE(c.server.lobby().balance(), after);
     QCOMPARE(c.server.lobby().reserved(), 0);
+    QCOMPARE(failureTexts(c.failures), QString());
+}
+
+void TestBotTables::moneyTableSettlesTheHand_data()
+{
+    QTest::addColumn<uint>("seed");
+    QTest::addColumn<QString>("outcome"); // of the own hand: won, fed or lost
+    QTest::addColumn<QString>("listed"); // its result on the hand history page
+    QTest::addRow("fed the winning tile") << 3u << "fed"
+                                          << "Lost, fed the winning tile (";
+    QTest::addRow("lost on another's discard") << 4u << "lost"
+                                               << "Lost (";
+    QTest::addRow("lost to a self-drawn win") << 1u << "lost"
+                                              << "Lost (";
+}
+
+// A hand of "Classic low stakes" played to its end over the connection. From the join the
+// account holds the reserve the lobby shows; the winner takes the pot, the fee stays with the
+// house, and the player who fed the winning tile pays the feeding penalty. The hand history
+// page lists the hand.
+void TestBotTables::moneyTableSettlesTheHand()
+{
+    QFETCH(uint, seed);
+    QFETCH(QString, outcome);
+    QFETCH(QString, listed);
+    constexpr qint32 tableId = 2001;
+    constexpr qint64 start = 250000;
+    QTemporaryDir dir;
+    fakeserver::TestPki pki;
+    QCOMPARE(fakeserver::makeTestPki(dir.filePath(QStringLiteral("pki")), pki), QString());
+    Client c(fastOptions(seed));
+    QVERIFY(c.server.startPages(pki.serverCertificate, pki.serverKey));
+    QVERIFY(c.logIn());
+    const qint32 own = c.cm.ownPlayerId();
+    const QUrl history = c.server.pages()->url(QStringLiteral("/account/history.html"));
+    QVERIFY(fetchPage(history, pki.caCertificate).contains(QStringLiteral("No hands recorded yet.")));
+
+    // The table's terms, as the lobby reads them.
+    QSignalSpy tables(&c.cm, &ConnectionManager::tableInfoUpdate);
+    c.cm.lobby_table_subscribe(QStringLiteral("101/Regular/Classic"));
+    std::optional<ValueColumnType> terms;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (const QVariantList& a : tables) {
+                if (a.at(0).value<TableInfo>().id == tableId)
+                    terms = a.at(0).value<TableInfo>().value;
+            }
+            return terms.has_value();
+        },
+        5000));
+    QCOMPARE(terms->maxLoss(), 210);
+
+    // The account as the balance answers give it.
+    QSignalSpy reports(&c.cm, &ConnectionManager::currentAccountBalance);
+    const auto account = [&] {
+        const int before = reports.count();
+        c.cm.query_account_balance();
+        if (!QTest::qWaitFor([&] { return reports.count() > before; }, 5000))
+            return std::pair<qint64, qint64>(-1, -1);
+        return std::pair(reports.last().at(0).toLongLong(), reports.last().at(1).toLongLong());
+    };
+    QCOMPARE(account(), std::pair(start, qint64(0)));
+
+    QObject context;
+    TileLedger ledger;
+    ledger.follow(c.cm, &context, tableId, own, Ruleset::Classic);
+    PlainPlayer player(c.cm, ledger, &context, tableId, false);
+    // Who gave the winning tile: the last discard with no draw after it.
+    qint32 lastDiscarder = -1;
+    const auto discarded = [&](qint32 t, qint32 pid) { lastDiscarder = t == tableId ? pid : lastDiscarder; };
+    QObject::connect(
+        &c.cm, &ConnectionManager::tileDiscarded, &context, [&](qint32 t, qint32 pid, tile) { discarded(t, pid); });
+    QObject::connect(&c.cm, &ConnectionManager::tilesFromWall, &context,
+        [&](qint32, const tile_vector&, bool) { lastDiscarder = -1; });
+    QObject::connect(&c.cm, &ConnectionManager::hiddenTilesFromWall, &context,
+        [&](qint32, qint32, qint32, bool) { lastDiscarder = -1; });
+    QSignalSpy ends(&c.cm, &ConnectionManager::handEnd);
+
+    // Seated, and the seat offer not yet answered: the reserve is held.
+    QSignalSpy askedReady(&c.cm, &ConnectionManager::areYouReady);
+    c.cm.join_table(tableId);
+    QVERIFY(askedReady.wait(5000));
+    QCOMPARE(account(), std::pair(start - terms->maxLoss(), qint64(terms->maxLoss())));
+    c.cm.ready(tableId, own);
+
+    QVERIFY(ends.wait(30000));
+    const EndHand end = ends.first().at(1).value<EndHand>();
+    const qint32 feeder = lastDiscarder;
+    QVERIFY(end.endType >= 1 && end.endType <= 3);
+    QVERIFY(end.scores.count(own));
+    const bool won = end.scores.at(own).scoreType == 2;
+    const bool fed = !won && feeder == own;
+    QCOMPARE(won ? QStringLiteral("won") : fed ? QStringLiteral("fed") : QStringLiteral("lost"), outcome);
+    // Classic scores no ready hand: besides the winner every column, the feeder's too, is a
+    // losing hand.
+    int winners = 0;
+    for (const auto& [id, score] : end.scores) {
+        winners += score.scoreType == 2 ? 1 : 0;
+        if (score.scoreType != 2)
+            QCOMPARE(score.scoreType, 0);
+    }
+    QCOMPARE(winners, 1);
+
+    // The game was one hand: once it is settled nothing is held any more.
+    QTRY_COMPARE(reports.last().at(1).toLongLong(), qint64(0));
+    const qint64 expected
+        = start - terms->fee - terms->stake + (won ? terms->pot() : 0) - (fed ? terms->feedingPenalty() : 0);
+    QCOMPARE(account(), std::pair(expected, qint64(0)));
+    QCOMPARE(c.server.lobby().balance(), expected);
+
+    // The page lists the hand, and only it: table, ruleset and result.
+    QStringList rows;
+    const QRegularExpression row(QStringLiteral("<tr><td>([^<]*)</td><td>([^<]*)</td><td>([^<]*)</td></tr>"));
+    for (const QRegularExpressionMatch& m : row.globalMatch(fetchPage(history, pki.caCertificate)))
+        rows << m.captured(1) + " | " + m.captured(2) + " | " + m.captured(3).left(listed.size());
+    QCOMPARE(rows, QStringList { "Classic low stakes 2001 | Classic | " + listed });
+    QCOMPARE(ledger.problems.join(QStringLiteral("\n")), QString());
     QCOMPARE(failureTexts(c.failures), QString());
 }
 

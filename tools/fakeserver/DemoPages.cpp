@@ -3,6 +3,7 @@
 #include "fakeserver/WebHost.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <map>
 
@@ -104,6 +105,28 @@ QByteArray accountNav(const char* here)
 const char* const backButtons = "<p><button onclick=\"toLobby()\">Back to the lobby</button>"
                                 "<button class=\"quiet\" onclick=\"openLink('client://support')\">Support</button></p>";
 
+const QByteArray historyPath = "/account/history.html";
+
+QByteArray escaped(const std::string& text)
+{
+    return QString::fromStdString(text).toHtmlEscaped().toUtf8();
+}
+
+QByteArray historyPage(const std::vector<HandHistoryRow>& hands)
+{
+    QByteArray rows;
+    for (const HandHistoryRow& h : hands)
+        rows += "<tr><td>" + escaped(h.table) + "</td><td>" + escaped(h.ruleset) + "</td><td>" + escaped(h.result)
+            + "</td></tr>";
+    if (hands.empty())
+        rows = "<tr><td colspan=\"3\">No hands recorded yet.</td></tr>";
+    return page("Hand history",
+        "<h1>Hand history</h1>" + accountNav("history")
+            + "<div class=\"card\"><h2>Recent hands</h2><p>The demo server keeps no history between runs.</p>"
+              "<table><tr><th>Table</th><th>Ruleset</th><th>Result</th></tr>"
+            + rows + "</table></div>" + backButtons);
+}
+
 std::map<QByteArray, QByteArray> pages()
 {
     std::map<QByteArray, QByteArray> p;
@@ -122,12 +145,7 @@ std::map<QByteArray, QByteArray> pages()
               "<div class=\"card\"><h2>Your winnings</h2><p>What you win at the tables and in tournaments shows in "
               "the balance at the top of the lobby.</p></div>"
             + backButtons);
-    p["/account/history.html"] = page("Hand history",
-        "<h1>Hand history</h1>" + accountNav("history")
-            + "<div class=\"card\"><h2>Recent hands</h2><p>The demo server keeps no history between runs.</p>"
-              "<table><tr><th>Table</th><th>Ruleset</th><th>Result</th></tr>"
-              "<tr><td colspan=\"3\">No hands recorded yet.</td></tr></table></div>"
-            + backButtons);
+    p[historyPath] = historyPage({});
     p["/support.html"] = page("Support",
         "<h1>Support</h1><div class=\"card\"><dl>"
         "<dt>How do I sit down at a table?</dt><dd>Pick a table with a free seat in the lobby and press Join; bots "
@@ -176,6 +194,11 @@ void serveDemoPages(WebHost& host)
 {
     for (const auto& [path, html] : pages())
         host.serve(path, html, "text/html; charset=utf-8");
+}
+
+void serveHandHistory(WebHost& host, const std::vector<HandHistoryRow>& hands)
+{
+    host.serve(historyPath, historyPage(hands), "text/html; charset=utf-8");
 }
 
 std::string demoPageUrl(const std::string& base, int kind, const std::string& subPageHint)

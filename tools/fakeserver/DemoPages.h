@@ -24,4 +24,15 @@ std::string demoPageUrl(const std::string& base, int kind, const std::string& su
 // The account pages of the account menu: hint and title.
 std::vector<std::pair<std::string, std::string>> demoAccountPages();
 
+// One line of the hand history page.
+struct HandHistoryRow {
+    std::string table;
+    std::string ruleset;
+    std::string result;
+};
+
+// The hand history page listing these hands, in the order given; served on host in place of
+// the one it has.
+void serveHandHistory(WebHost& host, const std::vector<HandHistoryRow>& hands);
+
 }

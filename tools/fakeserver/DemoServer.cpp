@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iterator>
 
 namespace fakeserver {
 
@@ -35,6 +36,34 @@ std::optional<std::int32_t> idOfPlaceholder(const std::string& name)
     bool ok = false;
     const int id = QString::fromStdString(name.substr(prefix.size())).toInt(&ok);
     return ok ? std::optional<std::int32_t>(id) : std::nullopt;
+}
+
+// The rulesets by their server codes, as the history page names them.
+std::string rulesetName(int ruleset)
+{
+    static const char* const names[] { "Classic", "MCR", "EMA Riichi", "Japanese Riichi", "Kansai Riichi",
+        "Hong Kong" };
+    return ruleset >= 0 && ruleset < int(std::size(names)) ? names[ruleset] : "Unknown";
+}
+
+std::string resultText(const TableSession::PlayedHand& hand)
+{
+    const char* outcome = "Lost";
+    switch (hand.outcome) {
+    case TableSession::PlayedHand::Won:
+        outcome = "Won";
+        break;
+    case TableSession::PlayedHand::Fed:
+        outcome = "Lost, fed the winning tile";
+        break;
+    case TableSession::PlayedHand::Lost:
+        break;
+    case TableSession::PlayedHand::Washout:
+        outcome = "Washout";
+        break;
+    }
+    const std::string points = (hand.points > 0 ? "+" : "") + std::to_string(hand.points);
+    return std::string(outcome) + " (" + points + " points)";
 }
 
 std::string utf8FromLatin1(const std::string& latin1)
@@ -91,6 +120,7 @@ void DemoServer::addSession(const DemoTable& t)
     session->setSeatsChanged([this](std::int32_t tableId, std::int16_t seated) { m_lobby.setSeated(tableId, seated); });
     session->setMoney(
         [this](std::int64_t balance, std::int64_t reserved) { return m_lobby.moveMoney(balance, reserved); });
+    session->setHandPlayed([this](const TableSession::PlayedHand& hand) { recordHand(hand); });
     DemoTournaments& tournaments = m_lobby.tournaments();
     if (const DemoTournament* owner = tournaments.find(tournaments.tournamentOfTable(t.id))) {
         session->setSingleHandGames(owner->singleHandRounds);
@@ -103,6 +133,26 @@ void DemoServer::addSession(const DemoTable& t)
     }
     m_lobby.setSeated(t.id, session->seatedCount());
     m_tables[t.id] = std::move(session);
+}
+
+void DemoServer::recordHand(const TableSession::PlayedHand& hand)
+{
+    // Recent hands only: a demo left running all day keeps a page of readable length.
+    constexpr std::size_t kept = 50;
+    m_handHistory.insert(m_handHistory.begin(), hand);
+    if (m_handHistory.size() > kept)
+        m_handHistory.resize(kept);
+    serveHandHistory();
+}
+
+void DemoServer::serveHandHistory()
+{
+    if (!m_pages)
+        return;
+    std::vector<HandHistoryRow> rows;
+    for (const TableSession::PlayedHand& h : m_handHistory)
+        rows.push_back({ h.tableName, rulesetName(h.ruleset), resultText(h) });
+    fakeserver::serveHandHistory(*m_pages, rows);
 }
 
 void DemoServer::setClock(DemoLobby::Clock clock)
@@ -143,6 +193,7 @@ bool DemoServer::startPages(const QSslCertificate& certificate, const QSslKey& k
     if (!pages->start(port))
         return false;
     m_pages = std::move(pages);
+    serveHandHistory();
     m_lobby.setWebBase("https://127.0.0.1:" + std::to_string(m_pages->serverPort()));
     return true;
 }

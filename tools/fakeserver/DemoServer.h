@@ -109,6 +109,8 @@ private:
     std::optional<message_t> answerScreennameQuery(const message_t& received) const;
     std::string nameOf(std::int32_t playerId) const;
     void addSession(const DemoTable& table);
+    void recordHand(const TableSession::PlayedHand& hand);
+    void serveHandHistory();
 
     DemoServerOptions m_options;
     ScriptedServer m_server;
@@ -121,6 +123,7 @@ private:
     std::int32_t m_nextOpenedTableId = 3001;
     std::function<void(const message_t&)> m_log;
     std::unique_ptr<WebHost> m_pages;
+    std::vector<TableSession::PlayedHand> m_handHistory; // the client's, the latest first
 };
 
 }

@@ -33,6 +33,7 @@ std::int32_t intParam(const styx::param_list& params, const std::string& name, s
 }
 
 // SETTLEMENT codes (as in LargeLobby.h, whose ruleset names would hide the domain's here).
+constexpr int settlementFeeding = 0;
 constexpr int settlementPlaceBonus = 2;
 constexpr int settlementNoMoney = 3;
 
@@ -103,6 +104,16 @@ std::optional<mjengine::Action> actionOf(const styx::any_t& packet)
     return std::nullopt;
 }
 
+// The name the lobby lists the table under, in English.
+std::string displayName(const DemoTable& table)
+{
+    std::string name = table.englishName.empty() ? table.name : table.englishName;
+    const std::string placeholder = "{tableId}";
+    if (const auto at = name.find(placeholder); at != std::string::npos)
+        name.replace(at, placeholder.size(), std::to_string(table.id));
+    return name;
+}
+
 bool inHand(mjengine::Phase phase)
 {
     return phase == mjengine::Phase::Turn || phase == mjengine::Phase::ClaimWindow
@@ -114,6 +125,7 @@ bool inHand(mjengine::Phase phase)
 TableSession::TableSession(const DemoTable& table, const TableSessionOptions& options, QObject* parent)
     : QObject(parent)
     , m_tableId(table.id)
+    , m_tableName(displayName(table))
     , m_ruleset(intParam(table.params, "RULESET", 0))
     , m_speedMs(intParam(table.params, "SPEED", 15000))
     , m_gameType(intParam(table.params, "GAME_TYPE", 0))
@@ -195,6 +207,7 @@ void TableSession::ensureEngine()
     // Each game of each table deals its own walls, the same ones for the same seed.
     config.seed = std::uint64_t(m_options.seed) * 1000003u + std::uint64_t(m_tableId) * 7919u + m_games++;
     m_overReported = false;
+    m_feedsReported = 0;
     for (const Seat& s : m_seats)
         config.seats.push_back({ s.playerId, s.name, s.bot });
     // Bots wait at least a millisecond, so that one step of the clock is one move.
@@ -242,24 +255,76 @@ void TableSession::sendEvents(const std::vector<mjengine::EngineEvent>& events)
         return;
     for (const message_t& f : framesOf(events))
         m_push(f);
+    noteHandsPlayed(events);
     noteGameOver();
 }
 
-std::int64_t TableSession::buyIn() const
+std::int64_t TableSession::feedingPenalty() const
+{
+    if (m_settlement != settlementFeeding)
+        return 0;
+    // Half a stake for each player beyond the winner and the feeder.
+    const std::int64_t others = std::max<std::int64_t>(std::int64_t(m_seats.size()) - 2, 0);
+    return others * std::max(m_bet, 0) / 2;
+}
+
+std::int64_t TableSession::reserve() const
 {
     if (isTournamentTable() || m_settlement == settlementNoMoney || m_bet <= 0)
         return 0;
-    return std::int64_t(m_bet) + std::max(m_fee, 0);
+    std::int64_t penalties = feedingPenalty();
+    if (m_settlement == settlementPlaceBonus && m_placeBonus.size() > 1) {
+        // The worst place pays its bonus on top of the stake.
+        const std::int64_t worst = *std::min_element(m_placeBonus.begin() + 1, m_placeBonus.end());
+        penalties += std::max<std::int64_t>(-worst, 0);
+    }
+    return fee() + std::int64_t(m_bet) + penalties;
 }
 
-bool TableSession::holdBuyIn()
+bool TableSession::holdReserve()
 {
-    if (buyIn() == 0 || !m_money)
+    if (reserve() == 0 || !m_money)
         return true;
-    if (!m_money(-buyIn(), buyIn()))
+    if (!m_money(-reserve(), reserve()))
         return false;
-    m_buyInHeld = true;
+    m_reserveHeld = true;
     return true;
+}
+
+void TableSession::releaseReserve(bool played, std::int64_t result)
+{
+    if (!m_reserveHeld || !m_money)
+        return;
+    m_reserveHeld = false;
+    const std::int64_t kept = played ? fee() : 0;
+    m_money(reserve() - kept + std::max(result, -(reserve() - fee())), -reserve());
+}
+
+void TableSession::noteHandsPlayed(const std::vector<mjengine::EngineEvent>& events)
+{
+    if (!m_engine || m_userSeat < 0 || !m_handPlayed)
+        return;
+    for (const mjengine::EngineEvent& e : events) {
+        const auto* end = e.packet.get_if<styx::hand_end>();
+        if (!end)
+            continue;
+        const auto own = std::find_if(end->results.begin(), end->results.end(),
+            [this](const styx::hand_result& r) { return r.playerId == m_userId; });
+        if (own == end->results.end())
+            continue;
+        // Wire end types 0 to 2 are wins: self-drawn, on a discard, robbing a kong.
+        const bool won = end->endType <= 2;
+        const std::int32_t feeds = m_engine->truth().seats.at(std::size_t(m_userSeat)).feeds;
+        PlayedHand hand { m_tableId, m_tableName, m_ruleset, PlayedHand::Lost, own->settlement };
+        if (!won)
+            hand.outcome = PlayedHand::Washout;
+        else if (own->scoreType == 2)
+            hand.outcome = PlayedHand::Won;
+        else if (feeds > m_feedsReported)
+            hand.outcome = PlayedHand::Fed;
+        m_feedsReported = feeds;
+        m_handPlayed(hand);
+    }
 }
 
 void TableSession::noteGameOver()
@@ -268,17 +333,20 @@ void TableSession::noteGameOver()
         return;
     m_overReported = true;
     std::vector<FinalScore> scores;
-    for (const mjengine::SeatTruth& s : m_engine->truth().seats)
+    const mjengine::EngineTruth truth = m_engine->truth();
+    for (const mjengine::SeatTruth& s : truth.seats)
         scores.push_back({ s.playerId, s.name, s.score });
+    const std::int32_t feeds = truth.seats.at(std::size_t(m_userSeat)).feeds;
     // After the frames of the last hand, which an answer may still be carrying.
-    QTimer::singleShot(0, this, [this, scores] { gameOverForClient(scores); });
+    QTimer::singleShot(0, this, [this, scores, feeds] { gameOverForClient(scores, feeds); });
 }
 
-void TableSession::gameOverForClient(const std::vector<FinalScore>& scores)
+void TableSession::gameOverForClient(const std::vector<FinalScore>& scores, std::int32_t feeds)
 {
-    if (m_buyInHeld && m_money) {
+    if (m_reserveHeld && m_money) {
         // The best score takes the pot of all stakes; place bonuses move money between
-        // the places. The loss never passes what was held.
+        // the places; every win the client fed costs him the feeding penalty. A bot's
+        // penalty does not come to him: the lobby promises the pot as the most he wins.
         std::vector<FinalScore> byScore = scores;
         std::stable_sort(
             byScore.begin(), byScore.end(), [](const FinalScore& a, const FinalScore& b) { return a.score > b.score; });
@@ -290,9 +358,8 @@ void TableSession::gameOverForClient(const std::vector<FinalScore>& scores)
             net += std::int64_t(m_bet) * std::int64_t(scores.size());
         if (m_settlement == settlementPlaceBonus && place < m_placeBonus.size())
             net += m_placeBonus[place];
-        net = std::max(net, -buyIn());
-        m_buyInHeld = false;
-        m_money(buyIn() + net, -buyIn());
+        net -= std::int64_t(feeds) * feedingPenalty();
+        releaseReserve(true, net);
     }
     if (m_gameEnded)
         m_gameEnded(m_tableId, scores);
@@ -419,7 +486,7 @@ std::vector<message_t> TableSession::join(std::int32_t playerId, const std::stri
     }
     if (chosen < 0)
         return { styx::encode(styx::join_response_packet { m_tableId, -1, 1, joinTableFull }) };
-    if (!holdBuyIn())
+    if (!holdReserve())
         return { styx::encode(styx::join_response_packet { m_tableId, -1, 1, joinError }) };
 
     m_userId = playerId;
@@ -462,12 +529,12 @@ std::vector<message_t> TableSession::leave(std::int32_t playerId)
 {
     if (m_userSeat < 0 || playerId != m_userId)
         return { styx::encode(styx::leave_response_packet { m_tableId, 1, 0 }) };
-    if (m_buyInHeld && m_money) {
-        // Before the first hand he has lost nothing; later his stake stays in the pot.
-        const bool begun = m_engine && m_engine->phase() != mjengine::Phase::WaitingForPlayers;
-        m_money(buyIn() - (begun ? m_bet : 0), -buyIn());
-    }
-    m_buyInHeld = false;
+    // Before the first hand he has lost nothing; later his stake stays in the pot, with the
+    // penalties of the wins he fed.
+    const bool begun = m_engine && m_engine->phase() != mjengine::Phase::WaitingForPlayers;
+    const std::int64_t fed
+        = begun ? std::int64_t(m_engine->truth().seats.at(std::size_t(m_userSeat)).feeds) * feedingPenalty() : 0;
+    releaseReserve(begun, begun ? -std::int64_t(m_bet) - fed : 0);
     // The bots that came for the player go with him; the table is as the lobby had it.
     m_seats[std::size_t(m_userSeat)] = {};
     for (Seat& s : m_seats) {
@@ -513,7 +580,7 @@ std::vector<message_t> TableSession::gameRequest(std::int32_t playerId, const me
         return {};
     }
     if (m_engine->isGameOver() && action->kind == mjengine::ActionKind::Ready) {
-        if (!holdBuyIn()) {
+        if (!holdReserve()) {
             qWarning().noquote() << "fakeserver: table" << m_tableId << "player" << playerId
                                  << "cannot pay the next game";
             return {};
@@ -527,6 +594,7 @@ std::vector<message_t> TableSession::gameRequest(std::int32_t playerId, const me
         return {};
     }
     std::vector<message_t> out = framesOf(result.events);
+    noteHandsPlayed(result.events);
     noteGameOver();
     if (action->kind == mjengine::ActionKind::Ready && m_engine->phase() == mjengine::Phase::WaitingForPlayers
         && seatedCount() < std::int16_t(m_seats.size()))

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +56,16 @@ public:
     };
     // A game the client sat through to its end, with every seat's final score.
     using GameEnded = std::function<void(std::int32_t tableId, const std::vector<FinalScore>& scores)>;
+    // A hand the client played in his seat, as his hand history lists it.
+    struct PlayedHand {
+        enum Outcome { Won, Fed, Lost, Washout };
+        std::int32_t tableId = 0;
+        std::string tableName;
+        int ruleset = 0;
+        Outcome outcome = Lost; // Fed: he gave the winning tile
+        std::int32_t points = 0; // his change of score
+    };
+    using HandPlayed = std::function<void(const PlayedHand& hand)>;
 
     struct Seat {
         std::int32_t playerId = 0; // 0: free
@@ -70,12 +81,16 @@ public:
     void setSeatsChanged(SeatsChanged changed) { m_seatsChanged = std::move(changed); }
     void setMoney(Money money) { m_money = std::move(money); }
     void setGameEnded(GameEnded ended) { m_gameEnded = std::move(ended); }
+    void setHandPlayed(HandPlayed played) { m_handPlayed = std::move(played); }
     // Games of one hand in place of the table's game type (a short tournament round).
     void setSingleHandGames(bool single) { m_singleHand = single; }
     bool isTournamentTable() const { return m_gameType == 1; }
-    // What a seat at the table costs the client: the stake and the amount held with it for
-    // the game's penalties; 0 at a free table and at a tournament's.
-    std::int64_t buyIn() const;
+    // What is held from the client's account while he sits at the table, the reserve the
+    // lobby shows: the fee, the stake and the most the game's penalties can take (a feeding
+    // penalty, the worst place bonus); 0 at a free table and at a tournament's.
+    std::int64_t reserve() const;
+    // What the player who gives the winning tile pays where the table has a feeding penalty.
+    std::int64_t feedingPenalty() const;
 
     std::int32_t tableId() const { return m_tableId; }
     int ruleset() const { return m_ruleset; }
@@ -123,14 +138,21 @@ private:
     void nextGame();
     void fillNextSeat();
     void announceSeats();
-    // Holds the buy-in of a game the client begins; false when he cannot pay it.
-    bool holdBuyIn();
-    // Once the client's game is over (after its last frames went out): settles his buy-in
+    // Holds the reserve of a game the client begins; false when he cannot pay it.
+    bool holdReserve();
+    // Gives the reserve back with the game's result (negative: a loss, which takes no more
+    // than the reserve); the fee stays with the house once the game was played.
+    void releaseReserve(bool played, std::int64_t result);
+    std::int64_t fee() const { return std::max<std::int64_t>(m_fee, 0); }
+    // Reports the client's hands that ended among events.
+    void noteHandsPlayed(const std::vector<mjengine::EngineEvent>& events);
+    // Once the client's game is over (after its last frames went out): settles his reserve
     // and reports the scores; a tournament table then lets him go, his round played.
     void noteGameOver();
-    void gameOverForClient(const std::vector<FinalScore>& scores);
+    void gameOverForClient(const std::vector<FinalScore>& scores, std::int32_t feeds);
 
     std::int32_t m_tableId;
+    std::string m_tableName;
     int m_ruleset;
     int m_speedMs;
     int m_gameType;
@@ -140,7 +162,8 @@ private:
     int m_settlement;
     std::vector<std::int64_t> m_placeBonus;
     bool m_singleHand = false;
-    bool m_buyInHeld = false;
+    bool m_reserveHeld = false;
+    std::int32_t m_feedsReported = 0; // the client's fed wins of this game already reported
     bool m_overReported = false;
     TableSessionOptions m_options;
     std::vector<Seat> m_seats;
@@ -150,6 +173,7 @@ private:
     SeatsChanged m_seatsChanged;
     Money m_money;
     GameEnded m_gameEnded;
+    HandPlayed m_handPlayed;
 
     std::int32_t m_userId = 0;
     int m_userSeat = -1;
