@@ -2,9 +2,10 @@
 
 #include "support/TestEnv.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMetaMethod>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTest>
@@ -42,6 +43,15 @@ QByteArray luaString(const QString& text)
     escaped.replace('\\', "\\\\").replace('"', "\\\"");
     return '"' + escaped + '"';
 }
+
+// Lower case, as the servers fold account names.
+QString nameInFunction(const QString& name, const QString& function)
+{
+    return name + QLatin1Char('.') + function.toLower();
+}
+
+// What ejabberd's start prints once its accounts are made.
+constexpr char accountsReadyLine[] = "MJ-ACCOUNTS-READY";
 
 QByteArray erlangBinary(const QString& text)
 {
@@ -83,19 +93,29 @@ QString XmppTestServer::missingProgram(Kind kind)
 
 QString XmppTestServer::start(const QString& dir, const TestCa& ca, const QList<XmppAccount>& accounts)
 {
+    if (QString problem = launch(dir, ca, accounts); !problem.isEmpty())
+        return problem;
+    return waitUntilReady(QDeadlineTimer(readyGuardMs));
+}
+
+QString XmppTestServer::launch(const QString& dir, const TestCa& ca, const QList<XmppAccount>& accounts)
+{
     stop();
     m_dir = dir;
     m_output.clear();
     if (!QDir().mkpath(dir))
         return QStringLiteral("cannot make %1").arg(dir);
     m_port = freePort();
-    const QString problem = m_kind == Prosody ? startProsody(ca, accounts) : startEjabberd(ca, accounts);
-    if (!problem.isEmpty()) {
-        const QString text = problem + QStringLiteral("\n--- server log ---\n") + log();
-        stop();
-        return text;
-    }
-    return {};
+    return failed(m_kind == Prosody ? launchProsody(ca, accounts) : launchEjabberd(ca, accounts));
+}
+
+QString XmppTestServer::failed(const QString& problem)
+{
+    if (problem.isEmpty())
+        return {};
+    const QString text = problem + QStringLiteral("\n--- server log ---\n") + log();
+    stop();
+    return text;
 }
 
 void XmppTestServer::stop()
@@ -121,24 +141,42 @@ QString XmppTestServer::log() const
     return QString::fromUtf8(text.right(20000));
 }
 
-QString XmppTestServer::waitUntilListening(int timeoutMs)
+QString XmppTestServer::waitUntilReady(QDeadlineTimer deadline)
 {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        if (m_process->state() == QProcess::NotRunning)
-            return QStringLiteral("%1 ended with status %2 before listening")
-                .arg(kindName(m_kind))
-                .arg(m_process->exitCode());
+    if (!m_process)
+        return QStringLiteral("%1 was not launched").arg(kindName(m_kind));
+    QElapsedTimer waited;
+    waited.start();
+    // Prosody listens once its hosts and components are loaded; ejabberd prints our line once
+    // its application has started and the accounts are made.
+    bool saidReady = m_kind == Prosody;
+    QString ended;
+    const auto ready = [&] {
+        m_output += m_process->readAll();
+        if (m_process->state() == QProcess::NotRunning) {
+            ended = QStringLiteral("%1 ended with status %2 before it was ready")
+                        .arg(kindName(m_kind))
+                        .arg(m_process->exitCode());
+            return true;
+        }
+        saidReady = saidReady || m_output.contains(accountsReadyLine);
+        if (!saidReady)
+            return false;
         QTcpSocket probe;
         probe.connectToHost(QHostAddress(QHostAddress::LocalHost), m_port);
-        if (probe.waitForConnected(200)) {
-            probe.abort();
-            return {};
-        }
-        m_process->waitForReadyRead(50);
-        m_output += m_process->readAll();
+        const bool listening = probe.waitForConnected(200);
+        probe.abort();
+        return listening;
+    };
+    // Events run meanwhile, so that servers started together are all read from.
+    if (!QTest::qWaitFor(ready, int(deadline.remainingTime()))) {
+        return failed(QStringLiteral("%1 was not ready within %2 s (%3)")
+                          .arg(kindName(m_kind))
+                          .arg(waited.elapsed() / 1000)
+                          .arg(saidReady ? QStringLiteral("not listening on port %1").arg(m_port)
+                                         : QStringLiteral("its accounts not made")));
     }
-    return QStringLiteral("%1 did not listen on port %2 within %3 ms").arg(kindName(m_kind)).arg(m_port).arg(timeoutMs);
+    return failed(ended);
 }
 
 QString XmppTestServer::searchService() const
@@ -146,7 +184,7 @@ QString XmppTestServer::searchService() const
     return m_kind == Prosody ? QStringLiteral("search.localhost") : QStringLiteral("vjud.localhost");
 }
 
-QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>& accounts)
+QString XmppTestServer::launchProsody(const TestCa& ca, const QList<XmppAccount>& accounts)
 {
     const QDir d(m_dir);
     for (const char* sub : { "data", "certs" }) {
@@ -197,7 +235,7 @@ QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>&
         ctl.start(QStringLiteral("prosodyctl"),
             { QStringLiteral("--config"), config, QStringLiteral("register"), account.user, domain(),
                 account.password });
-        if (!ctl.waitForFinished(20000) || ctl.exitStatus() != QProcess::NormalExit || ctl.exitCode() != 0)
+        if (!ctl.waitForFinished(60000) || ctl.exitStatus() != QProcess::NormalExit || ctl.exitCode() != 0)
             return QStringLiteral("prosodyctl register %1 failed: %2")
                 .arg(account.user, QString::fromUtf8(ctl.readAll()));
     }
@@ -212,7 +250,7 @@ QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>&
             { QStringLiteral(MJ_PROSODY_MODULES_DIR "/seed_rosters.py"), d.filePath(QStringLiteral("data")), domain(),
                 QStringLiteral("--players"), m_rosterPlayers.join(QLatin1Char(',')), QStringLiteral("--contacts"),
                 contacts.join(QLatin1Char(',')) });
-        if (!seed.waitForFinished(20000) || seed.exitStatus() != QProcess::NormalExit || seed.exitCode() != 0)
+        if (!seed.waitForFinished(60000) || seed.exitStatus() != QProcess::NormalExit || seed.exitCode() != 0)
             return QStringLiteral("seed_rosters.py failed: %1").arg(QString::fromUtf8(seed.readAll()));
     }
 
@@ -221,10 +259,10 @@ QString XmppTestServer::startProsody(const TestCa& ca, const QList<XmppAccount>&
     m_process->start(QStringLiteral("prosody"), { QStringLiteral("--config"), config, QStringLiteral("-F") });
     if (!m_process->waitForStarted(10000))
         return QStringLiteral("prosody could not be started: %1").arg(m_process->errorString());
-    return waitUntilListening(15000);
+    return {};
 }
 
-QString XmppTestServer::startEjabberd(const TestCa& ca, const QList<XmppAccount>& accounts)
+QString XmppTestServer::launchEjabberd(const TestCa& ca, const QList<XmppAccount>& accounts)
 {
     // The ejabberd binary runs directly, as the test's own user, in the foreground and
     // without a distributed node name: no epmd, no cookie, no shared spool. Accounts are
@@ -257,13 +295,15 @@ QString XmppTestServer::startEjabberd(const TestCa& ca, const QList<XmppAccount>
     if (QString problem = writeFile(config, text); !problem.isEmpty())
         return problem;
 
-    QByteArray eval = "[ok = ejabberd_auth:try_register(U, <<\"localhost\">>, P) || {U, P} <- [";
+    // A refused account ends the VM at once, rather than leaving a wait to its last guard.
+    QByteArray eval = "try [ok = ejabberd_auth:try_register(U, <<\"localhost\">>, P) || {U, P} <- [";
     for (qsizetype i = 0; i < accounts.size(); ++i) {
         if (i)
             eval += ", ";
         eval += '{' + erlangBinary(accounts[i].user) + ", " + erlangBinary(accounts[i].password) + '}';
     }
-    eval += "]], io:format(\"MJ-ACCOUNTS-READY~n\").";
+    eval += "]], io:format(\"" + QByteArray(accountsReadyLine)
+        + "~n\") catch C:R -> io:format(\"accounts not made: ~p:~p~n\", [C, R]), halt(1) end.";
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("EJABBERD_CONFIG_PATH"), config);
@@ -275,22 +315,16 @@ QString XmppTestServer::startEjabberd(const TestCa& ca, const QList<XmppAccount>
     m_process->setProcessEnvironment(env);
     m_process->setWorkingDirectory(m_dir);
     m_process->setProcessChannelMode(QProcess::MergedChannels);
+    // Its schedulers spin while idle by default: on a machine whose cores are all busy the
+    // spinning took the VM's share, and a start of seconds took minutes.
     m_process->start(QStringLiteral("erl"),
-        { QStringLiteral("-noinput"), QStringLiteral("-mnesia"), QStringLiteral("dir"),
-            QLatin1Char('"') + d.filePath(QStringLiteral("spool")) + QLatin1Char('"'), QStringLiteral("-s"),
-            QStringLiteral("ejabberd"), QStringLiteral("-eval"), QString::fromUtf8(eval) });
+        { QStringLiteral("-noinput"), QStringLiteral("+sbwt"), QStringLiteral("none"), QStringLiteral("+sbwtdcpu"),
+            QStringLiteral("none"), QStringLiteral("+sbwtdio"), QStringLiteral("none"), QStringLiteral("-mnesia"),
+            QStringLiteral("dir"), QLatin1Char('"') + d.filePath(QStringLiteral("spool")) + QLatin1Char('"'),
+            QStringLiteral("-s"), QStringLiteral("ejabberd"), QStringLiteral("-eval"), QString::fromUtf8(eval) });
     if (!m_process->waitForStarted(10000))
         return QStringLiteral("erl could not be started: %1").arg(m_process->errorString());
-    QDeadlineTimer deadline(30000);
-    while (!m_output.contains("MJ-ACCOUNTS-READY")) {
-        if (deadline.hasExpired())
-            return QStringLiteral("ejabberd did not make its accounts within 30 s");
-        if (m_process->state() == QProcess::NotRunning)
-            return QStringLiteral("ejabberd ended with status %1").arg(m_process->exitCode());
-        m_process->waitForReadyRead(100);
-        m_output += m_process->readAll();
-    }
-    return waitUntilListening(15000);
+    return {};
 }
 
 void addXmppServerRows()
@@ -312,4 +346,62 @@ std::optional<XmppTestServer::Kind> xmppServerOfRow()
     return serverKind;
 }
 
+void SharedXmppServers::start(const QString& dir, const TestCa& ca, const QList<XmppAccount>& accounts)
+{
+    m_servers.clear();
+    for (const XmppTestServer::Kind kind : { XmppTestServer::Prosody, XmppTestServer::Ejabberd }) {
+        if (!XmppTestServer::missingProgram(kind).isEmpty())
+            continue;
+        Started& started = m_servers[kind];
+        started.server = std::make_unique<XmppTestServer>(kind);
+        if (m_configure)
+            m_configure(*started.server);
+        started.problem = started.server->launch(QDir(dir).filePath(XmppTestServer::kindName(kind)), ca, accounts);
+    }
+    const QDeadlineTimer deadline(XmppTestServer::readyGuardMs);
+    for (auto& [kind, started] : m_servers) {
+        if (started.problem.isEmpty())
+            started.problem = started.server->waitUntilReady(deadline);
+    }
+}
+
+XmppTestServer* SharedXmppServers::ofRow()
+{
+    const std::optional<XmppTestServer::Kind> kind = xmppServerOfRow();
+    if (!kind)
+        return nullptr;
+    const auto it = m_servers.find(*kind);
+    if (it == m_servers.end()) {
+        QTest::qFail("the shared servers were not started", __FILE__, __LINE__);
+        return nullptr;
+    }
+    if (!it->second.problem.isEmpty()) {
+        QTest::qFail(qPrintable(it->second.problem), __FILE__, __LINE__);
+        return nullptr;
+    }
+    return it->second.server.get();
+}
+
+QString functionName(const QString& name)
+{
+    return nameInFunction(name, QString::fromLatin1(QTest::currentTestFunction()));
+}
+
+QList<XmppAccount> accountsOfEveryFunction(const QObject* test, const QStringList& users, const QString& password)
+{
+    static const QStringList fixtures { QStringLiteral("initTestCase"), QStringLiteral("cleanupTestCase"),
+        QStringLiteral("init"), QStringLiteral("cleanup") };
+    QList<XmppAccount> accounts;
+    const QMetaObject* meta = test->metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        const QString function = QString::fromLatin1(method.name());
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Private
+            || function.endsWith(QLatin1String("_data")) || fixtures.contains(function))
+            continue;
+        for (const QString& user : users)
+            accounts.append({ nameInFunction(user, function), password });
+    }
+    return accounts;
+}
 }

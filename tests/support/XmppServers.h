@@ -2,12 +2,15 @@
 
 #include "support/TestCa.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -37,9 +40,18 @@ public:
     static QString missingProgram(Kind kind);
     static QString kindName(Kind kind);
 
+    // The last guard of a start: a fresh server on a machine whose cores are all busy takes
+    // minutes where it takes seconds alone.
+    static constexpr int readyGuardMs = 180000;
+
     // Writes the configuration under dir, makes the accounts and starts the server. Returns
-    // once it accepts connections: an empty text, else what went wrong (with its log).
+    // once it is ready: an empty text, else what went wrong (with its log).
     QString start(const QString& dir, const TestCa& ca, const QList<XmppAccount>& accounts);
+    // start() in two halves, so that servers started together come up side by side: launch()
+    // returns once the process runs, waitUntilReady() once the server has said it is ready
+    // (ejabberd: its accounts made; Prosody: listening) and accepts connections.
+    QString launch(const QString& dir, const TestCa& ca, const QList<XmppAccount>& accounts);
+    QString waitUntilReady(QDeadlineTimer deadline);
     // Before start: a user search service at searchService(). Prosody runs our own module
     // over these screen names (user → name); ejabberd its vCard directory, which finds the
     // users who stored a vCard.
@@ -64,9 +76,10 @@ public:
     QString log() const;
 
 private:
-    QString startProsody(const TestCa& ca, const QList<XmppAccount>& accounts);
-    QString startEjabberd(const TestCa& ca, const QList<XmppAccount>& accounts);
-    QString waitUntilListening(int timeoutMs);
+    QString launchProsody(const TestCa& ca, const QList<XmppAccount>& accounts);
+    QString launchEjabberd(const TestCa& ca, const QList<XmppAccount>& accounts);
+    // The problem with its log, the server stopped; empty for no problem.
+    QString failed(const QString& problem);
 
     Kind m_kind;
     bool m_search = false;
@@ -87,5 +100,36 @@ void addXmppServerRows();
 // The server kind of the current row; none, with the row skipped (failed under CI), when its
 // program is missing.
 std::optional<XmppTestServer::Kind> xmppServerOfRow();
+
+// One server of each kind for a whole test program, started once (in initTestCase) and shared
+// by the rows of all its functions: each start costs seconds alone and minutes on a busy
+// machine. The functions keep apart by their own accounts and rooms (functionName()).
+class SharedXmppServers {
+public:
+    // Before start: called with each server before it starts (user search, rosters, ...).
+    void setConfigure(std::function<void(XmppTestServer&)> configure) { m_configure = std::move(configure); }
+    // Starts one server of each installed kind side by side, each under its own folder of dir.
+    // A kind that does not come up says why at each of its rows.
+    void start(const QString& dir, const TestCa& ca, const QList<XmppAccount>& accounts);
+    void stop() { m_servers.clear(); }
+    // The server of the current row (column "kind"); null with the row skipped when its program
+    // is missing (failed under CI), or failed with what went wrong at its start.
+    XmppTestServer* ofRow();
+
+private:
+    struct Started {
+        std::unique_ptr<XmppTestServer> server;
+        QString problem;
+    };
+    std::function<void(XmppTestServer&)> m_configure;
+    std::map<XmppTestServer::Kind, Started> m_servers;
+};
+
+// The current test function's own name for an account or a room on a shared server:
+// "alice" in chatAndRoom is "alice.chatandroom".
+QString functionName(const QString& name);
+// The accounts of every test function of test (its private slots but the data functions and
+// init and cleanup), each of users under that function's functionName(), with one password.
+QList<XmppAccount> accountsOfEveryFunction(const QObject* test, const QStringList& users, const QString& password);
 
 }

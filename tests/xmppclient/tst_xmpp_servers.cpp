@@ -1,5 +1,6 @@
-// The client session against real servers (Prosody and ejabberd from the distribution), each
-// started on loopback for one test function from a configuration made in its temp folder.
+// The client session against real servers (Prosody and ejabberd from the distribution), one of
+// each started on loopback for the whole program from a configuration made in its temp folder;
+// each test function has its own accounts and room on them.
 
 #include "support/TestCa.h"
 #include "support/TestEnv.h"
@@ -38,20 +39,12 @@ void keepStreamText(QtMsgType type, const QMessageLogContext& context, const QSt
         g_previousHandler(type, context, text);
 }
 
-// One server and its clients, for one test function.
+// The server of one row and the clients of one test function, whose users alice, bob and
+// carol are its own accounts.
 struct Rig {
-    explicit Rig(XmppTestServer::Kind kind)
-        : server(kind)
+    explicit Rig(XmppTestServer& server)
+        : server(server)
     {
-    }
-
-    QString start(const mjtest::TestCa& ca)
-    {
-        if (!dir.isValid())
-            return QStringLiteral("no temp folder");
-        return server.start(dir.path(), ca,
-            { { QStringLiteral("alice"), password }, { QStringLiteral("bob"), password },
-                { QStringLiteral("carol"), password } });
     }
 
     XMPPClient* client(const mjtest::TestCa& ca, const QString& user, const QString& secret = password)
@@ -59,17 +52,21 @@ struct Rig {
         clients.push_back(std::make_unique<XMPPClient>());
         XMPPClient* c = clients.back().get();
         c->setCaCertificates({ ca.caCertificate });
-        c->setCredentials(user, secret);
+        c->setCredentials(mjtest::functionName(user), secret);
         c->connectToHost(server.domain(), server.port(), XMPPClient::TlsRequired);
         return c;
     }
 
+    // A user's bare address.
+    XMPPJid jid(const QString& user) const { return XMPPJid(server.domain(), mjtest::functionName(user)); }
+
+    // Generous: on a loaded machine a fresh server is slow to open its first sessions.
     static bool up(XMPPClient* c)
     {
-        return QTest::qWaitFor([c] { return c->state() == XMPPClient::ConnectedState; }, 10000);
+        return QTest::qWaitFor([c] { return c->state() == XMPPClient::ConnectedState; }, 30000);
     }
 
-    XMPPJid room() const { return XMPPJid(server.conferenceDomain(), QStringLiteral("lobby")); }
+    XMPPJid room() const { return XMPPJid(server.conferenceDomain(), mjtest::functionName(QStringLiteral("lobby"))); }
 
     // Enters the lobby room; its creator accepts it as an instant room. A room still locked
     // by its creator is tried again, as the chat-room object does.
@@ -102,8 +99,7 @@ struct Rig {
         return outcome == 1;
     }
 
-    QTemporaryDir dir { QDir::temp().filePath(QStringLiteral("xmpp-server-XXXXXX")) };
-    XmppTestServer server;
+    XmppTestServer& server;
     std::vector<std::unique_ptr<XMPPClient>> clients;
 };
 
@@ -137,11 +133,13 @@ private slots:
 
 private:
     static void servers();
-    // The rig of the current row, started; null (with the test skipped or failed) otherwise.
-    std::unique_ptr<Rig> startRig(bool userSearch = false);
+    // The rig of the current row; null (with the test skipped or failed) without its server.
+    std::unique_ptr<Rig> startRig();
 
     mjtest::TestCa m_ca;
     mjtest::TestCa m_otherCa;
+    QTemporaryDir m_serverDir { QDir::temp().filePath(QStringLiteral("xmpp-server-XXXXXX")) };
+    mjtest::SharedXmppServers m_servers;
 };
 
 void TestXmppServers::initTestCase()
@@ -149,12 +147,23 @@ void TestXmppServers::initTestCase()
     const QString root = QDir::temp().filePath(QStringLiteral("xmpp-servers-ca"));
     QCOMPARE(m_ca.create(root + QStringLiteral("/trusted")), QString());
     QCOMPARE(m_otherCa.create(root + QStringLiteral("/other")), QString());
+    QVERIFY(m_serverDir.isValid());
+    // Only userSearch's users have screen names, so that its searches find them alone.
+    const auto inUserSearch = [](const char* user) { return QStringLiteral("%1.usersearch").arg(QLatin1String(user)); };
+    const QMap<QString, QString> names { { inUserSearch("alice"), QStringLiteral("Alice Liddell") },
+        { inUserSearch("bob"), QStringLiteral("Bob Cratchit") },
+        { inUserSearch("carol"), QStringLiteral("Carol Singer") } };
+    m_servers.setConfigure([names](XmppTestServer& server) { server.enableUserSearch(names); });
+    m_servers.start(m_serverDir.path(), m_ca,
+        mjtest::accountsOfEveryFunction(
+            this, { QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol") }, password));
     g_previousHandler = qInstallMessageHandler(keepStreamText);
 }
 
 void TestXmppServers::cleanupTestCase()
 {
     qInstallMessageHandler(g_previousHandler);
+    m_servers.stop();
 }
 
 void TestXmppServers::servers()
@@ -162,24 +171,13 @@ void TestXmppServers::servers()
     mjtest::addXmppServerRows();
 }
 
-std::unique_ptr<Rig> TestXmppServers::startRig(bool userSearch)
+std::unique_ptr<Rig> TestXmppServers::startRig()
 {
-    const std::optional<XmppTestServer::Kind> serverKind = mjtest::xmppServerOfRow();
-    if (!serverKind)
+    XmppTestServer* server = m_servers.ofRow();
+    if (!server)
         return nullptr;
-    auto rig = std::make_unique<Rig>(*serverKind);
-    if (userSearch) {
-        rig->server.enableUserSearch({ { QStringLiteral("alice"), QStringLiteral("Alice Liddell") },
-            { QStringLiteral("bob"), QStringLiteral("Bob Cratchit") },
-            { QStringLiteral("carol"), QStringLiteral("Carol Singer") } });
-    }
-    const QString problem = rig->start(m_ca);
-    if (!problem.isEmpty()) {
-        QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
-        return nullptr;
-    }
     g_streamLog.clear();
-    return rig;
+    return std::make_unique<Rig>(*server);
 }
 
 void TestXmppServers::connectedBeforeInitialPresence()
@@ -196,7 +194,7 @@ void TestXmppServers::connectedBeforeInitialPresence()
         [alice](const XMPPJid& from) { alice->answerSubscription(from, 1); });
     QVERIFY(Rig::up(alice));
     QCOMPARE(aliceConnected.size(), 1);
-    QCOMPARE(alice->jid().bare().toString(), QStringLiteral("alice@localhost"));
+    QCOMPARE(alice->jid().bare().toString(), rig->jid(QStringLiteral("alice")).toString());
     QVERIFY(!alice->jid().resource().isEmpty());
 
     XMPPClient* bob = rig->client(m_ca, QStringLiteral("bob"));
@@ -241,7 +239,7 @@ void TestXmppServers::wrongPasswordThenRetry()
     QCOMPARE(errors.first().at(0).toInt(), int(XMPPClient::RetryAuthentication));
     QCOMPARE(errors.first().at(1).toString(), QStringLiteral("retry auth"));
     QCOMPARE(alice->state(), int(XMPPClient::AuthenticatingState));
-    alice->setCredentials(QStringLiteral("alice"), password);
+    alice->setCredentials(mjtest::functionName(QStringLiteral("alice")), password);
     QVERIFY(Rig::up(alice));
     QCOMPARE(connected.size(), 1);
     QCOMPARE(errors.size(), 1);
@@ -256,7 +254,7 @@ void TestXmppServers::untrustedCa()
     QSignalSpy errors(&client, &XMPPClient::xmppError);
     QSignalSpy connected(&client, &XMPPClient::connected);
     client.setCaCertificates({ m_otherCa.caCertificate });
-    client.setCredentials(QStringLiteral("alice"), password);
+    client.setCredentials(mjtest::functionName(QStringLiteral("alice")), password);
     client.connectToHost(rig->server.domain(), rig->server.port(), XMPPClient::TlsRequired);
     QTRY_COMPARE_WITH_TIMEOUT(client.state(), int(XMPPClient::UnconnectedState), 10000);
     QVERIFY(!errors.isEmpty());
@@ -300,7 +298,7 @@ void TestXmppServers::chatAndRoom()
         return std::nullopt;
     };
     QTRY_VERIFY_WITH_TIMEOUT(groupLine().has_value(), 10000);
-    QCOMPARE(groupLine()->from().toString(), QStringLiteral("lobby@conference.localhost/alice"));
+    QCOMPARE(groupLine()->from().toString(), rig->room().toString() + QStringLiteral("/alice"));
     QCOMPARE(alice->state(), int(XMPPClient::ConnectedState));
     QCOMPARE(bob->state(), int(XMPPClient::ConnectedState));
 }
@@ -497,7 +495,7 @@ void TestXmppServers::avatarUpload()
 // users who stored a vCard).
 void TestXmppServers::userSearch()
 {
-    auto rig = startRig(true);
+    auto rig = startRig();
     if (!rig)
         return;
     XMPPClient* alice = rig->client(m_ca, QStringLiteral("alice"));
@@ -538,7 +536,7 @@ void TestXmppServers::userSearch()
     const auto report = reports.first().at(0).value<XMPPDataReport>();
     QVERIFY2(report.columns().contains(QStringLiteral("jid")), qPrintable(report.columns().join(QLatin1Char(','))));
     QCOMPARE(report.items().size(), 1);
-    QCOMPARE(report.items().first().value(QStringLiteral("jid")), QStringLiteral("bob@localhost"));
+    QCOMPARE(report.items().first().value(QStringLiteral("jid")), rig->jid(QStringLiteral("bob")).toString());
     if (prosody) {
         QCOMPARE(report.columns(), QStringList({ QStringLiteral("jid"), QStringLiteral("Name") }));
         QCOMPARE(report.labels().value(QStringLiteral("Name")), QStringLiteral("Name"));
