@@ -117,9 +117,10 @@ struct Rig {
         return c;
     }
 
+    // Generous: on a loaded machine a fresh server is slow to open its first sessions.
     static bool up(XMPPClient* c)
     {
-        return QTest::qWaitFor([c] { return c->state() == XMPPClient::ConnectedState; }, 10000);
+        return QTest::qWaitFor([c] { return c->state() == XMPPClient::ConnectedState; }, 30000);
     }
 
     QTemporaryDir dir { QDir::temp().filePath(QStringLiteral("friend-search-XXXXXX")) };

@@ -1,6 +1,6 @@
 // Chat rooms and private conversations against real servers (Prosody and ejabberd from the
-// distribution), each started on loopback for one test function; the accounts are named by
-// player id, the room nicks are screen names.
+// distribution), one of each started on loopback for the whole program; each test function has
+// its own accounts, named by player id, and its own room, in which the nicks are screen names.
 
 #include "support/TestCa.h"
 #include "support/TestEnv.h"
@@ -28,9 +28,9 @@ struct User {
     User(const mjtest::TestCa& ca, const XmppTestServer& server, const QString& playerId)
     {
         client.setCaCertificates({ ca.caCertificate });
-        client.setCredentials(playerId, password);
+        client.setCredentials(mjtest::functionName(playerId), password);
         room.setClient(&client);
-        room.setRoom(XMPPJid(server.conferenceDomain(), QStringLiteral("lobby")));
+        room.setRoom(XMPPJid(server.conferenceDomain(), mjtest::functionName(QStringLiteral("lobby"))));
         QObject::connect(&room, &XMPPConference::userJoined, &room, [this] { events << QStringLiteral("userJoined"); });
         QObject::connect(&room, &XMPPConference::userLeft, &room, [this] { events << QStringLiteral("userLeft"); });
         QObject::connect(&room, &XMPPConference::userError, &room,
@@ -90,6 +90,7 @@ class TestXmppRoomServers : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
 
     void roomChatBothWays_data() { servers(); }
     void roomChatBothWays();
@@ -102,16 +103,26 @@ private slots:
 
 private:
     static void servers();
-    // The server of the current row, started; null (with the test skipped or failed) otherwise.
-    std::unique_ptr<XmppTestServer> startServer();
+    // The server of the current row; null (with the test skipped or failed) without it.
+    XmppTestServer* startServer() { return m_servers.ofRow(); }
 
     mjtest::TestCa m_ca;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QTemporaryDir m_dir { QDir::temp().filePath(QStringLiteral("xmpp-room-XXXXXX")) };
+    mjtest::SharedXmppServers m_servers;
 };
 
 void TestXmppRoomServers::initTestCase()
 {
     QCOMPARE(m_ca.create(QDir::temp().filePath(QStringLiteral("xmpp-room-servers-ca"))), QString());
+    QVERIFY(m_dir.isValid());
+    m_servers.start(m_dir.path(), m_ca,
+        mjtest::accountsOfEveryFunction(
+            this, { QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1003") }, password));
+}
+
+void TestXmppRoomServers::cleanupTestCase()
+{
+    m_servers.stop();
 }
 
 void TestXmppRoomServers::servers()
@@ -119,26 +130,9 @@ void TestXmppRoomServers::servers()
     mjtest::addXmppServerRows();
 }
 
-std::unique_ptr<XmppTestServer> TestXmppRoomServers::startServer()
-{
-    const std::optional<XmppTestServer::Kind> serverKind = mjtest::xmppServerOfRow();
-    if (!serverKind)
-        return nullptr;
-    m_dir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("xmpp-room-XXXXXX")));
-    auto server = std::make_unique<XmppTestServer>(*serverKind);
-    const QString problem = server->start(m_dir->path(), m_ca,
-        { { QStringLiteral("1001"), password }, { QStringLiteral("1002"), password },
-            { QStringLiteral("1003"), password } });
-    if (!problem.isEmpty()) {
-        QTest::qFail(qPrintable(problem), __FILE__, __LINE__);
-        return nullptr;
-    }
-    return server;
-}
-
 void TestXmppRoomServers::roomChatBothWays()
 {
-    auto server = startServer();
+    XmppTestServer* server = startServer();
     if (!server)
         return;
     User alice(m_ca, *server, QStringLiteral("1001"));
@@ -174,7 +168,7 @@ void TestXmppRoomServers::roomChatBothWays()
 
 void TestXmppRoomServers::kickByModerator()
 {
-    auto server = startServer();
+    XmppTestServer* server = startServer();
     if (!server)
         return;
     User alice(m_ca, *server, QStringLiteral("1001"));
@@ -190,14 +184,14 @@ void TestXmppRoomServers::kickByModerator()
     // The room's creator is its owner and a moderator: her raw admin request removes Bob.
     bool answered = false;
     bool refused = false;
-    alice.client.sendIq(QStringLiteral("kick-1"), XMPPJid::fromString(QStringLiteral("lobby@conference.localhost")),
-        [&](const xmpp::Iq* answer) {
-            answered = answer != nullptr;
-            refused = answer && answer->errorType != xmpp::ErrorTypeNone;
-        });
-    const QByteArray kick = "<iq type='set' to='lobby@conference.localhost' id='kick-1'>"
-                            "<query xmlns='http://jabber.org/protocol/muc#admin'>"
-                            "<item nick='Bob' role='none'><reason>too loud</reason></item></query></iq>";
+    const XMPPJid room = alice.room.room();
+    alice.client.sendIq(QStringLiteral("kick-1"), room, [&](const xmpp::Iq* answer) {
+        answered = answer != nullptr;
+        refused = answer && answer->errorType != xmpp::ErrorTypeNone;
+    });
+    const QByteArray kick = "<iq type='set' to='" + room.toString().toUtf8()
+        + "' id='kick-1'><query xmlns='http://jabber.org/protocol/muc#admin'>"
+          "<item nick='Bob' role='none'><reason>too loud</reason></item></query></iq>";
     QCOMPARE(const_cast<QSslSocket&>(alice.client.socket()).write(kick), qint64(kick.size()));
     QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
     QVERIFY(!refused);
@@ -207,8 +201,8 @@ void TestXmppRoomServers::kickByModerator()
     QVERIFY(!bob.room.isJoined());
     QVERIFY(alice.room.isJoined());
     // Named by her address, or by her nick in the room.
-    QVERIFY2(
-        bob.actor.bare() == alice.client.jid().bare() || bob.actor.toString() == "lobby@conference.localhost/Alice",
+    QVERIFY2(bob.actor.bare() == alice.client.jid().bare()
+            || bob.actor.toString() == room.toString() + QStringLiteral("/Alice"),
         qPrintable(bob.actor.toString()));
     // Bob may come back.
     bob.events.clear();
@@ -219,7 +213,7 @@ void TestXmppRoomServers::kickByModerator()
 
 void TestXmppRoomServers::lateJoinerGetsHistory()
 {
-    auto server = startServer();
+    XmppTestServer* server = startServer();
     if (!server)
         return;
     User alice(m_ca, *server, QStringLiteral("1001"));
@@ -254,7 +248,7 @@ void TestXmppRoomServers::lateJoinerGetsHistory()
 
 void TestXmppRoomServers::privateChat()
 {
-    auto server = startServer();
+    XmppTestServer* server = startServer();
     if (!server)
         return;
     User alice(m_ca, *server, QStringLiteral("1001"));
