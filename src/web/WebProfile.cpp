@@ -1,5 +1,6 @@
 #include "web/WebProfile.h"
 
+#include "web/EngineTrust.h"
 #include "web/WebSchemes.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 QWebEngineProfile* sharedWebProfile()
 {
     static QPointer<QWebEngineProfile> profile;
+    // Before the engine starts, and again for authorities added since.
+    trustClientAuthoritiesInEngine();
     if (!profile) {
         // No storage name: nothing of the session is written to disk.
         profile = new QWebEngineProfile(QCoreApplication::instance());
