@@ -116,6 +116,8 @@ public:
             tables.erase(id);
             events << QStringLiteral("table removed %1").arg(id);
         });
+        connect(&cm, &ConnectionManager::tournamentSeated, this,
+            [this](qint32 id, qint32 tableId) { events << QStringLiteral("seated %1 at %2").arg(id).arg(tableId); });
     }
 
     bool saw(const QString& event) const { return events.contains(event); }
@@ -214,7 +216,19 @@ TournamentRankings expectedRankings(const std::vector<styx::ranking_entry>& entr
 
 constexpr qint32 maxInt = std::numeric_limits<qint32>::max();
 
+// A moment of a tournament's course by the server's clock, and what the client holds then.
+struct ClockStop {
+    qint64 second; // from the start
+    int status;
+    int round;
+    int seatings; // rounds the client has been seated for
+    int roundsPlayed; // rounds the standings count
+};
+using ClockStops = std::vector<ClockStop>;
+
 }
+
+Q_DECLARE_METATYPE(ClockStops)
 
 class TestDemoTournaments : public QObject {
     Q_OBJECT
@@ -230,6 +244,8 @@ private slots:
     void registeredNotice_data();
     void registeredNotice();
     void clockMovesTheStatuses();
+    void roundsAndBreaksByTheClock_data();
+    void roundsAndBreaksByTheClock();
     void registeredCountsChange();
     void quickTournamentsKeepComing();
     void scriptedStatus_data();
@@ -284,6 +300,12 @@ void TestDemoTournaments::demoServesEveryState()
             const QDateTime roundStart = t.roundsStart.at(t.currentRound);
             QVERIFY(roundStart <= now);
             QVERIFY(now < roundStart.addSecs(t.roundsLength.at(t.currentRound)));
+        }
+        if (t.status == TournamentInfo::Paused) {
+            // Between rounds: the current round is over and the next has not begun.
+            QVERIFY(t.currentRound >= 0 && t.currentRound + 1 < t.numberOfRounds);
+            QVERIFY(t.roundsStart.at(t.currentRound).addSecs(t.roundsLength.at(t.currentRound)) <= now);
+            QVERIFY(now < t.roundsStart.at(t.currentRound + 1));
         }
     }
     QCOMPARE(statuses, (std::set<int> { 0, 1, 2, 3, 4, 5, 6, 7 }));
@@ -362,7 +384,8 @@ void TestDemoTournaments::rankingsAndPrizesOfTheDemo()
                 QCOMPARE(list[i].payout, pot * shares[i] / 1000000);
             QVERIFY(paid > 0 && paid <= pot);
         }
-        if (t.status == TournamentInfo::Playing)
+        // In a break the round just played counts.
+        if (t.status == TournamentInfo::Playing || t.status == TournamentInfo::Paused)
             QVERIFY(list.front().tablePoints > 0);
     }
     QVERIFY(sawTie);
@@ -616,6 +639,99 @@ void TestDemoTournaments::clockMovesTheStatuses()
     QVERIFY(times.wait(5000));
     QCOMPARE(times.last().at(1).toDateTime(), QDateTime::fromMSecsSinceEpoch(s.nowMs, Qt::UTC));
     QCOMPARE(c.failures.count(), 0);
+}
+
+void TestDemoTournaments::roundsAndBreaksByTheClock_data()
+{
+    QTest::addColumn<int>("rounds");
+    QTest::addColumn<ClockStops>("stops");
+    // Rounds of ten minutes and breaks of five: round 0 is [0, 600), its break [600, 900),
+    // round 1 [900, 1500), and so on.
+    const ClockStop seating { -60, status::Seating, -1, 0, 0 };
+    const ClockStop firstRound { 0, status::Playing, 0, 1, 0 };
+    const ClockStop firstBreak { 600, status::Paused, 0, 1, 1 };
+    const ClockStop secondRound { 900, status::Playing, 1, 2, 1 };
+    QTest::addRow("two rounds, every change")
+        << 2
+        << ClockStops { seating, firstRound, { 599, status::Playing, 0, 1, 0 }, firstBreak,
+               { 899, status::Paused, 0, 1, 1 }, secondRound, { 1499, status::Playing, 1, 2, 1 },
+               { 1500, status::Done, 1, 2, 2 } };
+    QTest::addRow("two rounds, the clock skips the break")
+        << 2 << ClockStops { seating, firstRound, secondRound, { 1500, status::Done, 1, 2, 2 } };
+    QTest::addRow("two rounds, from the break past the end")
+        << 2 << ClockStops { seating, firstRound, firstBreak, { 3000, status::Done, 1, 1, 2 } };
+    QTest::addRow("three rounds") << 3
+                                  << ClockStops { seating, firstRound, firstBreak, secondRound,
+                                         { 1500, status::Paused, 1, 2, 2 }, { 1800, status::Playing, 2, 3, 2 },
+                                         { 2400, status::Done, 2, 3, 3 } };
+}
+
+// Between rounds the tournament pauses at the round just played; the next round plays on and
+// seats the client anew when it starts, not when the break begins.
+void TestDemoTournaments::roundsAndBreaksByTheClock()
+{
+    QFETCH(int, rounds);
+    QFETCH(ClockStops, stops);
+    Session s;
+    DemoTournament sprint;
+    sprint.id = 402;
+    sprint.name = "Quick Start Freeroll 402";
+    sprint.registered = 8;
+    sprint.capacity = 32;
+    sprint.maxPlayers = 32;
+    sprint.start = s.tournaments().nowSeconds() + 300;
+    sprint.closeRegister = sprint.start - 120;
+    sprint.rounds = rounds;
+    sprint.roundSeconds = 600;
+    sprint.breakSeconds = 300;
+    sprint.prizes = fakeserver::standardPrizes();
+    s.tournaments().add(sprint);
+    s.tournaments().setClientTournaments({ sprint.id });
+    QCOMPARE(s.subscribe(), QString());
+    Client& c = s.client;
+    c.cm.lobby_table_subscribe(QString::fromStdString(sprint.address()));
+    // The leader of the generated standings of eight gains 20 half points a round.
+    constexpr qint32 leaderPerRound = 20;
+    const auto tableOf = [&sprint](int round) { return sprint.id * 100 + 50 + round; };
+    // One line for what the client holds at a stop, so that a difference names the stop.
+    const auto line = [](qint64 second, int status, int round, const QStringList& seated, const QStringList& tables,
+                          qint32 leader) {
+        return QStringLiteral("second %1: status %2, round %3, seated [%4], tables [%5], leader %6")
+            .arg(second)
+            .arg(status)
+            .arg(round)
+            .arg(seated.join(u','), tables.join(u','))
+            .arg(leader);
+    };
+
+    for (const ClockStop& stop : stops) {
+        s.nowMs = (sprint.start + stop.second) * 1000;
+        s.tournaments().followClock();
+        QVERIFY(c.roundTrip(sprint.id));
+        const TournamentInfo& t = c.tournaments.at(sprint.id);
+        QStringList listed;
+        for (const auto& [id, table] : c.tables)
+            listed << QString::number(id);
+        const QString held = line(stop.second, t.status, t.currentRound, c.events.filter(QStringLiteral("seated ")),
+            listed, c.rankings.at(sprint.id).front().tablePoints);
+
+        // The tables he sat at stay listed until the end, breaks included.
+        QStringList seatings;
+        QStringList tables;
+        for (int round = 0; round < stop.seatings; ++round) {
+            seatings << QStringLiteral("seated %1 at %2").arg(sprint.id).arg(tableOf(round));
+            if (stop.status != status::Done)
+                tables << QString::number(tableOf(round));
+        }
+        const QString expected
+            = line(stop.second, stop.status, stop.round, seatings, tables, stop.roundsPlayed * leaderPerRound);
+        QCOMPARE(held, expected);
+        // What the demo holds is what it told.
+        QCOMPARE(s.demo(sprint.id).status, stop.status);
+        QCOMPARE(s.demo(sprint.id).currentRound, stop.round);
+    }
+    QCOMPARE(c.failures.count(), 0);
+    QCOMPARE(s.server.failures(), QStringList());
 }
 
 void TestDemoTournaments::registeredCountsChange()

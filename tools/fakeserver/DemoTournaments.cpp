@@ -279,7 +279,8 @@ void DemoTournaments::makeDemo()
         { 304, "Full House", tournament::Open, 6 * hour, 10 * minute, 2, 15, 16, 16, HongKong, 100, 10, 0, 0 },
         { 305, "Night Owl EMA", tournament::Closed, 25 * minute, 30 * minute, 3, 20, 32, 20, Ema, 5000, 100, 0, 4 },
         { 306, "Kansai Sprint", tournament::Seating, 1 * minute, 10 * minute, 2, 15, 24, 12, Kansai, 2000, 200, 0, 3 },
-        { 307, "Afternoon Cup", tournament::Paused, -40 * minute, 5 * minute, 3, 20, 32, 8, HongKong, 0, 0, 1000, 2 },
+        // In the break after its first round.
+        { 307, "Afternoon Cup", tournament::Paused, -25 * minute, 5 * minute, 3, 20, 32, 8, HongKong, 0, 0, 1000, 2 },
         { 308, "Morning Classic", tournament::Done, -3 * hour, 5 * minute, 4, 20, 64, 24, Classic, 1000, 100, 0, 0 },
         { 309, "Midweek Riichi", tournament::Aborted, -2 * hour, 5 * minute, 3, 20, 32, 8, Japanese, 300, 30, 0, 0 },
         { 310, "Holiday Special", tournament::Cancelled, -1 * hour, 5 * minute, 2, 20, 32, 3, Mcr, 500, 50, 0, 0 },
@@ -471,11 +472,19 @@ void DemoTournaments::followClock()
                 c.status = tournament::Playing;
                 c.currentRound = 0;
             }
-            if (c.status == tournament::Playing) {
-                while (c.currentRound + 1 < c.rounds && c.roundStart(c.currentRound + 1) <= now)
+            // A round over, the tournament pauses at it until the next one begins; the last
+            // one ends it. The clock may have passed several of these since the last look.
+            while (c.status == tournament::Playing || c.status == tournament::Paused) {
+                if (c.status == tournament::Playing) {
+                    if (now < c.roundEnd(c.currentRound))
+                        break;
+                    c.status = c.currentRound + 1 < c.rounds ? tournament::Paused : tournament::Done;
+                } else {
+                    if (c.currentRound + 1 >= c.rounds || now < c.roundStart(c.currentRound + 1))
+                        break;
+                    c.status = tournament::Playing;
                     ++c.currentRound;
-                if (now >= c.end())
-                    c.status = tournament::Done;
+                }
             }
         });
         // Each round seats the players anew.
@@ -664,8 +673,11 @@ std::vector<styx::ranking_entry> DemoTournaments::rankingsOf(const DemoTournamen
     int roundsPlayed = 0;
     switch (t.status) {
     case tournament::Playing:
-    case tournament::Paused:
         roundsPlayed = std::max(t.currentRound, 0);
+        break;
+    case tournament::Paused:
+        // In a break the round just played counts.
+        roundsPlayed = std::max(t.currentRound + 1, 0);
         break;
     case tournament::Done:
     case tournament::Aborted:

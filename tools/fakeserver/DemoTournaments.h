@@ -81,8 +81,10 @@ struct DemoTournament {
     std::optional<std::uint8_t> registerAnswer;
     std::optional<std::uint8_t> unregisterAnswer;
 
-    std::int64_t end() const { return start + std::int64_t(rounds) * (roundSeconds + breakSeconds) - breakSeconds; }
+    std::int64_t end() const { return roundEnd(rounds - 1); }
     std::int64_t roundStart(int round) const { return start + std::int64_t(round) * (roundSeconds + breakSeconds); }
+    // A break follows every round but the last.
+    std::int64_t roundEnd(int round) const { return roundStart(round) + roundSeconds; }
     std::int32_t cost() const { return bet + fee; }
     bool running() const
     {
