@@ -585,9 +585,7 @@ void TestMainWindowTournaments::registeredPlayerIsSeated()
             s.window->show();
             QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
             QTest::qWait(300);
-            QVERIFY(!mjtest::grab(
-                s.window.get(), QStringLiteral("i3x-tourn-seated-%1").arg(rounds), QStringLiteral("/work/notes/pics"))
-                         .isEmpty());
+            QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("tourn-seated-%1").arg(rounds)).isEmpty());
         }
 
         // The round's results: every seat, the player among them, on the table's board.
@@ -610,12 +608,17 @@ void TestMainWindowTournaments::registeredPlayerIsSeated()
         QCOMPARE(model->gameState(), int(GameModel::TournamentRoundEnded));
         if (last) {
             QTRY_COMPARE(s.model().findTournament(id)->status, TournamentInfo::Done);
-            // The final rankings reach the board: every player's points are his results.
-            for (const TournamentRoundScore& e : scores)
-                QTRY_COMPARE(board->row(e.playerId)->tournamentPoints(), points[e.playerId]);
-            QVERIFY(!mjtest::grab(
-                s.window.get(), QStringLiteral("i3x-tourn-final-%1").arg(rounds), QStringLiteral("/work/notes/pics"))
-                         .isEmpty());
+            // The final rankings reach the board: the player's points are his results, his
+            // table-mates' what the standings give them, with the rounds they played elsewhere.
+            std::map<qint32, qint64> standing;
+            for (const styx::ranking_entry& e : s.tournaments().rankingsOf(*s.tournaments().find(id)))
+                standing[e.playerId] = e.tablePoints;
+            QCOMPARE(standing[ownId], points[ownId]);
+            for (const TournamentRoundScore& e : scores) {
+                QVERIFY(standing[e.playerId] >= points[e.playerId]);
+                QTRY_COMPARE(board->row(e.playerId)->tournamentPoints(), standing[e.playerId]);
+            }
+            QVERIFY(!mjtest::grab(s.window.get(), QStringLiteral("tourn-final-%1").arg(rounds)).isEmpty());
         }
         // Closing the board closes the table and shows the tournament.
         auto* close = board->findChild<QPushButton*>(QStringLiteral("closeButton"));

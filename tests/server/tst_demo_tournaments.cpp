@@ -1026,7 +1026,7 @@ void TestDemoTournaments::playedRoundsKeepThePlayers_data()
 
 // The bots at the client's tournament tables are players of the tournament: each round seats
 // some of them with him again, and the final standings list every registered player once,
-// his table-mates with the place points they won at his tables.
+// his table-mates with the place points they won at his tables and what they won elsewhere.
 void TestDemoTournaments::playedRoundsKeepThePlayers()
 {
     QFETCH(int, registered);
@@ -1058,9 +1058,18 @@ void TestDemoTournaments::playedRoundsKeepThePlayers()
     cm.tournaments_lobby_subscribe();
     QTRY_VERIFY(tournaments.subscribed());
 
+    // What each player's generated list gives him for one round, before any round is played.
+    DemoTournament oneRound = *tournaments.find(freeroll.id);
+    oneRound.status = status::Done;
+    oneRound.currentRound = 0;
+    std::map<qint32, std::int32_t> perRound;
+    for (const styx::ranking_entry& e : tournaments.rankingsOf(oneRound))
+        perRound[e.playerId] = e.tablePoints;
+
     // Place points in half points by final score, as the demo gives them: 4, 2, 1 and 0.
     const std::int32_t placePoints[] = { 8, 4, 2, 0 };
     std::map<qint32, std::int32_t> won;
+    std::map<qint32, int> roundsWithHim;
     for (int round = 0; round < rounds; ++round) {
         session.nowMs = freeroll.roundStart(round) * 1000;
         tournaments.followClock();
@@ -1073,8 +1082,10 @@ void TestDemoTournaments::playedRoundsKeepThePlayers()
         for (std::int32_t bot : table->botIds())
             seats.push_back({ bot, table->playerName(bot), 400 - 100 * int(seats.size()) });
         QCOMPARE(int(seats.size()), 4);
-        for (std::size_t place = 0; place < seats.size(); ++place)
+        for (std::size_t place = 0; place < seats.size(); ++place) {
             won[seats[place].playerId] += placePoints[place];
+            ++roundsWithHim[seats[place].playerId];
+        }
         tournaments.roundPlayed(tableId, seats);
     }
     QCOMPARE(tournaments.find(freeroll.id)->status, int(status::Done));
@@ -1092,11 +1103,13 @@ void TestDemoTournaments::playedRoundsKeepThePlayers()
     }
     QCOMPARE(ids.size(), standings.size());
     QCOMPARE(names.size(), standings.size());
+    // His table-mates keep what they won in the rounds they played at other tables.
     for (const auto& [playerId, points] : won) {
         const auto it = std::find_if(standings.begin(), standings.end(),
             [playerId = playerId](const TournamentRankingEntry& e) { return e.playerId == playerId; });
         QVERIFY2(it != standings.end(), qPrintable(QString::number(playerId)));
-        QCOMPARE(it->tablePoints, points);
+        const std::int32_t elsewhere = playerId == ownId ? 0 : perRound[playerId] * (rounds - roundsWithHim[playerId]);
+        QCOMPARE(it->tablePoints, points + elsewhere);
     }
     // In rank order.
     for (std::size_t i = 1; i < standings.size(); ++i)

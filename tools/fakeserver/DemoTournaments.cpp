@@ -414,6 +414,7 @@ void DemoTournaments::roundPlayed(std::int32_t tableId, const std::vector<SeatRe
         result.name = s.playerId == m_clientId ? m_clientName : s.name;
         result.tablePoints += placePoints[place];
         result.competitionPoints += std::int32_t(placePoints.size() - 1 - place);
+        result.rounds.insert(played.round);
     }
     push({ mttFrame(id, styx::encode(round)) });
     if (round.lastRound) {
@@ -689,19 +690,39 @@ std::vector<styx::ranking_entry> DemoTournaments::rankingsOf(const DemoTournamen
     const int n = std::clamp(t.registered, 0, 1000);
     std::vector<styx::ranking_entry> list;
     list.reserve(std::size_t(n));
+    static const std::map<std::int32_t, PlayedResult> none;
     const auto played = m_results.find(t.id);
+    const std::map<std::int32_t, PlayedResult>& results = played == m_results.end() ? none : played->second;
+    // The players of the client's tables rank by what they won there, and by the generated
+    // points of the rounds they played elsewhere.
+    std::vector<styx::ranking_entry> fromHisTables;
+    std::set<std::int32_t> listed;
     for (const styx::ranking_entry& e : playersOf(t, roundsPlayed)) {
-        if (played == m_results.end() || !played->second.count(e.playerId))
+        const auto own = results.find(e.playerId);
+        if (own == results.end()) {
             list.push_back(e);
-    }
-    if (played != m_results.end()) {
-        // The players of the client's tables rank by what they won, among the others.
-        for (const auto& [playerId, result] : played->second) {
-            const styx::ranking_entry e { playerId, result.name, result.tablePoints, result.competitionPoints, 0, 0 };
-            const auto below = std::find_if(list.begin(), list.end(),
-                [&e](const styx::ranking_entry& other) { return other.tablePoints < e.tablePoints; });
-            list.insert(below, e);
+            continue;
         }
+        listed.insert(e.playerId);
+        int elsewhere = 0;
+        for (int round = 0; round < roundsPlayed; ++round)
+            elsewhere += own->second.rounds.count(round) ? 0 : 1;
+        const PlayedResult& won = own->second;
+        styx::ranking_entry mixed { e.playerId, won.name, won.tablePoints, won.competitionPoints, 0, 0 };
+        if (roundsPlayed > 0) {
+            mixed.tablePoints += e.tablePoints / roundsPlayed * elsewhere;
+            mixed.competitionPoints += e.competitionPoints / roundsPlayed * elsewhere;
+        }
+        fromHisTables.push_back(mixed);
+    }
+    for (const auto& [playerId, won] : results) {
+        if (!listed.count(playerId))
+            fromHisTables.push_back({ playerId, won.name, won.tablePoints, won.competitionPoints, 0, 0 });
+    }
+    for (const styx::ranking_entry& e : fromHisTables) {
+        const auto below = std::find_if(list.begin(), list.end(),
+            [&e](const styx::ranking_entry& other) { return other.tablePoints < e.tablePoints; });
+        list.insert(below, e);
     }
     if (t.status == tournament::Done) {
         for (std::size_t k = 0; k < list.size(); ++k)

@@ -244,11 +244,13 @@ private:
     // rounds played; the client among them when he is registered.
     std::vector<styx::ranking_entry> playersOf(const DemoTournament& t, int roundsPlayed) const;
 
-    // What a player at the client's tables has won in a tournament's rounds so far.
+    // What a player at the client's tables has won in a tournament's rounds so far, and in
+    // which rounds he sat there: the others count as the generated lists have them.
     struct PlayedResult {
         std::string name;
         std::int32_t tablePoints = 0; // half points
         std::int32_t competitionPoints = 0;
+        std::set<int> rounds;
     };
 
     std::vector<DemoTournament> m_tournaments;
