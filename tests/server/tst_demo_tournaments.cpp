@@ -369,6 +369,15 @@ void TestDemoTournaments::rankingsAndPrizesOfTheDemo()
             }
             if (t.status == TournamentInfo::Open || t.status == TournamentInfo::Closed)
                 QCOMPARE(e.tablePoints, 0);
+            // Nobody has more than a table's first place, 4 points and 3 competition points,
+            // in every round.
+            QVERIFY2(e.tablePoints <= 8 * t.numberOfRounds && e.competitionPoints <= 3 * t.numberOfRounds,
+                qPrintable(QStringLiteral("%1 of %2: %3 half points, %4 competition points in %5 rounds")
+                               .arg(e.name)
+                               .arg(t.name)
+                               .arg(e.tablePoints)
+                               .arg(e.competitionPoints)
+                               .arg(t.numberOfRounds)));
             if (t.status != TournamentInfo::Done)
                 QCOMPARE(e.payout, qint64(0));
             paid += e.payout;
@@ -690,8 +699,8 @@ void TestDemoTournaments::roundsAndBreaksByTheClock()
     QCOMPARE(s.subscribe(), QString());
     Client& c = s.client;
     c.cm.lobby_table_subscribe(QString::fromStdString(sprint.address()));
-    // The leader of the generated standings of eight gains 20 half points a round.
-    constexpr qint32 leaderPerRound = 20;
+    // The leader of the generated standings gains a table's first place a round: 8 half points.
+    constexpr qint32 leaderPerRound = 8;
     const auto tableOf = [&sprint](int round) { return sprint.id * 100 + 50 + round; };
     // One line for what the client holds at a stop, so that a difference names the stop.
     const auto line = [](qint64 second, int status, int round, const QStringList& seated, const QStringList& tables,

@@ -57,17 +57,21 @@ std::string demoPlayerName(int index)
     return lap == 0 ? base : base + " " + std::to_string(lap + 1);
 }
 
+// What a round's places at a table are worth: 4, 2, 1 and 0 points, in half points.
+constexpr std::array<std::int32_t, 4> placePoints { 8, 4, 2, 0 };
+
 // A player of the generated ranking list, k-th of n.
 styx::ranking_entry generatedRanking(std::int32_t tournamentId, int k, int n, int roundsPlayed)
 {
     styx::ranking_entry e;
     e.playerId = demoPlayerId(tournamentId, k);
     e.name = demoPlayerName(k);
-    // Players in pairs share their points (ranks 1, 2, 2, 4, 4, ...); 5 half points a
-    // step, so scores read 2.5, 5, 7.5.
-    const int level = (n - k) / 2;
-    e.tablePoints = roundsPlayed * level * 5;
-    e.competitionPoints = roundsPlayed * level;
+    // Each quarter of the list took one place at its tables every round, so nobody has more
+    // than a table gives and a quarter shares its points.
+    const std::size_t place
+        = std::min(std::size_t(k) * placePoints.size() / std::size_t(std::max(n, 1)), placePoints.size() - 1);
+    e.tablePoints = roundsPlayed * placePoints[place];
+    e.competitionPoints = roundsPlayed * std::int32_t(placePoints.size() - 1 - place);
     return e;
 }
 
@@ -395,11 +399,10 @@ void DemoTournaments::roundPlayed(std::int32_t tableId, const std::vector<SeatRe
     const DemoTournament* t = find(id);
     if (!t)
         return;
-    // Places by final score; a place is worth 4, 2, 1 and 0 points (in half points).
+    // Places by final score.
     std::vector<SeatResult> byScore = seats;
     std::stable_sort(
         byScore.begin(), byScore.end(), [](const SeatResult& a, const SeatResult& b) { return a.score > b.score; });
-    constexpr std::array<std::int32_t, 4> placePoints { 8, 4, 2, 0 };
     styx::end_of_tournament_round round;
     // A game that outlasts its round still has its results; the clock may have ended the
     // tournament meanwhile.
