@@ -385,12 +385,22 @@ void TestDemoTournaments::rankingsAndPrizesOfTheDemo()
         QCOMPARE(players.size(), list.size());
         if (t.status == TournamentInfo::Done) {
             // 24 players: the group from 16 pays seven places, 40/25/15 and 5 each for
-            // places 4 to 7, in whole cents.
+            // places 4 to 7, in whole cents; players on equal points split their places' prizes.
             QCOMPARE(t.registered, 24);
             const qint64 pot = t.prizePool();
             const std::vector<qint64> shares { 400000, 250000, 150000, 50000, 50000, 50000, 50000, 0 };
-            for (std::size_t i = 0; i < shares.size(); ++i)
-                QCOMPARE(list[i].payout, pot * shares[i] / 1000000);
+            for (std::size_t first = 0; first < shares.size();) {
+                std::size_t end = first + 1;
+                while (end < list.size() && list[end].tablePoints == list[first].tablePoints
+                    && list[end].competitionPoints == list[first].competitionPoints)
+                    ++end;
+                qint64 share = 0;
+                for (std::size_t i = first; i < end && i < shares.size(); ++i)
+                    share += shares[i];
+                for (std::size_t i = first; i < end; ++i)
+                    QCOMPARE(list[i].payout, share * pot / 1000000 / qint64(end - first));
+                first = end;
+            }
             QVERIFY(paid > 0 && paid <= pot);
         }
         // In a break the round just played counts.

@@ -66,12 +66,13 @@ styx::ranking_entry generatedRanking(std::int32_t tournamentId, int k, int n, in
     styx::ranking_entry e;
     e.playerId = demoPlayerId(tournamentId, k);
     e.name = demoPlayerName(k);
-    // Each quarter of the list took one place at its tables every round, so nobody has more
-    // than a table gives and a quarter shares its points.
-    const std::size_t place
-        = std::min(std::size_t(k) * placePoints.size() / std::size_t(std::max(n, 1)), placePoints.size() - 1);
-    e.tablePoints = roundsPlayed * placePoints[place];
-    e.competitionPoints = roundsPlayed * std::int32_t(placePoints.size() - 1 - place);
+    // Players in pairs share their points (ranks 1, 2, 2, 4, 4, ...), spread from a first
+    // place in every round down to none, so nobody has more than the tables can give.
+    const int pairs = (n + 1) / 2;
+    const int above = pairs - 1 - k / 2; // pairs below this one
+    const int steps = std::max(pairs - 1, 1);
+    e.tablePoints = roundsPlayed * placePoints.front() * above / steps;
+    e.competitionPoints = roundsPlayed * std::int32_t(placePoints.size() - 1) * above / steps;
     return e;
 }
 
@@ -728,8 +729,19 @@ std::vector<styx::ranking_entry> DemoTournaments::rankingsOf(const DemoTournamen
         list.insert(below, e);
     }
     if (t.status == tournament::Done) {
-        for (std::size_t k = 0; k < list.size(); ++k)
-            list[k].payout = std::int64_t(potShareOf(t.prizes, n, int(k) + 1)) * t.pot() / 1000000;
+        // Players on equal points share a rank, and split the prizes of its places.
+        for (std::size_t first = 0; first < list.size();) {
+            std::size_t end = first + 1;
+            while (end < list.size() && list[end].tablePoints == list[first].tablePoints
+                && list[end].competitionPoints == list[first].competitionPoints)
+                ++end;
+            std::int64_t shares = 0;
+            for (std::size_t k = first; k < end; ++k)
+                shares += potShareOf(t.prizes, n, int(k) + 1);
+            for (std::size_t k = first; k < end; ++k)
+                list[k].payout = shares * t.pot() / 1000000 / std::int64_t(end - first);
+            first = end;
+        }
     }
     return list;
 }
