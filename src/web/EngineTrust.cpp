@@ -4,7 +4,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QList>
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
@@ -40,7 +40,7 @@ void trustClientAuthoritiesInEngine()
 {
     // Every authority looked at once, and the store's temporary certificates held for the
     // process: the store forgets one as soon as nobody holds it.
-    static QList<QSslCertificate> seen;
+    static QSet<QSslCertificate> seen;
     static std::vector<CERTCertificate*> held;
     static const bool open = openStore();
     if (!open)
@@ -49,7 +49,7 @@ void trustClientAuthoritiesInEngine()
     for (const QSslCertificate& authority : QSslConfiguration::defaultConfiguration().caCertificates()) {
         if (seen.contains(authority))
             continue;
-        seen.append(authority);
+        seen.insert(authority);
         QByteArray der = authority.toDer();
         SECItem item { siBuffer, reinterpret_cast<unsigned char*>(der.data()), static_cast<unsigned>(der.size()) };
         if (CERTCertificate* known = CERT_FindCertByDERCert(store, &item)) {

@@ -20,18 +20,6 @@ namespace fakeserver {
 
 namespace {
 
-std::int32_t intParam(const styx::param_list& params, const std::string& name, std::int32_t fallback)
-{
-    for (const styx::param_entry& p : params) {
-        if (p.name == name) {
-            const styx::param_value v = styx::decode_param_value(p);
-            if (const auto* i = std::get_if<std::int32_t>(&v))
-                return *i;
-        }
-    }
-    return fallback;
-}
-
 // SETTLEMENT codes (as in LargeLobby.h, whose ruleset names would hide the domain's here).
 constexpr int settlementFeeding = 0;
 constexpr int settlementPlaceBonus = 2;
@@ -126,13 +114,13 @@ TableSession::TableSession(const DemoTable& table, const TableSessionOptions& op
     : QObject(parent)
     , m_tableId(table.id)
     , m_tableName(displayName(table))
-    , m_ruleset(intParam(table.params, "RULESET", 0))
-    , m_speedMs(intParam(table.params, "SPEED", 15000))
-    , m_gameType(intParam(table.params, "GAME_TYPE", 0))
-    , m_windRounds(std::max(1, intParam(table.params, "WIND_ROUNDS", 1)))
-    , m_bet(intParam(table.params, "BET", 0))
-    , m_fee(intParam(table.params, "FEE", 0))
-    , m_settlement(intParam(table.params, "SETTLEMENT", settlementNoMoney))
+    , m_ruleset(intParam(table.params, "RULESET").value_or(0))
+    , m_speedMs(intParam(table.params, "SPEED").value_or(15000))
+    , m_gameType(intParam(table.params, "GAME_TYPE").value_or(0))
+    , m_windRounds(std::max(1, intParam(table.params, "WIND_ROUNDS").value_or(1)))
+    , m_bet(intParam(table.params, "BET").value_or(0))
+    , m_fee(intParam(table.params, "FEE").value_or(0))
+    , m_settlement(intParam(table.params, "SETTLEMENT").value_or(settlementNoMoney))
     , m_placeBonus(placeBonuses(table.params))
     , m_options(options)
     , m_seats(std::size_t(std::max<std::int16_t>(table.seats, 1)))
